@@ -1,0 +1,127 @@
+#include "qorLog.h"
+
+#include "qorMessagePresenter.h"
+#include "qorMutexLock.h"
+
+#include <wx/app.h>
+#include <wx/defs.h>
+#include <wx/log.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
+
+namespace
+{
+const size_t MessageBufferSize = 4096;
+
+qorMutexLock &MessageLock()
+{
+  static qorMutexLock lock;
+  return lock;
+}
+
+char g_MessageBuffer[MessageBufferSize];
+
+/** Formats into the shared buffer; the caller holds the message lock. */
+void FormatMessage(const char *format, va_list args)
+{
+  std::vsnprintf(g_MessageBuffer, MessageBufferSize, format ? format : "", args);
+}
+
+void WriteToLog(const char *text, size_t length)
+{
+  // Always a "%s" format: logged text is never taken as a format again.
+  wxLogGeneric(wxLOG_Message, "%s", wxString::FromUTF8(text, length));
+}
+
+void ShowBox(const char *caption, long style)
+{
+  const std::string text(g_MessageBuffer);
+  qorMessagePresenter::GetPresenter()->Show(text.c_str(), caption, style);
+}
+} // namespace
+
+void qorLogMessage(const char *format, ...)
+{
+  qorMutexLock &lock = MessageLock();
+  lock.Lock();
+  va_list args;
+  va_start(args, format);
+  FormatMessage(format, args);
+  va_end(args);
+  const size_t formatLength = format ? std::strlen(format) : 0;
+  if (formatLength < MessageBufferSize)
+  {
+    WriteToLog(g_MessageBuffer, std::strlen(g_MessageBuffer));
+  }
+  else
+  {
+    for (size_t start = 0; start < formatLength; start += MessageBufferSize)
+    {
+      const size_t length = std::min(MessageBufferSize, formatLength - start);
+      WriteToLog(format + start, length);
+    }
+  }
+  lock.Unlock();
+}
+
+#define QOR_MESSAGE_BOX(caption, style)                                                        \
+  do                                                                                           \
+  {                                                                                            \
+    qorMutexLock &lock = MessageLock();                                                        \
+    lock.Lock();                                                                               \
+    va_list args;                                                                              \
+    va_start(args, format);                                                                    \
+    FormatMessage(format, args);                                                               \
+    va_end(args);                                                                              \
+    ShowBox(caption, style);                                                                   \
+    lock.Unlock();                                                                             \
+  } while (false)
+
+void qorErrorMessage(const char *format, ...)
+{
+  QOR_MESSAGE_BOX("Error Message", wxOK | wxICON_ERROR);
+}
+
+void qorWarningMessage(const char *format, ...)
+{
+  QOR_MESSAGE_BOX("Warning Message", wxOK | wxICON_EXCLAMATION);
+}
+
+void qorMessage(const char *format, ...)
+{
+  QOR_MESSAGE_BOX("Information", wxOK | wxICON_INFORMATION);
+}
+
+bool qorEquals(double a, double b)
+{
+  return std::fabs(a - b) <= std::fabs(a / 1e15);
+}
+
+void qorSleep(int milliseconds)
+{
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+bool &qorYieldGuard()
+{
+  static bool guard = false;
+  return guard;
+}
+
+void qorYield()
+{
+  bool &guard = qorYieldGuard();
+  if (guard || !wxTheApp)
+  {
+    return;
+  }
+  guard = true;
+  wxTheApp->Yield(true);
+  guard = false;
+}

@@ -1,0 +1,55 @@
+#ifndef qorMultiThreader_h
+#define qorMultiThreader_h
+
+#include <memory>
+#include <thread>
+
+class qorMutexLock;
+
+/** What a worker receives: its slot, its active flag and lock, and the caller's data. */
+struct qorThreadInfo
+{
+  int ThreadID = 0;
+  int NumberOfThreads = 1;
+  int *ActiveFlag = nullptr;
+  qorMutexLock *ActiveFlagLock = nullptr;
+  void *UserData = nullptr;
+};
+
+using qorThreadFunctionType = void (*)(qorThreadInfo *);
+
+/**
+  Starts worker threads in up to 16 numbered slots. A worker learns that it should end by
+  reading its active flag under the slot lock.
+*/
+class qorMultiThreader
+{
+public:
+  static const int MaxThreads = 16;
+
+  qorMultiThreader();
+  /** Waits for every worker still running, then frees the slots. */
+  ~qorMultiThreader();
+  qorMultiThreader(const qorMultiThreader &) = delete;
+  qorMultiThreader &operator=(const qorMultiThreader &) = delete;
+
+  /** Starts `function` in the lowest free slot; -1 when no slot is free or the thread failed. */
+  int SpawnThread(qorThreadFunctionType function, void *userData);
+
+  /** Clears the slot's active flag, waits for its thread to end and frees the slot. */
+  void TerminateThread(int slot);
+
+  bool IsSlotActive(int slot) const;
+
+private:
+  struct Slot
+  {
+    int Active = 0;
+    std::unique_ptr<qorMutexLock> Lock;
+    std::thread Thread;
+    qorThreadInfo Info;
+  };
+  Slot m_Slots[MaxThreads];
+};
+
+#endif

@@ -1,0 +1,42 @@
+#ifndef qorReferenceCounted_h
+#define qorReferenceCounted_h
+
+#include "qorObject.h"
+
+/**
+  Intrusive reference counting. An object made by `New` starts with count 0, so one
+  `Delete` (or `UnRegister`) destroys it; holders `Register` what they keep.
+  Counting is refused, with a logged error, on objects that were not made by `New`.
+*/
+class qorReferenceCounted : public qorObject
+{
+  qorAbstractTypeMacro(qorReferenceCounted, qorObject);
+
+public:
+  ~qorReferenceCounted() override;
+
+  /** Same as `UnRegister(nullptr)`. */
+  void Delete() override;
+
+  void Register(void *owner);
+  virtual void UnRegister(void *owner);
+
+  int GetReferenceCount() const { return m_ReferenceCount; }
+
+protected:
+  qorReferenceCounted() = default;
+
+  int m_ReferenceCount = 0;
+};
+
+/** Releases a held object and clears the pointer. */
+template <class T> inline void qorReleaseObject(T *&object)
+{
+  if (object)
+  {
+    object->UnRegister(nullptr);
+    object = nullptr;
+  }
+}
+
+#endif

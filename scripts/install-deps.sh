@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs every Debian 12 package the build and the tests need. Safe to run again.
+set -euo pipefail
+
+packages=(
+  build-essential cmake pkg-config ccache
+  libvtk9-dev
+  libinsighttoolkit5-dev
+  libwxgtk3.2-dev
+  libxerces-c-dev
+  libdcmtk-dev
+  libcrypto++-dev
+  libglew-dev
+  libgtest-dev
+  xvfb xauth libgl1-mesa-dri fonts-dejavu-core
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update
+  apt-get install -y --no-install-recommends "${missing[@]}"
+fi
