@@ -1,0 +1,11 @@
+#ifndef qorFrame_h
+#define qorFrame_h
+
+class wxWindow;
+
+/** The application's main frame: the default parent of panels, dialogs and wizards. */
+wxWindow *qorGetFrame();
+/** The main frame stores itself here when it is made, and null when it goes. */
+void qorSetFrame(wxWindow *frame);
+
+#endif
