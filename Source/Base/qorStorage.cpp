@@ -28,7 +28,11 @@ qorStorage::qorStorage()
   MakeUserFolder(dataFolder);
   const wxString tmpFolder = dataFolder + "/tmp";
   MakeUserFolder(tmpFolder);
-  m_TmpFolder = qorString(tmpFolder);
+  // Without it, temporary files go where the subclass puts them by default.
+  if (wxFileName::DirExists(tmpFolder))
+  {
+    m_TmpFolder = qorString(tmpFolder);
+  }
 }
 
 qorStorage::~qorStorage() = default;

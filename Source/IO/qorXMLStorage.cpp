@@ -385,6 +385,8 @@ int qorXMLStorage::InternalStore()
     config->setParameter(XMLUni::fgDOMWRTSplitCdataSections, false);
     config->setParameter(XMLUni::fgDOMWRTDiscardDefaultContent, false);
     config->setParameter(XMLUni::fgDOMWRTFormatPrettyPrint, true);
+    // No blank line between the root's children.
+    config->setParameter(XMLUni::fgDOMWRTXercesPrettyPrint, false);
     config->setParameter(XMLUni::fgDOMWRTBOM, false);
     serializer->setNewLine(qorXMLString("\r"));
 

@@ -87,6 +87,8 @@ TEST_F(qorXMLElementTest, EveryTypedValueRoundTripsThroughAFile)
   EXPECT_NE(file.find("<Ints>3 -7 0 2147483647 </Ints>"), std::string::npos);
   EXPECT_NE(file.find("<Item>first</Item>"), std::string::npos);
   EXPECT_EQ(file.find('\n', file.find("</Name>")), std::string::npos) << "line ends are CR";
+  EXPECT_EQ(file.find("\r\r"), std::string::npos) << "no blank lines";
+  EXPECT_NE(file.find("\r  <Strings>\r    <Item>first</Item>\r"), std::string::npos);
 }
 
 TEST_F(qorXMLElementTest, NumberReadsStopAtTheFirstBadField)
