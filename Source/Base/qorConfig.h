@@ -2,8 +2,10 @@
 #define qorConfig_h
 
 #include <memory>
+#include <string>
 
 class wxConfigBase;
+class wxStandardPaths;
 
 /**
   The application's configuration store: on Linux the text file "<application>.conf" in the
@@ -12,5 +14,11 @@ class wxConfigBase;
   changes back when it is destroyed, so callers on different threads never share one object.
 */
 std::unique_ptr<wxConfigBase> qorOpenConfig();
+
+/** The application's name, which names its configuration file and data folder. */
+std::string qorGetApplicationName();
+
+/** The GUI library's standard paths, set to the XDG layout the configuration store uses. */
+wxStandardPaths &qorGetStandardPaths();
 
 #endif
