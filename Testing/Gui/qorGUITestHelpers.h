@@ -2,8 +2,10 @@
 #define qorGUITestHelpers_h
 
 #include "qorEvent.h"
+#include "qorFrame.h"
 #include "qorObserver.h"
 
+#include <wx/app.h>
 #include <wx/event.h>
 #include <wx/frame.h>
 #include <wx/window.h>
@@ -33,12 +35,24 @@ public:
   std::vector<Record> Events;
 };
 
-/** A frame that the test's windows live in; destroyed with the fixture. */
+/**
+  A frame that the test's windows live in, installed as the main frame (the default parent
+  of panels); destroyed with the fixture, its windows at once.
+*/
 class qorTestFrame
 {
 public:
-  qorTestFrame() : Frame(new wxFrame(nullptr, wxID_ANY, "test")) {}
-  ~qorTestFrame() { Frame->Destroy(); }
+  qorTestFrame() : Frame(new wxFrame(nullptr, wxID_ANY, "test"))
+  {
+    Frame->SetSize(400, 600);
+    qorSetFrame(Frame);
+  }
+  ~qorTestFrame()
+  {
+    qorSetFrame(nullptr);
+    Frame->Destroy();
+    wxTheApp->ProcessIdle();
+  }
   wxFrame *Frame;
 };
 
