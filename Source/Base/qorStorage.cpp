@@ -1,9 +1,9 @@
 #include "qorStorage.h"
 
+#include "qorDesktopHelpers.h"
 #include "qorLog.h"
 
 #include <wx/filename.h>
-#include <wx/stdpaths.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -24,7 +24,7 @@ void MakeUserFolder(const wxString &folder)
 
 qorStorage::qorStorage()
 {
-  const wxString dataFolder = wxStandardPaths::Get().GetUserDataDir();
+  const wxString dataFolder = wxString::FromUTF8(qorGetAppDataDirectory());
   MakeUserFolder(dataFolder);
   const wxString tmpFolder = dataFolder + "/tmp";
   MakeUserFolder(tmpFolder);

@@ -1,6 +1,7 @@
 #include "qorIOTestHelpers.h"
 #include "qorTestRecorders.h"
 
+#include <algorithm>
 #include <clocale>
 #include <sys/stat.h>
 
@@ -207,7 +208,7 @@ TEST_F(qorXMLStorageTest, StoreReplacesTheDocumentOnlyWhenComplete)
     names.push_back(entry.path().filename().string());
   }
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"doc.xdl", "home"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"doc.xdl"}));
   ASSERT_EQ(Write([](qorStorageElement *root) { return root->StoreText("Name", "third"); }), 0);
   EXPECT_NE(ReadFile(m_URL).find("third"), std::string::npos);
 }
