@@ -63,7 +63,7 @@ void qorStorage::GetTmpFile(qorString &fileName)
     {
       continue;
     }
-    const int fd = open(name.GetCStr(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int fd = open(name.GetCStr(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno == EEXIST)
     {
       continue;

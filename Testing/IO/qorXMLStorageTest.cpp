@@ -236,6 +236,16 @@ TEST_F(qorXMLStorageTest, StoreFailuresBeforeAndAfterWriting)
   EXPECT_NE(ReadFile(copy).find("<XDL"), std::string::npos);
   EXPECT_EQ(fs::path(copy).parent_path(), m_Folder);
 
+  // A folder that takes no new files: the write fails and is reported.
+  if (fs::is_directory("/proc/self"))
+  {
+    qorMessageRecorder::Installed().Boxes.clear();
+    m_Storage->SetURL("/proc/self/doc.xdl");
+    EXPECT_EQ(Write(nullptr), qorXMLStorage::IO_WRITE_ERROR);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"XML error, an error occurred creating the XML document!"});
+    EXPECT_STREQ(m_Storage->GetParsedURL(), "");
+  }
+
   // After a store the parsed URL is the place written to.
   m_Storage->SetURL(m_URL.c_str());
   EXPECT_EQ(Write(nullptr), 0);
