@@ -355,3 +355,22 @@ TEST_F(qorXMLStorageTest, NumbersIgnoreTheProcessLocale)
   EXPECT_EQ(back[1], -0.25);
   EXPECT_NE(ReadFile(m_URL).find("<Values>1.5 -0.25 </Values>"), std::string::npos);
 }
+
+TEST_F(qorXMLStorageTest, FolderNamesBeyondASCII)
+{
+  const fs::path folder = m_Folder / "Prüfung ü";
+  fs::create_directories(folder);
+  const std::string url = (folder / "Hüfte.xdl").string();
+  m_Storage->SetURL(url.c_str());
+  ASSERT_EQ(Write([](qorStorageElement *root) { return root->StoreText("Name", "n"); }), 0);
+  EXPECT_TRUE(fs::exists(url));
+  qorString name;
+  EXPECT_EQ(Read([&](qorStorageElement *root) { return root->RestoreTextByName("Name", name); }), 0);
+  EXPECT_STREQ(name, "n");
+
+  WriteFile(url, "<XDL Version=\"2.2\"><Name></XDL>");
+  qorMessageRecorder::Installed().Boxes.clear();
+  EXPECT_EQ(Read(nullptr), qorXMLStorage::IO_PARSE_ERROR);
+  ASSERT_FALSE(Boxes().empty());
+  EXPECT_EQ(Boxes()[0].rfind("Fatal Error at file \"" + url + "\", line 1, column ", 0), 0u) << Boxes()[0];
+}
