@@ -2,13 +2,19 @@
 
 #include "qorEvent.h"
 #include "qorFrame.h"
+#include "qorGUIButton.h"
+#include "qorGUIValidator.h"
 #include "qorLog.h"
 
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
 
+#include <algorithm>
 #include <set>
 
 namespace
@@ -282,6 +288,283 @@ void qorGUI::Enable(int moduleId, bool enable)
       control->Enable(enable);
     }
   }
+}
+
+void qorGUI::FitControl(wxWindow *control, int width, int height)
+{
+  // Widths are the layout's; heights follow the theme where it needs more.
+  const wxSize best = control->GetBestSize();
+  const wxSize size(width < 0 ? best.x : FromDIP(width),
+                    height < 0 ? best.y : std::max(FromDIP(height), best.y));
+  control->SetMinSize(size);
+  control->SetSize(size);
+}
+
+wxStaticText *qorGUI::MakeLabel(const wxString &text, int id, int height)
+{
+  wxStaticText *label = new wxStaticText(this, id, text, wxDefaultPosition, wxDefaultSize,
+                                         wxALIGN_RIGHT | wxST_NO_AUTORESIZE, "staticText");
+  label->SetFont(m_NormalFont);
+  if (m_UseBackgroundColour)
+  {
+    label->SetBackgroundColour(m_BackgroundColour);
+  }
+  FitControl(label, GetMetrics(5), height);
+  return label;
+}
+
+wxTextCtrl *qorGUI::MakeEntry(int id, int width, int height, long extraStyle)
+{
+  wxTextCtrl *entry = new wxTextCtrl(this, id, "", wxDefaultPosition, wxDefaultSize,
+                                     m_EntryStyle | extraStyle, wxDefaultValidator, "text");
+  entry->SetFont(m_NormalFont);
+  FitControl(entry, width, height);
+  return entry;
+}
+
+void qorGUI::SetTip(wxWindow *control, const wxString &tooltip)
+{
+  if (!tooltip.empty())
+  {
+    control->SetToolTip(tooltip);
+  }
+}
+
+void qorGUI::AddRow(wxSizer *row, int flag, int border)
+{
+  m_Sizer->Add(row, 0, flag, border);
+}
+
+void qorGUI::AddLabelled(wxStaticText *label, wxWindow *control)
+{
+  wxBoxSizer *row = new wxBoxSizer(wxHORIZONTAL);
+  if (label)
+  {
+    row->Add(label, 0, wxRIGHT, GetMetrics(1));
+  }
+  // A gap behind the last control would lie outside the 201-pixel panel and squeeze it.
+  row->Add(control, 0, 0, 0);
+  AddRow(row);
+}
+
+void qorGUI::Label(const qorString &text, bool bold, bool multiline)
+{
+  wxStaticText *label = new wxStaticText(this, wxID_ANY, text.ToWx());
+  label->SetFont(bold ? m_BoldFont : m_NormalFont);
+  if (m_UseBackgroundColour)
+  {
+    label->SetBackgroundColour(m_BackgroundColour);
+  }
+  if (multiline)
+  {
+    label->Wrap(FromDIP(GetMetrics(7)));
+  }
+  else
+  {
+    FitControl(label, -1, GetMetrics(3));
+  }
+  m_Sizer->Add(label, 0, wxEXPAND | wxALL, 1);
+}
+
+void qorGUI::LabelVar(qorString *var, bool bold, bool multiline)
+{
+  Label(var ? *var : qorString(), bold, multiline);
+  wxWindow *label = GetChildren().GetLast()->GetData();
+  label->SetValidator(qorGUIValidator(this, -1, static_cast<wxStaticText *>(label), var));
+}
+
+void qorGUI::Label2(const qorString &label, const qorString &value, bool boldLabel,
+                    bool boldValue)
+{
+  wxStaticText *left = MakeLabel(label.ToWx(), wxID_ANY);
+  left->SetFont(boldLabel ? m_BoldFont : m_NormalFont);
+  wxStaticText *right = new wxStaticText(this, wxID_ANY, value.ToWx());
+  right->SetFont(boldValue ? m_BoldFont : m_NormalFont);
+  if (m_UseBackgroundColour)
+  {
+    right->SetBackgroundColour(m_BackgroundColour);
+  }
+  FitControl(right, -1, GetMetrics(3));
+  wxBoxSizer *row = new wxBoxSizer(wxHORIZONTAL);
+  row->Add(left, 0, wxRIGHT, GetMetrics(1));
+  row->Add(right, 0, wxEXPAND, 0);
+  AddRow(row);
+}
+
+void qorGUI::Label2Var(const qorString &label, qorString *var, bool boldLabel, bool boldValue)
+{
+  Label2(label, var ? *var : qorString(), boldLabel, boldValue);
+  wxWindow *value = GetChildren().GetLast()->GetData();
+  value->SetValidator(qorGUIValidator(this, -1, static_cast<wxStaticText *>(value), var));
+}
+
+void qorGUI::Divider(long style)
+{
+  const wxSize size(FromDIP(GetMetrics(7)), style == 0 ? 2 : 1);
+  wxWindow *divider;
+  if (style == 0)
+  {
+    divider = new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, size, 0, "staticText");
+  }
+  else
+  {
+    divider = new wxStaticLine(this, wxID_ANY, wxDefaultPosition, size, wxLI_HORIZONTAL,
+                               "staticText");
+  }
+  divider->SetMinSize(size);
+  m_Sizer->Add(divider, 0, wxALL, style == 0 ? 1 : 2);
+}
+
+void qorGUI::MakeTextRow(int id, const wxString &label, const wxString &tooltip, bool multiline,
+                         bool password, wxTextCtrl *&entry, int &entryId)
+{
+  long style = multiline ? wxTE_MULTILINE | wxTE_WORDWRAP : wxTE_PROCESS_ENTER;
+  if (password)
+  {
+    style |= wxTE_PASSWORD;
+  }
+  const int height = multiline ? 90 : GetMetrics(3);
+  wxStaticText *labelText = label.empty() ? nullptr : MakeLabel(label, GetWidgetId(id));
+  entryId = GetWidgetId(id);
+  entry = MakeEntry(entryId, labelText ? GetMetrics(8) : GetMetrics(7), height, style);
+  SetTip(entry, tooltip);
+  if (labelText)
+  {
+    AddLabelled(labelText, entry);
+  }
+  else
+  {
+    m_Sizer->Add(entry, 0, wxALL, 1);
+  }
+}
+
+void qorGUI::String(int id, const qorString &label, qorString *var, const qorString &tooltip,
+                    bool multiline, bool password)
+{
+  wxTextCtrl *entry;
+  int entryId;
+  MakeTextRow(id, label.ToWx(), tooltip.ToWx(), multiline, password, entry, entryId);
+  entry->SetValidator(qorGUIValidator(this, entryId, entry, var));
+}
+
+void qorGUI::StringWx(int id, const wxString &label, wxString *var, const wxString &tooltip,
+                      bool multiline, bool password)
+{
+  wxTextCtrl *entry;
+  int entryId;
+  MakeTextRow(id, label, tooltip, multiline, password, entry, entryId);
+  entry->SetValidator(qorGUIValidator(this, entryId, entry, var));
+}
+
+void qorGUI::AddNumberRow(int id, const wxString &label, bool labelWithoutId, wxTextCtrl *&entry)
+{
+  wxStaticText *labelText =
+    label.empty() ? nullptr : MakeLabel(label, labelWithoutId ? wxID_ANY : GetWidgetId(id));
+  entry = MakeEntry(GetWidgetId(id), labelText ? GetMetrics(8) : GetMetrics(7), GetMetrics(3));
+  if (labelText)
+  {
+    AddLabelled(labelText, entry);
+  }
+  else
+  {
+    m_Sizer->Add(entry, 0, wxALL, 1);
+  }
+}
+
+void qorGUI::Integer(int id, const qorString &label, int *var, int minimum, int maximum,
+                     const qorString &tooltip, bool labelWithoutId)
+{
+  wxTextCtrl *entry;
+  AddNumberRow(id, label.ToWx(), labelWithoutId, entry);
+  entry->SetValidator(qorGUIValidator(this, entry->GetId(), entry, var, minimum, maximum));
+  SetTip(entry, tooltip.ToWx());
+}
+
+void qorGUI::Double(int id, const qorString &label, double *var, double minimum, double maximum,
+                    int digits, const qorString &tooltip, bool labelWithoutId)
+{
+  wxTextCtrl *entry;
+  AddNumberRow(id, label.ToWx(), labelWithoutId, entry);
+  entry->SetValidator(
+    qorGUIValidator(this, entry->GetId(), entry, var, minimum, maximum, digits));
+  SetTip(entry, tooltip.ToWx());
+}
+
+void qorGUI::DoubleUpDown(int entryId, int minusId, int plusId, const qorString &label,
+                          double *var, double minimum, double maximum, int digits,
+                          const qorString &tooltip, bool labelWithoutId)
+{
+  wxBoxSizer *row = new wxBoxSizer(wxHORIZONTAL);
+  const int height = GetMetrics(4);
+  int entryWidth = 163;
+  if (!label.IsEmpty())
+  {
+    row->Add(MakeLabel(label.ToWx(), labelWithoutId ? wxID_ANY : GetWidgetId(entryId), height),
+             0, wxRIGHT, GetMetrics(1));
+    entryWidth = 103;
+  }
+  wxTextCtrl *entry = MakeEntry(GetWidgetId(entryId), entryWidth, height);
+  entry->SetValidator(
+    qorGUIValidator(this, entry->GetId(), entry, var, minimum, maximum, digits));
+  SetTip(entry, tooltip.ToWx());
+  row->Add(entry, 0, 0, 0);
+  const struct
+  {
+    int Id;
+    const char *Text;
+  } buttons[] = {{minusId, "-"}, {plusId, "+"}};
+  for (const auto &b : buttons)
+  {
+    qorGUIButton *button = new qorGUIButton(this, GetWidgetId(b.Id), b.Text);
+    button->SetFont(m_NormalFont);
+    FitControl(button, 18, height);
+    button->SetValidator(qorGUIValidator(this, button->GetId(), button));
+    row->Add(button, 0, wxRIGHT, 0);
+  }
+  AddRow(row);
+}
+
+void qorGUI::Vector(int id, const wxString &label, double var[3], double minimum,
+                    double maximum, int digits, const wxString &tooltip, const wxColour *colours)
+{
+  wxBoxSizer *row = new wxBoxSizer(wxHORIZONTAL);
+  row->Add(MakeLabel(label, GetWidgetId(id)), 0, wxRIGHT, GetMetrics(1));
+  for (int k = 0; k < 3; ++k)
+  {
+    wxTextCtrl *entry = MakeEntry(GetWidgetId(id), GetMetrics(6), GetMetrics(3));
+    entry->SetValidator(
+      qorGUIValidator(this, entry->GetId(), entry, &var[k], minimum, maximum, digits));
+    SetTip(entry, tooltip);
+    if (colours)
+    {
+      entry->SetBackgroundColour(colours[k]);
+    }
+    row->Add(entry, 0, wxRIGHT, k < 2 ? GetMetrics(2) : 0);
+  }
+  AddRow(row);
+}
+
+void qorGUI::VectorN(int id, const wxString &label, double *var, int count, double minimum,
+                     double maximum, int digits, const wxString &tooltip)
+{
+  wxBoxSizer *row = new wxBoxSizer(wxHORIZONTAL);
+  if (!label.empty())
+  {
+    row->Add(MakeLabel(label, GetWidgetId(id)), 0, wxRIGHT, GetMetrics(1));
+  }
+  if (count >= 1)
+  {
+    const int width = (label.empty() ? GetMetrics(7) : GetMetrics(8)) / count - 1;
+    for (int k = 0; k < count; ++k)
+    {
+      wxTextCtrl *entry = MakeEntry(GetWidgetId(id), width, GetMetrics(3));
+      entry->SetValidator(
+        qorGUIValidator(this, entry->GetId(), entry, &var[k], minimum, maximum, digits));
+      SetTip(entry, tooltip);
+      row->Add(entry, 0, wxRIGHT, k + 1 < count ? GetMetrics(2) : 0);
+    }
+  }
+  AddRow(row, wxEXPAND, 1);
 }
 
 void qorAddMenuItem(wxMenu *menu, int id, const wxString &text, const char *const *xpm)

@@ -3,14 +3,26 @@
 
 #include "qorGUIPanel.h"
 #include "qorObserver.h"
+#include "qorString.h"
 
+#include <cfloat>
+#include <climits>
 #include <map>
 
-class qorString;
+class qorGUICheckListBox;
+class qorGUICrossIncremental;
+class qorGUIFloatSlider;
+class qorGUIRollOut;
 class wxBoxSizer;
+class wxComboBox;
+class wxListBox;
+class wxListCtrl;
 class wxListEvent;
 class wxMenu;
 class wxSizer;
+class wxSlider;
+class wxStaticText;
+class wxTextCtrl;
 
 /**
   The panel builder: an owner appends rows one by one, each control bound to one of its
@@ -54,6 +66,48 @@ public:
   /** Rows use the background colour while this is set (default: off). */
   void SetUseBackgroundColor(bool use) { m_UseBackgroundColour = use; }
 
+  /** @name Label rows: they report nothing. */
+  ///@{
+  void Label(const qorString &text, bool bold = false, bool multiline = false);
+  void LabelVar(qorString *var, bool bold = false, bool multiline = false);
+  /** A label beside a value. */
+  void Label2(const qorString &label, const qorString &value, bool boldLabel = false,
+              bool boldValue = false);
+  void Label2Var(const qorString &label, qorString *var, bool boldLabel = false,
+                 bool boldValue = false);
+  /** Style 0: a small gap; any other style: a horizontal line. */
+  void Divider(long style = 0);
+  ///@}
+
+  /**
+    @name Text and number rows: the value reaches the variable, and the owner hears of it,
+    when the user presses Enter or leaves the entry after changing it.
+    With `labelWithoutId` the label is not dimmed by `Enable`.
+  */
+  ///@{
+  void String(int id, const qorString &label, qorString *var, const qorString &tooltip = "",
+              bool multiline = false, bool password = false);
+  void StringWx(int id, const wxString &label, wxString *var,
+                const wxString &tooltip = wxEmptyString, bool multiline = false,
+                bool password = false);
+  void Integer(int id, const qorString &label, int *var, int minimum = INT_MIN,
+               int maximum = INT_MAX, const qorString &tooltip = "", bool labelWithoutId = false);
+  /** `digits` -1 shows the value as computed. */
+  void Double(int id, const qorString &label, double *var, double minimum = -DBL_MAX,
+              double maximum = DBL_MAX, int digits = -1, const qorString &tooltip = "",
+              bool labelWithoutId = false);
+  /** A real entry with "-" and "+" buttons, each button reporting its own module id. */
+  void DoubleUpDown(int entryId, int minusId, int plusId, const qorString &label, double *var,
+                    double minimum = -DBL_MAX, double maximum = DBL_MAX, int digits = -1,
+                    const qorString &tooltip = "", bool labelWithoutId = false);
+  /** Three entries bound to var[0..2], optionally tinted with three colours. */
+  void Vector(int id, const wxString &label, double var[3], double minimum = -DBL_MAX,
+              double maximum = DBL_MAX, int digits = -1, const wxString &tooltip = wxEmptyString,
+              const wxColour *colours = nullptr);
+  void VectorN(int id, const wxString &label, double *var, int count, double minimum = -DBL_MAX,
+               double maximum = DBL_MAX, int digits = -1, const wxString &tooltip = wxEmptyString);
+  ///@}
+
   /** Layout metrics of the rows: 0 border, 1/2 gaps, 3/4 heights, 5..9 widths. */
   static int GetMetrics(int index);
 
@@ -69,6 +123,19 @@ protected:
   void HandleMouseWheel(wxMouseEvent &event);
 
 private:
+  /** The size of a control: the width asked for (-1: its own), at least its own height. */
+  void FitControl(wxWindow *control, int width, int height);
+  wxStaticText *MakeLabel(const wxString &text, int id, int height = 18);
+  /** An empty entry with the entry style, `extraStyle` added. */
+  wxTextCtrl *MakeEntry(int id, int width, int height, long extraStyle = wxTE_PROCESS_ENTER);
+  void SetTip(wxWindow *control, const wxString &tooltip);
+  /** Appends a row of a label (null: none) and a control. */
+  void AddLabelled(wxStaticText *label, wxWindow *control);
+  void AddRow(wxSizer *row, int flag = wxALL, int border = 1);
+  void AddNumberRow(int id, const wxString &label, bool labelWithoutId, wxTextCtrl *&entry);
+  void MakeTextRow(int id, const wxString &label, const wxString &tooltip, bool multiline,
+                   bool password, wxTextCtrl *&entry, int &entryId);
+
   /** Sends an event for a command of one of the panel's controls. */
   void Forward(int id, long arg);
   /** A descendant with the window id, looking at the panel's own children first. */
