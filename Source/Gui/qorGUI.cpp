@@ -3,10 +3,20 @@
 #include "qorEvent.h"
 #include "qorFrame.h"
 #include "qorGUIButton.h"
+#include "qorGUICheckListBox.h"
+#include "qorGUICrossIncremental.h"
+#include "qorGUIFloatSlider.h"
+#include "qorGUIPicButton.h"
+#include "qorGUIRollOut.h"
 #include "qorGUIValidator.h"
 #include "qorLog.h"
 
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/listbox.h>
 #include <wx/listctrl.h>
+#include <wx/radiobox.h>
+#include <wx/slider.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -565,6 +575,329 @@ void qorGUI::VectorN(int id, const wxString &label, double *var, int count, doub
     }
   }
   AddRow(row, wxEXPAND, 1);
+}
+
+qorGUIButton *qorGUI::MakeButton(int id, const wxString &text, int width, int height)
+{
+  qorGUIButton *button = new qorGUIButton(this, id, text);
+  button->SetFont(m_NormalFont);
+  FitControl(button, width, height);
+  button->SetValidator(qorGUIValidator(this, id, button));
+  return button;
+}
+
+void qorGUI::AddPair(wxWindow *first, wxWindow *second, long flag)
+{
+  wxBoxSizer *row = new wxBoxSizer(wxHORIZONTAL);
+  row->Add(first, 0, 0, 0);
+  row->Add(second, 0, 0, 0);
+  AddRow(row, static_cast<int>(flag | wxALL));
+}
+
+void qorGUI::Button(int id, const qorString &buttonText, const qorString &label,
+                    const qorString &tooltip)
+{
+  if (label.IsEmpty())
+  {
+    qorGUIButton *button = MakeButton(GetWidgetId(id), buttonText.ToWx(), GetMetrics(7),
+                                      GetMetrics(4));
+    SetTip(button, tooltip.ToWx());
+    m_Sizer->Add(button, 0, wxALL, 1);
+    return;
+  }
+  wxStaticText *labelText = MakeLabel(label.ToWx(), GetWidgetId(id));
+  qorGUIButton *button = MakeButton(GetWidgetId(id), buttonText.ToWx(), GetMetrics(8),
+                                    GetMetrics(4));
+  SetTip(button, tooltip.ToWx());
+  wxBoxSizer *row = new wxBoxSizer(wxHORIZONTAL);
+  row->Add(labelText, 0, wxALIGN_CENTRE_VERTICAL | wxRIGHT, GetMetrics(1));
+  row->Add(button, 0, 0, 0);
+  AddRow(row);
+}
+
+void qorGUI::ButtonWithLabelVar(int id, qorString *labelVar, const qorString &buttonText,
+                                const qorString &tooltip)
+{
+  const int labelId = GetWidgetId(id);
+  wxStaticText *labelText = MakeLabel(labelVar ? labelVar->ToWx() : wxString(), labelId);
+  labelText->SetValidator(qorGUIValidator(this, labelId, labelText, labelVar));
+  qorGUIButton *button = MakeButton(GetWidgetId(id), buttonText.ToWx(), GetMetrics(8),
+                                    GetMetrics(4));
+  SetTip(button, tooltip.ToWx());
+  wxBoxSizer *row = new wxBoxSizer(wxHORIZONTAL);
+  row->Add(labelText, 0, wxALIGN_CENTRE_VERTICAL | wxRIGHT, GetMetrics(1));
+  row->Add(button, 0, 0, 0);
+  AddRow(row);
+}
+
+void qorGUI::ButtonAndHelp(int id, int helpId, const wxString &buttonText,
+                           const qorString &tooltip, long alignment, int width)
+{
+  qorGUIButton *button = MakeButton(GetWidgetId(id), buttonText, width < 0 ? 179 : width,
+                                    GetMetrics(4));
+  SetTip(button, tooltip.ToWx());
+  const int helpWidgetId = GetWidgetId(helpId);
+  qorGUIPicButton *help = new qorGUIPicButton(this, "BUTTON_HELP", helpWidgetId, this, 4);
+  help->SetValidator(qorGUIValidator(this, helpWidgetId, help));
+  AddPair(button, help, alignment);
+}
+
+void qorGUI::TwoButtons(int firstId, int secondId, const wxString &firstText,
+                        const wxString &secondText, long alignment, int width)
+{
+  const int w = width < 0 ? 99 : width;
+  qorGUIButton *first = MakeButton(GetWidgetId(firstId), firstText, w, GetMetrics(4));
+  qorGUIButton *second = MakeButton(GetWidgetId(secondId), secondText, w, GetMetrics(4));
+  AddPair(first, second, alignment);
+}
+
+void qorGUI::OkCancel()
+{
+  qorGUIButton *ok = MakeButton(4, "Ok", 99, GetMetrics(4));
+  qorGUIButton *cancel = MakeButton(16, "Cancel", 99, GetMetrics(4));
+  AddPair(ok, cancel, 0);
+}
+
+void qorGUI::Bool(int id, const qorString &label, int *var, bool labelOnBox,
+                  const qorString &tooltip)
+{
+  wxCheckBox *box;
+  if (labelOnBox)
+  {
+    box = new wxCheckBox(this, GetWidgetId(id), label.ToWx(), wxDefaultPosition, wxDefaultSize, 0,
+                         wxDefaultValidator, "check");
+    box->SetFont(m_NormalFont);
+    FitControl(box, -1, GetMetrics(4));
+    m_Sizer->Add(box, 0, wxALL, 1);
+  }
+  else
+  {
+    wxStaticText *labelText = MakeLabel(label.ToWx(), GetWidgetId(id));
+    box = new wxCheckBox(this, GetWidgetId(id), "", wxDefaultPosition, wxDefaultSize,
+                         m_EntryStyle, wxDefaultValidator, "check");
+    box->SetFont(m_NormalFont);
+    FitControl(box, GetMetrics(8), GetMetrics(3));
+    AddLabelled(labelText, box);
+  }
+  if (m_UseBackgroundColour)
+  {
+    box->SetBackgroundColour(m_BackgroundColour);
+  }
+  box->SetValidator(qorGUIValidator(this, box->GetId(), box, var));
+  SetTip(box, tooltip.ToWx());
+}
+
+wxComboBox *qorGUI::Combo(int id, const qorString &label, int *var, int count,
+                          const wxString choices[], const qorString &tooltip)
+{
+  wxStaticText *labelText = label.IsEmpty() ? nullptr : MakeLabel(label.ToWx(), GetWidgetId(id), -1);
+  wxComboBox *combo = new wxComboBox(this, GetWidgetId(id), "", wxDefaultPosition, wxDefaultSize,
+                                     count, choices, wxCB_READONLY, wxDefaultValidator,
+                                     "comboBox");
+  combo->SetFont(m_NormalFont);
+  FitControl(combo, labelText ? GetMetrics(8) : GetMetrics(7), -1);
+  combo->SetValidator(qorGUIValidator(this, combo->GetId(), combo, var));
+  SetTip(combo, tooltip.ToWx());
+  AddLabelled(labelText, combo);
+  return combo;
+}
+
+void qorGUI::Radio(int id, const wxString &label, int *var, int count, const wxString choices[],
+                   int majorDimension, const wxString &tooltip, long style)
+{
+  wxStaticText *labelText = label.empty() ? nullptr : MakeLabel(label, GetWidgetId(id), -1);
+  wxRadioBox *box = new wxRadioBox(this, GetWidgetId(id), "", wxDefaultPosition, wxDefaultSize,
+                                   count, choices, majorDimension,
+                                   m_EntryStyle | style | wxTAB_TRAVERSAL, wxDefaultValidator,
+                                   "radioBox");
+  box->SetFont(m_NormalFont);
+  FitControl(box, labelText ? GetMetrics(8) : GetMetrics(7), -1);
+  if (m_UseBackgroundColour)
+  {
+    box->SetBackgroundColour(m_BackgroundColour);
+  }
+  box->SetValidator(qorGUIValidator(this, box->GetId(), box, var));
+  SetTip(box, tooltip);
+  if (labelText)
+  {
+    AddLabelled(labelText, box);
+  }
+  else
+  {
+    m_Sizer->Add(box, 0, wxRIGHT, GetMetrics(2));
+  }
+}
+
+wxListBox *qorGUI::ListBox(int id, const wxString &label, int height, const wxString &tooltip,
+                           long style, int width)
+{
+  const int w = width >= 0 ? width : (label.empty() ? GetMetrics(7) : GetMetrics(8));
+  wxListBox *list = new wxListBox(this, GetWidgetId(id), wxDefaultPosition, wxDefaultSize, 0,
+                                  nullptr, m_EntryStyle | style, wxDefaultValidator, "listBox");
+  list->SetFont(m_NormalFont);
+  FitControl(list, w, height);
+  list->SetValidator(qorGUIValidator(this, list->GetId(), list));
+  SetTip(list, tooltip);
+  wxStaticText *labelText = nullptr;
+  if (!label.empty())
+  {
+    labelText = MakeLabel(label, GetWidgetId(id));
+    SetTip(labelText, tooltip);
+  }
+  AddLabelled(labelText, list);
+  return list;
+}
+
+wxListCtrl *qorGUI::ListCtrl(int id, const wxString &label, int height, const wxString &tooltip,
+                             long style, int width)
+{
+  const int w = width >= 0 ? width : (label.empty() ? GetMetrics(7) : GetMetrics(8));
+  wxListCtrl *list = new wxListCtrl(this, GetWidgetId(id), wxDefaultPosition, wxDefaultSize,
+                                    m_EntryStyle | style, wxDefaultValidator, "listCtrl");
+  list->SetFont(m_NormalFont);
+  FitControl(list, w, height);
+  list->SetValidator(qorGUIValidator(this, list->GetId(), list));
+  SetTip(list, tooltip);
+  wxStaticText *labelText = nullptr;
+  if (!label.empty())
+  {
+    labelText = MakeLabel(label, GetWidgetId(id));
+    SetTip(labelText, tooltip);
+  }
+  AddLabelled(labelText, list);
+  return list;
+}
+
+qorGUICheckListBox *qorGUI::CheckList(int id, const wxString &label, int height,
+                                      const wxString &tooltip)
+{
+  const wxSize size(FromDIP(label.empty() ? GetMetrics(7) : GetMetrics(8)), FromDIP(height));
+  qorGUICheckListBox *list = new qorGUICheckListBox(this, GetWidgetId(id), wxDefaultPosition,
+                                                    size, wxTAB_TRAVERSAL | wxCLIP_CHILDREN);
+  list->SetMinSize(size);
+  list->SetListener(this);
+  SetTip(list, tooltip);
+  if (label.empty())
+  {
+    m_Sizer->Add(list, 0, wxALL, 5);
+    return list;
+  }
+  wxStaticText *labelText = MakeLabel(label, GetWidgetId(id));
+  SetTip(labelText, tooltip);
+  AddLabelled(labelText, list);
+  return list;
+}
+
+wxSlider *qorGUI::Slider(int id, const wxString &label, int *var, int minimum, int maximum,
+                         const wxString &tooltip, bool showEntry)
+{
+  wxStaticText *labelText =
+    showEntry && !label.empty() ? MakeLabel(label, GetWidgetId(id)) : nullptr;
+  wxTextCtrl *entry = MakeEntry(GetWidgetId(id), 36, GetMetrics(3), 0);
+  wxSlider *slider = new wxSlider(this, GetWidgetId(id), minimum, minimum, maximum,
+                                  wxDefaultPosition, wxDefaultSize, wxSL_HORIZONTAL,
+                                  wxDefaultValidator, "slider");
+  FitControl(slider, !showEntry ? GetMetrics(7) : (labelText ? 103 : 163), GetMetrics(3));
+  if (m_UseBackgroundColour)
+  {
+    slider->SetBackgroundColour(m_BackgroundColour);
+  }
+  slider->SetValidator(qorGUIValidator(this, slider->GetId(), slider, var, entry));
+  entry->SetValidator(
+    qorGUIValidator(this, entry->GetId(), entry, var, slider, minimum, maximum));
+  SetTip(entry, tooltip);
+  wxBoxSizer *row = new wxBoxSizer(wxHORIZONTAL);
+  if (labelText)
+  {
+    row->Add(labelText, 0, wxRIGHT, GetMetrics(1));
+  }
+  if (showEntry)
+  {
+    row->Add(entry, 0, 0, 0);
+  }
+  else
+  {
+    entry->Hide();
+  }
+  row->Add(slider, 0, 0, 0);
+  AddRow(row);
+  return slider;
+}
+
+qorGUIFloatSlider *qorGUI::FloatSlider(int id, const wxString &label, double *var,
+                                       double minimum, double maximum, const wxSize &size,
+                                       const wxString &tooltip, bool entryEnabled)
+{
+  wxStaticText *labelText = label.empty() ? nullptr : MakeLabel(label, GetWidgetId(id));
+  wxTextCtrl *entry = MakeEntry(GetWidgetId(id), 36, GetMetrics(3));
+  entry->Enable(entryEnabled);
+  qorGUIFloatSlider *slider = new qorGUIFloatSlider(this, GetWidgetId(id), var ? *var : 0,
+                                                    minimum, maximum, wxDefaultPosition,
+                                                    wxDefaultSize, wxSL_HORIZONTAL);
+  FitControl(slider, size.x >= 0 ? size.x : (labelText ? 103 : 163),
+             size.y >= 0 ? size.y : GetMetrics(3));
+  if (m_UseBackgroundColour)
+  {
+    slider->SetBackgroundColour(m_BackgroundColour);
+  }
+  slider->SetValidator(qorGUIValidator(this, slider->GetId(), slider, var, entry));
+  entry->SetValidator(
+    qorGUIValidator(this, entry->GetId(), entry, var, slider, minimum, maximum));
+  SetTip(entry, tooltip);
+  wxBoxSizer *row = new wxBoxSizer(wxHORIZONTAL);
+  if (labelText)
+  {
+    row->Add(labelText, 0, wxRIGHT, GetMetrics(1));
+  }
+  row->Add(entry, 0, 0, 0);
+  row->Add(slider, 0, 0, 0);
+  AddRow(row);
+  return slider;
+}
+
+void qorGUI::DirOpen(int id, const qorString &label, qorString *var, const qorString &tooltip)
+{
+  wxBoxSizer *row = new wxBoxSizer(wxHORIZONTAL);
+  if (!label.IsEmpty())
+  {
+    row->Add(MakeLabel(label.ToWx(), GetWidgetId(id), GetMetrics(4)), 0, wxRIGHT, GetMetrics(1));
+  }
+  qorGUIButton *button = new qorGUIButton(this, GetWidgetId(id), "Browse");
+  button->SetFont(m_NormalFont);
+  FitControl(button, label.IsEmpty() ? 105 : GetMetrics(6), GetMetrics(4));
+  wxTextCtrl *entry = MakeEntry(GetWidgetId(id), 92, GetMetrics(4), wxTE_READONLY);
+  button->SetValidator(qorGUIValidator(this, button->GetId(), button, var, entry));
+  SetTip(entry, tooltip.ToWx());
+  SetTip(button, tooltip.ToWx());
+  row->Add(button, 0, wxRIGHT, GetMetrics(2));
+  row->Add(entry, 0, 0, 0);
+  AddRow(row);
+}
+
+qorGUICrossIncremental *qorGUI::CrossIncremental(int id, const wxString &title, double *step,
+                                                 double *verticalValue, double *horizontalValue,
+                                                 int layout, const wxString &tooltip,
+                                                 bool boldTitle, bool stepChoice, int digits,
+                                                 const qorString *verticalLabels,
+                                                 const qorString *horizontalLabels)
+{
+  // The range is the single-precision 1e38, as the step entries have always had.
+  const double limit = static_cast<double>(1.0e38f);
+  qorGUICrossIncremental *cross = new qorGUICrossIncremental(
+    this, GetWidgetId(id), title, step, verticalValue, horizontalValue, boldTitle, layout,
+    wxDefaultPosition, wxDefaultSize, -limit, limit, digits, wxTAB_TRAVERSAL | wxCLIP_CHILDREN,
+    stepChoice, verticalLabels, horizontalLabels);
+  cross->SetListener(this);
+  SetTip(cross, tooltip);
+  Add(cross, 0, wxALL, 1);
+  return cross;
+}
+
+qorGUIRollOut *qorGUI::RollOut(int id, const qorString &title, qorGUI *contents, bool open)
+{
+  qorGUIRollOut *rollOut = new qorGUIRollOut(this, title, contents, GetWidgetId(id), open);
+  rollOut->SetListener(this);
+  return rollOut;
 }
 
 void qorAddMenuItem(wxMenu *menu, int id, const wxString &text, const char *const *xpm)

@@ -3,9 +3,11 @@
 
 #include "qorEvent.h"
 #include "qorFrame.h"
+#include "qorGUIChooser.h"
 #include "qorObserver.h"
 
 #include <wx/app.h>
+#include <wx/colour.h>
 #include <wx/event.h>
 #include <wx/frame.h>
 #include <wx/window.h>
@@ -54,6 +56,34 @@ public:
     wxTheApp->ProcessIdle();
   }
   wxFrame *Frame;
+};
+
+/** Answers the folder and colour choosers with canned results while it lives. */
+class qorFakeChooser : public qorGUIChooser
+{
+public:
+  qorFakeChooser() { SetChooser(this); }
+  ~qorFakeChooser() override { SetChooser(nullptr); }
+
+  bool ChooseFolder(wxWindow *, const wxString &start, const wxPoint &, wxString &folder) override
+  {
+    Starts.push_back(start);
+    folder = Folder;
+    return Ok;
+  }
+
+  bool ChooseColour(wxWindow *, wxColour &colour) override
+  {
+    ++ColourCalls;
+    colour = Colour;
+    return Ok;
+  }
+
+  bool Ok = true;
+  wxString Folder;
+  wxColour Colour;
+  std::vector<wxString> Starts;
+  int ColourCalls = 0;
 };
 
 /** The window loses the focus, as when the user leaves it. */
