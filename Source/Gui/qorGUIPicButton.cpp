@@ -2,10 +2,7 @@
 
 #include "qorEvent.h"
 #include "qorObserver.h"
-
-#include <wx/image.h>
-
-#include <cstring>
+#include "qorPictureFactory.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(qorGUIPicButton, wxBitmapButton);
 
@@ -17,46 +14,11 @@ wxEND_EVENT_TABLE()
 
 namespace
 {
-/* XPM */
-const char *const RolloutOpen[] = {
-  "16 16 2 1",        ". c None",         "# c #404040",      "................",
-  "................", "................", "................", "................",
-  "...##########...", "....########....", ".....######.....", "......####......",
-  ".......##.......", "................", "................", "................",
-  "................", "................", "................", "................"};
-/* XPM */
-const char *const RolloutClose[] = {
-  "16 16 2 1",        ". c None",         "# c #404040",      "................",
-  "................", "................", ".....#..........", ".....##.........",
-  ".....###........", ".....####.......", ".....#####......", ".....#####......",
-  ".....####.......", ".....###........", ".....##.........", ".....#..........",
-  "................", "................", "................", "................"};
-/* XPM */
-const char *const ButtonHelp[] = {
-  "16 16 3 1",        ". c None",         "# c #2050A0",      "o c #FFFFFF",
-  ".....######.....", "...##########...", "..####oooo####..", ".####oo##oo####.",
-  ".####oo##oo####.", "#########oo#####", "########oo######", "#######oo#######",
-  "#######oo#######", "################", ".######oo######.", ".######oo######.",
-  "..############..", "...##########...", ".....######.....", "................"};
-} // namespace
-
-wxBitmap qorGUIPicButton::GetPicture(const wxString &pictureName)
+wxBitmap Picture(const wxString &name)
 {
-  const struct
-  {
-    const char *Name;
-    const char *const *Xpm;
-  } pictures[] = {
-    {"ROLLOUT_OPEN", RolloutOpen}, {"ROLLOUT_CLOSE", RolloutClose}, {"BUTTON_HELP", ButtonHelp}};
-  for (const auto &picture : pictures)
-  {
-    if (pictureName == picture.Name)
-    {
-      return wxBitmap(wxImage(picture.Xpm));
-    }
-  }
-  return wxNullBitmap;
+  return qorPictureFactory::GetPictureFactory()->GetBmp(name.utf8_str());
 }
+} // namespace
 
 qorGUIPicButton::qorGUIPicButton() = default;
 
@@ -71,7 +33,7 @@ qorGUIPicButton::qorGUIPicButton(wxWindow *parent, const wxString &pictureName, 
                                  qorObserver *listener, int offset)
   : m_Id(eventId), m_Listener(listener)
 {
-  Build(parent, GetPicture(pictureName), offset);
+  Build(parent, Picture(pictureName), offset);
 }
 
 void qorGUIPicButton::Build(wxWindow *parent, const wxBitmap &bitmap, int offset)
@@ -84,7 +46,7 @@ void qorGUIPicButton::Build(wxWindow *parent, const wxBitmap &bitmap, int offset
 
 void qorGUIPicButton::SetBitmap(const wxString &pictureName, int eventId)
 {
-  SetBitmapLabel(GetPicture(pictureName));
+  SetBitmapLabel(Picture(pictureName));
   m_Id = eventId;
   Refresh();
 }

@@ -24,9 +24,6 @@ public:
   int GetEventId() const { return m_Id; }
   void SetListener(qorObserver *listener) { m_Listener = listener; }
 
-  /** The named picture (the null bitmap when there is none). */
-  static wxBitmap GetPicture(const wxString &pictureName);
-
 protected:
   void OnSetFocus(wxFocusEvent &event);
   void OnClick(wxCommandEvent &event);

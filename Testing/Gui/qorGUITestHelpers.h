@@ -5,6 +5,7 @@
 #include "qorFrame.h"
 #include "qorGUIChooser.h"
 #include "qorObserver.h"
+#include "qorPictureFactory.h"
 
 #include <wx/app.h>
 #include <wx/colour.h>
@@ -39,7 +40,8 @@ public:
 
 /**
   A frame that the test's windows live in, installed as the main frame (the default parent
-  of panels); destroyed with the fixture, its windows at once.
+  of panels), with the pictures the application registers at start-up; destroyed with the
+  fixture, its windows at once.
 */
 class qorTestFrame
 {
@@ -48,6 +50,10 @@ public:
   {
     Frame->SetSize(400, 600);
     qorSetFrame(Frame);
+    if (!qorPictureFactory::PicturesInitialized())
+    {
+      qorPictureFactory::Initialize();
+    }
   }
   ~qorTestFrame()
   {
