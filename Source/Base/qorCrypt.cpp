@@ -1,0 +1,188 @@
+#include "qorCrypt.h"
+
+#include "qorConfig.h"
+#include "qorLog.h"
+
+#define CRYPTOPP_ENABLE_NAMESPACE_WEAK 1
+#include <cryptopp/base64.h>
+#include <cryptopp/default.h>
+#include <cryptopp/files.h>
+#include <cryptopp/filters.h>
+#include <cryptopp/hex.h>
+#include <cryptopp/md5.h>
+
+#include <wx/config.h>
+
+#include <cstring>
+#include <exception>
+
+namespace
+{
+// The phrase every installation shares unless its configuration names another one; data
+// written with it is readable by anyone who has the program, so it hides but does not protect.
+const char *const BuiltInPassPhrase = "nkopiiadunajsxtkluctrmhkflhgqt";
+
+std::string DefaultPassPhrase()
+{
+  std::unique_ptr<wxConfigBase> config = qorOpenConfig();
+  return config->Read("DefaultPassPhrase", BuiltInPassPhrase).utf8_string();
+}
+
+bool Checksum(CryptoPP::Source &&source, std::string &out)
+{
+  std::string digest;
+  CryptoPP::Weak::MD5 md5;
+  source.Attach(new CryptoPP::HashFilter(md5, new CryptoPP::HexEncoder(
+                                                  new CryptoPP::StringSink(digest), true)));
+  source.PumpAll();
+  if (digest.size() != 2 * CryptoPP::Weak::MD5::DIGESTSIZE)
+  {
+    return false;
+  }
+  out += digest;
+  return true;
+}
+
+const CryptoPP::byte *Bytes(const char *data)
+{
+  return reinterpret_cast<const CryptoPP::byte *>(data);
+}
+} // namespace
+
+bool qorCalculateFileChecksum(const char *fileName, std::string &out)
+{
+  try
+  {
+    if (fileName && Checksum(CryptoPP::FileSource(fileName, false), out))
+    {
+      return true;
+    }
+  }
+  catch (const std::exception &)
+  {
+  }
+  qorLogMessage("Problem on calculating Checksum on file %s !!", fileName ? fileName : "");
+  return false;
+}
+
+bool qorCalculateStringChecksum(const char *bytes, std::size_t length, std::string &out)
+{
+  try
+  {
+    if ((bytes || length == 0) &&
+        Checksum(CryptoPP::StringSource(Bytes(bytes), length, false), out))
+    {
+      return true;
+    }
+  }
+  catch (const std::exception &)
+  {
+  }
+  qorLogMessage("%s", "Problem on calculating Checksum on string!!");
+  return false;
+}
+
+bool qorEncryptToFile(const char *bytes, std::size_t length, const char *fileName,
+                      const char *passPhrase)
+{
+  if ((!bytes && length > 0) || !fileName || !passPhrase)
+  {
+    return false;
+  }
+  try
+  {
+    CryptoPP::StringSource(Bytes(bytes), length, true,
+                           new CryptoPP::LegacyEncryptorWithMAC(
+                             passPhrase, new CryptoPP::FileSink(fileName, true)));
+    return true;
+  }
+  catch (const std::exception &)
+  {
+    return false;
+  }
+}
+
+bool qorDecryptFile(const char *fileName, std::string &out, const char *passPhrase)
+{
+  if (!fileName || !passPhrase)
+  {
+    return false;
+  }
+  // Plain bytes reach the caller only after the authentication code has been verified.
+  std::string plain;
+  try
+  {
+    CryptoPP::FileSource(fileName, true,
+                         new CryptoPP::LegacyDecryptorWithMAC(
+                           passPhrase, new CryptoPP::StringSink(plain), true));
+  }
+  catch (const std::exception &)
+  {
+    return false;
+  }
+  out += plain;
+  return true;
+}
+
+bool qorEncryptToBase64String(const char *text, std::string &out, const char *passPhrase)
+{
+  if (!text || !passPhrase)
+  {
+    return false;
+  }
+  std::string encoded;
+  try
+  {
+    CryptoPP::StringSource(Bytes(text), std::strlen(text), true,
+                           new CryptoPP::LegacyEncryptorWithMAC(
+                             passPhrase, new CryptoPP::Base64Encoder(
+                                           new CryptoPP::StringSink(encoded), true, 72)));
+  }
+  catch (const std::exception &)
+  {
+    return false;
+  }
+  out += encoded;
+  return true;
+}
+
+bool qorDecryptFromBase64String(const char *base64, std::string &out, const char *passPhrase)
+{
+  if (!base64 || !passPhrase)
+  {
+    return false;
+  }
+  std::string plain;
+  try
+  {
+    CryptoPP::StringSource(base64, true,
+                           new CryptoPP::Base64Decoder(new CryptoPP::LegacyDecryptorWithMAC(
+                             passPhrase, new CryptoPP::StringSink(plain), true)));
+  }
+  catch (const std::exception &)
+  {
+    return false;
+  }
+  out += plain;
+  return true;
+}
+
+bool qorDefaultEncryptToFile(const char *bytes, std::size_t length, const char *fileName)
+{
+  return qorEncryptToFile(bytes, length, fileName, DefaultPassPhrase().c_str());
+}
+
+bool qorDefaultDecryptFile(const char *fileName, std::string &out)
+{
+  return qorDecryptFile(fileName, out, DefaultPassPhrase().c_str());
+}
+
+bool qorDefaultEncryptToBase64String(const char *text, std::string &out)
+{
+  return qorEncryptToBase64String(text, out, DefaultPassPhrase().c_str());
+}
+
+bool qorDefaultDecryptFromBase64String(const char *base64, std::string &out)
+{
+  return qorDecryptFromBase64String(base64, out, DefaultPassPhrase().c_str());
+}

@@ -1,0 +1,231 @@
+#include "qorDesktopHelpers.h"
+
+#include "qorColorRGBHSV.h"
+#include "qorConfig.h"
+#include "qorFileChooser.h"
+#include "qorLog.h"
+#include "qorString.h"
+
+#include <wx/bitmap.h>
+#include <wx/colour.h>
+#include <wx/config.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/stdpaths.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace
+{
+wxString FromText(const char *text)
+{
+  return wxString::FromUTF8(text ? text : "");
+}
+
+std::string Text(const char *text)
+{
+  return text ? text : "";
+}
+
+std::string Filter(const char *wildcard)
+{
+  // "*" rather than "*.*": on this platform many files have no extension.
+  const std::string all = "All Files (*.*)|*";
+  return wildcard && *wildcard ? std::string(wildcard) + "|" + all : all;
+}
+
+std::vector<std::string> Choose(const qorFileChooser::Request &request)
+{
+  std::vector<std::string> chosen = qorFileChooser::GetChooser()->Choose(request);
+  qorYield();
+  if (!chosen.empty())
+  {
+    qorSetLastUserFolder(
+      qorString(wxFileName(wxString::FromUTF8(chosen.front())).GetPath()));
+  }
+  return chosen;
+}
+
+bool IsFolder(const wxString &path)
+{
+  return !path.empty() && wxFileName::DirExists(path);
+}
+
+wxBitmap MapPixels(const wxBitmap &bitmap, const std::function<void(unsigned char *)> &map)
+{
+  if (!bitmap.IsOk())
+  {
+    return wxBitmap();
+  }
+  wxImage image = bitmap.ConvertToImage();
+  unsigned char *rgb = image.GetData();
+  const long pixels = static_cast<long>(image.GetWidth()) * image.GetHeight();
+  for (long i = 0; i < pixels; ++i)
+  {
+    map(rgb + 3 * i);
+  }
+  return wxBitmap(image);
+}
+} // namespace
+
+std::string qorGetOpenFile(const char *initialPath, const char *wildcard, const char *message,
+                           wxWindow *parent)
+{
+  qorFileChooser::Request request;
+  request.Type = qorFileChooser::OPEN_FILE;
+  const wxString initial = FromText(initialPath);
+  request.Folder = IsFolder(initial) ? initial.utf8_string()
+                                     : wxFileName(initial).GetPath().utf8_string();
+  request.Filter = Filter(wildcard);
+  request.Message = Text(message);
+  request.Parent = parent;
+  std::vector<std::string> chosen = Choose(request);
+  return chosen.empty() ? std::string() : chosen.front();
+}
+
+void qorGetOpenMultiFiles(const char *initialPath, const char *wildcard,
+                          std::vector<std::string> &files, const char *message, wxWindow *parent)
+{
+  qorFileChooser::Request request;
+  request.Type = qorFileChooser::OPEN_FILES;
+  request.Folder = Text(initialPath);
+  request.Filter = Filter(wildcard);
+  request.Message = Text(message);
+  request.Parent = parent;
+  const std::vector<std::string> chosen = Choose(request);
+  files.insert(files.end(), chosen.begin(), chosen.end());
+}
+
+std::string qorGetSaveFile(const char *initialPath, const char *wildcard, const char *message,
+                           wxWindow *parent, bool askOverwrite)
+{
+  qorFileChooser::Request request;
+  request.Type = qorFileChooser::SAVE_FILE;
+  request.Folder = Text(initialPath);
+  request.FileName = "NewFile";
+  request.Filter = Filter(wildcard);
+  request.Message = Text(message);
+  request.Parent = parent;
+  request.AskOverwrite = askOverwrite;
+  std::vector<std::string> chosen = Choose(request);
+  return chosen.empty() ? std::string() : chosen.front();
+}
+
+std::string qorGetLastUserFolder()
+{
+  wxString folder;
+  if (qorOpenConfig()->Read("LastUserFolder", &folder) && !folder.empty())
+  {
+    return folder.utf8_string();
+  }
+  return qorGetDocumentsDirectory();
+}
+
+void qorSetLastUserFolder(const qorString &path)
+{
+  wxString folder = path.ToWx();
+  if (folder.empty())
+  {
+    return;
+  }
+  if (!IsFolder(folder))
+  {
+    folder = wxFileName(folder).GetPath();
+    if (!IsFolder(folder))
+    {
+      return;
+    }
+  }
+  std::unique_ptr<wxConfigBase> config = qorOpenConfig();
+  config->Write("LastUserFolder", folder);
+  config->Flush();
+}
+
+std::string qorGetAppDataDirectory()
+{
+  // The GUI library answers ~/.<application> here whatever its layout; data belongs in the
+  // XDG data folder beside the XDG configuration file.
+  wxString dataHome;
+  if (!wxGetEnv("XDG_DATA_HOME", &dataHome) || !wxFileName(dataHome).IsAbsolute())
+  {
+    dataHome = wxFileName::GetHomeDir() + "/.local/share";
+  }
+  return (dataHome + "/").utf8_string() + qorGetApplicationName();
+}
+
+std::string qorGetApplicationDirectory()
+{
+  wxFileName folder = wxFileName::DirName(
+    wxFileName(qorGetStandardPaths().GetExecutablePath()).GetPath());
+  folder.RemoveLastDir();
+  return folder.GetPath().utf8_string();
+}
+
+std::string qorGetDocumentsDirectory()
+{
+  const wxString home = wxFileName::GetHomeDir();
+  const wxString documents = qorGetStandardPaths().GetDocumentsDir();
+  // Without an XDG documents entry the GUI library answers the home folder itself.
+  if (documents.empty() || wxFileName::DirName(documents) == wxFileName::DirName(home))
+  {
+    return (home + "/Documents").utf8_string();
+  }
+  return documents.utf8_string();
+}
+
+wxColour qorRandomColour()
+{
+  static const unsigned char palette[16][3] = {
+    {229, 166, 215}, {224, 86, 86},   {224, 143, 87},  {224, 198, 87},
+    {198, 224, 87},  {143, 224, 87},  {87, 224, 87},   {87, 224, 143},
+    {87, 224, 198},  {88, 199, 195},  {87, 224, 198},  {88, 88, 225},
+    {140, 88, 225},  {196, 88, 225},  {225, 188, 199}, {224, 87, 143}};
+  static int counter = 117;
+  const int index = (counter * 13) % 16;
+  counter = index + 1;
+  return wxColour(palette[index][0], palette[index][1], palette[index][2]);
+}
+
+wxBitmap qorTintBitmap(const wxBitmap &bitmap)
+{
+  return MapPixels(bitmap, [](unsigned char *rgb) {
+    if (rgb[0] == 255 || rgb[1] == 255 || rgb[2] == 255)
+    {
+      return;
+    }
+    int h, s, l, r, g, b;
+    qorRGBToHSL(rgb[0], rgb[1], rgb[2], h, s, l);
+    qorHSLToRGB(210, 127, l, r, g, b);
+    rgb[0] = static_cast<unsigned char>(r);
+    rgb[1] = static_cast<unsigned char>(g);
+    rgb[2] = static_cast<unsigned char>(b);
+  });
+}
+
+wxBitmap qorWhiteFade(const wxBitmap &bitmap, double level)
+{
+  return MapPixels(bitmap, [level](unsigned char *rgb) {
+    for (int c = 0; c < 3; ++c)
+    {
+      const int faded = static_cast<int>(255 - (255 - rgb[c]) * level);
+      rgb[c] = static_cast<unsigned char>(std::clamp(faded, 0, 255));
+    }
+  });
+}
+
+double qorRoundToPrecision(double value, int digits)
+{
+  // Rounded in double: a 32-bit integer would overflow above about 2^31 / 10^digits.
+  const double scale = std::pow(10.0, digits);
+  return std::round(value * scale) / scale;
+}
+
+float qorRoundToPrecisionFloat(float value, int digits)
+{
+  const float scale = static_cast<float>(std::pow(10.0, digits));
+  const float scaled = value * scale;
+  return static_cast<float>(std::round(scaled) / scale);
+}

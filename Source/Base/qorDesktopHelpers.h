@@ -1,0 +1,58 @@
+#ifndef qorDesktopHelpers_h
+#define qorDesktopHelpers_h
+
+#include <string>
+#include <vector>
+
+class qorString;
+class wxBitmap;
+class wxColour;
+class wxWindow;
+
+/**
+  Where framework and application code touch the desktop: file choosers that remember the
+  last folder, the application's folders, a palette for new objects, two bitmap treatments
+  and decimal rounding. Choosers and bitmaps belong to the GUI thread. Text arguments may be
+  null, meaning empty.
+*/
+
+/**
+  An existing file, or the empty text when cancelled. The chooser starts in `initialPath`
+  when it is a folder, else in its folder part.
+*/
+std::string qorGetOpenFile(const char *initialPath, const char *wildcard,
+                           const char *message = nullptr, wxWindow *parent = nullptr);
+/** Appends the chosen existing files to `files` (nothing when cancelled). */
+void qorGetOpenMultiFiles(const char *initialPath, const char *wildcard,
+                          std::vector<std::string> &files, const char *message = nullptr,
+                          wxWindow *parent = nullptr);
+/** A file to write ("NewFile" preset), or the empty text when cancelled. */
+std::string qorGetSaveFile(const char *initialPath, const char *wildcard,
+                           const char *message = nullptr, wxWindow *parent = nullptr,
+                           bool askOverwrite = true);
+
+/** The configuration value "LastUserFolder"; the documents folder when there is none. */
+std::string qorGetLastUserFolder();
+/** Remembers `path` when it is a folder, else its folder part when that exists. */
+void qorSetLastUserFolder(const qorString &path);
+/** The user's data folder for this application ($XDG_DATA_HOME/<application>). */
+std::string qorGetAppDataDirectory();
+/** The installation folder: the parent of the folder holding the executable. */
+std::string qorGetApplicationDirectory();
+/** The user's documents folder: the XDG documents folder, else home followed by "/Documents". */
+std::string qorGetDocumentsDirectory();
+
+/** The next of 16 distinct light colours; sixteen calls give each palette entry once. */
+wxColour qorRandomColour();
+/** A copy in which every pixel below white in all channels takes hue 210 and saturation 127,
+    keeping its lightness. */
+wxBitmap qorTintBitmap(const wxBitmap &bitmap);
+/** A copy faded towards white: each channel v becomes 255 - (255 - v) * level. */
+wxBitmap qorWhiteFade(const wxBitmap &bitmap, double level);
+
+/** `value` rounded half away from zero to `digits` decimals. */
+double qorRoundToPrecision(double value, int digits);
+/** The same with the scaled value held in single precision. */
+float qorRoundToPrecisionFloat(float value, int digits);
+
+#endif
