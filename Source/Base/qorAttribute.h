@@ -1,0 +1,39 @@
+#ifndef qorAttribute_h
+#define qorAttribute_h
+
+#include "qorReferenceCounted.h"
+#include "qorString.h"
+
+/**
+  A named object a node carries beside its data and stores with itself. Storage recreates
+  attributes by their type name, so every concrete subclass answers `NewObjectInstance`;
+  the base answers null and is never created by name.
+*/
+class qorAttribute : public qorReferenceCounted
+{
+  qorAbstractTypeMacro(qorAttribute, qorReferenceCounted);
+
+public:
+  static qorAttribute *New();
+  qorObject *NewObjectInstance() const override { return nullptr; }
+
+  const char *GetName() const { return m_Name.GetCStr(); }
+  void SetName(const char *name) { m_Name.Copy(name); }
+
+  /** Copies the other attribute's state; the base copies the name. */
+  virtual void DeepCopy(const qorAttribute *other);
+  /** True when `other` is of this attribute's class (or derived from it) and has its name. */
+  virtual bool Equals(const qorAttribute *other) const;
+  /** A new attribute of this class holding a deep copy; null when the class cannot be made. */
+  qorAttribute *MakeCopy() const;
+
+  /** "Name: " and the name. */
+  void Print(std::ostream &os, const int tabs = 0) const override;
+
+protected:
+  qorAttribute() = default;
+
+  qorString m_Name;
+};
+
+#endif

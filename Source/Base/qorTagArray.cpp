@@ -1,0 +1,106 @@
+#include "qorTagArray.h"
+
+#include "qorIndent.h"
+
+namespace
+{
+std::string Key(const char *name)
+{
+  return name ? name : "";
+}
+} // namespace
+
+void qorTagArray::SetTag(const qorTagItem &item)
+{
+  // An existing item is copied into, so pointers handed out by GetTag stay valid.
+  m_Tags[item.GetName()].DeepCopy(&item);
+}
+
+void qorTagArray::SetTag(const char *name, const char *value, int type)
+{
+  SetTag(qorTagItem(name, value, type));
+}
+
+qorTagItem *qorTagArray::GetTag(const char *name)
+{
+  auto found = m_Tags.find(Key(name));
+  return found == m_Tags.end() ? nullptr : &found->second;
+}
+
+bool qorTagArray::GetTag(const char *name, qorTagItem &item) const
+{
+  auto found = m_Tags.find(Key(name));
+  if (found == m_Tags.end())
+  {
+    return false;
+  }
+  item.DeepCopy(&found->second);
+  return true;
+}
+
+bool qorTagArray::IsTagPresent(const char *name) const
+{
+  return m_Tags.count(Key(name)) > 0;
+}
+
+void qorTagArray::DeleteTag(const char *name)
+{
+  m_Tags.erase(Key(name));
+}
+
+void qorTagArray::GetTagList(std::vector<std::string> &names) const
+{
+  names.clear();
+  for (const auto &tag : m_Tags)
+  {
+    names.push_back(tag.first);
+  }
+}
+
+void qorTagArray::DeepCopy(const qorTagArray *other)
+{
+  if (!other || other == this)
+  {
+    return;
+  }
+  qorAttribute::DeepCopy(other);
+  for (const auto &tag : other->m_Tags)
+  {
+    SetTag(tag.second);
+  }
+}
+
+void qorTagArray::DeepCopy(const qorAttribute *other)
+{
+  if (other && other->IsA(GetStaticTypeId()))
+  {
+    DeepCopy(static_cast<const qorTagArray *>(other));
+  }
+}
+
+bool qorTagArray::Equals(const qorTagArray *other) const
+{
+  if (!other || other->m_Tags.size() != m_Tags.size())
+  {
+    return false;
+  }
+  for (auto mine = m_Tags.begin(), theirs = other->m_Tags.begin(); mine != m_Tags.end();
+       ++mine, ++theirs)
+  {
+    if (!mine->second.Equals(&theirs->second))
+    {
+      return false;
+    }
+  }
+  return true;
+}
+
+void qorTagArray::Print(std::ostream &os, const int tabs) const
+{
+  Superclass::Print(os, tabs);
+  os << qorIndent(tabs) << "Tags:" << std::endl;
+  for (const auto &tag : m_Tags)
+  {
+    tag.second.Print(os, tabs + 1);
+  }
+}
