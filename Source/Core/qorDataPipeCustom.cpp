@@ -2,7 +2,9 @@
 
 #include "vtkQORDataPipe.h"
 
+#include <vtkDataObject.h>
 #include <vtkDataSet.h>
+#include <vtkInformation.h>
 
 qorDataPipeCustom::qorDataPipeCustom()
 {
@@ -24,7 +26,7 @@ void qorDataPipeCustom::SetNthInput(int index, vtkDataSet *data)
 vtkDataSet *qorDataPipeCustom::GetVTKData()
 {
   m_Filter->UpdateInformation();
-  return vtkDataSet::SafeDownCast(m_Filter->GetOutputDataObject(0));
+  return vtkDataSet::SafeDownCast(m_Filter->GetOutputInformation(0)->Get(vtkDataObject::DATA_OBJECT()));
 }
 
 void qorDataPipeCustom::Update()
@@ -41,7 +43,7 @@ void qorDataPipeCustom::UpdateBounds()
   }
   m_Filter->Update();
   double bounds[6];
-  output = vtkDataSet::SafeDownCast(m_Filter->GetOutputDataObject(0));
+  output = vtkDataSet::SafeDownCast(m_Filter->GetOutputInformation(0)->Get(vtkDataObject::DATA_OBJECT()));
   output->GetBounds(bounds);
   m_Bounds.SetBounds(bounds);
 }

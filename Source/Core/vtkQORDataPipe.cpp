@@ -60,15 +60,50 @@ void vtkQORDataPipe::Notify(int id)
   }
 }
 
-void vtkQORDataPipe::UpdateInformation()
+bool vtkQORDataPipe::IsCustom() const
+{
+  return m_DataPipe && m_DataPipe->IsATypeName("qorDataPipeCustom");
+}
+
+void vtkQORDataPipe::Prepare()
 {
   Notify(VME_OUTPUT_DATA_PREUPDATE);
+  // Custom nodes compute and set the filter's inputs in their update step, which must come
+  // before VTK looks at the inputs.
+  if (IsCustom())
+  {
+    Notify(VME_OUTPUT_DATA_UPDATE);
+  }
+}
+
+bool vtkQORDataPipe::HasInput()
+{
+  for (int i = 0; i < GetNumberOfInputPorts(); ++i)
+  {
+    if (GetInputDataSet(i))
+    {
+      return true;
+    }
+  }
+  return false;
+}
+
+void vtkQORDataPipe::UpdateInformation()
+{
+  Prepare();
+  // Without input there is nothing to describe (and no output to make).
+  if (!HasInput())
+  {
+    return;
+  }
+  m_Prepared = true;
   Superclass::UpdateInformation();
+  m_Prepared = false;
 }
 
 vtkDataSet *vtkQORDataPipe::GetOutput(int index)
 {
-  if (index >= GetNumberOfOutputPorts() || !GetOutputDataObject(index))
+  if (index >= GetNumberOfOutputPorts() || !GetOutputInformation(index)->Get(vtkDataObject::DATA_OBJECT()))
   {
     UpdateInformation();
   }
@@ -84,9 +119,9 @@ vtkTypeBool vtkQORDataPipe::ProcessRequest(vtkInformation *request,
 {
   // Downstream updates reach the node here, not through UpdateInformation; a repeated notice
   // is ignored by the data pipe while nothing changed.
-  if (request->Has(vtkDemandDrivenPipeline::REQUEST_DATA_OBJECT()))
+  if (request->Has(vtkDemandDrivenPipeline::REQUEST_DATA_OBJECT()) && !m_Prepared)
   {
-    Notify(VME_OUTPUT_DATA_PREUPDATE);
+    Prepare();
   }
   return Superclass::ProcessRequest(request, inputVector, outputVector);
 }
@@ -132,12 +167,6 @@ int vtkQORDataPipe::RequestDataObject(vtkInformation *, vtkInformationVector **,
 int vtkQORDataPipe::RequestInformation(vtkInformation *, vtkInformationVector **,
   vtkInformationVector *outputVector)
 {
-  const bool custom = m_DataPipe && m_DataPipe->IsATypeName("qorDataPipeCustom");
-  // Custom nodes compute and set the filter's inputs in their update step.
-  if (custom)
-  {
-    Notify(VME_OUTPUT_DATA_UPDATE);
-  }
   for (int i = 0; i < GetNumberOfInputPorts(); ++i)
   {
     if (!GetInputDataSet(i))
@@ -161,7 +190,7 @@ int vtkQORDataPipe::RequestInformation(vtkInformation *, vtkInformationVector **
     outInfo->CopyEntry(inInfo, vtkDataObject::SPACING());
     outInfo->CopyEntry(inInfo, vtkDataObject::DIRECTION());
   }
-  if (!custom)
+  if (!IsCustom())
   {
     Notify(VME_OUTPUT_DATA_UPDATE);
   }

@@ -26,7 +26,10 @@ public:
   void SetNthInput(int index, vtkDataSet *data);
 
   vtkMTimeType GetMTime() override;
-  /** Tells the data pipe VME_OUTPUT_DATA_PREUPDATE, then updates the information. */
+  /**
+    Tells the data pipe VME_OUTPUT_DATA_PREUPDATE (and, for a custom pipe, the update that
+    sets its inputs), then updates the information when there is an input.
+  */
   void UpdateInformation() override;
   /** Runs the information pass when the output does not exist yet. */
   vtkDataSet *GetOutput() { return GetOutput(0); }
@@ -48,9 +51,14 @@ protected:
     vtkInformationVector *outputVector) override;
 
   void Notify(int id);
+  /** The notices that come before VTK looks at the inputs. */
+  void Prepare();
+  bool IsCustom() const;
+  bool HasInput();
   vtkDataSet *GetInputDataSet(int index);
 
   qorDataPipe *m_DataPipe = nullptr;
+  bool m_Prepared = false;
 
 private:
   vtkQORDataPipe(const vtkQORDataPipe &) = delete;
