@@ -1,9 +1,9 @@
 #include "qorStorage.h"
 
+#include "qorDesktopHelpers.h"
 #include "qorLog.h"
 
 #include <wx/filename.h>
-#include <wx/stdpaths.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -24,11 +24,15 @@ void MakeUserFolder(const wxString &folder)
 
 qorStorage::qorStorage()
 {
-  const wxString dataFolder = wxStandardPaths::Get().GetUserDataDir();
+  const wxString dataFolder = wxString::FromUTF8(qorGetAppDataDirectory());
   MakeUserFolder(dataFolder);
   const wxString tmpFolder = dataFolder + "/tmp";
   MakeUserFolder(tmpFolder);
-  m_TmpFolder = qorString(tmpFolder);
+  // Without it, temporary files go where the subclass puts them by default.
+  if (wxFileName::DirExists(tmpFolder))
+  {
+    m_TmpFolder = qorString(tmpFolder);
+  }
 }
 
 qorStorage::~qorStorage() = default;
@@ -59,7 +63,7 @@ void qorStorage::GetTmpFile(qorString &fileName)
     {
       continue;
     }
-    const int fd = open(name.GetCStr(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int fd = open(name.GetCStr(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno == EEXIST)
     {
       continue;

@@ -177,6 +177,12 @@ int qorStorageElement::RestoreTextByName(const char *name, qorString &text)
   return element ? element->RestoreText(text) : 1;
 }
 
+int qorStorageElement::RestoreMatrix(const char *name, qorMatrix *matrix)
+{
+  qorStorageElement *element = FindNestedElementOrWarn(name);
+  return element ? element->RestoreMatrix(matrix) : 1;
+}
+
 int qorStorageElement::RestoreIntVectorByName(const char *name, std::vector<int> &values, int n)
 {
   qorStorageElement *element = FindNestedElementOrWarn(name);

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+class qorMatrix;
 class qorObject;
 class qorStorable;
 class qorStorage;
@@ -39,6 +40,8 @@ public:
 
   /** Appends a nested element holding the text; 0. */
   virtual int StoreText(const char *name, const char *text) = 0;
+  /** Appends a nested element holding the 16 elements row by row and the time stamp; 0. */
+  virtual int StoreMatrix(const char *name, const qorMatrix *matrix) = 0;
   /** Appends a nested element with one `itemName` element per string of the first n; 0. */
   virtual int StoreStringVector(const char *name, const std::vector<qorString> &strings, int n,
     const char *itemName) = 0;
@@ -50,6 +53,8 @@ public:
   virtual int StoreDoubleArray(const char *name, const double *values, int n) = 0;
   ///@}
 
+  /** Reads this element's 16 elements and time stamp; elements not read are 0. */
+  virtual int RestoreMatrix(qorMatrix *matrix) = 0;
   /** Reads the texts of this element's `itemName` children into entries 0.. n-1. */
   virtual int RestoreStringVector(std::vector<qorString> &strings, int n,
     const char *itemName) = 0;
@@ -106,6 +111,8 @@ public:
   int RestoreDouble(const char *name, double &value);
   int RestoreInteger(const char *name, int &value);
   int RestoreTextByName(const char *name, qorString &text);
+  /** `RestoreMatrix` of the first nested element `name`; 1 when it is missing. */
+  int RestoreMatrix(const char *name, qorMatrix *matrix);
 
   int RestoreIntVectorByName(const char *name, std::vector<int> &values, int n);
   int RestoreDoubleVectorByName(const char *name, std::vector<double> &values, int n);

@@ -257,6 +257,8 @@ void Extract(const std::string &archivePath, const std::string &archiveFileName,
     wxZipEntry *entry = chosen[i];
     const wxString fileName = entry->GetInternalName().AfterLast('/');
     const std::string entryText(entry->GetInternalName().utf8_str());
+    // A damaged entry before leaves the stream in error; the next one is read afresh.
+    zip.Reset();
     if (!zip.OpenEntry(*entry))
     {
       if (i == 0)

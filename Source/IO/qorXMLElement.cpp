@@ -1,5 +1,6 @@
 #include "qorXMLElement.h"
 
+#include "qorMatrix.h"
 #include "qorXMLString.h"
 
 #include <xercesc/dom/DOMDocument.hpp>
@@ -53,6 +54,49 @@ int qorXMLElement::StoreText(const char *name, const char *text)
   qorXMLElement *child = static_cast<qorXMLElement *>(AppendChild(name));
   DOMDocument *document = m_XMLElement->getOwnerDocument();
   child->m_XMLElement->appendChild(document->createTextNode(qorXMLString(text ? text : "")));
+  return 0;
+}
+
+int qorXMLElement::StoreMatrix(const char *name, const qorMatrix *matrix)
+{
+  if (!matrix)
+  {
+    return 1;
+  }
+  const double *elements = matrix->GetElements();
+  qorString text;
+  for (int row = 0; row < 4; ++row)
+  {
+    for (int column = 0; column < 4; ++column)
+    {
+      text << qorString(elements[4 * row + column]) << " ";
+    }
+    text << "\n";
+  }
+  StoreText(name, text.GetCStr());
+  GetChildren().back()->SetAttributeDouble("TimeStamp", matrix->GetTimeStamp());
+  return 0;
+}
+
+int qorXMLElement::RestoreMatrix(qorMatrix *matrix)
+{
+  if (!matrix)
+  {
+    return 1;
+  }
+  double *elements = matrix->GetElements();
+  qorMatrix::Zero(elements);
+  const int read = ReadNumbers(elements, 16);
+  matrix->Modified();
+  if (read != 16)
+  {
+    qorWarningMacro("XML Parse Error while parsing <"
+                    << GetName() << "> element: wrong number of fields inside XML element");
+    return 1;
+  }
+  double timeStamp = 0;
+  GetAttributeAsDouble("TimeStamp", timeStamp);
+  matrix->SetTimeStamp(timeStamp);
   return 0;
 }
 
@@ -138,6 +182,11 @@ template <class T> int qorXMLElement::ReadNumbers(T *values, int n)
       ++read;
     }
   }
+  return read;
+}
+
+int qorXMLElement::CheckNumbersRead(int read, int n)
+{
   if (read == n)
   {
     return 0;
@@ -153,7 +202,7 @@ int qorXMLElement::RestoreIntVector(std::vector<int> &values, int n)
   {
     values.resize(n);
   }
-  return ReadNumbers(values.data(), n);
+  return CheckNumbersRead(ReadNumbers(values.data(), n), n);
 }
 
 int qorXMLElement::RestoreDoubleVector(std::vector<double> &values, int n)
@@ -162,17 +211,17 @@ int qorXMLElement::RestoreDoubleVector(std::vector<double> &values, int n)
   {
     values.resize(n);
   }
-  return ReadNumbers(values.data(), n);
+  return CheckNumbersRead(ReadNumbers(values.data(), n), n);
 }
 
 int qorXMLElement::RestoreIntArray(int *values, int n)
 {
-  return ReadNumbers(values, n);
+  return CheckNumbersRead(ReadNumbers(values, n), n);
 }
 
 int qorXMLElement::RestoreDoubleArray(double *values, int n)
 {
-  return ReadNumbers(values, n);
+  return CheckNumbersRead(ReadNumbers(values, n), n);
 }
 
 int qorXMLElement::RestoreText(qorString &text)

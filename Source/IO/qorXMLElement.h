@@ -30,6 +30,7 @@ public:
   bool GetAttribute(const char *name, qorString &value) override;
 
   int StoreText(const char *name, const char *text) override;
+  int StoreMatrix(const char *name, const qorMatrix *matrix) override;
   int StoreStringVector(const char *name, const std::vector<qorString> &strings, int n,
     const char *itemName) override;
   int StoreIntVector(const char *name, const std::vector<int> &values, int n) override;
@@ -37,6 +38,8 @@ public:
   int StoreIntArray(const char *name, const int *values, int n) override;
   int StoreDoubleArray(const char *name, const double *values, int n) override;
 
+  using qorStorageElement::RestoreMatrix;
+  int RestoreMatrix(qorMatrix *matrix) override;
   int RestoreStringVector(std::vector<qorString> &strings, int n, const char *itemName) override;
   int RestoreIntVector(std::vector<int> &values, int n) override;
   int RestoreDoubleVector(std::vector<double> &values, int n) override;
@@ -50,8 +53,10 @@ public:
   XERCES_CPP_NAMESPACE::DOMElement *GetXMLElement() const { return m_XMLElement; }
 
 private:
-  /** Reads up to n numbers of type T of the element's text into `values`; 0 when n were read. */
+  /** Reads up to n numbers of type T of the element's text into `values`; how many were read. */
   template <class T> int ReadNumbers(T *values, int n);
+  /** 0 when all n numbers were read, else 1 with the wrong-number-of-fields warning. */
+  int CheckNumbersRead(int read, int n);
   /** Appends a child whose text is the numbers, each "%.16g" and a blank. */
   template <class T> int WriteNumbers(const char *name, const T *values, int n);
 

@@ -1,6 +1,7 @@
 #include "qorXMLStorage.h"
 
 #include "jyuDOMTreeErrorReporter.h"
+#include "qorDirectory.h"
 #include "qorStorable.h"
 #include "qorXMLElement.h"
 #include "qorXMLString.h"
@@ -10,7 +11,6 @@
 #include <xercesc/framework/MemBufFormatTarget.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/framework/Wrapper4InputSource.hpp>
-#include <xercesc/util/OutOfMemoryException.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLUni.hpp>
@@ -20,7 +20,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <memory>
 #include <string>
@@ -312,17 +311,16 @@ void qorXMLStorage::EmptyGarbage()
 
 int qorXMLStorage::OpenDirectory(const char *folder)
 {
-  DIR *dir = opendir(folder && *folder ? folder : ".");
-  if (!dir)
+  qorDirectory listing;
+  if (!listing.Load(folder && *folder ? folder : "."))
   {
     return 1;
   }
   m_FilesDictionary.clear();
-  while (dirent *entry = readdir(dir))
+  for (int i = 0; i < listing.GetNumberOfFiles(); ++i)
   {
-    m_FilesDictionary.insert(qorString::BaseName(entry->d_name));
+    m_FilesDictionary.insert(qorString::BaseName(listing.GetFile(i)));
   }
-  closedir(dir);
   return 0;
 }
 
@@ -385,6 +383,8 @@ int qorXMLStorage::InternalStore()
     config->setParameter(XMLUni::fgDOMWRTSplitCdataSections, false);
     config->setParameter(XMLUni::fgDOMWRTDiscardDefaultContent, false);
     config->setParameter(XMLUni::fgDOMWRTFormatPrettyPrint, true);
+    // No blank line between the root's children.
+    config->setParameter(XMLUni::fgDOMWRTXercesPrettyPrint, false);
     config->setParameter(XMLUni::fgDOMWRTBOM, false);
     serializer->setNewLine(qorXMLString("\r"));
 

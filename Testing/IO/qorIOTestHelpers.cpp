@@ -3,10 +3,8 @@
 #include "qorObjectFactory.h"
 #include "qorTestRecorders.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -63,12 +61,9 @@ int qorTestItem::InternalRestore(qorStorageElement *element)
 
 void qorXMLStorageFixture::SetUp()
 {
-  static int counter = 0;
-  m_Folder = fs::temp_directory_path() /
-    ("qorIOTest" + std::to_string(getpid()) + "_" + std::to_string(counter++));
-  fs::remove_all(m_Folder);
-  fs::create_directories(m_Folder / "home");
-  setenv("HOME", (m_Folder / "home").c_str(), 1);
+  m_Sandbox = std::make_unique<qorTestSandbox>();
+  m_Folder = m_Sandbox->Root() / "work";
+  fs::create_directories(m_Folder);
   RegisterTestClasses();
   qorMessageRecorder::Installed().Boxes.clear();
 
@@ -83,7 +78,7 @@ void qorXMLStorageFixture::SetUp()
 void qorXMLStorageFixture::TearDown()
 {
   m_Storage->Delete();
-  fs::remove_all(m_Folder);
+  m_Sandbox.reset();
 }
 
 int qorXMLStorageFixture::Write(std::function<int(qorStorageElement *)> store)

@@ -4,12 +4,14 @@
 #include "qorReferenceCounted.h"
 #include "qorStorable.h"
 #include "qorStorageElement.h"
+#include "qorTestSandbox.h"
 #include "qorXMLStorage.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 /** A document object whose store and restore are given by the test. */
@@ -52,7 +54,7 @@ class qorTestPlainObject : public qorReferenceCounted
 };
 
 /**
-  A fresh folder, a user data folder inside it (HOME), the test classes registered and an
+  A fresh working folder in a sandbox for the user's folders, the test classes registered and an
   XML storage for "doc.xdl" in the folder with file type "XDL" and version "2.2".
 */
 class qorXMLStorageFixture : public ::testing::Test
@@ -71,6 +73,7 @@ protected:
   /** The message boxes shown so far. */
   static std::vector<std::string> Boxes();
 
+  std::unique_ptr<qorTestSandbox> m_Sandbox;
   std::filesystem::path m_Folder;
   std::string m_URL;
   qorTestDocument m_Document;

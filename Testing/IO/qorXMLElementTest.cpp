@@ -1,4 +1,5 @@
 #include "qorIOTestHelpers.h"
+#include "qorMatrix.h"
 #include "qorTestRecorders.h"
 #include "qorXMLElement.h"
 
@@ -87,6 +88,8 @@ TEST_F(qorXMLElementTest, EveryTypedValueRoundTripsThroughAFile)
   EXPECT_NE(file.find("<Ints>3 -7 0 2147483647 </Ints>"), std::string::npos);
   EXPECT_NE(file.find("<Item>first</Item>"), std::string::npos);
   EXPECT_EQ(file.find('\n', file.find("</Name>")), std::string::npos) << "line ends are CR";
+  EXPECT_EQ(file.find("\r\r"), std::string::npos) << "no blank lines";
+  EXPECT_NE(file.find("\r  <Strings>\r    <Item>first</Item>\r"), std::string::npos);
 }
 
 TEST_F(qorXMLElementTest, NumberReadsStopAtTheFirstBadField)
@@ -266,4 +269,65 @@ TEST_F(qorXMLElementTest, ChildrenAndMissingElements)
       "\nParse Error while parsing <XDL> element: cannot find nested XML element <Nope>\n");
     return 0;
   }), 0);
+}
+
+TEST_F(qorXMLElementTest, Matrices)
+{
+  qorMatrix *identity = qorMatrix::New();
+  qorMatrix *pose = qorMatrix::New();
+  double *elements = pose->GetElements();
+  for (int i = 0; i < 16; ++i)
+  {
+    elements[i] = i == 15 ? 1 : (i + 1) / 3.0;
+  }
+  pose->Modified();
+  pose->SetTimeStamp(2.75);
+
+  ASSERT_EQ(Write([&](qorStorageElement *root) {
+    root->StoreMatrix("Identity", identity);
+    root->StoreMatrix("Pose", pose);
+    root->StoreText("Short", "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15");
+    root->StoreText("NoStamp", "2 0 0 0 0 2 0 0 0 0 2 0 0 0 0 1");
+    return 0;
+  }), 0);
+  const std::string file = ReadFile(m_URL);
+  EXPECT_NE(file.find("<Identity TimeStamp=\"0\">1 0 0 0 \n0 1 0 0 \n0 0 1 0 \n0 0 0 1 \n</Identity>"),
+    std::string::npos)
+    << file;
+
+  qorMatrix *back = qorMatrix::New();
+  qorMatrix *shortOne = qorMatrix::New();
+  shortOne->SetTimeStamp(9);
+  qorMatrix *noStamp = qorMatrix::New();
+  noStamp->SetTimeStamp(5);
+  std::vector<std::string> messages;
+  ASSERT_EQ(Read([&](qorStorageElement *root) {
+    const vtkMTimeType before = back->GetMTime();
+    EXPECT_EQ(root->RestoreMatrix("Pose", back), 0);
+    EXPECT_GT(back->GetMTime(), before);
+    qorLogCapture log;
+    EXPECT_EQ(root->RestoreMatrix("Short", shortOne), 1);
+    EXPECT_EQ(root->RestoreMatrix("Missing", shortOne), 1);
+    messages = log.Messages();
+    EXPECT_EQ(root->FindNestedElement("NoStamp")->RestoreMatrix(noStamp), 0);
+    return 0;
+  }), 0);
+
+  EXPECT_TRUE(back->Equals(pose));
+  EXPECT_EQ(back->GetTimeStamp(), 2.75);
+  EXPECT_EQ(shortOne->GetElements()[14], 15);
+  EXPECT_EQ(shortOne->GetElements()[15], 0);
+  EXPECT_EQ(shortOne->GetTimeStamp(), 9);
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0].substr(messages[0].find('\n')),
+    "\nXML Parse Error while parsing <Short> element: wrong number of fields inside XML element\n");
+  EXPECT_EQ(messages[1].substr(messages[1].find('\n')),
+    "\nParse Error while parsing <XDL> element: cannot find nested XML element <Missing>\n");
+  EXPECT_EQ(noStamp->GetTimeStamp(), 0);
+  EXPECT_EQ(noStamp->GetElements()[5], 2);
+
+  for (qorMatrix *matrix : {identity, pose, back, shortOne, noStamp})
+  {
+    matrix->Delete();
+  }
 }

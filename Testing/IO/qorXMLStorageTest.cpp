@@ -1,6 +1,7 @@
 #include "qorIOTestHelpers.h"
 #include "qorTestRecorders.h"
 
+#include <algorithm>
 #include <clocale>
 #include <sys/stat.h>
 
@@ -207,7 +208,7 @@ TEST_F(qorXMLStorageTest, StoreReplacesTheDocumentOnlyWhenComplete)
     names.push_back(entry.path().filename().string());
   }
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"doc.xdl", "home"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"doc.xdl"}));
   ASSERT_EQ(Write([](qorStorageElement *root) { return root->StoreText("Name", "third"); }), 0);
   EXPECT_NE(ReadFile(m_URL).find("third"), std::string::npos);
 }
@@ -234,6 +235,16 @@ TEST_F(qorXMLStorageTest, StoreFailuresBeforeAndAfterWriting)
   const std::string copy = boxes[0].substr(prefix.size());
   EXPECT_NE(ReadFile(copy).find("<XDL"), std::string::npos);
   EXPECT_EQ(fs::path(copy).parent_path(), m_Folder);
+
+  // A folder that takes no new files: the write fails and is reported.
+  if (fs::is_directory("/proc/self"))
+  {
+    qorMessageRecorder::Installed().Boxes.clear();
+    m_Storage->SetURL("/proc/self/doc.xdl");
+    EXPECT_EQ(Write(nullptr), qorXMLStorage::IO_WRITE_ERROR);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"XML error, an error occurred creating the XML document!"});
+    EXPECT_STREQ(m_Storage->GetParsedURL(), "");
+  }
 
   // After a store the parsed URL is the place written to.
   m_Storage->SetURL(m_URL.c_str());
@@ -343,4 +354,23 @@ TEST_F(qorXMLStorageTest, NumbersIgnoreTheProcessLocale)
   EXPECT_EQ(back[0], 1.5);
   EXPECT_EQ(back[1], -0.25);
   EXPECT_NE(ReadFile(m_URL).find("<Values>1.5 -0.25 </Values>"), std::string::npos);
+}
+
+TEST_F(qorXMLStorageTest, FolderNamesBeyondASCII)
+{
+  const fs::path folder = m_Folder / "Prüfung ü";
+  fs::create_directories(folder);
+  const std::string url = (folder / "Hüfte.xdl").string();
+  m_Storage->SetURL(url.c_str());
+  ASSERT_EQ(Write([](qorStorageElement *root) { return root->StoreText("Name", "n"); }), 0);
+  EXPECT_TRUE(fs::exists(url));
+  qorString name;
+  EXPECT_EQ(Read([&](qorStorageElement *root) { return root->RestoreTextByName("Name", name); }), 0);
+  EXPECT_STREQ(name, "n");
+
+  WriteFile(url, "<XDL Version=\"2.2\"><Name></XDL>");
+  qorMessageRecorder::Installed().Boxes.clear();
+  EXPECT_EQ(Read(nullptr), qorXMLStorage::IO_PARSE_ERROR);
+  ASSERT_FALSE(Boxes().empty());
+  EXPECT_EQ(Boxes()[0].rfind("Fatal Error at file \"" + url + "\", line 1, column ", 0), 0u) << Boxes()[0];
 }

@@ -1,0 +1,39 @@
+#ifndef qorGUISettings_h
+#define qorGUISettings_h
+
+#include "qorObserver.h"
+#include "qorString.h"
+
+class wxConfigBase;
+
+/**
+  Base of a settings page: a label, a configuration object holding the page's values and a
+  listener told of every change. Every event from the page reaches the listener and then
+  flushes the configuration, so each change is on disk at once. Values are written to the
+  user's configuration file; the system-wide file, when present, only supplies defaults.
+*/
+class qorGUISettings : public qorObserver
+{
+public:
+  qorGUISettings(qorObserver *listener, const char *label);
+  ~qorGUISettings() override;
+  qorGUISettings(const qorGUISettings &) = delete;
+  qorGUISettings &operator=(const qorGUISettings &) = delete;
+
+  /** Passes the event to the listener, when there is one, then flushes the configuration. */
+  void OnEvent(qorEventBase *event) override;
+
+  /** Reads the page's values from the configuration and writes the defaults of missing keys. */
+  virtual void InitializeSettings() {}
+
+  const char *GetLabel() const { return m_Label.GetCStr(); }
+  void SetListener(qorObserver *listener) { m_Listener = listener; }
+  wxConfigBase *GetConfig() const { return m_Config; }
+
+protected:
+  qorString m_Label;
+  wxConfigBase *m_Config;
+  qorObserver *m_Listener;
+};
+
+#endif

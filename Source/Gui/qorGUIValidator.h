@@ -1,0 +1,162 @@
+#ifndef qorGUIValidator_h
+#define qorGUIValidator_h
+
+#include <wx/validate.h>
+
+class qorGUIFloatSlider;
+class qorObserver;
+class qorString;
+class wxButton;
+class wxCheckBox;
+class wxColour;
+class wxComboBox;
+class wxCommandEvent;
+class wxFocusEvent;
+class wxKeyEvent;
+class wxListBox;
+class wxListCtrl;
+class wxRadioBox;
+class wxScrollEvent;
+class wxSlider;
+class wxStaticText;
+class wxTextCtrl;
+
+/** What a validator binds; the numbers are part of the framework's interface. */
+enum qorGUIValidatorMode
+{
+  BIND_NONE = 0,
+  BIND_LABEL = 1,
+  BIND_WX_TEXT = 2,
+  BIND_TEXT = 3,
+  BIND_INT = 4,
+  BIND_FLOAT = 5,
+  BIND_DOUBLE = 6,
+  BIND_SLIDER = 7,
+  BIND_SLIDER_ENTRY = 8,
+  BIND_FLOAT_SLIDER = 9,
+  BIND_FLOAT_SLIDER_ENTRY = 10,
+  BIND_CHECK = 11,
+  BIND_RADIO = 12,
+  BIND_COMBO = 13,
+  BIND_LIST_BOX = 14,
+  BIND_LIST_CTRL = 15,
+  BIND_BUTTON = 16,
+  BIND_DIR = 19,
+  BIND_COLOUR = 20
+};
+
+/**
+  Binds one control to one variable of its owner: writes the variable into the control on
+  TransferToWindow, takes it back when the user confirms it (Enter, leaving the field,
+  pressing, scrolling, choosing), keeps numbers within their range, refuses keys that cannot
+  be part of a number, and tells its listener of each change with an event (sender = the
+  control, id = the widget id). Numbers are shown and read in the C locale.
+*/
+class qorGUIValidator : public wxValidator
+{
+public:
+  /** `BIND_LABEL`, showing a framework or a GUI-library string. */
+  qorGUIValidator(qorObserver *listener, int widgetId, wxStaticText *label, qorString *var);
+  qorGUIValidator(qorObserver *listener, int widgetId, wxStaticText *label, wxString *var);
+  /** `BIND_WX_TEXT` and `BIND_TEXT`. */
+  qorGUIValidator(qorObserver *listener, int widgetId, wxTextCtrl *entry, wxString *var);
+  qorGUIValidator(qorObserver *listener, int widgetId, wxTextCtrl *entry, qorString *var);
+  /** `BIND_INT`, `BIND_FLOAT` and `BIND_DOUBLE`; digits -1 shows the value as computed. */
+  qorGUIValidator(qorObserver *listener, int widgetId, wxTextCtrl *entry, int *var, int minimum,
+                  int maximum);
+  qorGUIValidator(qorObserver *listener, int widgetId, wxTextCtrl *entry, float *var,
+                  float minimum, float maximum, int digits = -1);
+  qorGUIValidator(qorObserver *listener, int widgetId, wxTextCtrl *entry, double *var,
+                  double minimum, double maximum, int digits = -1);
+  /** `BIND_SLIDER` and `BIND_SLIDER_ENTRY`: an int slider and its paired entry. */
+  qorGUIValidator(qorObserver *listener, int widgetId, wxSlider *slider, int *var,
+                  wxTextCtrl *entry);
+  qorGUIValidator(qorObserver *listener, int widgetId, wxTextCtrl *entry, int *var,
+                  wxSlider *slider, int minimum, int maximum);
+  /** `BIND_FLOAT_SLIDER` and `BIND_FLOAT_SLIDER_ENTRY`. */
+  qorGUIValidator(qorObserver *listener, int widgetId, qorGUIFloatSlider *slider, double *var,
+                  wxTextCtrl *entry);
+  qorGUIValidator(qorObserver *listener, int widgetId, wxTextCtrl *entry, double *var,
+                  qorGUIFloatSlider *slider, double minimum, double maximum);
+  /** `BIND_CHECK`, `BIND_RADIO`, `BIND_COMBO`: the variable holds 0/1 or the selected index. */
+  qorGUIValidator(qorObserver *listener, int widgetId, wxCheckBox *box, int *var);
+  qorGUIValidator(qorObserver *listener, int widgetId, wxRadioBox *box, int *var);
+  qorGUIValidator(qorObserver *listener, int widgetId, wxComboBox *box, int *var);
+  /** `BIND_LIST_BOX`, `BIND_LIST_CTRL`, `BIND_BUTTON`: no variable. */
+  qorGUIValidator(qorObserver *listener, int widgetId, wxListBox *list);
+  qorGUIValidator(qorObserver *listener, int widgetId, wxListCtrl *list);
+  qorGUIValidator(qorObserver *listener, int widgetId, wxButton *button);
+  /** `BIND_DIR` and `BIND_COLOUR`: a button opening a chooser, an entry showing the value. */
+  qorGUIValidator(qorObserver *listener, int widgetId, wxButton *button, qorString *var,
+                  wxTextCtrl *entry);
+  qorGUIValidator(qorObserver *listener, int widgetId, wxButton *button, wxColour *var,
+                  wxTextCtrl *entry);
+
+  qorGUIValidator(const qorGUIValidator &other);
+
+  wxObject *Clone() const override;
+  /** Corrects the text of the number entries to a number within range; always true. */
+  bool Validate(wxWindow *parent) override;
+  bool TransferToWindow() override;
+  /** True when the variable took a new value (always true for non-text modes). */
+  bool TransferFromWindow() override;
+  /** Whether the validator is complete enough to act. */
+  virtual bool IsValid();
+
+  /** Copies every field, the bound window included. */
+  bool Copy(const qorGUIValidator &other);
+
+  int GetMode() const { return m_Mode; }
+  int GetWidgetId() const { return m_WidgetId; }
+
+protected:
+  void OnChar(wxKeyEvent &event);
+  void OnTextEnter(wxCommandEvent &event);
+  void OnKillFocus(wxFocusEvent &event);
+  void OnButton(wxCommandEvent &event);
+  void OnCommand(wxCommandEvent &event);
+  void OnScroll(wxScrollEvent &event);
+
+private:
+  void Init(qorObserver *listener, int widgetId, wxWindow *control);
+  /** Enter in an entry: clamp, take the value and report it. */
+  void ConfirmEntry();
+  void Notify(wxWindow *sender);
+  bool IsEntryMode() const;
+  bool IsNumberMode() const;
+  bool IsRealMode() const;
+  /** The variable as the entry shows it. */
+  wxString FormatVariable() const;
+
+  int m_Mode;
+  wxStaticText *m_Label;
+  wxTextCtrl *m_Entry;
+  wxSlider *m_Slider;
+  qorGUIFloatSlider *m_FloatSlider;
+  wxCheckBox *m_CheckBox;
+  wxRadioBox *m_RadioBox;
+  wxComboBox *m_ComboBox;
+  wxButton *m_Button;
+  wxListBox *m_ListBox;
+  wxListCtrl *m_ListCtrl;
+  float *m_FloatVar;
+  double *m_DoubleVar;
+  int *m_IntVar;
+  wxString *m_WxStringVar;
+  qorString *m_StringVar;
+  wxColour *m_ColourVar;
+  float m_FloatMax;
+  float m_FloatMin;
+  double m_DoubleMin;
+  double m_DoubleMax;
+  int m_IntMax;
+  int m_IntMin;
+  int m_Selection;
+  qorObserver *m_Listener;
+  int m_WidgetId;
+  int m_Digits;
+
+  wxDECLARE_EVENT_TABLE();
+};
+
+#endif

@@ -1,0 +1,88 @@
+#ifndef qorGUITestHelpers_h
+#define qorGUITestHelpers_h
+
+#include "qorEvent.h"
+#include "qorFrame.h"
+#include "qorObserver.h"
+
+#include <wx/app.h>
+#include <wx/event.h>
+#include <wx/frame.h>
+#include <wx/window.h>
+
+#include <vector>
+
+/** Keeps a copy of every event it receives. */
+class qorEventRecorder : public qorObserver
+{
+public:
+  struct Record
+  {
+    void *Sender;
+    int Id;
+    long Arg;
+    bool Bool;
+    wxWindow *Win;
+  };
+
+  void OnEvent(qorEventBase *event) override
+  {
+    qorEvent *e = qorEvent::SafeDownCast(event);
+    Events.push_back({event->GetSender(), event->GetId(), e ? e->GetArg() : 0,
+                      e ? e->GetBool() : false, e ? e->GetWin() : nullptr});
+  }
+
+  std::vector<Record> Events;
+};
+
+/**
+  A frame that the test's windows live in, installed as the main frame (the default parent
+  of panels); destroyed with the fixture, its windows at once.
+*/
+class qorTestFrame
+{
+public:
+  qorTestFrame() : Frame(new wxFrame(nullptr, wxID_ANY, "test"))
+  {
+    Frame->SetSize(400, 600);
+    qorSetFrame(Frame);
+  }
+  ~qorTestFrame()
+  {
+    qorSetFrame(nullptr);
+    Frame->Destroy();
+    wxTheApp->ProcessIdle();
+  }
+  wxFrame *Frame;
+};
+
+/** The window loses the focus, as when the user leaves it. */
+inline void qorSendKillFocus(wxWindow *w)
+{
+  wxFocusEvent e(wxEVT_KILL_FOCUS, w->GetId());
+  e.SetEventObject(w);
+  w->GetEventHandler()->ProcessEvent(e);
+}
+
+/** Sends one character to the window; answers whether it was passed on to the control. */
+inline bool qorSendChar(wxWindow *w, int key)
+{
+  wxKeyEvent e(wxEVT_CHAR);
+  e.m_keyCode = key;
+  e.m_uniChar = key;
+  e.SetId(w->GetId());
+  e.SetEventObject(w);
+  w->GetEventHandler()->ProcessEvent(e);
+  return e.GetSkipped();
+}
+
+/** A command event of `type` from the window, as the control sends it. */
+inline void qorSendCommand(wxWindow *w, wxEventType type, int selection = 0)
+{
+  wxCommandEvent e(type, w->GetId());
+  e.SetEventObject(w);
+  e.SetInt(selection);
+  w->GetEventHandler()->ProcessEvent(e);
+}
+
+#endif
