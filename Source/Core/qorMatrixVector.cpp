@@ -14,8 +14,10 @@ int qorMatrixVector::InternalStore(qorStorageElement *element)
   element->SetAttributeInteger("NumberOfItems", GetNumberOfItems());
   for (auto &entry : m_Items)
   {
-    element->StoreDoubleArray("Matrix", entry.second->GetElements(), 16);
-    element->GetChildren().back()->SetAttributeDouble("TimeStamp", entry.second->GetTimeStamp());
+    if (element->StoreMatrix("Matrix", entry.second) != 0)
+    {
+      return 1;
+    }
   }
   return 0;
 }
@@ -36,16 +38,10 @@ int qorMatrixVector::InternalRestore(qorStorageElement *element)
   for (qorStorageElement *matrixElement : matrices)
   {
     qorMatrix *matrix = qorMatrix::New();
-    double t = 0;
-    if (matrixElement->RestoreDoubleArray(matrix->GetElements(), 16) != 0)
+    if (matrixElement->RestoreMatrix(matrix) != 0)
     {
       matrix->Delete();
       return 1;
-    }
-    matrix->Modified();
-    if (matrixElement->GetAttributeAsDouble("TimeStamp", t))
-    {
-      matrix->SetTimeStamp(t);
     }
     AppendItem(matrix);
     if (matrix->GetReferenceCount() == 0)

@@ -13,33 +13,6 @@
 
 #include <algorithm>
 
-namespace
-{
-/** The 16 elements row by row, with the attribute TimeStamp. */
-void StoreMatrix(qorStorageElement *element, const char *name, qorMatrix *matrix)
-{
-  element->StoreDoubleArray(name, matrix->GetElements(), 16);
-  element->GetChildren().back()->SetAttributeDouble("TimeStamp", matrix->GetTimeStamp());
-}
-
-int RestoreMatrix(qorStorageElement *element, const char *name, qorMatrix &matrix)
-{
-  double elements[16];
-  if (element->RestoreDoubleArrayByName(name, elements, 16) != 0)
-  {
-    return 1;
-  }
-  std::copy(elements, elements + 16, matrix.GetElements());
-  matrix.Modified();
-  double t = 0;
-  if (element->FindNestedElement(name)->GetAttributeAsDouble("TimeStamp", t))
-  {
-    matrix.SetTimeStamp(t);
-  }
-  return 0;
-}
-} // namespace
-
 qorVMERoot::qorVMERoot()
 {
   m_Transform = qorTransform::New();
@@ -187,7 +160,7 @@ int qorVMERoot::InternalStore(qorStorageElement *element)
   }
   StoreRootAttributes(element);
   element->StoreInteger("MaxItemId", m_MaxItemId);
-  StoreMatrix(element, "Transform", m_Transform->GetMatrix());
+  element->StoreMatrix("Transform", m_Transform->GetMatrix());
   return 0;
 }
 
@@ -221,7 +194,7 @@ int qorVMERoot::InternalRestore(qorStorageElement *element)
   }
 
   qorMatrix matrix;
-  if (RestoreMatrix(element, "Transform", matrix) != 0)
+  if (element->RestoreMatrix("Transform", &matrix) != 0)
   {
     return 1;
   }
