@@ -1,6 +1,9 @@
 #include "qorEventIO.h"
 #include "qorIOTestHelpers.h"
 #include "qorMatrix.h"
+#include "qorMatrixVector.h"
+#include "qorScalarVector.h"
+#include "qorTestRecorders.h"
 #include "qorObjectFactory.h"
 #include "qorTransform.h"
 #include "qorVMEIterator.h"
@@ -306,4 +309,134 @@ TEST(qorEventIO, Fields)
   EXPECT_EQ(event->GetRoot(), node);
   node->Delete();
   event->Delete();
+}
+
+TEST_F(qorVMEStorageTest, NodeElementLayout)
+{
+  qorVMERoot *root = qorVMERoot::New();
+  root->Register(nullptr);
+  qorStorageTestNode *node = qorStorageTestNode::Make("node", root);
+  qorStorageTestNode *x = qorStorageTestNode::Make("x", root);
+  qorStorageTestNode *y = qorStorageTestNode::Make("y", root);
+  qorStorageTestNode::Make("c1", node);
+  qorStorageTestNode::Make("c2", node);
+  qorStorageTestNode::Make("c3", node)->SetVisibleToTraverse(false);
+  node->SetLinkWithBackLink("b", x);
+  node->SetLink("a", y);
+  ASSERT_EQ(Write([&](qorStorageElement *e) { return e->StoreObject("Node", node) ? 0 : 1; }), 0);
+  const std::string text = ReadFile(m_URL);
+  EXPECT_NE(text.find("<Links NumberOfLinks=\"2\">"), std::string::npos);
+  const size_t a = text.find("<Link Name=\"a\" NodeId=\"3\" linkType=\"0\"");
+  const size_t b = text.find("<Link Name=\"b\" NodeId=\"2\" linkType=\"1\"");
+  EXPECT_NE(a, std::string::npos);
+  EXPECT_NE(b, std::string::npos);
+  EXPECT_LT(a, b);
+  EXPECT_NE(text.find("<Children NumberOfItems=\"2\">"), std::string::npos);
+  EXPECT_NE(text.find("Crypting=\"0\""), std::string::npos);
+  EXPECT_EQ(text.find("c3"), std::string::npos);
+  root->UnRegister(nullptr);
+}
+
+TEST_F(qorVMEStorageTest, NodeElementReading)
+{
+  WriteFile(m_URL, R"(<?xml version="1.0" encoding="UTF-8"?>
+<XDL Version="2.2">
+  <Node Type="qorStorageTestNode" Name="n" Id="4.9" Crypting="1">
+    <Attributes NumberOfItems="0"/>
+    <Links NumberOfLinks="5">
+      <Link Name="gone" NodeId="-1" linkType="1"/>
+      <Link Name="plain" NodeId="12"/>
+      <Link Name="landmark" NodeId="12" NodeSubId="3"/>
+      <Link Name="typed" NodeId="8" linkType="1"/>
+    </Links>
+    <Children NumberOfItems="0"/>
+    <Pose>1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1</Pose>
+  </Node>
+  <Broken Type="qorStorageTestNode" Name="nameless id">
+    <Attributes NumberOfItems="0"/>
+    <Children NumberOfItems="0"/>
+  </Broken>
+</XDL>
+)");
+  qorObject *restored = nullptr;
+  qorLogCapture log;
+  ASSERT_EQ(Read([&](qorStorageElement *e) {
+    restored = e->FindNestedElement("Node")->RestoreNewObject();
+    qorObject *broken = e->FindNestedElement("Broken")->RestoreNewObject();
+    EXPECT_EQ(broken, nullptr);
+    return restored ? 0 : 1;
+  }),
+    0);
+  EXPECT_NE(log.Text().find("I/O error restoring node nameless id of type qorStorageTestNode : "
+                            "cannot found Id attribute."),
+    std::string::npos);
+  qorVME *node = qorVME::SafeDownCast(restored);
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->GetId(), 4);
+  EXPECT_EQ(node->GetCrypting(), 1);
+  const qorVME::LinkMap &links = node->GetLinks();
+  EXPECT_EQ(links.size(), 2u);
+  EXPECT_EQ(links.count("gone"), 0u);
+  EXPECT_EQ(links.at("plain").Type, 0);
+  EXPECT_EQ(links.at("plain").NodeId, 12);
+  EXPECT_EQ(links.at("typed").Type, 1);
+  ASSERT_EQ(node->GetSubIdLinks().size(), 1u);
+  EXPECT_EQ(node->GetSubIdLinks()[0].SubId, 3);
+  // Unresolved links read as absent and are written again with their ids.
+  EXPECT_EQ(node->GetLink("plain"), nullptr);
+  node->Initialize();
+  EXPECT_TRUE(node->GetSubIdLinks().empty());
+  EXPECT_EQ(node->GetLinks().at("plain").NodeId, 12);
+  restored->Delete();
+}
+
+TEST_F(qorVMEStorageTest, MatrixAndScalarVectors)
+{
+  qorMatrixVector *poses = qorMatrixVector::New();
+  qorMatrix pose;
+  pose.GetElements()[3] = 5;
+  pose.Modified();
+  pose.SetTimeStamp(2);
+  poses->SetMatrix(pose);
+  pose.SetTimeStamp(7);
+  poses->SetMatrix(pose);
+  qorScalarVector *scalars = qorScalarVector::New();
+  scalars->AppendItem(1, 0.25);
+  scalars->AppendItem(3, -8);
+  ASSERT_EQ(Write([&](qorStorageElement *e) {
+    return e->StoreObject("MatrixVector", poses) && e->StoreObject("ScalarVector", scalars) ? 0 : 1;
+  }),
+    0);
+  const std::string text = ReadFile(m_URL);
+  EXPECT_NE(text.find("<MatrixVector NumberOfItems=\"2\""), std::string::npos);
+  EXPECT_NE(text.find("<Scalar"), std::string::npos) << text;
+
+  qorMatrixVector *posesBack = qorMatrixVector::New();
+  qorScalarVector *scalarsBack = qorScalarVector::New();
+  ASSERT_EQ(Read([&](qorStorageElement *e) {
+    return e->RestoreObject("MatrixVector", posesBack) || e->RestoreObject("ScalarVector", scalarsBack);
+  }),
+    0);
+  EXPECT_TRUE(posesBack->Equals(poses));
+  double value = 0;
+  scalarsBack->GetNearestItem(3, value);
+  EXPECT_EQ(value, -8);
+  EXPECT_EQ(scalarsBack->GetNumberOfItems(), 2);
+
+  // A wrong count is reported, the matrices found are restored.
+  std::string fewer = text;
+  const size_t at = fewer.find("NumberOfItems=\"2\"");
+  fewer.replace(at, std::string("NumberOfItems=\"2\"").size(), "NumberOfItems=\"3\"");
+  WriteFile(m_URL, fewer);
+  qorMatrixVector *partial = qorMatrixVector::New();
+  qorLogCapture log;
+  ASSERT_EQ(Read([&](qorStorageElement *e) { return e->RestoreObject("MatrixVector", partial); }), 0);
+  EXPECT_EQ(partial->GetNumberOfItems(), 2);
+  EXPECT_NE(log.Text().find("found wrong number of matrices in restored MatrixVector."),
+    std::string::npos);
+  for (qorReferenceCounted *o : std::vector<qorReferenceCounted *>{
+         poses, scalars, posesBack, scalarsBack, partial})
+  {
+    o->Delete();
+  }
 }
