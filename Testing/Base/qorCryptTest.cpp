@@ -1,5 +1,5 @@
-#include "qorConfig.h"
 #include "qorCrypt.h"
+#include "qorConfig.h"
 #include "qorTestRecorders.h"
 #include "qorTestSandbox.h"
 
@@ -44,11 +44,11 @@ TEST_F(qorCryptTest, ChecksumsAreUpperCaseMD5)
     const char *Md5;
   };
   const Case cases[] = {
-    {"", "D41D8CD98F00B204E9800998ECF8427E"},
-    {"abc", "900150983CD24FB0D6963F7D28E17F72"},
-    {"message digest", "F96B697D7CB7938D525A2F31AAF161D0"},
-    {std::string("a\0b", 3), "70350F6027BCE3713F6B76473084309B"},
-    {Binary, "C5F42A30BE47DEC6E21F5AD896EBD441"},
+    { "", "D41D8CD98F00B204E9800998ECF8427E" },
+    { "abc", "900150983CD24FB0D6963F7D28E17F72" },
+    { "message digest", "F96B697D7CB7938D525A2F31AAF161D0" },
+    { std::string("a\0b", 3), "70350F6027BCE3713F6B76473084309B" },
+    { Binary, "C5F42A30BE47DEC6E21F5AD896EBD441" },
   };
   for (const Case &c : cases)
   {
@@ -99,7 +99,7 @@ TEST_F(qorCryptTest, FileRoundTripAndFailures)
   EXPECT_EQ(out, "kept");
 
   // Any altered byte, in the salt, the key check, the data or the code, is caught.
-  for (std::size_t at : {std::size_t(0), std::size_t(9), cipher.size() / 2, cipher.size() - 1})
+  for (std::size_t at : { std::size_t(0), std::size_t(9), cipher.size() / 2, cipher.size() - 1 })
   {
     std::string altered = cipher;
     altered[at] = static_cast<char>(altered[at] ^ 0x01);
@@ -128,18 +128,21 @@ TEST_F(qorCryptTest, FormatIsLegacyDesEde2WithHmacSha1)
   const std::string ours = File("ours").string();
   ASSERT_TRUE(qorEncryptToFile(Binary.data(), Binary.size(), ours.c_str(), "pw"));
   std::string plain;
-  CryptoPP::FileSource(ours.c_str(), true,
+  CryptoPP::FileSource(ours.c_str(),
+                       true,
                        new CryptoPP::LegacyDecryptorWithMAC("pw", new CryptoPP::StringSink(plain)));
   EXPECT_EQ(plain, Binary);
-  EXPECT_THROW(CryptoPP::FileSource(ours.c_str(), true,
-                                    new CryptoPP::DefaultDecryptorWithMAC(
-                                      "pw", new CryptoPP::StringSink(plain))),
+  EXPECT_THROW(CryptoPP::FileSource(
+                 ours.c_str(),
+                 true,
+                 new CryptoPP::DefaultDecryptorWithMAC("pw", new CryptoPP::StringSink(plain))),
                CryptoPP::Exception);
 
   const std::string theirs = File("theirs").string();
-  CryptoPP::StringSource(Binary, true,
-                         new CryptoPP::LegacyEncryptorWithMAC(
-                           "pw", new CryptoPP::FileSink(theirs.c_str())));
+  CryptoPP::StringSource(
+    Binary,
+    true,
+    new CryptoPP::LegacyEncryptorWithMAC("pw", new CryptoPP::FileSink(theirs.c_str())));
   std::string out;
   EXPECT_TRUE(qorDecryptFile(theirs.c_str(), out, "pw"));
   EXPECT_EQ(out, Binary);
