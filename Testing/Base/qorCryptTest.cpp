@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <thread>
 
 namespace
 {
@@ -237,4 +238,27 @@ TEST_F(qorCryptTest, DefaultPassPhraseIsASetting)
   out.clear();
   EXPECT_TRUE(qorDecryptFile(file.c_str(), out, "site phrase"));
   EXPECT_EQ(out, "abc");
+}
+
+TEST_F(qorCryptTest, WorksOnWorkerThreads)
+{
+  std::vector<std::thread> workers;
+  std::vector<int> ok(4, 0);
+  for (int i = 0; i < 4; ++i)
+  {
+    workers.emplace_back(
+      [i, &ok]
+      {
+        const std::string text = "worker " + std::to_string(i);
+        std::string encoded, decoded, md5;
+        ok[i] = qorDefaultEncryptToBase64String(text.c_str(), encoded) &&
+                qorDefaultDecryptFromBase64String(encoded.c_str(), decoded) && decoded == text &&
+                qorCalculateStringChecksum(text.data(), text.size(), md5) && md5.size() == 32;
+      });
+  }
+  for (std::thread &worker : workers)
+  {
+    worker.join();
+  }
+  EXPECT_EQ(ok, std::vector<int>(4, 1));
 }
