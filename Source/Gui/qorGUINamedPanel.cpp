@@ -8,12 +8,12 @@
 #include <wx/settings.h>
 #include <wx/sizer.h>
 
-wxBEGIN_EVENT_TABLE(qorGUINamedPanel, wxPanel)
+wxBEGIN_EVENT_TABLE(qorGUINamedPanel, qorGUIPanel)
 wxEND_EVENT_TABLE()
 
 qorGUINamedPanel::qorGUINamedPanel(wxWindow *parent, wxWindowID id, bool closeButton,
                                    bool hideTitle)
-  : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxCLIP_CHILDREN | wxNO_BORDER, "panel")
+  : qorGUIPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxCLIP_CHILDREN | wxNO_BORDER, "panel")
   , m_Color(110, 150, 200)
 {
   m_Sizer = new wxBoxSizer(wxVERTICAL);
