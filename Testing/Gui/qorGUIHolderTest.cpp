@@ -82,6 +82,10 @@ TEST(qorGUINamedPanel, TitleBarAndCloseButton)
   EXPECT_EQ(untitled->FindWindow(ID_CLOSE_SASH), nullptr);
   untitled->SetTitle("ignored");
 
+  wxObject *made = wxCreateDynamicObject("qorGUILab");
+  EXPECT_NE(wxDynamicCast(made, qorGUILab), nullptr);
+  delete made;
+
   // a click on the title arrives as a button press with the label's id
   int pressed = 0;
   titled->Bind(wxEVT_BUTTON, [&](wxCommandEvent &e) { pressed = e.GetId(); });
