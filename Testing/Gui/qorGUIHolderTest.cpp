@@ -5,7 +5,6 @@
 #include "qorPictureFactory.h"
 
 #include <gtest/gtest.h>
-#include <wx/bmpbuttn.h>
 
 namespace
 {
@@ -92,4 +91,10 @@ TEST(qorGUINamedPanel, TitleBarAndCloseButton)
   wxMouseEvent down(wxEVT_LEFT_DOWN);
   titled->GetTitleLabel()->GetEventHandler()->ProcessEvent(down);
   EXPECT_EQ(pressed, ID_LABEL_CLICK);
+  // so does a press of the close button, with its own id
+  wxWindow *close = titled->FindWindow(ID_CLOSE_SASH);
+  wxCommandEvent press(wxEVT_BUTTON, ID_CLOSE_SASH);
+  press.SetEventObject(close);
+  close->GetEventHandler()->ProcessEvent(press);
+  EXPECT_EQ(pressed, ID_CLOSE_SASH);
 }
