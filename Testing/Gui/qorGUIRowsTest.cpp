@@ -17,6 +17,7 @@
 #include <wx/statline.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <vector>
 
@@ -360,4 +361,52 @@ TEST_F(qorGUIRowsTest, CompoundRowsReportUnderTheirModuleId)
   EXPECT_EQ(m_Owner.Events[0].Arg, 1);
   EXPECT_EQ(m_Owner.Events[1].Id, ModuleB);
   EXPECT_TRUE(m_Owner.Events[1].Bool);
+}
+
+TEST_F(qorGUIRowsTest, TypingReachesTheOwnerOnce)
+{
+  int n = 5;
+  m_Gui->Integer(ModuleA, "n", &n, 1, 10);
+  m_Gui->Integer(ModuleB, "m", &n, 1, 10);
+  m_Gui->Update();
+  m_Gui->Reparent(m_Window.Frame);
+  m_Window.Frame->Show();
+  std::vector<wxWindow *> c = NewControls();
+  wxTextCtrl *entry = static_cast<wxTextCtrl *>(c[1]);
+  for (int i = 0; i < 50 && !entry->HasFocus(); ++i)
+  {
+    entry->SetFocus();
+    wxYield();
+    wxMilliSleep(10);
+  }
+  if (!entry->HasFocus())
+  {
+    GTEST_SKIP() << "no keyboard focus on this display";
+  }
+  entry->SelectAll();
+  wxUIActionSimulator typist;
+  typist.Text("5x0");
+  typist.Char(WXK_RETURN);
+  for (int i = 0; i < 20; ++i)
+  {
+    wxYield();
+    wxMilliSleep(10);
+  }
+  EXPECT_EQ(n, 10);
+  EXPECT_EQ(entry->GetValue(), "10");
+  ASSERT_EQ(m_Owner.Events.size(), 1u);
+  EXPECT_EQ(m_Owner.Events[0].Id, ModuleA);
+
+  // Tab moves on; leaving the field clamps and reports.
+  entry->SelectAll();
+  typist.Text("-3");
+  typist.Char(WXK_TAB);
+  for (int i = 0; i < 20; ++i)
+  {
+    wxYield();
+    wxMilliSleep(10);
+  }
+  EXPECT_EQ(n, 1);
+  EXPECT_EQ(entry->GetValue(), "1");
+  EXPECT_EQ(m_Owner.Events.size(), 2u);
 }
