@@ -1,13 +1,12 @@
 #include "qorObjectFactory.h"
 
+#include "qorDirectory.h"
 #include "qorIndent.h"
 #include "qorLog.h"
 
-#include <dirent.h>
 #include <dlfcn.h>
 
 #include <cstdlib>
-#include <vector>
 
 namespace
 {
@@ -297,21 +296,15 @@ void qorObjectFactory::LoadLibrariesInPath(const std::string &folder)
   {
     return;
   }
-  DIR *dir = opendir(folder.c_str());
-  if (!dir)
+  qorDirectory listing;
+  if (!listing.Load(folder.c_str()))
   {
     return;
   }
-  std::vector<std::string> names;
-  while (dirent *entry = readdir(dir))
-  {
-    names.push_back(entry->d_name);
-  }
-  closedir(dir);
-
   using LoadFunction = qorObjectFactory *(*)();
-  for (const std::string &name : names)
+  for (int i = 0; i < listing.GetNumberOfFiles(); ++i)
   {
+    const std::string name = listing.GetFile(i);
     if (!EndsWith(name, ".so"))
     {
       continue;

@@ -1,0 +1,98 @@
+#ifndef qorStorage_h
+#define qorStorage_h
+
+#include "qorObject.h"
+#include "qorString.h"
+
+#include <set>
+#include <string>
+
+class qorObserver;
+class qorStorable;
+class qorStorageElement;
+
+/**
+  The storage of one document: where it lives (URL), the object that writes and reads its
+  content (the document), the temporary files of a store, the files present in the
+  document's folder and the error code of the last store or restore. Subclasses give the
+  file format and the file operations.
+*/
+class qorStorage : public qorObject
+{
+  qorAbstractTypeMacro(qorStorage, qorObject);
+
+public:
+  ~qorStorage() override;
+
+  virtual void SetURL(const char *name);
+  /** The file that for a URL is to be read; 0 when it exists. */
+  virtual int ResolveInputURL(const char *url, qorString &fileName,
+    qorObserver *requester = nullptr) = 0;
+  /** Moves a written file to its final name `url`; 0 on success. */
+  virtual int StoreToURL(const char *fileName, const char *url) = 0;
+  /** Marks a file of the storage as no longer needed; 0. */
+  virtual int ReleaseURL(const char *url) = 0;
+  /** A new temporary file name in the temporary folder, "#tmp." and a number. */
+  virtual void GetTmpFile(qorString &fileName);
+  virtual void SetTmpFolder(const char *folder);
+  virtual const char *GetTmpFolder();
+  /** Writes the document to the URL; 0 on success. */
+  virtual int InternalStore() = 0;
+  /** Reads the document from the parsed URL; 0 on success. */
+  virtual int InternalRestore() = 0;
+  /** Lists a folder into the set of present files; 0 when it could be listed. */
+  virtual int OpenDirectory(const char *folder) = 0;
+
+  /** Lists the URL's folder and writes the document; 0 or the subclass's error code. */
+  int Store();
+  /** Reads the document from the URL; 0 or the subclass's error code. */
+  int Restore();
+
+  /** True when the name was in the folder as last listed (byte-wise compare). */
+  bool IsFileInDirectory(const char *fileName) const;
+  /** Forgets a temporary name and deletes its file. */
+  void ReleaseTmpFile(const char *fileName);
+
+  const char *GetURL() const { return m_URL.GetCStr(); }
+  /** The document in memory came from, or was last written to, this file. */
+  const char *GetParsedURL() const { return m_ParsedURL.GetCStr(); }
+
+  ///@{
+  /** The object storing the content into the root element; not owned (default: null). */
+  void SetDocument(qorStorable *document) { m_Document = document; }
+  qorStorable *GetDocument() const { return m_Document; }
+  ///@}
+  /** The root element; exists only while a store or restore runs. */
+  qorStorageElement *GetRootElement() const { return m_RootElement; }
+
+  ///@{
+  /** 0 at the start of every store and restore; 2 when an object list lost items. */
+  int GetErrorCode() const { return m_ErrorCode; }
+  void SetErrorCode(int code) { m_ErrorCode = code; }
+  ///@}
+  ///@{
+  /** Set while a document of an older version is read with type-name upgrades. */
+  bool GetUpgradeFlag() const { return m_NeedsUpgrade; }
+  void SetUpgradeFlag(bool flag) { m_NeedsUpgrade = flag; }
+  ///@}
+
+  /** The folder part of a path (before the last '/' or '\'); "" when there is none. */
+  static qorString GetFolderPart(const char *path);
+
+protected:
+  /** Creates the user's data folder and its "tmp" folder, both for the user only. */
+  qorStorage();
+
+  bool m_NeedsUpgrade = false;
+  qorStorable *m_Document = nullptr;
+  qorStorageElement *m_RootElement = nullptr;
+  qorString m_URL;
+  qorString m_ParsedURL;
+  int m_TmpFileNumber = 0;
+  qorString m_TmpFolder;
+  std::set<std::string> m_TmpFileNames;
+  std::set<std::string> m_FilesDictionary;
+  int m_ErrorCode = 0;
+};
+
+#endif

@@ -1,0 +1,427 @@
+#include "qorStorageElement.h"
+
+#include "qorObjectFactory.h"
+#include "qorStorable.h"
+#include "qorStorage.h"
+
+#include <climits>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <locale.h>
+
+qorStorageElement::qorStorageElement(qorStorageElement *parent, qorStorage *storage)
+  : m_Storage(storage), m_Parent(parent)
+{
+}
+
+qorStorageElement::~qorStorageElement()
+{
+  if (m_Children)
+  {
+    for (qorStorageElement *child : *m_Children)
+    {
+      delete child;
+    }
+    delete m_Children;
+  }
+}
+
+double qorStorageElement::ToDouble(const char *text)
+{
+  if (!text)
+  {
+    return 0;
+  }
+  static const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));
+  return strtod_l(text, nullptr, cLocale);
+}
+
+int qorStorageElement::ToInteger(const char *text)
+{
+  const double value = ToDouble(text);
+  if (std::isnan(value))
+  {
+    return 0;
+  }
+  if (value >= static_cast<double>(INT_MAX))
+  {
+    return INT_MAX;
+  }
+  if (value <= static_cast<double>(INT_MIN))
+  {
+    return INT_MIN;
+  }
+  return static_cast<int>(value);
+}
+
+int qorStorageElement::RestoreTextCopy(char *&text)
+{
+  qorString content;
+  if (RestoreText(content) != 0)
+  {
+    return 1;
+  }
+  text = content.Duplicate();
+  return 0;
+}
+
+qorStorageElement *qorStorageElement::FindNestedElement(const char *name)
+{
+  if (!name)
+  {
+    return nullptr;
+  }
+  for (qorStorageElement *child : GetChildren())
+  {
+    if (qorString::Equals(child->GetName(), name))
+    {
+      return child;
+    }
+  }
+  return nullptr;
+}
+
+bool qorStorageElement::GetNestedElementsByName(const char *name, ChildrenVector &list)
+{
+  list.clear();
+  for (qorStorageElement *child : GetChildren())
+  {
+    if (name && qorString::Equals(child->GetName(), name))
+    {
+      list.push_back(child);
+    }
+  }
+  return !list.empty();
+}
+
+qorStorageElement *qorStorageElement::FindNestedElementOrWarn(const char *name)
+{
+  qorStorageElement *element = FindNestedElement(name);
+  if (!element)
+  {
+    qorWarningMacro("Parse Error while parsing <" << GetName()
+                                                  << "> element: cannot find nested XML element <"
+                                                  << (name ? name : "") << ">");
+  }
+  return element;
+}
+
+bool qorStorageElement::GetAttributeAsDouble(const char *name, double &value)
+{
+  qorString text;
+  if (!GetAttribute(name, text))
+  {
+    return false;
+  }
+  value = ToDouble(text.GetCStr());
+  return true;
+}
+
+bool qorStorageElement::GetAttributeAsInteger(const char *name, int &value)
+{
+  qorString text;
+  if (!GetAttribute(name, text))
+  {
+    return false;
+  }
+  value = ToInteger(text.GetCStr());
+  return true;
+}
+
+void qorStorageElement::SetAttributeDouble(const char *name, double value)
+{
+  SetAttribute(name, qorString(value).GetCStr());
+}
+
+void qorStorageElement::SetAttributeInteger(const char *name, int value)
+{
+  SetAttribute(name, qorString(static_cast<double>(value)).GetCStr());
+}
+
+int qorStorageElement::StoreDouble(const char *name, double value)
+{
+  return StoreText(name, qorString(value).GetCStr());
+}
+
+int qorStorageElement::StoreInteger(const char *name, int value)
+{
+  return StoreText(name, qorString(static_cast<double>(value)).GetCStr());
+}
+
+int qorStorageElement::RestoreDouble(const char *name, double &value)
+{
+  qorString text;
+  if (RestoreTextByName(name, text) != 0)
+  {
+    return 1;
+  }
+  value = ToDouble(text.GetCStr());
+  return 0;
+}
+
+int qorStorageElement::RestoreInteger(const char *name, int &value)
+{
+  qorString text;
+  if (RestoreTextByName(name, text) != 0)
+  {
+    return 1;
+  }
+  value = ToInteger(text.GetCStr());
+  return 0;
+}
+
+int qorStorageElement::RestoreTextByName(const char *name, qorString &text)
+{
+  qorStorageElement *element = FindNestedElementOrWarn(name);
+  return element ? element->RestoreText(text) : 1;
+}
+
+int qorStorageElement::RestoreMatrix(const char *name, qorMatrix *matrix)
+{
+  qorStorageElement *element = FindNestedElementOrWarn(name);
+  return element ? element->RestoreMatrix(matrix) : 1;
+}
+
+int qorStorageElement::RestoreIntVectorByName(const char *name, std::vector<int> &values, int n)
+{
+  qorStorageElement *element = FindNestedElementOrWarn(name);
+  return element ? element->RestoreIntVector(values, n) : 1;
+}
+
+int qorStorageElement::RestoreDoubleVectorByName(const char *name, std::vector<double> &values,
+  int n)
+{
+  qorStorageElement *element = FindNestedElementOrWarn(name);
+  return element ? element->RestoreDoubleVector(values, n) : 1;
+}
+
+int qorStorageElement::RestoreIntArrayByName(const char *name, int *values, int n)
+{
+  qorStorageElement *element = FindNestedElementOrWarn(name);
+  return element ? element->RestoreIntArray(values, n) : 1;
+}
+
+int qorStorageElement::RestoreDoubleArrayByName(const char *name, double *values, int n)
+{
+  qorStorageElement *element = FindNestedElementOrWarn(name);
+  return element ? element->RestoreDoubleArray(values, n) : 1;
+}
+
+int qorStorageElement::RestoreStringVectorByName(const char *name,
+  std::vector<qorString> &strings, int n, const char *itemName)
+{
+  qorStorageElement *element = FindNestedElementOrWarn(name);
+  return element ? element->RestoreStringVector(strings, n, itemName) : 1;
+}
+
+int qorStorageElement::RestoreObject(const char *name, qorStorable *object)
+{
+  qorStorageElement *element = FindNestedElement(name);
+  if (!element || !object)
+  {
+    return 1;
+  }
+  return object->Restore(element) == 0 ? 0 : 1;
+}
+
+qorStorageElement *qorStorageElement::StoreObjectAs(const char *name, qorStorable *object,
+  const char *typeName)
+{
+  if (!object || !object->IsStorable())
+  {
+    return nullptr;
+  }
+  qorStorageElement *element = AppendChild(name);
+  element->SetAttribute("Type", typeName);
+  if (object->Store(element) == 0)
+  {
+    return element;
+  }
+  qorErrorMacro("Failed to store object of type \"" << (typeName ? typeName : "") << "\"");
+  return nullptr;
+}
+
+qorStorageElement *qorStorageElement::StoreObject(const char *name, qorObject *object)
+{
+  if (!object)
+  {
+    qorWarningMacro("NULL object in a vector being stored");
+    return nullptr;
+  }
+  qorStorable *storable = dynamic_cast<qorStorable *>(object);
+  if (!storable)
+  {
+    qorErrorMacro("Cannot store the given object because it's not a storable object");
+    return nullptr;
+  }
+  return StoreObjectAs(name, storable, object->GetTypeName());
+}
+
+int qorStorageElement::StoreObjectVector(const char *name, const std::vector<qorObject *> &objects,
+  const char *itemName)
+{
+  qorStorageElement *list = AppendChild(name);
+  // The count is of the items written, so that the list reads back as it was stored.
+  int written = 0;
+  for (qorObject *object : objects)
+  {
+    if (!object)
+    {
+      qorWarningMacro("NULL object in a vector being stored");
+      continue;
+    }
+    qorStorable *storable = dynamic_cast<qorStorable *>(object);
+    if (storable && !storable->IsStorable())
+    {
+      continue;
+    }
+    if (!list->StoreObject(itemName, object))
+    {
+      qorErrorMacro("Failed to store object of type \"" << object->GetTypeName()
+                                                         << "\" in vector of objects");
+      list->SetAttributeInteger("NumberOfItems", written);
+      return 1;
+    }
+    ++written;
+  }
+  list->SetAttributeInteger("NumberOfItems", written);
+  return 0;
+}
+
+qorObject *qorStorageElement::RestoreNewObject()
+{
+  qorString typeName;
+  if (!GetAttribute("Type", typeName) || typeName.IsEmpty())
+  {
+    qorErrorMacro("Cannot restore object from element <"
+                  << GetName() << "> since no 'Type' attribute is present");
+    return nullptr;
+  }
+  if (m_Storage && m_Storage->GetUpgradeFlag())
+  {
+    UpgradeTypeName(typeName, "Type");
+  }
+  qorObject *object = qorObjectFactory::CreateInstance(typeName.GetCStr());
+  if (!object)
+  {
+    qorErrorMacro("Cannot restore object of type \"" << typeName.GetCStr() << "\" from element <"
+                                                     << GetName()
+                                                     << "> since this object type is unknown.");
+    return nullptr;
+  }
+  qorStorable *storable = dynamic_cast<qorStorable *>(object);
+  if (!storable)
+  {
+    qorErrorMacro("Cannot restore object of type " << object->GetTypeName() << " from element <"
+                                                   << GetName()
+                                                   << "> since it's a not a restorable object");
+    object->Delete();
+    return nullptr;
+  }
+  if (storable->Restore(this) != 0)
+  {
+    qorErrorMacro("Problems restoring object of type " << object->GetTypeName()
+                                                       << " from element <" << GetName() << ">");
+    object->Delete();
+    return nullptr;
+  }
+  return object;
+}
+
+int qorStorageElement::RestoreObjectVector(qorStorageElement *element,
+  std::vector<qorObject *> &objects, const char *itemName)
+{
+  if (!element)
+  {
+    return 1;
+  }
+  int expected = 0;
+  const bool counted = element->GetAttributeAsInteger("NumberOfItems", expected);
+  if (!counted)
+  {
+    qorWarningMacro("Warning while restoring vector of objects from element <"
+                    << GetName() << ">: cannot find \"NumberOfItems\" attribute...");
+  }
+  int found = 0;
+  bool failed = false;
+  for (qorStorageElement *child : element->GetChildren())
+  {
+    if (!itemName || !qorString::Equals(child->GetName(), itemName))
+    {
+      continue;
+    }
+    ++found;
+    if (qorObject *object = child->RestoreNewObject())
+    {
+      objects.push_back(object);
+      continue;
+    }
+    qorString type;
+    child->GetAttribute("Type", type);
+    qorWarningMacro("Error while restoring vector of objects from element <"
+                    << GetName() << ">: cannot restore object from element <" << child->GetName()
+                    << ">, object's Type=\"" << type.GetCStr() << "\".");
+    if (m_Storage)
+    {
+      m_Storage->SetErrorCode(2);
+    }
+    failed = true;
+  }
+  if (failed)
+  {
+    return 1;
+  }
+  if (counted && found != expected)
+  {
+    qorWarningMacro("Error while restoring <" << GetName()
+                                              << "> element: wrong number of items in Objects vector");
+    return 1;
+  }
+  return 0;
+}
+
+int qorStorageElement::RestoreObjectVectorByName(const char *name,
+  std::vector<qorObject *> &objects, const char *itemName)
+{
+  qorStorageElement *element = FindNestedElement(name);
+  if (!element)
+  {
+    qorWarningMacro("Error while restoring <" << GetName() << "> element: cannot find nested element <"
+                                              << (name ? name : "") << ">");
+    return 1;
+  }
+  return RestoreObjectVector(element, objects, itemName);
+}
+
+const char *qorStorageElement::UpgradeTypeName(qorString &typeName, const char *attributeName)
+{
+  if (!GetAttribute(attributeName, typeName))
+  {
+    typeName = "";
+  }
+  if (typeName == "qorVMEItemScalar")
+  {
+    typeName = "qorVMEItemScalarMatrix";
+    SetAttribute(attributeName, typeName.GetCStr());
+    return typeName.GetCStr();
+  }
+  if (typeName.FindFirst("qorVME") < 0)
+  {
+    return typeName.GetCStr();
+  }
+  if (typeName == "qorVMEScalar")
+  {
+    typeName = "qorVMEScalarMatrix";
+    SetAttribute(attributeName, typeName.GetCStr());
+  }
+  if (qorStorageElement *dataVector = FindNestedElement("DataVector"))
+  {
+    qorString itemType;
+    if (dataVector->GetAttribute("ItemTypeName", itemType) && itemType == "qorVMEItemScalar")
+    {
+      dataVector->SetAttribute("ItemTypeName", "qorVMEItemScalarMatrix");
+    }
+  }
+  return typeName.GetCStr();
+}

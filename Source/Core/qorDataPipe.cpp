@@ -1,0 +1,105 @@
+#include "qorDataPipe.h"
+
+#include "qorAbsMatrixPipe.h"
+#include "qorEventBase.h"
+#include "qorIndent.h"
+#include "qorLog.h"
+#include "qorVME.h"
+
+#include <algorithm>
+
+int qorDataPipe::SetVME(qorVME *node)
+{
+  if (node && !Accept(node))
+  {
+    qorErrorMacro("Wrong m_VME type: " << node->GetTypeName());
+    return 1;
+  }
+  m_VME = node;
+  Modified();
+  return 0;
+}
+
+void qorDataPipe::SetTimeStamp(double t)
+{
+  if (t != m_CurrentTime)
+  {
+    m_CurrentTime = t;
+    Modified();
+  }
+}
+
+int qorDataPipe::DeepCopy(qorDataPipe *pipe)
+{
+  if (!pipe || !pipe->IsATypeName(GetTypeName()))
+  {
+    return 1;
+  }
+  m_VME = pipe->m_VME;
+  return 0;
+}
+
+qorDataPipe *qorDataPipe::NewCopy()
+{
+  qorDataPipe *copy = qorDataPipe::SafeDownCast(NewObjectInstance());
+  if (copy)
+  {
+    copy->DeepCopy(this);
+  }
+  return copy;
+}
+
+vtkMTimeType qorDataPipe::GetMTime()
+{
+  vtkMTimeType t = qorTimeStamped::GetMTime();
+  if (!m_VME)
+  {
+    return t;
+  }
+  if (m_DependOnVMETime)
+  {
+    t = std::max(t, m_VME->GetMTime());
+  }
+  if (m_DependOnAbsPose)
+  {
+    t = std::max(t, m_VME->GetAbsMatrixPipe()->GetMTime());
+  }
+  else if (m_DependOnPose && m_VME->GetMatrixPipe())
+  {
+    t = std::max(t, m_VME->GetMatrixPipe()->GetMTime());
+  }
+  return t;
+}
+
+void qorDataPipe::OnEvent(qorEventBase *event)
+{
+  switch (event->GetId())
+  {
+    case VME_OUTPUT_DATA_PREUPDATE:
+      if (m_UpdateTime.GetMTime() >= GetMTime())
+      {
+        return;
+      }
+      m_UpdateTime.Modified();
+      PreExecute();
+      if (m_VME)
+      {
+        m_VME->OnEvent(event);
+      }
+      return;
+    case VME_OUTPUT_DATA_UPDATE:
+      Execute();
+      if (m_VME)
+      {
+        m_VME->OnEvent(event);
+      }
+      return;
+    default:
+      return;
+  }
+}
+
+void qorDataPipe::Print(std::ostream &os, const int tabs) const
+{
+  os << qorIndent(tabs) << "VME:" << (m_VME ? m_VME->GetName() : "(NULL)") << std::endl;
+}

@@ -1,0 +1,53 @@
+#include "qorMatrixVector.h"
+
+#include "qorStorageElement.h"
+
+void qorMatrixVector::SetMatrix(const qorMatrix &matrix)
+{
+  qorMatrix *copy = qorMatrix::New();
+  *copy = matrix;
+  InsertItem(copy);
+}
+
+int qorMatrixVector::InternalStore(qorStorageElement *element)
+{
+  element->SetAttributeInteger("NumberOfItems", GetNumberOfItems());
+  for (auto &entry : m_Items)
+  {
+    if (element->StoreMatrix("Matrix", entry.second) != 0)
+    {
+      return 1;
+    }
+  }
+  return 0;
+}
+
+int qorMatrixVector::InternalRestore(qorStorageElement *element)
+{
+  int count = 0;
+  if (!element->GetAttributeAsInteger("NumberOfItems", count))
+  {
+    return 1;
+  }
+  std::vector<qorStorageElement *> matrices;
+  element->GetNestedElementsByName("Matrix", matrices);
+  if (static_cast<int>(matrices.size()) != count)
+  {
+    qorWarningMacro("Restore I/O error: found wrong number of matrices in restored MatrixVector.");
+  }
+  for (qorStorageElement *matrixElement : matrices)
+  {
+    qorMatrix *matrix = qorMatrix::New();
+    if (matrixElement->RestoreMatrix(matrix) != 0)
+    {
+      matrix->Delete();
+      return 1;
+    }
+    AppendItem(matrix);
+    if (matrix->GetReferenceCount() == 0)
+    {
+      matrix->Delete();
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,1575 @@
+#include "qorVME.h"
+
+#include "qorAbsLogicManager.h"
+#include "qorAbsMatrixPipe.h"
+#include "qorAttribute.h"
+#include "qorDataPipe.h"
+#include "qorEvent.h"
+#include "qorEventIO.h"
+#include "qorIdFactory.h"
+#include "qorIndent.h"
+#include "qorMatrix.h"
+#include "qorStorage.h"
+#include "qorStorageElement.h"
+#include "qorTagArray.h"
+#include "qorTransform.h"
+#include "qorVMEIterator.h"
+#include "qorVMEOutput.h"
+#include "qorVMERoot.h"
+
+#include <vtkMatrix4x4.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+namespace
+{
+const char *ReadNodeName(const qorVME *node)
+{
+  return node ? node->GetName() : "";
+}
+
+// Event log lines name the nodes they carry.
+const bool s_NodeNameReaderInstalled = [] {
+  qorEvent::SetNodeNameReader(&ReadNodeName);
+  return true;
+}();
+
+std::string Lowered(const char *text)
+{
+  std::string s = text ? text : "";
+  for (char &c : s)
+  {
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return s;
+}
+
+const char *NameOrNull(const qorVME *node)
+{
+  return node ? node->GetName() : "(NULL)";
+}
+
+void TellModified(qorVME *node)
+{
+  if (qorAbsLogicManager *logic = node->GetLogicManager())
+  {
+    logic->VmeModified(node);
+  }
+}
+} // namespace
+
+qorIdFactoryDefineIdAccessor(qorVME, GetItemDataModifiedId, "qorVMEItem::VME_ITEM_DATA_MODIFIED")
+
+qorVME::qorVME()
+{
+  (void)s_NodeNameReaderInstalled;
+  SetChannel(MCH_NODE);
+  m_AbsMatrixPipe = qorAbsMatrixPipe::New();
+  m_AbsMatrixPipe->Register(this);
+}
+
+qorVME::~qorVME()
+{
+  delete m_Output;
+  m_Output = nullptr;
+  if (m_DataPipe)
+  {
+    m_DataPipe->SetVME(nullptr);
+  }
+  qorReleaseObject(m_DataPipe);
+  m_AbsMatrixPipe->SetVME(nullptr);
+  qorReleaseObject(m_AbsMatrixPipe);
+  if (m_MatrixPipe)
+  {
+    m_MatrixPipe->SetVME(nullptr);
+  }
+  qorReleaseObject(m_MatrixPipe);
+  RemoveAllLinks();
+  m_BackLinks.clear();
+  InvokeEvent(this, NODE_DESTROYED);
+  RemoveAllChildren();
+  SetParent(nullptr);
+  for (auto &entry : m_Attributes)
+  {
+    entry.second->UnRegister(this);
+  }
+  m_Attributes.clear();
+}
+
+void qorVME::UnRegister(void *owner)
+{
+  const bool listed = m_Parent &&
+    std::find(m_Parent->m_Children.begin(), m_Parent->m_Children.end(), this) !=
+      m_Parent->m_Children.end();
+  if (m_ReferenceCount <= 1 && listed)
+  {
+    qorWarningMacro("Deallocating a node still attached to the tree, detaching it immediatelly");
+    m_Parent->RemoveChild(this);
+    return;
+  }
+  qorReferenceCounted::UnRegister(owner);
+}
+
+// ---------------------------------------------------------------------------------------
+// Tree
+
+int qorVME::AddChild(qorVME *node)
+{
+  if (!node || node->SetParent(this) != 0)
+  {
+    return 1;
+  }
+  m_Children.push_back(node);
+  node->Register(this);
+  node->AnnounceAttached();
+  Modified();
+  return 0;
+}
+
+void qorVME::AnnounceAttached()
+{
+  qorEventBase up(this, NODE_ATTACHED_TO_TREE, nullptr, MCH_UP);
+  ForwardUpEvent(&up);
+  InvokeEvent(this, NODE_ATTACHED_TO_TREE);
+}
+
+void qorVME::AnnounceDetached()
+{
+  qorEventBase up(this, NODE_DETACHED_FROM_TREE, nullptr, MCH_UP);
+  ForwardUpEvent(&up);
+  InvokeEvent(this, NODE_DETACHED_FROM_TREE);
+}
+
+void qorVME::CollectIds(std::vector<std::pair<qorVME *, int>> &ids)
+{
+  ids.emplace_back(this, m_Id);
+  for (qorVME *child : m_Children)
+  {
+    child->CollectIds(ids);
+  }
+}
+
+int qorVME::SetParent(qorVME *parent)
+{
+  if (!parent)
+  {
+    if (m_Parent)
+    {
+      AnnounceDetached();
+      m_Parent = nullptr;
+      Modified();
+    }
+    return 0;
+  }
+
+  if (!CanReparentTo(parent))
+  {
+    qorErrorMacro("Cannot reparent the VME: " << GetName() << " under the "
+                                              << parent->GetTypeName() << " named "
+                                              << parent->GetName());
+    return 1;
+  }
+
+  qorVME *oldParent = m_Parent;
+  qorVME *oldTop = m_Parent ? GetRoot() : nullptr;
+  qorVME *newTop = parent->GetRoot();
+  if (oldTop && oldTop != newTop)
+  {
+    AnnounceDetached();
+  }
+
+  m_Parent = parent;
+
+  if (oldTop != newTop)
+  {
+    std::vector<std::pair<qorVME *, int>> oldIds;
+    CollectIds(oldIds);
+    if (qorVMERoot::SafeDownCast(newTop))
+    {
+      UpdateSubtreeIds();
+    }
+    else
+    {
+      m_Id = -1;
+      Modified();
+    }
+    if (parent->IsInitialized() && !m_Initialized)
+    {
+      m_Initialized = true;
+      if (InternalInitialize() != 0)
+      {
+        // Leave the node where it was, with the ids it had, rather than half attached.
+        m_Initialized = false;
+        m_Parent = oldParent;
+        for (auto &entry : oldIds)
+        {
+          entry.first->m_Id = entry.second;
+        }
+        if (oldTop && oldTop != newTop)
+        {
+          AnnounceAttached();
+        }
+        Modified();
+        return 1;
+      }
+    }
+  }
+
+  Modified();
+  m_AbsMatrixPipe->SetVME(this);
+  return 0;
+}
+
+void qorVME::UpdateSubtreeIds()
+{
+  // The pre-order walk of an iterator, without one: an iterator would take a reference on a
+  // node that nobody holds yet.
+  if (m_VisibleToTraverse)
+  {
+    UpdateId();
+  }
+  for (qorVME *child : m_Children)
+  {
+    child->UpdateSubtreeIds();
+  }
+}
+
+bool qorVME::CanReparentTo(qorVME *parent)
+{
+  for (qorVME *p = parent; p; p = p->m_Parent)
+  {
+    if (p == this)
+    {
+      return false;
+    }
+  }
+  return true;
+}
+
+void qorVME::RemoveChild(qorVME *node)
+{
+  const auto it = std::find(m_Children.begin(), m_Children.end(), node);
+  const int index = it == m_Children.end() ? -1 : static_cast<int>(it - m_Children.begin());
+  RemoveChildAt(index, false);
+}
+
+void qorVME::RemoveChildAt(int index, bool onlyVisible)
+{
+  qorVME *child = GetChild(index, onlyVisible);
+  if (!child)
+  {
+    qorWarningMacro("Trying to remove a child node with wrong index: " << index);
+    return;
+  }
+  child->Shutdown();
+  if (child->m_Parent == this)
+  {
+    child->SetParent(nullptr);
+  }
+  else
+  {
+    qorErrorMacro("Wrong Parent pointer found in child node while removing it: should point to \""
+                  << GetName() << "\", instead points to \"" << NameOrNull(child->m_Parent)
+                  << "\"");
+  }
+  const auto it = std::find(m_Children.begin(), m_Children.end(), child);
+  if (it != m_Children.end())
+  {
+    m_Children.erase(it);
+  }
+  child->UnRegister(this);
+  if (qorAbsLogicManager *logic = GetLogicManager())
+  {
+    logic->EnableMenuAndToolbar();
+  }
+  Modified();
+}
+
+void qorVME::RemoveAllChildren()
+{
+  for (qorVME *child : m_Children)
+  {
+    child->SetParent(nullptr);
+  }
+  std::vector<qorVME *> children;
+  children.swap(m_Children);
+  for (qorVME *child : children)
+  {
+    child->UnRegister(this);
+  }
+}
+
+void qorVME::CleanTree()
+{
+  for (qorVME *child : m_Children)
+  {
+    child->CleanTree();
+  }
+  RemoveAllChildren();
+}
+
+int qorVME::ReparentTo(qorVME *newParent)
+{
+  if (newParent && !CanReparentTo(newParent))
+  {
+    return 1;
+  }
+  if (newParent == m_Parent)
+  {
+    return 0;
+  }
+
+  Register(this);
+  qorVME *oldParent = m_Parent;
+  const bool wasInitialized = m_Initialized;
+  int oldIndex = -1;
+  if (oldParent)
+  {
+    const auto &siblings = oldParent->m_Children;
+    oldIndex = static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+    oldParent->RemoveChild(this);
+  }
+
+  int result = 0;
+  if (newParent)
+  {
+    if (newParent->AddChild(this) != 0)
+    {
+      result = 1;
+      if (oldParent)
+      {
+        // Put the node back where it was: same position, same ids, same state.
+        m_Parent = oldParent;
+        auto &siblings = oldParent->m_Children;
+        siblings.insert(siblings.begin() + std::min<int>(oldIndex, static_cast<int>(siblings.size())),
+          this);
+        Register(oldParent);
+        if (wasInitialized)
+        {
+          Initialize();
+        }
+        m_AbsMatrixPipe->SetVME(this);
+        Modified();
+        AnnounceAttached();
+      }
+    }
+  }
+  else
+  {
+    SetParent(nullptr);
+  }
+  if (result != 0 && !m_Parent)
+  {
+    // Nobody else may hold the node: give the reference back without destroying it.
+    --m_ReferenceCount;
+    return result;
+  }
+  UnRegister(this);
+  return result;
+}
+
+int qorVME::CountChildren(bool onlyVisible) const
+{
+  if (!onlyVisible)
+  {
+    return GetNumberOfChildren();
+  }
+  return static_cast<int>(std::count_if(m_Children.begin(), m_Children.end(),
+    [](const qorVME *c) { return c->m_VisibleToTraverse; }));
+}
+
+qorVME *qorVME::GetChild(int index, bool onlyVisible) const
+{
+  if (index < 0)
+  {
+    return nullptr;
+  }
+  if (!onlyVisible)
+  {
+    return index < GetNumberOfChildren() ? m_Children[static_cast<size_t>(index)] : nullptr;
+  }
+  for (qorVME *child : m_Children)
+  {
+    if (child->m_VisibleToTraverse && index-- == 0)
+    {
+      return child;
+    }
+  }
+  return nullptr;
+}
+
+qorVME *qorVME::GetRoot()
+{
+  qorVME *node = this;
+  while (node->m_Parent)
+  {
+    node = node->m_Parent;
+  }
+  return node;
+}
+
+bool qorVME::IsInTree(qorVME *node)
+{
+  for (qorVME *p = node; p; p = p->m_Parent)
+  {
+    if (p == this)
+    {
+      return true;
+    }
+  }
+  return false;
+}
+
+qorVME *qorVME::FindInTreeById(int id)
+{
+  if (m_Id == id)
+  {
+    return this;
+  }
+  for (qorVME *child : m_Children)
+  {
+    if (qorVME *found = child->FindInTreeById(id))
+    {
+      return found;
+    }
+  }
+  return nullptr;
+}
+
+qorVME *qorVME::FindInTreeByName(const char *name, bool matchCase, bool wholeWord)
+{
+  std::string mine = matchCase ? std::string(GetName()) : Lowered(GetName());
+  std::string wanted = matchCase ? std::string(name ? name : "") : Lowered(name);
+  if (wholeWord ? mine == wanted : mine.find(wanted) != std::string::npos)
+  {
+    return this;
+  }
+  for (qorVME *child : m_Children)
+  {
+    if (qorVME *found = child->FindInTreeByName(name, matchCase, wholeWord))
+    {
+      return found;
+    }
+  }
+  return nullptr;
+}
+
+qorVMEIterator *qorVME::NewIterator()
+{
+  qorVMEIterator *iter = qorVMEIterator::New();
+  iter->SetRootNode(this);
+  return iter;
+}
+
+// ---------------------------------------------------------------------------------------
+// Identity and attributes
+
+void qorVME::SetName(const char *name)
+{
+  m_Name = name;
+  m_GuiName = name;
+  Modified();
+  TellModified(this);
+}
+
+void qorVME::UpdateId()
+{
+  if (qorVMERoot *root = qorVMERoot::SafeDownCast(GetRoot()))
+  {
+    m_Id = root->GetNextNodeId();
+    Modified();
+  }
+}
+
+void qorVME::SetCrypting(int flag)
+{
+  if (flag == m_Crypting)
+  {
+    return;
+  }
+  m_Crypting = flag > 0 ? 1 : 0;
+  Modified();
+  TellModified(this);
+}
+
+void qorVME::SetAttribute(const char *name, qorAttribute *attribute)
+{
+  if (!attribute)
+  {
+    return;
+  }
+  attribute->Register(this);
+  auto it = m_Attributes.find(name);
+  if (it != m_Attributes.end())
+  {
+    it->second->UnRegister(this);
+    it->second = attribute;
+  }
+  else
+  {
+    m_Attributes.emplace(name, attribute);
+  }
+}
+
+qorAttribute *qorVME::GetAttribute(const char *name) const
+{
+  const auto it = m_Attributes.find(name);
+  return it == m_Attributes.end() ? nullptr : it->second;
+}
+
+void qorVME::RemoveAttribute(const char *name)
+{
+  auto it = m_Attributes.find(name);
+  if (it != m_Attributes.end())
+  {
+    it->second->UnRegister(this);
+    m_Attributes.erase(it);
+  }
+}
+
+qorTagArray *qorVME::GetTagArray()
+{
+  qorTagArray *tags = qorTagArray::SafeDownCast(GetAttribute("TagArray"));
+  if (!tags)
+  {
+    tags = qorTagArray::New();
+    tags->SetName("TagArray");
+    SetAttribute("TagArray", tags);
+  }
+  return tags;
+}
+
+// ---------------------------------------------------------------------------------------
+// Links
+
+void qorVME::ReleaseLinkTarget(const qorString &name, Link &link)
+{
+  if (!link.Node)
+  {
+    return;
+  }
+  if (link.Type == 1)
+  {
+    link.Node->RemoveBackLink(name, this);
+  }
+  // Another link may still point at the same node: keep observing it then.
+  const int uses = static_cast<int>(std::count_if(m_Links.begin(), m_Links.end(),
+    [&link](const LinkMap::value_type &l) { return l.second.Node == link.Node; }));
+  if (uses <= 1)
+  {
+    link.Node->RemoveObserver(this);
+  }
+}
+
+void qorVME::SetLink(const char *name, qorVME *node)
+{
+  RemoveLink(name);
+  if (!node)
+  {
+    return;
+  }
+  const bool observed = std::any_of(m_Links.begin(), m_Links.end(),
+    [node](const LinkMap::value_type &l) { return l.second.Node == node; });
+  Link &link = m_Links[name];
+  link.NodeId = node->GetId();
+  link.Node = node;
+  link.Type = 0;
+  if (!observed)
+  {
+    node->AddObserver(this);
+  }
+  Modified();
+}
+
+void qorVME::SetLinkWithBackLink(const char *name, qorVME *node)
+{
+  SetLink(name, node);
+  if (node)
+  {
+    m_Links[name].Type = 1;
+    node->AddBackLink(name, this);
+  }
+}
+
+qorVME *qorVME::GetLink(const char *name)
+{
+  auto it = m_Links.find(name);
+  if (it == m_Links.end() || !it->second.Node || it->second.NodeId < 0)
+  {
+    return nullptr;
+  }
+  if (it->second.NodeId != it->second.Node->GetId())
+  {
+    it->second.NodeId = it->second.Node->GetId();
+  }
+  return it->second.Node;
+}
+
+void qorVME::RemoveLink(const char *name)
+{
+  auto it = m_Links.find(name);
+  if (it == m_Links.end())
+  {
+    return;
+  }
+  ReleaseLinkTarget(it->first, it->second);
+  m_Links.erase(it);
+  Modified();
+}
+
+void qorVME::RemoveAllLinks()
+{
+  while (!m_Links.empty())
+  {
+    auto it = m_Links.begin();
+    ReleaseLinkTarget(it->first, it->second);
+    m_Links.erase(it);
+  }
+  Modified();
+}
+
+void qorVME::AddSubIdLink(const char *name, int nodeId, int subId)
+{
+  m_SubIdLinks.push_back({name, nodeId, subId});
+}
+
+void qorVME::AddBackLink(const char *name, qorVME *holder)
+{
+  const bool listed = std::any_of(m_BackLinks.begin(), m_BackLinks.end(),
+    [&](const BackLink &b) { return b.Holder == holder && b.Name == name; });
+  if (!listed)
+  {
+    m_BackLinks.push_back({name, holder});
+  }
+}
+
+void qorVME::RemoveBackLink(const char *name, qorVME *holder)
+{
+  const auto it = std::find_if(m_BackLinks.begin(), m_BackLinks.end(),
+    [&](const BackLink &b) { return b.Holder == holder && b.Name == name; });
+  if (it == m_BackLinks.end())
+  {
+    qorLogMessage("Error Cannot delete backlink from %s to %s, the link does not exist", GetName(),
+      NameOrNull(holder));
+    return;
+  }
+  m_BackLinks.erase(it);
+}
+
+void qorVME::CollectDependentNodes(NodeSet &collected, NodeSet &visited, qorVME *node)
+{
+  if (!visited.insert(node).second)
+  {
+    return;
+  }
+  std::vector<qorVME *> subtree;
+  node->CollectTraversable(subtree);
+  for (qorVME *current : subtree)
+  {
+    if (current != node && collected.find(current) == collected.end())
+    {
+      CollectDependentNodes(collected, visited, current);
+    }
+  }
+  // The list may change while collecting: walk a copy.
+  const std::vector<BackLink> backLinks = node->m_BackLinks;
+  for (const BackLink &b : backLinks)
+  {
+    if (collected.insert(b.Holder).second)
+    {
+      CollectDependentNodes(collected, visited, b.Holder);
+    }
+  }
+}
+
+void qorVME::CollectTraversable(std::vector<qorVME *> &nodes)
+{
+  if (m_VisibleToTraverse)
+  {
+    nodes.push_back(this);
+  }
+  for (qorVME *child : m_Children)
+  {
+    child->CollectTraversable(nodes);
+  }
+}
+
+qorVME::NodeSet qorVME::GetDependentNodes()
+{
+  NodeSet collected;
+  NodeSet visited;
+  CollectDependentNodes(collected, visited, this);
+  return collected;
+}
+
+void qorVME::DetachDependentNodes()
+{
+  qorVME *top = GetRoot();
+  for (qorVME *node : GetDependentNodes())
+  {
+    if (node->GetRoot() == top)
+    {
+      node->ReparentTo(nullptr);
+    }
+  }
+}
+
+void qorVME::ResolveLinks()
+{
+  qorVME *top = GetRoot();
+  for (auto &entry : m_Links)
+  {
+    Link &link = entry.second;
+    if (link.Node || link.NodeId < 0)
+    {
+      continue;
+    }
+    qorVME *target = top->FindInTreeById(link.NodeId);
+    if (!target)
+    {
+      continue;
+    }
+    link.Node = target;
+    if (!target->IsObserver(this))
+    {
+      target->AddObserver(this);
+    }
+    if (link.Type == 1)
+    {
+      target->AddBackLink(entry.first, this);
+    }
+  }
+
+  std::vector<SubIdLink> pending;
+  pending.swap(m_SubIdLinks);
+  for (const SubIdLink &sub : pending)
+  {
+    qorVME *node = top->GetId() == sub.NodeId ? top : nullptr;
+    for (int i = 0; !node && i < top->GetNumberOfChildren(); ++i)
+    {
+      node = top->GetChild(i)->FindInTreeById(sub.NodeId);
+    }
+    if (!node || !node->IsATypeName("qorVMELandmarkCloud"))
+    {
+      continue;
+    }
+    node->Initialize();
+    qorVME *landmark = node->GetSubElement(sub.SubId);
+    RemoveLink(sub.Name);
+    if (landmark)
+    {
+      m_Links[sub.Name] = Link{landmark->GetId(), landmark, 0};
+      if (!landmark->IsObserver(this))
+      {
+        landmark->AddObserver(this);
+      }
+    }
+    Modified();
+  }
+}
+
+vtkMTimeType qorVME::GetMTime()
+{
+  NodeSet visited;
+  return GetMTime(visited);
+}
+
+vtkMTimeType qorVME::GetMTime(NodeSet &visited)
+{
+  vtkMTimeType t = qorTimeStamped::GetMTime();
+  if (!m_DependsOnLinkedNode || !visited.insert(this).second)
+  {
+    return t;
+  }
+  for (auto &entry : m_Links)
+  {
+    if (entry.second.Node)
+    {
+      t = std::max(t, entry.second.Node->GetMTime(visited));
+    }
+  }
+  return t;
+}
+
+void qorVME::OnNodeDetachedFromTree(qorEventBase *event)
+{
+  for (auto &entry : m_Links)
+  {
+    if (entry.second.Node == event->GetSender())
+    {
+      entry.second.NodeId = -1;
+    }
+  }
+}
+
+void qorVME::OnNodeAttachedToTree(qorEventBase *event)
+{
+  qorVME *sender = static_cast<qorVME *>(event->GetSender());
+  for (auto &entry : m_Links)
+  {
+    if (entry.second.Node == sender && GetRoot()->IsInTree(sender))
+    {
+      entry.second.NodeId = sender->GetId();
+    }
+  }
+}
+
+void qorVME::OnNodeDestroyed(qorEventBase *event)
+{
+  for (auto &entry : m_Links)
+  {
+    if (entry.second.Node == event->GetSender())
+    {
+      entry.second.NodeId = -1;
+      entry.second.Node = nullptr;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Life cycle
+
+int qorVME::Initialize()
+{
+  if (m_Initialized)
+  {
+    return 0;
+  }
+  m_Initialized = true;
+  if (InternalInitialize() != 0)
+  {
+    m_Initialized = false;
+    return 1;
+  }
+  return 0;
+}
+
+void qorVME::Shutdown()
+{
+  if (m_Initialized)
+  {
+    InternalShutdown();
+    m_Initialized = false;
+  }
+}
+
+int qorVME::InternalInitialize()
+{
+  ResolveLinks();
+  for (qorVME *child : m_Children)
+  {
+    if (child->m_Initialized)
+    {
+      continue;
+    }
+    child->m_Initialized = true;
+    if (child->InternalInitialize() != 0)
+    {
+      child->m_Initialized = false;
+      return 1;
+    }
+  }
+  m_AbsMatrixPipe->SetVME(this);
+  return 0;
+}
+
+// ---------------------------------------------------------------------------------------
+// Copies
+
+bool qorVME::CanCopy(qorVME *node)
+{
+  return node != nullptr;
+}
+
+int qorVME::DeepCopy(qorVME *source)
+{
+  if (!CanCopy(source))
+  {
+    qorErrorMacro("Cannot copy VME of type " << (source ? source->GetTypeName() : "(NULL)")
+                                             << " into a VME of type " << GetTypeName());
+    return 1;
+  }
+
+  for (auto &entry : m_Attributes)
+  {
+    entry.second->UnRegister(this);
+  }
+  m_Attributes.clear();
+  for (auto &entry : source->m_Attributes)
+  {
+    if (qorAttribute *copy = entry.second->MakeCopy())
+    {
+      SetAttribute(copy->GetName(), copy);
+    }
+  }
+
+  SetName(source->GetName());
+
+  for (auto &entry : source->m_Links)
+  {
+    SetLink(entry.first, entry.second.Node);
+    if (entry.second.Type == 1 && entry.second.Node)
+    {
+      m_Links[entry.first].Type = 1;
+      entry.second.Node->AddBackLink(entry.first, this);
+    }
+  }
+
+  qorMatrixPipe *matrixPipe = source->m_MatrixPipe ? source->m_MatrixPipe->NewCopy() : nullptr;
+  if (SetMatrixPipe(matrixPipe) != 0)
+  {
+    matrixPipe->Delete();
+  }
+  qorDataPipe *dataPipe = source->m_DataPipe ? source->m_DataPipe->NewCopy() : nullptr;
+  if (SetDataPipe(dataPipe) != 0)
+  {
+    dataPipe->Delete();
+  }
+
+  SetTimeStamp(source->GetTimeStamp());
+  if (qorVMEOutput *output = source->GetOutput())
+  {
+    SetMatrix(*output->GetMatrix());
+  }
+  return 0;
+}
+
+bool qorVME::Equals(qorVME *node)
+{
+  if (!node || !node->IsATypeName(GetTypeName()) || m_Name != node->m_Name ||
+    m_Attributes.size() != node->m_Attributes.size() || m_Links.size() != node->m_Links.size() ||
+    m_CurrentTime != node->m_CurrentTime)
+  {
+    return false;
+  }
+  for (auto a = m_Attributes.begin(), b = node->m_Attributes.begin(); a != m_Attributes.end();
+       ++a, ++b)
+  {
+    if (!a->second->Equals(b->second))
+    {
+      return false;
+    }
+  }
+  for (auto a = m_Links.begin(), b = node->m_Links.begin(); a != m_Links.end(); ++a, ++b)
+  {
+    if (a->second.NodeId != b->second.NodeId)
+    {
+      return false;
+    }
+  }
+  qorVMEOutput *mine = GetOutput();
+  qorVMEOutput *other = node->GetOutput();
+  if (!mine || !other)
+  {
+    return mine == other;
+  }
+  if (m_Parent)
+  {
+    return mine->GetAbsMatrix()->Equals(other->GetAbsMatrix());
+  }
+  return mine->GetMatrix()->Equals(other->GetMatrix());
+}
+
+qorVME *qorVME::MakeCopy(qorVME *node)
+{
+  if (!node)
+  {
+    return nullptr;
+  }
+  qorVME *copy = qorVME::SafeDownCast(node->NewObjectInstance());
+  if (copy)
+  {
+    copy->DeepCopy(node);
+  }
+  return copy;
+}
+
+qorVME *qorVME::CopyTree(qorVME *source, qorVME *parent)
+{
+  qorVME *top = MakeCopy(source);
+  if (!top)
+  {
+    return nullptr;
+  }
+  top->Register(nullptr);
+  top->ReparentTo(parent);
+  for (qorVME *child : source->m_Children)
+  {
+    if (child->m_VisibleToTraverse)
+    {
+      CopyTree(child, top);
+    }
+  }
+  // Give back the reference taken above without deleting the node.
+  --top->m_ReferenceCount;
+  return top;
+}
+
+// ---------------------------------------------------------------------------------------
+// Time
+
+void qorVME::SetCurrentTime(double t)
+{
+  if (t < 0)
+  {
+    t = 0;
+  }
+  m_CurrentTime = t;
+  if (m_DataPipe)
+  {
+    m_DataPipe->SetTimeStamp(t);
+  }
+  if (m_MatrixPipe)
+  {
+    m_MatrixPipe->SetTimeStamp(t);
+  }
+  m_AbsMatrixPipe->SetTimeStamp(t);
+  Modified();
+}
+
+void qorVME::SetTimeStamp(double t)
+{
+  SetCurrentTime(t);
+  InvokeEvent(this, VME_TIME_SET);
+}
+
+void qorVME::SetTreeTime(double t)
+{
+  qorEventBase setTime(this, VME_TIME_SET, &t, MCH_DOWN);
+  OnEvent(&setTime);
+  qorEventBase notify(this, VME_TIME_SET, nullptr, MCH_DOWN);
+  OnEvent(&notify);
+}
+
+void qorVME::GetLocalTimeBounds(double tbounds[2])
+{
+  tbounds[0] = m_CurrentTime;
+  tbounds[1] = m_CurrentTime;
+}
+
+void qorVME::GetTimeStamps(std::vector<double> &stamps)
+{
+  GetLocalTimeStamps(stamps);
+  std::vector<double> childStamps;
+  for (qorVME *child : m_Children)
+  {
+    child->GetTimeStamps(childStamps);
+    MergeTimeStamps(stamps, childStamps, stamps);
+  }
+}
+
+void qorVME::GetAbsTimeStamps(std::vector<double> &stamps)
+{
+  GetLocalTimeStamps(stamps);
+  std::vector<double> parentStamps;
+  for (qorVME *p = m_Parent; p; p = p->m_Parent)
+  {
+    p->GetLocalTimeStamps(parentStamps);
+    MergeTimeStamps(stamps, parentStamps, stamps);
+  }
+}
+
+void qorVME::MergeTimeStamps(const std::vector<double> &a, const std::vector<double> &b,
+  std::vector<double> &out)
+{
+  std::vector<double> merged(a);
+  merged.insert(merged.end(), b.begin(), b.end());
+  std::sort(merged.begin(), merged.end());
+  merged.erase(std::unique(merged.begin(), merged.end()), merged.end());
+  out.swap(merged);
+}
+
+// ---------------------------------------------------------------------------------------
+// Pose
+
+void qorVME::SetAbsMatrix(const qorMatrix &matrix)
+{
+  if (!m_Parent)
+  {
+    SetMatrix(matrix);
+    return;
+  }
+  qorMatrix parentPose;
+  m_Parent->GetOutput()->GetAbsMatrix(parentPose, matrix.GetTimeStamp());
+  parentPose.GetVTKMatrix()->Invert();
+  qorMatrix local;
+  qorMatrix::Multiply4x4(parentPose.GetElements(), matrix.GetElements(), local.GetElements());
+  local.Modified();
+  local.SetTimeStamp(matrix.GetTimeStamp());
+  SetMatrix(local);
+}
+
+void qorVME::SetAbsMatrix(const qorMatrix &matrix, double t)
+{
+  qorMatrix copy(matrix);
+  if (t < 0)
+  {
+    t = m_CurrentTime;
+  }
+  if (!qorEquals(copy.GetTimeStamp(), t))
+  {
+    copy.SetTimeStamp(t);
+    copy.Modified();
+  }
+  SetAbsMatrix(copy);
+}
+
+namespace
+{
+void MakePose(qorMatrix &m, double x, double y, double z, double rx, double ry, double rz,
+  double t)
+{
+  const double orientation[3] = {rx, ry, rz};
+  const double position[3] = {x, y, z};
+  qorTransform::SetOrientation(m, orientation);
+  qorTransform::SetPosition(m, position);
+  if (!qorEquals(m.GetTimeStamp(), t))
+  {
+    m.SetTimeStamp(t);
+    m.Modified();
+  }
+}
+} // namespace
+
+void qorVME::SetPose(double x, double y, double z, double rx, double ry, double rz, double t)
+{
+  qorMatrix m;
+  MakePose(m, x, y, z, rx, ry, rz, t < 0 ? m_CurrentTime : t);
+  SetMatrix(m);
+}
+
+void qorVME::SetAbsPose(double x, double y, double z, double rx, double ry, double rz, double t)
+{
+  qorMatrix m;
+  MakePose(m, x, y, z, rx, ry, rz, t < 0 ? m_CurrentTime : t);
+  SetAbsMatrix(m);
+}
+
+// ---------------------------------------------------------------------------------------
+// Pipes and output
+
+int qorVME::SetDataPipe(qorDataPipe *pipe)
+{
+  if (pipe == m_DataPipe)
+  {
+    return 0;
+  }
+  if (pipe && pipe->SetVME(this) != 0)
+  {
+    return 1;
+  }
+  if (m_DataPipe)
+  {
+    m_DataPipe->SetVME(nullptr);
+  }
+  qorReleaseObject(m_DataPipe);
+  m_DataPipe = pipe;
+  if (m_DataPipe)
+  {
+    m_DataPipe->Register(this);
+    m_DataPipe->SetTimeStamp(m_CurrentTime);
+  }
+  InvokeEvent(this, VME_OUTPUT_DATA_CHANGED);
+  return 0;
+}
+
+int qorVME::SetMatrixPipe(qorMatrixPipe *pipe)
+{
+  if (pipe == m_MatrixPipe)
+  {
+    return 0;
+  }
+  if (pipe && pipe->SetVME(this) != 0)
+  {
+    return 1;
+  }
+  if (m_MatrixPipe)
+  {
+    m_MatrixPipe->SetVME(nullptr);
+    m_MatrixPipe->SetTimeStamp(m_CurrentTime);
+  }
+  qorReleaseObject(m_MatrixPipe);
+  m_MatrixPipe = pipe;
+  if (m_MatrixPipe)
+  {
+    m_MatrixPipe->Register(this);
+    m_MatrixPipe->SetTimeStamp(m_CurrentTime);
+  }
+  m_AbsMatrixPipe->SetVME(this);
+  InvokeEvent(this, VME_MATRIX_CHANGED);
+  return 0;
+}
+
+void qorVME::SetOutput(qorVMEOutput *output)
+{
+  if (output == m_Output)
+  {
+    return;
+  }
+  delete m_Output;
+  m_Output = output;
+  if (m_Output)
+  {
+    m_Output->SetVME(this);
+  }
+  m_AbsMatrixPipe->SetVME(this);
+}
+
+bool qorVME::Update()
+{
+  if (m_MatrixPipe)
+  {
+    m_MatrixPipe->Update();
+  }
+  if (m_DataPipe)
+  {
+    m_DataPipe->Update();
+  }
+  const bool available = IsDataAvailable();
+  m_DataNotAvailable = !available;
+  return available;
+}
+
+// ---------------------------------------------------------------------------------------
+// Events
+
+void qorVME::ForwardUpEvent(qorEventBase *event)
+{
+  if (!event)
+  {
+    return;
+  }
+  event->SetChannel(MCH_UP);
+  if (m_Parent)
+  {
+    m_Parent->OnEvent(event);
+  }
+  else if (IsATypeName("qorVMERoot"))
+  {
+    OnEvent(event);
+  }
+}
+
+void qorVME::ForwardDownEvent(qorEventBase *event)
+{
+  if (!event || m_Children.empty())
+  {
+    return;
+  }
+  event->SetChannel(MCH_DOWN);
+  // A child may leave the tree while it handles the event: walk a copy.
+  const std::vector<qorVME *> children = m_Children;
+  for (qorVME *child : children)
+  {
+    child->OnEvent(event);
+  }
+}
+
+void qorVME::OnEvent(qorEventBase *event)
+{
+  if (!event)
+  {
+    return;
+  }
+  if (!qorEvent::SafeDownCast(event))
+  {
+    const int id = event->GetId();
+    const int channel = event->GetChannel();
+    if (id == GetItemDataModifiedId())
+    {
+      if (qorVMEOutput *output = GetOutput())
+      {
+        output->Update();
+      }
+      return;
+    }
+    if (channel == MCH_DOWN && id == VME_TIME_SET)
+    {
+      if (event->GetData())
+      {
+        SetCurrentTime(*static_cast<double *>(event->GetData()));
+      }
+      else
+      {
+        InvokeEvent(this, VME_TIME_SET);
+      }
+    }
+    else if (channel == MCH_UP && id == VME_MATRIX_UPDATE)
+    {
+      if (event->GetSender() == m_AbsMatrixPipe)
+      {
+        InvokeEvent(this, VME_ABSMATRIX_UPDATE);
+      }
+      else
+      {
+        InvokeEvent(event);
+      }
+      for (qorVME *child : m_Children)
+      {
+        child->InvokeEvent(this, VME_ABSMATRIX_UPDATE);
+      }
+      return;
+    }
+    else if (channel == MCH_UP && id == VME_OUTPUT_DATA_PREUPDATE)
+    {
+      InternalPreUpdate();
+      InvokeEvent(event);
+      return;
+    }
+    else if (channel == MCH_UP && id == VME_OUTPUT_DATA_UPDATE)
+    {
+      InternalUpdate();
+      InvokeEvent(event);
+      return;
+    }
+    else if (channel != MCH_DOWN && channel != MCH_UP && channel != MCH_NODE)
+    {
+      return;
+    }
+  }
+  OnNodeEvent(event);
+}
+
+void qorVME::OnNodeEvent(qorEventBase *event)
+{
+  const int id = event->GetId();
+  switch (event->GetChannel())
+  {
+    case MCH_UP:
+      if (!qorEvent::SafeDownCast(event) && id == NODE_GET_ROOT)
+      {
+        if (qorEventIO *io = qorEventIO::SafeDownCast(event))
+        {
+          io->SetRoot(GetRoot());
+        }
+        return;
+      }
+      ForwardUpEvent(event);
+      return;
+    case MCH_DOWN:
+      ForwardDownEvent(event);
+      return;
+    case MCH_NODE:
+      if (id == NODE_DETACHED_FROM_TREE)
+      {
+        OnNodeDetachedFromTree(event);
+      }
+      else if (id == NODE_ATTACHED_TO_TREE)
+      {
+        OnNodeAttachedToTree(event);
+      }
+      else if (id == NODE_DESTROYED)
+      {
+        OnNodeDestroyed(event);
+      }
+      return;
+    default:
+      return;
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Printing
+
+void qorVME::Print(std::ostream &os, const int tabs) const
+{
+  qorVME *self = const_cast<qorVME *>(this);
+  const qorIndent indent(tabs);
+  const qorIndent next = indent.GetNextIndent();
+  qorObject::Print(os, tabs);
+  os << indent << "Name: \"" << GetName() << "\"" << std::endl;
+  os << indent << "Initialized: " << (m_Initialized ? 1 : 0) << std::endl;
+  os << indent << "VisibleToTraverse: " << (m_VisibleToTraverse ? 1 : 0) << std::endl;
+  os << indent << "Parent: \"" << (m_Parent ? m_Parent->GetName() : "NULL") << "\"" << std::endl;
+  os << indent << "Number of Children: " << GetNumberOfChildren() << std::endl;
+  os << indent << "Id: " << m_Id << std::endl;
+  os << indent << "Attributes:" << std::endl;
+  for (const auto &entry : m_Attributes)
+  {
+    entry.second->Print(os, next.GetLevel());
+  }
+  os << indent << "Links:" << std::endl;
+  os << indent << "Number of links:" << m_Links.size() << std::endl;
+  for (const auto &entry : m_Links)
+  {
+    os << next << "Name: " << entry.first.GetCStr() << "\tNodeId: " << entry.second.NodeId
+       << std::endl;
+  }
+  os << indent << "Current Time: " << m_CurrentTime << std::endl;
+  os << indent << "Output:" << std::endl;
+  if (qorVMEOutput *output = self->GetOutput())
+  {
+    output->Print(os, next.GetLevel());
+  }
+  os << indent << "Matrix Pipe: " << std::endl;
+  if (m_MatrixPipe)
+  {
+    m_MatrixPipe->Print(os, next.GetLevel());
+  }
+  os << indent << "DataPipe: " << std::endl;
+  if (m_DataPipe)
+  {
+    m_DataPipe->Print(os, next.GetLevel());
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Storage
+
+int qorVME::InternalStore(qorStorageElement *element)
+{
+  element->SetAttribute("Name", GetName());
+  element->SetAttributeInteger("Id", m_Id);
+
+  std::vector<qorObject *> attributes;
+  for (auto &entry : m_Attributes)
+  {
+    attributes.push_back(entry.second);
+  }
+  element->StoreObjectVector("Attributes", attributes, "Item");
+
+  qorStorageElement *links = element->AppendChild("Links");
+  links->SetAttributeInteger("NumberOfLinks", GetNumberOfLinks());
+  for (auto &entry : m_Links)
+  {
+    qorStorageElement *link = links->AppendChild("Link");
+    link->SetAttribute("Name", entry.first);
+    link->SetAttributeInteger("NodeId", entry.second.NodeId);
+    link->SetAttributeInteger("linkType", entry.second.Type);
+  }
+
+  std::vector<qorObject *> children;
+  for (qorVME *child : m_Children)
+  {
+    if (child->m_VisibleToTraverse)
+    {
+      children.push_back(child);
+    }
+  }
+  element->StoreObjectVector("Children", children, "Node");
+
+  element->SetAttributeInteger("Crypting", m_Crypting);
+  return 0;
+}
+
+int qorVME::InternalRestore(qorStorageElement *element)
+{
+  qorString name;
+  if (!element->GetAttribute("Name", name))
+  {
+    qorErrorMacro("I/O error restoring node of type " << GetTypeName()
+                                                      << " : cannot found Name attribute.");
+    return 1;
+  }
+  m_Name = name;
+  m_GuiName = name;
+
+  qorString id;
+  if (!element->GetAttribute("Id", id))
+  {
+    qorErrorMacro("I/O error restoring node " << GetName() << " of type " << GetTypeName()
+                                              << " : cannot found Id attribute.");
+    return 1;
+  }
+  m_Id = static_cast<int>(std::atof(id));
+  Modified();
+
+  for (auto &entry : m_Attributes)
+  {
+    entry.second->UnRegister(this);
+  }
+  m_Attributes.clear();
+  std::vector<qorObject *> attributes;
+  if (element->RestoreObjectVectorByName("Attributes", attributes, "Item") != 0)
+  {
+    qorErrorMacro("Problems restoring attributes for node " << GetName());
+    if (element->GetStorage()->GetErrorCode() != 2)
+    {
+      for (qorObject *o : attributes)
+      {
+        o->Delete();
+      }
+      return 1;
+    }
+  }
+  for (qorObject *o : attributes)
+  {
+    if (qorAttribute *attribute = qorAttribute::SafeDownCast(o))
+    {
+      SetAttribute(attribute->GetName(), attribute);
+    }
+    else
+    {
+      o->Delete();
+    }
+  }
+
+  RemoveAllLinks();
+  if (qorStorageElement *links = element->FindNestedElement("Links"))
+  {
+    int count = 0;
+    links->GetAttributeAsInteger("NumberOfLinks", count);
+    const auto &items = links->GetChildren();
+    for (int i = 0; i < count && i < static_cast<int>(items.size()); ++i)
+    {
+      qorStorageElement *link = items[static_cast<size_t>(i)];
+      qorString linkName;
+      link->GetAttribute("Name", linkName);
+      int nodeId = -1;
+      if (!link->GetAttributeAsInteger("NodeId", nodeId) || nodeId == -1)
+      {
+        continue;
+      }
+      int subId = -1;
+      if (link->GetAttributeAsInteger("NodeSubId", subId) && subId != -1)
+      {
+        AddSubIdLink(linkName, nodeId, subId);
+        continue;
+      }
+      int type = 0;
+      link->GetAttributeAsInteger("linkType", type);
+      m_Links[linkName] = Link{nodeId, nullptr, type};
+    }
+  }
+
+  m_BackLinks.clear();
+  RemoveAllChildren();
+
+  std::vector<qorObject *> children;
+  if (element->RestoreObjectVectorByName("Children", children, "Node") != 0 &&
+    element->GetStorage()->GetErrorCode() != 2)
+  {
+    qorErrorMacro("Problems restoring children for node " << GetName());
+    for (qorObject *o : children)
+    {
+      o->Delete();
+    }
+    return 1;
+  }
+  for (qorObject *o : children)
+  {
+    if (qorVME *child = qorVME::SafeDownCast(o))
+    {
+      child->m_Parent = this;
+      AddChild(child);
+    }
+    else
+    {
+      o->Delete();
+    }
+  }
+
+  int crypting = 0;
+  if (element->GetAttributeAsInteger("Crypting", crypting) && crypting != m_Crypting)
+  {
+    m_Crypting = crypting > 0 ? 1 : 0;
+    Modified();
+    TellModified(this);
+  }
+  return 0;
+}

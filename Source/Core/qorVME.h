@@ -1,0 +1,314 @@
+#ifndef qorVME_h
+#define qorVME_h
+
+#include "qorEventBroadcaster.h"
+#include "qorObserver.h"
+#include "qorReferenceCounted.h"
+#include "qorServiceClient.h"
+#include "qorStorable.h"
+#include "qorString.h"
+#include "qorTimeStamped.h"
+
+#include <map>
+#include <set>
+#include <vector>
+
+class qorAbsMatrixPipe;
+class qorAttribute;
+class qorDataPipe;
+class qorEventBase;
+class qorInteractor;
+class qorMatrix;
+class qorMatrixPipe;
+class qorMatrixVector;
+class qorTagArray;
+class qorVMEIterator;
+class qorVMEOutput;
+
+/**
+  The node of the data tree. A node has a name and an id handed out by the root, ordered
+  children and one parent, named attributes, named links to other nodes, a current time,
+  a local pose (matrix pipe), a world pose (absolute matrix pipe), data (data pipe) and an
+  output through which the rest of the system reads it. Requests climb the tree on MCH_UP,
+  time changes descend on MCH_DOWN, and the node's notices go to its observers on MCH_NODE.
+*/
+class qorVME : public qorReferenceCounted,
+               public qorEventBroadcaster,
+               public qorStorable,
+               public qorObserver,
+               public qorTimeStamped,
+               public qorServiceClient
+{
+  qorAbstractTypeMacro(qorVME, qorReferenceCounted);
+
+public:
+  /** A named link to another node; the target is observed, not held. */
+  struct Link
+  {
+    int NodeId = -1;
+    qorVME *Node = nullptr;
+    int Type = 0; ///< 0 plain, 1 with a back link on the target
+  };
+  using LinkMap = std::map<qorString, Link>;
+
+  struct BackLink
+  {
+    qorString Name;
+    qorVME *Holder;
+  };
+
+  struct SubIdLink
+  {
+    qorString Name;
+    int NodeId;
+    int SubId;
+  };
+
+  using NodeSet = std::set<qorVME *>;
+
+  ~qorVME() override;
+
+  /** Warns and detaches a node whose last reference is the parent's. */
+  void UnRegister(void *owner) override;
+
+  /** @name Tree */
+  ///@{
+  /** 0 on success, 1 when the child refuses this node as parent. */
+  virtual int AddChild(qorVME *node);
+  virtual void RemoveChild(qorVME *node);
+  virtual void RemoveChildAt(int index, bool onlyVisible = false);
+  /** Detaches every child and releases them; no event of its own. */
+  void RemoveAllChildren();
+  /** Empties the subtree bottom-up. */
+  void CleanTree();
+  /** Moves the node; on failure it is put back where it was and 1 is returned. */
+  virtual int ReparentTo(qorVME *newParent);
+  virtual int SetParent(qorVME *parent);
+  virtual bool CanReparentTo(qorVME *parent);
+  qorVME *GetParent() const { return m_Parent; }
+  int GetNumberOfChildren() const { return static_cast<int>(m_Children.size()); }
+  int CountChildren(bool onlyVisible = false) const;
+  qorVME *GetChild(int index, bool onlyVisible = false) const;
+  qorVME *GetFirstChild(bool onlyVisible = false) const { return GetChild(0, onlyVisible); }
+  /** The top of the node's tree (the node itself without parent). */
+  qorVME *GetRoot();
+  /** True when `node` lies in this node's subtree (this node included). */
+  bool IsInTree(qorVME *node);
+  qorVME *FindInTreeById(int id);
+  qorVME *FindInTreeByName(const char *name, bool matchCase = true, bool wholeWord = true);
+  /** A new iterator over this subtree; the caller deletes it. */
+  qorVMEIterator *NewIterator();
+  ///@}
+
+  /** @name Identity */
+  ///@{
+  virtual void SetName(const char *name);
+  const char *GetName() const { return m_Name.GetCStr(); }
+  int GetId() const { return m_Id; }
+  /** Takes a new id from the root of the node's tree; nothing under another top. */
+  void UpdateId();
+  bool GetVisibleToTraverse() const { return m_VisibleToTraverse; }
+  void SetVisibleToTraverse(bool flag) { m_VisibleToTraverse = flag; }
+  void VisibleToTraverseOn() { SetVisibleToTraverse(true); }
+  void VisibleToTraverseOff() { SetVisibleToTraverse(false); }
+  bool IsInitialized() const { return m_Initialized; }
+  int GetCrypting() const { return m_Crypting; }
+  void SetCrypting(int flag);
+  bool GetTestMode() const { return m_TestMode; }
+  void SetTestMode(bool flag) { m_TestMode = flag; }
+  bool GetDependsOnLinkedNode() const { return m_DependsOnLinkedNode; }
+  /** The interactor that moves the node (not held, not stored, not copied; default: none). */
+  void SetBehavior(qorInteractor *behavior) { m_Behavior = behavior; }
+  qorInteractor *GetBehavior() const { return m_Behavior; }
+  ///@}
+
+  /** @name Attributes */
+  ///@{
+  /** Holds one reference on the attribute, releasing the one stored under the name. */
+  void SetAttribute(const char *name, qorAttribute *attribute);
+  qorAttribute *GetAttribute(const char *name) const;
+  void RemoveAttribute(const char *name);
+  const std::map<qorString, qorAttribute *> &GetAttributes() const { return m_Attributes; }
+  /** The "TagArray" attribute, made when missing. */
+  qorTagArray *GetTagArray();
+  ///@}
+
+  /** @name Links */
+  ///@{
+  void SetLink(const char *name, qorVME *node);
+  void SetLinkWithBackLink(const char *name, qorVME *node);
+  /** Null without link, without target or while the target is out of a rooted tree. */
+  qorVME *GetLink(const char *name);
+  void RemoveLink(const char *name);
+  void RemoveAllLinks();
+  int GetNumberOfLinks() const { return static_cast<int>(m_Links.size()); }
+  const LinkMap &GetLinks() const { return m_Links; }
+  void AddSubIdLink(const char *name, int nodeId, int subId);
+  const std::vector<SubIdLink> &GetSubIdLinks() const { return m_SubIdLinks; }
+  void AddBackLink(const char *name, qorVME *holder);
+  void RemoveBackLink(const char *name, qorVME *holder);
+  const std::vector<BackLink> &GetBackLinks() const { return m_BackLinks; }
+  /**
+    The element of a compound node by index (a landmark of a landmark cloud); links to one
+    element are resolved through it. None for ordinary nodes.
+  */
+  virtual qorVME *GetSubElement(int index) { return nullptr; }
+  /** The nodes derived from this node or its subtree through back links. */
+  NodeSet GetDependentNodes();
+  /** Detaches the dependent nodes that lie in this node's tree. */
+  void DetachDependentNodes();
+  ///@}
+
+  /** @name Life cycle */
+  ///@{
+  /** 0 when initialized (also when it was already); 1 on failure. */
+  int Initialize();
+  void Shutdown();
+  ///@}
+
+  /** @name Copies */
+  ///@{
+  virtual bool CanCopy(qorVME *node);
+  virtual int DeepCopy(qorVME *source);
+  virtual int ShallowCopy(qorVME *source) { return DeepCopy(source); }
+  virtual bool Equals(qorVME *node);
+  /** A new node of the same class, deep-copied; null for a class that makes none. */
+  static qorVME *MakeCopy(qorVME *node);
+  /** Copies the subtree (without nodes invisible to traverse) under `parent`. */
+  static qorVME *CopyTree(qorVME *source, qorVME *parent);
+  ///@}
+
+  /** @name Time */
+  ///@{
+  /** Negative times become 0; the pipes take the time. */
+  virtual void SetCurrentTime(double t);
+  /** Sets the time and tells the observers (VME_TIME_SET). */
+  virtual void SetTimeStamp(double t);
+  virtual double GetTimeStamp() const { return m_CurrentTime; }
+  /** Sets the time of the whole subtree, then tells every node's observers. */
+  void SetTreeTime(double t);
+  virtual void GetLocalTimeStamps(std::vector<double> &stamps) = 0;
+  virtual void GetLocalTimeBounds(double tbounds[2]);
+  virtual void GetTimeStamps(std::vector<double> &stamps);
+  virtual void GetAbsTimeStamps(std::vector<double> &stamps);
+  /** Union of two ascending lists, each value once; `out` may be `a` or `b`. */
+  static void MergeTimeStamps(const std::vector<double> &a, const std::vector<double> &b,
+    std::vector<double> &out);
+  virtual bool IsAnimated() { return false; }
+  virtual bool IsDataAvailable() { return true; }
+  /** Includes the linked nodes' times when the node depends on them. */
+  vtkMTimeType GetMTime() override;
+  ///@}
+
+  /** @name Pose */
+  ///@{
+  /** Stores the local pose at the matrix's time stamp. */
+  virtual void SetMatrix(const qorMatrix &matrix) = 0;
+  /** Sets the local pose so that the world pose is `matrix` at its time stamp. */
+  virtual void SetAbsMatrix(const qorMatrix &matrix);
+  /** The same at time t (the current time when t < 0). */
+  void SetAbsMatrix(const qorMatrix &matrix, double t);
+  void SetAbsMatrixAt(const qorMatrix &matrix, double t) { SetAbsMatrix(matrix, t); }
+  void SetPose(double x, double y, double z, double rx, double ry, double rz, double t = -1);
+  void SetAbsPose(double x, double y, double z, double rx, double ry, double rz, double t = -1);
+  ///@}
+
+  /** @name Pipes and output */
+  ///@{
+  virtual int SetDataPipe(qorDataPipe *pipe);
+  qorDataPipe *GetDataPipe() const { return m_DataPipe; }
+  int SetMatrixPipe(qorMatrixPipe *pipe);
+  qorMatrixPipe *GetMatrixPipe() const { return m_MatrixPipe; }
+  qorAbsMatrixPipe *GetAbsMatrixPipe() const { return m_AbsMatrixPipe; }
+  /** The poses over time of a time-varying node; none for other nodes. */
+  virtual qorMatrixVector *GetMatrixVector() { return nullptr; }
+  /** Takes ownership of the output, deleting the previous one. */
+  void SetOutput(qorVMEOutput *output);
+  virtual qorVMEOutput *GetOutput() { return m_Output; }
+  /** Updates the pipes; answers whether data is available. */
+  virtual bool Update();
+  bool IsDataNotAvailable() const { return m_DataNotAvailable; }
+  /** The class name of the visual pipe showing the node; empty for none. */
+  virtual qorString GetVisualPipe() { return qorString(); }
+  ///@}
+
+  /** @name Events */
+  ///@{
+  void OnEvent(qorEventBase *event) override;
+  /** Hands the event to the parent on MCH_UP (a root without parent takes it itself). */
+  void ForwardUpEvent(qorEventBase *event);
+  void ForwardUpEvent(qorEventBase &event) { ForwardUpEvent(&event); }
+  /** Hands the event to every child on MCH_DOWN. */
+  void ForwardDownEvent(qorEventBase *event);
+  void ForwardDownEvent(qorEventBase &event) { ForwardDownEvent(&event); }
+  void SendEventDown(qorEventBase *event) { ForwardDownEvent(event); }
+  /** The id that data items send when their data changed. */
+  static int GetItemDataModifiedId();
+  ///@}
+
+  void Print(std::ostream &os, const int tabs = 0) const override;
+
+protected:
+  qorVME();
+
+  virtual int InternalInitialize();
+  virtual void InternalShutdown() {}
+  virtual void InternalPreUpdate() {}
+  virtual void InternalUpdate() {}
+
+  int InternalStore(qorStorageElement *element) override;
+  int InternalRestore(qorStorageElement *element) override;
+
+  /** The second half of `OnEvent`: panel events, requests, forwarding and link notices. */
+  void OnNodeEvent(qorEventBase *event);
+  void OnNodeDetachedFromTree(qorEventBase *event);
+  void OnNodeAttachedToTree(qorEventBase *event);
+  void OnNodeDestroyed(qorEventBase *event);
+
+  /** Resolves links by id and turns pending sub-element links into links. */
+  void ResolveLinks();
+
+  static void CollectDependentNodes(NodeSet &collected, NodeSet &visited, qorVME *node);
+
+  void SetId(int id) { m_Id = id; }
+
+  qorString m_Name;
+  qorString m_GuiName;
+  int m_Id = -1;
+  bool m_VisibleToTraverse = true;
+  bool m_Initialized = false;
+  bool m_DependsOnLinkedNode = false;
+  bool m_TestMode = false;
+  int m_Crypting = 0;
+  bool m_DataNotAvailable = false;
+  double m_CurrentTime = 0;
+
+  qorDataPipe *m_DataPipe = nullptr;
+  qorMatrixPipe *m_MatrixPipe = nullptr;
+  qorAbsMatrixPipe *m_AbsMatrixPipe = nullptr;
+  qorVMEOutput *m_Output = nullptr;
+  qorInteractor *m_Behavior = nullptr;
+
+private:
+  /** Sends NODE_DETACHED_FROM_TREE up and to the observers. */
+  void AnnounceDetached();
+  /** Sends NODE_ATTACHED_TO_TREE up and to the observers. */
+  void AnnounceAttached();
+  /** Ids of the subtree, so a failed move can give them back. */
+  void CollectIds(std::vector<std::pair<qorVME *, int>> &ids);
+  vtkMTimeType GetMTime(NodeSet &visited);
+  /** New ids for the subtree in pre-order, skipping nodes invisible to traverse. */
+  void UpdateSubtreeIds();
+  /** The nodes a pre-order walk yields, without taking references. */
+  void CollectTraversable(std::vector<qorVME *> &nodes);
+  void ReleaseLinkTarget(const qorString &name, Link &link);
+
+  std::vector<qorVME *> m_Children;
+  qorVME *m_Parent = nullptr;
+  std::map<qorString, qorAttribute *> m_Attributes;
+  LinkMap m_Links;
+  std::vector<BackLink> m_BackLinks;
+  std::vector<SubIdLink> m_SubIdLinks;
+};
+
+#endif

@@ -1,0 +1,203 @@
+#include "qorVMERoot.h"
+
+#include "qorEvent.h"
+#include "qorEventIO.h"
+#include "qorIndent.h"
+#include "qorMatrix.h"
+#include "qorStorage.h"
+#include "qorStorageElement.h"
+#include "qorTagArray.h"
+#include "qorTransform.h"
+#include "qorVMEIterator.h"
+#include "qorVMEOutputNULL.h"
+
+#include <algorithm>
+
+qorVMERoot::qorVMERoot()
+{
+  m_Transform = qorTransform::New();
+  m_Transform->Register(this);
+  qorVMEOutputNULL *output = qorVMEOutputNULL::New();
+  output->SetTransform(m_Transform);
+  SetOutput(output);
+}
+
+qorVMERoot::~qorVMERoot()
+{
+  // The output reads the root transform: let it go first.
+  SetOutput(nullptr);
+  qorReleaseObject(m_Transform);
+}
+
+void qorVMERoot::SetStorage(qorStorage *storage)
+{
+  m_Storage = storage;
+  m_StorageObserver = dynamic_cast<qorObserver *>(storage);
+  SetListener(m_StorageObserver);
+}
+
+void qorVMERoot::SetMatrix(const qorMatrix &matrix)
+{
+  m_Transform->SetMatrix(matrix);
+  Modified();
+}
+
+bool qorVMERoot::CanReparentTo(qorVME *parent)
+{
+  return parent == nullptr;
+}
+
+void qorVMERoot::GetLocalTimeStamps(std::vector<double> &stamps)
+{
+  stamps.clear();
+  stamps.push_back(m_Transform->GetMatrix()->GetTimeStamp());
+}
+
+bool qorVMERoot::Update()
+{
+  const bool result = qorVME::Update();
+  qorTagArray *tags = GetTagArray();
+  if (tags->IsTagPresent("APP_STAMP"))
+  {
+    m_ApplicationStamp = tags->GetTag("APP_STAMP")->GetValue(0);
+  }
+  return result;
+}
+
+int qorVMERoot::DeepCopy(qorVME *source)
+{
+  if (qorVME::DeepCopy(source) != 0)
+  {
+    qorErrorMacro("Cannot copy VME of type " << (source ? source->GetTypeName() : "(NULL)")
+                                             << " into a VME     VME of type " << GetTypeName());
+    return 1;
+  }
+  // Another kind of node has no root transform: only its node part is copied.
+  if (qorVMERoot *root = qorVMERoot::SafeDownCast(source))
+  {
+    m_Transform->SetMatrix(*root->m_Transform->GetMatrix());
+  }
+  return 0;
+}
+
+bool qorVMERoot::Equals(qorVME *node)
+{
+  qorVMERoot *root = qorVMERoot::SafeDownCast(node);
+  return qorVME::Equals(node) && root &&
+    m_Transform->GetMatrix()->Equals(root->m_Transform->GetMatrix());
+}
+
+void qorVMERoot::OnEvent(qorEventBase *event)
+{
+  if (!event)
+  {
+    return;
+  }
+  if (qorEvent::SafeDownCast(event))
+  {
+    if (m_StorageObserver)
+    {
+      m_StorageObserver->OnEvent(event);
+    }
+    return;
+  }
+  if (event->GetChannel() != MCH_UP)
+  {
+    qorVME::OnEvent(event);
+    return;
+  }
+  switch (event->GetId())
+  {
+    case NODE_GET_STORAGE:
+      if (qorEventIO *io = qorEventIO::SafeDownCast(event))
+      {
+        io->SetStorage(m_Storage);
+      }
+      return;
+    case VME_GET_NEWITEM_ID:
+      if (qorEventIO *io = qorEventIO::SafeDownCast(event))
+      {
+        Modified();
+        io->SetItemId(GetNextItemId());
+      }
+      return;
+    default:
+      if (m_StorageObserver)
+      {
+        m_StorageObserver->OnEvent(event);
+      }
+  }
+}
+
+void qorVMERoot::Print(std::ostream &os, const int tabs) const
+{
+  qorVME::Print(os, tabs);
+  os << qorIndent(tabs) << "MaxItemId: " << m_MaxItemId << std::endl;
+}
+
+int qorVMERoot::StoreRootAttributes(qorStorageElement *element)
+{
+  element->SetAttribute("MaxNodeId", qorString(static_cast<double>(m_MaxNodeId)));
+  return 0;
+}
+
+int qorVMERoot::RestoreRootAttributes(qorStorageElement *element)
+{
+  int maxNodeId = 0;
+  if (!element->GetAttributeAsInteger("MaxNodeId", maxNodeId))
+  {
+    return 1;
+  }
+  m_MaxNodeId = maxNodeId;
+  return 0;
+}
+
+int qorVMERoot::InternalStore(qorStorageElement *element)
+{
+  if (qorVME::InternalStore(element) != 0)
+  {
+    return 1;
+  }
+  StoreRootAttributes(element);
+  element->StoreInteger("MaxItemId", m_MaxItemId);
+  element->StoreMatrix("Transform", m_Transform->GetMatrix());
+  return 0;
+}
+
+int qorVMERoot::InternalRestore(qorStorageElement *element)
+{
+  RestoreRootAttributes(element);
+  int maxItemId = m_MaxItemId;
+  if (element->FindNestedElement("MaxItemId") &&
+    element->RestoreInteger("MaxItemId", maxItemId) == 0)
+  {
+    m_MaxItemId = maxItemId;
+  }
+  if (qorVME::InternalRestore(element) != 0)
+  {
+    return 1;
+  }
+
+  // A document without (or with a stale) MaxNodeId would hand out ids already in the tree,
+  // and duplicate ids make links point at the wrong node.
+  int largest = GetId();
+  qorVMEIterator *iter = NewIterator();
+  iter->SetIgnoreVisibleToTraverse(true);
+  for (iter->GoToFirstNode(); iter->GetCurrentNode(); iter->GoToNextNode())
+  {
+    largest = std::max(largest, iter->GetCurrentNode()->GetId());
+  }
+  iter->Delete();
+  if (largest > m_MaxNodeId)
+  {
+    m_MaxNodeId = largest;
+  }
+
+  qorMatrix matrix;
+  if (element->RestoreMatrix("Transform", &matrix) != 0)
+  {
+    return 1;
+  }
+  m_Transform->SetMatrix(matrix);
+  return 0;
+}

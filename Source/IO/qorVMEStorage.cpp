@@ -1,0 +1,49 @@
+#include "qorVMEStorage.h"
+
+#include "jyuXDLDocument.h"
+#include "qorEventBase.h"
+#include "qorIdFactory.h"
+#include "qorVMERoot.h"
+
+const int qorVMEStorage::XDL_FILENAME_CHANGED =
+  qorIdFactory::GetNextId("qorVMEStorage::XDL_FILENAME_CHANGED");
+
+qorVMEStorage::qorVMEStorage()
+{
+  SetVersion("2.2");
+  SetFileType("XDL");
+  m_Root = qorVMERoot::New();
+  m_Root->Register(this);
+  m_Root->SetName("Root");
+  m_Root->SetStorage(this);
+  m_Root->Initialize();
+  m_XDLDocument = new jyuXDLDocument(m_Root);
+  SetDocument(m_XDLDocument);
+}
+
+qorVMEStorage::~qorVMEStorage()
+{
+  m_Root->SetStorage(nullptr);
+  SetDocument(nullptr);
+  delete m_XDLDocument;
+  m_Root->UnRegister(this);
+}
+
+void qorVMEStorage::SetURL(const char *name)
+{
+  if (qorString::Equals(name, GetURL()))
+  {
+    return;
+  }
+  qorXMLStorage::SetURL(name);
+  qorEventBase event(this, XDL_FILENAME_CHANGED, nullptr, MCH_DOWN);
+  m_Root->SendEventDown(&event);
+}
+
+void qorVMEStorage::OnEvent(qorEventBase *event)
+{
+  if (event && event->GetChannel() == MCH_UP)
+  {
+    InvokeEvent(event);
+  }
+}

@@ -1,0 +1,591 @@
+#include "qorXMLStorage.h"
+
+#include "jyuDOMTreeErrorReporter.h"
+#include "qorDirectory.h"
+#include "qorStorable.h"
+#include "qorXMLElement.h"
+#include "qorXMLString.h"
+
+#include <xercesc/dom/DOM.hpp>
+#include <xercesc/framework/LocalFileInputSource.hpp>
+#include <xercesc/framework/MemBufFormatTarget.hpp>
+#include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/framework/Wrapper4InputSource.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/XMLException.hpp>
+#include <xercesc/util/XMLUni.hpp>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace xercesc;
+
+namespace
+{
+/** Every entity or document the parser would fetch from outside reads as empty. */
+class qorNoResourceResolver : public DOMLSResourceResolver
+{
+public:
+  DOMLSInput *resolveResource(const XMLCh *, const XMLCh *, const XMLCh *, const XMLCh *,
+    const XMLCh *baseURI) override
+  {
+    static const XMLByte nothing = 0;
+    return new Wrapper4InputSource(new MemBufInputSource(&nothing, 0, baseURI ? baseURI : u""));
+  }
+};
+
+bool IsRegularFile(const char *path)
+{
+  struct stat info;
+  return path && stat(path, &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+bool WriteAll(int fd, const char *data, size_t size)
+{
+  while (size > 0)
+  {
+    const ssize_t written = write(fd, data, size);
+    if (written < 0)
+    {
+      if (errno == EINTR)
+      {
+        continue;
+      }
+      return false;
+    }
+    data += written;
+    size -= static_cast<size_t>(written);
+  }
+  return true;
+}
+
+/** Makes a file's content reach the disk before it replaces another by its name. */
+bool SyncAndClose(int fd)
+{
+  const bool synced = fsync(fd) == 0;
+  return close(fd) == 0 && synced;
+}
+
+/** A new, empty file beside `target` (same folder, so a rename over it is atomic). */
+int CreateSibling(const qorString &folder, qorString &name)
+{
+  static std::atomic<unsigned> counter{0};
+  for (int attempt = 0; attempt < 1000; ++attempt)
+  {
+    name = folder;
+    if (!name.IsEmpty())
+    {
+      name << "/";
+    }
+    name << "#tmp." << static_cast<long long>(getpid()) << "." << counter++;
+    const int fd = open(name.GetCStr(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST)
+    {
+      return fd;
+    }
+  }
+  return -1;
+}
+
+/** Gives a new file the permissions of the file it is going to replace. */
+void KeepPermissions(int fd, const char *target)
+{
+  struct stat info;
+  if (stat(target, &info) == 0)
+  {
+    fchmod(fd, info.st_mode & 07777);
+  }
+}
+
+/** Copies `source` next to `target`, then renames the copy over it; true on success. */
+bool CopyOver(const char *source, const char *target)
+{
+  const int in = open(source, O_RDONLY | O_CLOEXEC);
+  if (in < 0)
+  {
+    return false;
+  }
+  qorString copy;
+  const int out = CreateSibling(qorStorage::GetFolderPart(target), copy);
+  if (out < 0)
+  {
+    close(in);
+    return false;
+  }
+  KeepPermissions(out, target);
+  bool ok = true;
+  char buffer[65536];
+  while (ok)
+  {
+    const ssize_t n = read(in, buffer, sizeof(buffer));
+    if (n == 0)
+    {
+      break;
+    }
+    if (n < 0)
+    {
+      ok = errno == EINTR;
+      continue;
+    }
+    ok = WriteAll(out, buffer, static_cast<size_t>(n));
+  }
+  close(in);
+  ok = SyncAndClose(out) && ok;
+  ok = ok && std::rename(copy.GetCStr(), target) == 0;
+  if (!ok)
+  {
+    std::remove(copy.GetCStr());
+  }
+  return ok;
+}
+
+/** Moves a file; the target is replaced at once or not at all. */
+bool MoveFile(const char *source, const char *target)
+{
+  if (std::rename(source, target) == 0)
+  {
+    return true;
+  }
+  // Across file systems: copy, then remove the source.
+  if (!CopyOver(source, target))
+  {
+    return false;
+  }
+  std::remove(source);
+  return true;
+}
+
+/** An exception's text before the library is running: its ASCII characters only. */
+qorString NarrowText(const XMLCh *message)
+{
+  std::string text;
+  for (; message && *message; ++message)
+  {
+    text += *message < 128 ? static_cast<char>(*message) : '?';
+  }
+  return qorString(text.c_str());
+}
+
+qorString ExceptionText(const XMLCh *message)
+{
+  qorXMLString text(message);
+  return qorString(text.GetCStr() ? text.GetCStr() : "");
+}
+} // namespace
+
+qorXMLStorage::~qorXMLStorage() = default;
+
+bool qorXMLStorage::InitializeXMLLibrary(qorString *message)
+{
+  static bool initialized = false;
+  if (initialized)
+  {
+    return true;
+  }
+  try
+  {
+    XMLPlatformUtils::Initialize("en_US");
+  }
+  catch (const XMLException &e)
+  {
+    if (message)
+    {
+      *message = NarrowText(e.getMessage());
+    }
+    return false;
+  }
+  initialized = true;
+  std::atexit([]() { XMLPlatformUtils::Terminate(); });
+  return true;
+}
+
+bool qorXMLStorage::IsBareName(const char *url)
+{
+  if (url && *url && !std::strchr(url, '/') && !std::strchr(url, '\\') &&
+    std::strcmp(url, ".") != 0 && std::strcmp(url, "..") != 0)
+  {
+    return true;
+  }
+  qorErrorMacro("Refused the file name \"" << (url ? url : "")
+                                          << "\": data files are named inside the document's folder");
+  return false;
+}
+
+qorString qorXMLStorage::InURLFolder(const char *name) const
+{
+  qorString path = GetFolderPart(GetURL());
+  if (!path.IsEmpty())
+  {
+    path << "/";
+  }
+  path << name;
+  return path;
+}
+
+void qorXMLStorage::SetURL(const char *name)
+{
+  if (qorString::Equals(GetURL(), name ? name : ""))
+  {
+    return;
+  }
+  // Released files belong to the old place.
+  m_GarbageCollector.clear();
+  qorStorage::SetURL(name);
+}
+
+int qorXMLStorage::ResolveInputURL(const char *url, qorString &fileName, qorObserver *)
+{
+  if (!IsBareName(url))
+  {
+    return 2;
+  }
+  qorString path = GetFolderPart(GetParsedURL());
+  if (!path.IsEmpty())
+  {
+    path << "/";
+  }
+  path << url;
+  fileName = path;
+  return IsRegularFile(fileName.GetCStr()) ? 0 : 2;
+}
+
+int qorXMLStorage::StoreToURL(const char *fileName, const char *url)
+{
+  if (!fileName || !IsBareName(url))
+  {
+    return 1;
+  }
+  return MoveFile(fileName, InURLFolder(url).GetCStr()) ? 0 : 1;
+}
+
+int qorXMLStorage::ReleaseURL(const char *url)
+{
+  if (!IsBareName(url))
+  {
+    return 1;
+  }
+  m_GarbageCollector.insert(url);
+  return 0;
+}
+
+const char *qorXMLStorage::GetTmpFolder()
+{
+  if (!m_TmpFolder.IsEmpty())
+  {
+    return m_TmpFolder.GetCStr();
+  }
+  m_DefaultTmpFolder = GetFolderPart(GetURL());
+  if (!m_DefaultTmpFolder.IsEmpty())
+  {
+    m_DefaultTmpFolder << "/";
+  }
+  return m_DefaultTmpFolder.GetCStr();
+}
+
+int qorXMLStorage::DeleteURL(const char *url)
+{
+  if (!IsBareName(url) || !IsFileInDirectory(url))
+  {
+    return 1;
+  }
+  std::remove(InURLFolder(url).GetCStr());
+  return 0;
+}
+
+void qorXMLStorage::EmptyGarbage()
+{
+  for (const std::string &name : m_GarbageCollector)
+  {
+    DeleteURL(name.c_str());
+  }
+  m_GarbageCollector.clear();
+}
+
+int qorXMLStorage::OpenDirectory(const char *folder)
+{
+  qorDirectory listing;
+  if (!listing.Load(folder && *folder ? folder : "."))
+  {
+    return 1;
+  }
+  m_FilesDictionary.clear();
+  for (int i = 0; i < listing.GetNumberOfFiles(); ++i)
+  {
+    m_FilesDictionary.insert(qorString::BaseName(listing.GetFile(i)));
+  }
+  return 0;
+}
+
+int qorXMLStorage::WriteDocument(const void *data, size_t size, qorString &written)
+{
+  const int fd = CreateSibling(GetFolderPart(GetURL()), written);
+  if (fd < 0)
+  {
+    return 1;
+  }
+  KeepPermissions(fd, GetURL());
+  const bool ok = WriteAll(fd, static_cast<const char *>(data), size);
+  if (!SyncAndClose(fd) || !ok)
+  {
+    std::remove(written.GetCStr());
+    return 1;
+  }
+  return 0;
+}
+
+int qorXMLStorage::InternalStore()
+{
+  qorString startError;
+  if (!InitializeXMLLibrary(&startError))
+  {
+    qorErrorMessage("Error during Xerces-C Initialization.\nException message:%s\n",
+      startError.GetCStr());
+    return IO_ERROR;
+  }
+  DOMImplementation *implementation =
+    DOMImplementationRegistry::getDOMImplementation(qorXMLString("LS"));
+  if (!implementation)
+  {
+    qorErrorMessage("Requested XML implementation is not supported");
+    return IO_ERROR;
+  }
+  if (!m_Document)
+  {
+    return IO_ERROR;
+  }
+
+  int result = IO_OK;
+  int documentResult = 0;
+  MemBufFormatTarget target;
+  DOMDocument *document = nullptr;
+  try
+  {
+    document = implementation->createDocument(nullptr, qorXMLString(m_FileType.GetCStr()), nullptr);
+    document->setXmlStandalone(true);
+    document->setXmlVersion(qorXMLString("1.0"));
+
+    m_RootElement = new qorXMLElement(document->getDocumentElement(), nullptr, this);
+    m_RootElement->SetAttribute("Version", m_Version.GetCStr());
+    documentResult = m_Document->Store(m_RootElement);
+
+    std::unique_ptr<DOMLSSerializer, void (*)(DOMLSSerializer *)> serializer(
+      static_cast<DOMImplementationLS *>(implementation)->createLSSerializer(),
+      [](DOMLSSerializer *s) { s->release(); });
+    DOMConfiguration *config = serializer->getDomConfig();
+    config->setParameter(XMLUni::fgDOMWRTSplitCdataSections, false);
+    config->setParameter(XMLUni::fgDOMWRTDiscardDefaultContent, false);
+    config->setParameter(XMLUni::fgDOMWRTFormatPrettyPrint, true);
+    // No blank line between the root's children.
+    config->setParameter(XMLUni::fgDOMWRTXercesPrettyPrint, false);
+    config->setParameter(XMLUni::fgDOMWRTBOM, false);
+    serializer->setNewLine(qorXMLString("\r"));
+
+    std::unique_ptr<DOMLSOutput, void (*)(DOMLSOutput *)> output(
+      static_cast<DOMImplementationLS *>(implementation)->createLSOutput(),
+      [](DOMLSOutput *o) { o->release(); });
+    output->setEncoding(XMLUni::fgUTF8EncodingString);
+    output->setByteStream(&target);
+    if (!serializer->write(document, output.get()))
+    {
+      result = IO_WRITE_ERROR;
+    }
+  }
+  catch (const DOMException &e)
+  {
+    qorErrorMessage("XML error, DOMException code is:  %d\n", static_cast<int>(e.code));
+    result = IO_DOM_ERROR;
+  }
+  catch (...)
+  {
+    result = IO_WRITE_ERROR;
+  }
+  delete m_RootElement;
+  m_RootElement = nullptr;
+  if (document)
+  {
+    document->release();
+  }
+  if (result == IO_WRITE_ERROR)
+  {
+    qorErrorMessage("XML error, an error occurred creating the XML document!");
+    return result;
+  }
+  if (result != IO_OK)
+  {
+    return result;
+  }
+  if (documentResult != 0)
+  {
+    // A document that did not store itself completely must not replace the previous one.
+    qorErrorMacro("The document could not be stored completely; \"" << GetURL()
+                                                                   << "\" was left unchanged");
+    return IO_ERROR;
+  }
+
+  qorString written;
+  if (WriteDocument(target.getRawBuffer(), target.getLen(), written) != 0)
+  {
+    qorErrorMessage("XML error, an error occurred creating the XML document!");
+    return IO_WRITE_ERROR;
+  }
+  if (!MoveFile(written.GetCStr(), GetURL()))
+  {
+    qorErrorMessage("Unable to resolve URL for output XML file, a copy of the file can be found "
+                    "in: %s",
+      written.GetCStr());
+    return IO_MOVE_ERROR;
+  }
+  EmptyGarbage();
+  return IO_OK;
+}
+
+int qorXMLStorage::InternalRestore()
+{
+  if (!m_Document)
+  {
+    return IO_ERROR;
+  }
+  qorString startError;
+  if (!InitializeXMLLibrary(&startError))
+  {
+    qorErrorMessage("Error during Xerces-C Initialization.\nException message:%s\n",
+      startError.GetCStr());
+    return IO_ERROR;
+  }
+  int result = IO_OK;
+  const char *fileName = GetParsedURL();
+  if (!IsRegularFile(fileName))
+  {
+    qorErrorMessage("Unable to resolve URL for input XML file");
+    result = IO_FILE_NOT_FOUND;
+  }
+  else
+  {
+    result = ParseDocument(fileName);
+  }
+  if (m_ErrorCode == 0)
+  {
+    m_ErrorCode = result;
+  }
+  return m_ErrorCode;
+}
+
+int qorXMLStorage::ParseDocument(const char *fileName)
+{
+  DOMImplementation *implementation =
+    DOMImplementationRegistry::getDOMImplementation(qorXMLString("LS"));
+  DOMLSParser *parser = nullptr;
+  try
+  {
+    parser = implementation ? static_cast<DOMImplementationLS *>(implementation)->createLSParser(
+                                DOMImplementationLS::MODE_SYNCHRONOUS, nullptr)
+                            : nullptr;
+  }
+  catch (...)
+  {
+    parser = nullptr;
+  }
+  if (!parser)
+  {
+    qorErrorMessage("Failed to allocate XML parser");
+    return IO_NO_PARSER;
+  }
+  std::unique_ptr<DOMLSParser, void (*)(DOMLSParser *)> parserHolder(
+    parser, [](DOMLSParser *p) { p->release(); });
+
+  jyuDOMTreeErrorReporter reporter;
+  qorNoResourceResolver resolver;
+  DOMConfiguration *config = parser->getDomConfig();
+  config->setParameter(XMLUni::fgDOMNamespaces, false);
+  config->setParameter(XMLUni::fgXercesSchema, false);
+  config->setParameter(XMLUni::fgDOMValidate, false);
+  config->setParameter(XMLUni::fgDOMEntities, false);
+  // Project documents have no document type: refusing one keeps out external entities,
+  // external DTDs and entity expansion, and with them every access to files or the network.
+  config->setParameter(XMLUni::fgDOMDisallowDoctype, true);
+  config->setParameter(XMLUni::fgXercesLoadExternalDTD, false);
+  config->setParameter(XMLUni::fgDOMResourceResolver, static_cast<DOMLSResourceResolver *>(&resolver));
+  config->setParameter(XMLUni::fgDOMErrorHandler, static_cast<DOMErrorHandler *>(&reporter));
+
+  int result = IO_OK;
+  try
+  {
+    const qorXMLString path(fileName);
+    LocalFileInputSource source(path.GetXMLString());
+    Wrapper4InputSource input(&source, false);
+    DOMDocument *document = parser->parse(&input);
+    if (reporter.GetSawErrors() || !document || !document->getDocumentElement())
+    {
+      qorErrorMessage("Errors while parsing XML file");
+      return IO_PARSE_ERROR;
+    }
+    m_RootElement = new qorXMLElement(document->getDocumentElement(), nullptr, this);
+    qorString version;
+    if (!qorString::Equals(m_RootElement->GetName(), m_FileType.GetCStr()))
+    {
+      qorErrorMacro("XML parsing error: wrong file type, expected \""
+                    << m_FileType.GetCStr() << "\", found " << m_RootElement->GetName());
+      result = IO_WRONG_FILE_TYPE;
+    }
+    else if (!m_RootElement->GetAttribute("Version", version))
+    {
+      result = IO_WRONG_VERSION;
+    }
+    else
+    {
+      m_DocumentVersion = version;
+      const double documentVersion = qorStorageElement::ToDouble(version.GetCStr());
+      const double currentVersion = qorStorageElement::ToDouble(m_Version.GetCStr());
+      if (documentVersion >= currentVersion)
+      {
+        result = m_Document->Restore(m_RootElement) == 0 ? IO_OK : IO_ERROR;
+      }
+      else if (documentVersion < 2)
+      {
+        qorErrorMacro("XML parsing error: wrong file version v"
+                      << version.GetCStr() << ", should be > v" << m_Version.GetCStr());
+        result = IO_WRONG_VERSION;
+      }
+      else
+      {
+        m_RootElement->SetAttributeDouble("Version", currentVersion);
+        m_NeedsUpgrade = true;
+        result = m_Document->Restore(m_RootElement) == 0 ? IO_OK : IO_ERROR;
+      }
+    }
+  }
+  catch (const XMLException &e)
+  {
+    qorErrorMessage("An error occurred during XML parsing.\n Message: %s",
+      ExceptionText(e.getMessage()).GetCStr());
+    result = IO_PARSE_ERROR;
+  }
+  catch (const DOMException &e)
+  {
+    qorString text;
+    text << "DOM-XML Error while parsing file '" << GetParsedURL() << "'\nDOMException code is: "
+         << qorString(static_cast<double>(e.code));
+    if (e.getMessage())
+    {
+      text << "DOMException msg is: " << ExceptionText(e.getMessage());
+    }
+    qorErrorMessage("%s", text.GetCStr());
+    result = IO_PARSE_ERROR;
+  }
+  catch (...)
+  {
+    qorErrorMessage("An error occurred during XML parsing");
+    result = IO_PARSE_ERROR;
+  }
+  delete m_RootElement;
+  m_RootElement = nullptr;
+  return result;
+}

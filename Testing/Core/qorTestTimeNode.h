@@ -1,0 +1,51 @@
+#ifndef qorTestTimeNode_h
+#define qorTestTimeNode_h
+
+#include "qorMatrixInterpolator.h"
+#include "qorMatrixVector.h"
+#include "qorTestNode.h"
+
+/**
+  A time-varying node: poses in a matrix vector read through an interpolator. It answers to
+  the time-varying node's type name, which the interpolator accepts.
+*/
+class qorTestTimeNode : public qorTestNode
+{
+public:
+  using Superclass = qorTestNode;
+  static qorTestTimeNode *New()
+  {
+    qorTestTimeNode *node = new qorTestTimeNode;
+    node->SetHeapFlag(true);
+    return node;
+  }
+  qorObject *NewObjectInstance() const override { return New(); }
+  const char *GetTypeName() const override { return "qorTestTimeNode"; }
+  bool IsATypeName(const char *name) const override
+  {
+    return qorString::Equals(name, "qorVMEGenericAbstract") ||
+      qorString::Equals(name, "qorTestTimeNode") || qorTestNode::IsATypeName(name);
+  }
+
+  ~qorTestTimeNode() override { qorReleaseObject(Poses); }
+
+  void SetMatrix(const qorMatrix &matrix) override
+  {
+    Poses->SetMatrix(matrix);
+    Modified();
+  }
+  void GetLocalTimeStamps(std::vector<double> &stamps) override { Poses->GetTimeStamps(stamps); }
+  qorMatrixVector *GetMatrixVector() override { return Poses; }
+
+  qorMatrixVector *Poses;
+
+protected:
+  qorTestTimeNode()
+  {
+    Poses = qorMatrixVector::New();
+    Poses->Register(this);
+    SetMatrixPipe(qorMatrixInterpolator::New());
+  }
+};
+
+#endif

@@ -1,0 +1,307 @@
+#include "qorTagArray.h"
+#include "qorTestNode.h"
+#include "qorTestObserver.h"
+#include "qorTestRecorders.h"
+#include "qorVMERoot.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+/** A root holding the fixture's tree; released at the end. */
+class qorVMETest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    Root = qorVMERoot::New();
+    Root->Register(nullptr);
+  }
+  void TearDown() override { Root->UnRegister(nullptr); }
+
+  qorVMERoot *Root;
+};
+
+std::string ChildNames(qorVME *node)
+{
+  std::string names;
+  for (int i = 0; i < node->GetNumberOfChildren(); ++i)
+  {
+    names += std::string(i ? "," : "") + node->GetChild(i)->GetName();
+  }
+  return names;
+}
+} // namespace
+
+TEST_F(qorVMETest, IdsComeFromTheRoot)
+{
+  EXPECT_EQ(Root->GetId(), -1);
+  EXPECT_EQ(Root->GetMaxNodeId(), 0);
+  qorTestNode *first = qorTestNode::Make("first");
+  Root->AddChild(first);
+  EXPECT_EQ(first->GetId(), 1);
+
+  Root->SetMaxNodeId(4);
+  qorTestNode *next = qorTestNode::Make("next");
+  Root->AddChild(next);
+  EXPECT_EQ(next->GetId(), 5);
+
+  // A detached subtree takes consecutive ids in pre-order; an invisible node keeps its own.
+  qorTestNode *top = qorTestNode::Make("top");
+  qorTestNode *hidden = qorTestNode::Make("hidden");
+  qorTestNode *below = qorTestNode::Make("below");
+  qorTestNode *last = qorTestNode::Make("last");
+  top->AddChild(hidden);
+  hidden->AddChild(below);
+  top->AddChild(last);
+  hidden->SetVisibleToTraverse(false);
+  EXPECT_EQ(top->GetId(), -1);
+  Root->AddChild(top);
+  EXPECT_EQ(top->GetId(), 6);
+  EXPECT_EQ(hidden->GetId(), -1);
+  EXPECT_EQ(below->GetId(), 7);
+  EXPECT_EQ(last->GetId(), 8);
+  EXPECT_EQ(Root->GetMaxNodeId(), 8);
+}
+
+TEST_F(qorVMETest, ReparentToRenumbersAndNotifies)
+{
+  qorTestNode *p = qorTestNode::Make("p");
+  qorTestNode *q = qorTestNode::Make("q");
+  qorTestNode *n = qorTestNode::Make("n");
+  qorTestNode *c = qorTestNode::Make("c");
+  Root->AddChild(p);
+  Root->AddChild(q);
+  p->AddChild(n);
+  n->AddChild(c);
+  Root->Initialize();
+  ASSERT_TRUE(n->IsInitialized());
+
+  qorTestObserver observer;
+  n->AddObserver(&observer);
+  EXPECT_EQ(n->ReparentTo(q), 0);
+  EXPECT_EQ(n->GetParent(), q);
+  EXPECT_EQ(ChildNames(p), "");
+  EXPECT_EQ(n->GetId(), 5);
+  EXPECT_EQ(c->GetId(), 6);
+  EXPECT_TRUE(n->IsInitialized());
+  ASSERT_EQ(observer.Events.size(), 2u);
+  EXPECT_EQ(observer.Events[0].Id, NODE_DETACHED_FROM_TREE);
+  EXPECT_EQ(observer.Events[1].Id, NODE_ATTACHED_TO_TREE);
+  EXPECT_EQ(observer.Events[1].Channel, MCH_NODE);
+
+  // Under a top that is no root the node loses its id; its children keep theirs.
+  qorTestNode *loose = qorTestNode::Make("loose");
+  loose->Register(nullptr);
+  EXPECT_EQ(n->ReparentTo(loose), 0);
+  EXPECT_EQ(n->GetId(), -1);
+  EXPECT_EQ(c->GetId(), 6);
+  n->RemoveObserver(&observer);
+
+  // Leaving a tree keeps the id.
+  c->Register(nullptr);
+  EXPECT_EQ(c->ReparentTo(nullptr), 0);
+  EXPECT_EQ(c->GetId(), 6);
+  EXPECT_EQ(c->GetParent(), nullptr);
+  c->UnRegister(nullptr);
+  loose->UnRegister(nullptr);
+}
+
+TEST_F(qorVMETest, RefusedMoves)
+{
+  qorTestNode *a = qorTestNode::Make("a");
+  qorTestNode *b = qorTestNode::Make("b");
+  Root->AddChild(a);
+  a->AddChild(b);
+  {
+    qorLogCapture log;
+    EXPECT_EQ(b->AddChild(a), 1);
+    EXPECT_NE(log.Text().find("Cannot reparent the VME: a under the qorTestNode named b"),
+      std::string::npos);
+  }
+  {
+    qorLogCapture log;
+    EXPECT_EQ(a->ReparentTo(a), 1);
+    EXPECT_EQ(a->ReparentTo(b), 1);
+    EXPECT_EQ(log.Text(), "");
+  }
+  EXPECT_EQ(a->ReparentTo(Root), 0);
+  EXPECT_EQ(a->GetId(), 1);
+  {
+    qorLogCapture log;
+    qorVMERoot *other = qorVMERoot::New();
+    EXPECT_EQ(a->AddChild(other), 1);
+    EXPECT_NE(log.Text().find("Cannot reparent the VME"), std::string::npos);
+    other->Delete();
+  }
+  EXPECT_EQ(ChildNames(Root), "a");
+  EXPECT_EQ(ChildNames(a), "b");
+}
+
+TEST_F(qorVMETest, FailedReparentRollsBack)
+{
+  qorTestNode *p = qorTestNode::Make("p");
+  qorTestNode *target = qorTestNode::Make("target");
+  qorTestNode *x = qorTestNode::Make("x");
+  qorTestNode *y = qorTestNode::Make("y");
+  qorTestNode *xc = qorTestNode::Make("xc");
+  Root->AddChild(p);
+  Root->AddChild(target);
+  p->AddChild(x);
+  p->AddChild(y);
+  x->AddChild(xc);
+  target->Initialize();
+  x->FailInitialize = true;
+  const int xId = x->GetId();
+  const int xcId = xc->GetId();
+  const int references = x->GetReferenceCount();
+
+  qorTestObserver linker;
+  EXPECT_EQ(x->ReparentTo(target), 1);
+  EXPECT_EQ(x->GetParent(), p);
+  EXPECT_EQ(ChildNames(p), "x,y");
+  EXPECT_EQ(ChildNames(target), "");
+  EXPECT_EQ(x->GetId(), xId);
+  EXPECT_EQ(xc->GetId(), xcId);
+  EXPECT_EQ(x->GetReferenceCount(), references);
+
+  // A direct AddChild that fails leaves the detached node detached, with its ids.
+  qorTestNode *free = qorTestNode::Make("free");
+  free->Register(nullptr);
+  free->FailInitialize = true;
+  EXPECT_EQ(target->AddChild(free), 1);
+  EXPECT_EQ(free->GetParent(), nullptr);
+  EXPECT_EQ(free->GetId(), -1);
+  EXPECT_EQ(target->GetNumberOfChildren(), 0);
+  free->UnRegister(nullptr);
+}
+
+TEST_F(qorVMETest, RemovingChildren)
+{
+  qorTestNode *p = qorTestNode::Make("P");
+  qorTestNode *q = qorTestNode::Make("Q");
+  qorTestNode *r = qorTestNode::Make("R");
+  Root->AddChild(p);
+  Root->AddChild(q);
+  Root->AddChild(r);
+  p->SetVisibleToTraverse(false);
+  EXPECT_EQ(Root->CountChildren(true), 2);
+  EXPECT_EQ(Root->GetChild(0, true), q);
+  Root->RemoveChildAt(1, true);
+  EXPECT_EQ(ChildNames(Root), "P,Q");
+
+  qorTestNode *stranger = qorTestNode::Make("stranger");
+  {
+    qorLogCapture log;
+    Root->RemoveChildAt(5);
+    Root->RemoveChild(stranger);
+    EXPECT_NE(log.Text().find("Trying to remove a child node with wrong index: 5"),
+      std::string::npos);
+    EXPECT_NE(log.Text().find("Trying to remove a child node with wrong index: -1"),
+      std::string::npos);
+  }
+  stranger->Delete();
+
+  Root->CleanTree();
+  EXPECT_EQ(Root->GetNumberOfChildren(), 0);
+}
+
+TEST_F(qorVMETest, ReleasingAnAttachedNodeDetachesIt)
+{
+  qorTestNode *a = qorTestNode::Make("a");
+  Root->AddChild(a);
+  qorTestObserver observer;
+  Root->AddObserver(&observer);
+  qorLogCapture log;
+  a->UnRegister(nullptr);
+  EXPECT_NE(log.Text().find("Deallocating a node still attached to the tree"), std::string::npos);
+  EXPECT_EQ(Root->GetNumberOfChildren(), 0);
+  Root->RemoveObserver(&observer);
+}
+
+TEST_F(qorVMETest, FindInTree)
+{
+  qorTestNode *liver = qorTestNode::Make("Liver");
+  Root->AddChild(liver);
+  struct Case
+  {
+    const char *Text;
+    bool MatchCase;
+    bool WholeWord;
+    bool Found;
+  };
+  const Case cases[] = {
+    {"ver", false, false, true},
+    {"ver", false, true, false},
+    {"LIVER", false, true, true},
+    {"LIVER", true, true, false},
+    {"Liver", true, true, true},
+  };
+  for (const Case &c : cases)
+  {
+    EXPECT_EQ(Root->FindInTreeByName(c.Text, c.MatchCase, c.WholeWord) == liver, c.Found)
+      << c.Text << " " << c.MatchCase << " " << c.WholeWord;
+  }
+  EXPECT_EQ(Root->FindInTreeById(liver->GetId()), liver);
+  EXPECT_EQ(Root->FindInTreeById(99), nullptr);
+  EXPECT_TRUE(Root->IsInTree(liver));
+  EXPECT_FALSE(liver->IsInTree(Root));
+  EXPECT_EQ(liver->GetRoot(), Root);
+}
+
+TEST_F(qorVMETest, CopiesAndEquality)
+{
+  qorTestNode *source = qorTestNode::Make("source");
+  qorTestNode *kid = qorTestNode::Make("kid");
+  qorTestNode *hiddenKid = qorTestNode::Make("hidden");
+  qorTestNode *b = qorTestNode::Make("b");
+  Root->AddChild(source);
+  Root->AddChild(b);
+  source->AddChild(kid);
+  source->AddChild(hiddenKid);
+  hiddenKid->SetVisibleToTraverse(false);
+  source->GetTagArray()->SetTag("colour", "red", 0);
+  source->SetLinkWithBackLink("ref", b);
+  source->SetPose(1, 2, 3, 0, 0, 90);
+
+  qorVME *copy = qorVME::CopyTree(source, Root);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(ChildNames(copy), "kid");
+  EXPECT_NE(copy->GetId(), source->GetId());
+  EXPECT_TRUE(copy->Equals(source));
+  EXPECT_EQ(copy->GetLink("ref"), b);
+  EXPECT_EQ(b->GetBackLinks().size(), 2u);
+  EXPECT_NE(copy->GetTagArray(), source->GetTagArray());
+
+  // Equality ignores link names, not their targets.
+  copy->RemoveLink("ref");
+  copy->SetLink("other", b);
+  EXPECT_TRUE(copy->Equals(source));
+  copy->SetLink("other", kid);
+  EXPECT_FALSE(copy->Equals(source));
+
+  // A deep copy keeps the target's id and children.
+  const int id = copy->GetId();
+  copy->DeepCopy(b);
+  EXPECT_EQ(copy->GetId(), id);
+  EXPECT_EQ(ChildNames(copy), "kid");
+  EXPECT_STREQ(copy->GetName(), "b");
+
+  EXPECT_EQ(source->GetTagArray(), source->GetTagArray());
+  EXPECT_EQ(kid->GetAttribute("TagArray"), nullptr);
+}
+
+TEST_F(qorVMETest, PrintsItself)
+{
+  qorTestNode *node = qorTestNode::Make("50% done");
+  Root->AddChild(node);
+  std::ostringstream os;
+  node->Print(os);
+  const std::string text = os.str();
+  EXPECT_NE(text.find("Name: \"50% done\""), std::string::npos);
+  EXPECT_NE(text.find("Parent: \"\""), std::string::npos);
+  EXPECT_NE(text.find("Id: 1"), std::string::npos);
+  EXPECT_NE(text.find("Number of links:0"), std::string::npos);
+}

@@ -1,0 +1,158 @@
+#include "qorAbsMatrixPipe.h"
+#include "qorEvent.h"
+#include "qorIdFactory.h"
+#include "qorTestNode.h"
+#include "qorTestObserver.h"
+#include "qorTestRecorders.h"
+#include "qorVMEOutput.h"
+#include "qorVMERoot.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+TEST(qorVMETime, CurrentTimeIsNeverNegative)
+{
+  qorTestNode *node = qorTestNode::Make("n");
+  node->SetCurrentTime(-3);
+  EXPECT_EQ(node->GetTimeStamp(), 0);
+  node->SetTimeStamp(2.5);
+  EXPECT_EQ(node->GetTimeStamp(), 2.5);
+  EXPECT_EQ(node->GetAbsMatrixPipe()->GetTimeStamp(), 2.5);
+  EXPECT_EQ(node->GetOutput()->GetTimeStamp(), 2.5);
+  node->Delete();
+}
+
+TEST(qorVMETime, TreeTimeReachesEveryNodeBeforeAnyObserver)
+{
+  qorVMERoot *root = qorVMERoot::New();
+  root->Register(nullptr);
+  qorTestNode *a = qorTestNode::Make("a");
+  qorTestNode *b = qorTestNode::Make("b");
+  root->AddChild(a);
+  a->AddChild(b);
+  b->SetVisibleToTraverse(false);
+
+  std::vector<double> timesSeen;
+  qorTestObserver observers[3];
+  qorVME *nodes[3] = {root, a, b};
+  for (int i = 0; i < 3; ++i)
+  {
+    observers[i].Action = [&](qorEventBase *e) {
+      if (e->GetId() == VME_TIME_SET)
+      {
+        for (qorVME *n : nodes)
+        {
+          timesSeen.push_back(n->GetTimeStamp());
+        }
+      }
+    };
+    nodes[i]->AddObserver(&observers[i]);
+  }
+  root->SetTreeTime(2);
+  for (int i = 0; i < 3; ++i)
+  {
+    EXPECT_EQ(observers[i].Count(VME_TIME_SET), 1) << i;
+    EXPECT_EQ(observers[i].Events[0].Channel, MCH_NODE);
+    nodes[i]->RemoveObserver(&observers[i]);
+  }
+  EXPECT_EQ(timesSeen, std::vector<double>(9, 2.0));
+  root->UnRegister(nullptr);
+}
+
+TEST(qorVMETime, TimeStampLists)
+{
+  struct Case
+  {
+    std::vector<double> A, B, Expected;
+  };
+  const Case cases[] = {
+    {{0, 1, 2}, {1, 3}, {0, 1, 2, 3}},
+    {{}, {4, 1}, {1, 4}},
+    {{2}, {}, {2}},
+    {{0.5, 0.5}, {0.5}, {0.5}},
+  };
+  for (const Case &c : cases)
+  {
+    std::vector<double> out;
+    qorVME::MergeTimeStamps(c.A, c.B, out);
+    EXPECT_EQ(out, c.Expected);
+    std::vector<double> inPlace = c.A;
+    qorVME::MergeTimeStamps(inPlace, c.B, inPlace);
+    EXPECT_EQ(inPlace, c.Expected);
+  }
+
+  qorTestNode *parent = qorTestNode::Make("parent");
+  qorTestNode *child = qorTestNode::Make("child");
+  qorTestNode *grandchild = qorTestNode::Make("grandchild");
+  parent->AddChild(child);
+  child->AddChild(grandchild);
+  parent->LocalStamps = {0, 5};
+  child->LocalStamps = {2};
+  grandchild->LocalStamps = {7};
+  std::vector<double> stamps;
+  child->GetAbsTimeStamps(stamps);
+  EXPECT_EQ(stamps, (std::vector<double>{0, 2, 5}));
+  parent->GetTimeStamps(stamps);
+  EXPECT_EQ(stamps, (std::vector<double>{0, 2, 5, 7}));
+  parent->Delete();
+}
+
+TEST(qorVMEEvents, RoutingByChannel)
+{
+  qorVMERoot *root = qorVMERoot::New();
+  root->Register(nullptr);
+  qorTestNode *a = qorTestNode::Make("a");
+  qorTestNode *b = qorTestNode::Make("b");
+  root->AddChild(a);
+  a->AddChild(b);
+  qorTestObserver rootObserver;
+  qorTestObserver bObserver;
+  root->AddObserver(&rootObserver);
+  b->AddObserver(&bObserver);
+
+  // Events on an unknown channel are dropped; MCH_DOWN events descend to every node.
+  qorEventBase other(a, VME_SELECT, nullptr, MCH_ANY);
+  root->OnEvent(&other);
+  EXPECT_TRUE(bObserver.Events.empty());
+
+  // The item-data notice updates the node's output, nothing more.
+  qorEventBase itemModified(nullptr, qorVME::GetItemDataModifiedId(), nullptr, MCH_UP);
+  b->OnEvent(&itemModified);
+  EXPECT_TRUE(bObserver.Events.empty());
+
+  // Data update notices run the node's steps, then reach its observers.
+  qorEventBase pre(nullptr, VME_OUTPUT_DATA_PREUPDATE, nullptr, MCH_UP);
+  qorEventBase update(nullptr, VME_OUTPUT_DATA_UPDATE, nullptr, MCH_UP);
+  b->OnEvent(&pre);
+  b->OnEvent(&update);
+  EXPECT_EQ(b->Steps, (std::vector<std::string>{"PreUpdate", "Update"}));
+  ASSERT_EQ(bObserver.Events.size(), 2u);
+  EXPECT_EQ(bObserver.Events[1].Id, VME_OUTPUT_DATA_UPDATE);
+  EXPECT_EQ(bObserver.Events[1].Channel, MCH_NODE);
+
+  // Pipe changes are announced.
+  bObserver.Events.clear();
+  b->SetMatrixPipe(qorMatrixPipe::New());
+  b->SetMatrixPipe(nullptr);
+  EXPECT_EQ(bObserver.Count(VME_MATRIX_CHANGED), 2);
+
+  // A node leaving the tree: the old parent hears it climbing, the observers on MCH_NODE.
+  bObserver.Events.clear();
+  b->Register(nullptr);
+  a->RemoveChild(b);
+  EXPECT_EQ(bObserver.Count(NODE_DETACHED_FROM_TREE), 1);
+  b->RemoveObserver(&bObserver);
+  b->UnRegister(nullptr);
+  root->RemoveObserver(&rootObserver);
+  root->UnRegister(nullptr);
+}
+
+TEST(qorVMEEvents, EventLogNamesNodes)
+{
+  qorTestNode *node = qorTestNode::Make("Femur");
+  qorEvent event(nullptr, VME_SELECT, node);
+  EXPECT_NE(event.GetLogText().find("Femur"), std::string::npos);
+  node->Delete();
+}

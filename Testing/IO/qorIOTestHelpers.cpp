@@ -1,0 +1,117 @@
+#include "qorIOTestHelpers.h"
+
+#include "qorObjectFactory.h"
+#include "qorTestRecorders.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+class qorIOTestFactory : public qorObjectFactory
+{
+  qorTypeMacro(qorIOTestFactory, qorObjectFactory);
+
+public:
+  qorIOTestFactory()
+  {
+    RegisterNewObject("qorTestItem", "Test item", []() -> qorObject * { return qorTestItem::New(); });
+    RegisterNewObject("qorTestPlainObject", "Plain object",
+      []() -> qorObject * { return qorTestPlainObject::New(); });
+    // Stands for the current name of an upgraded item class.
+    RegisterNewObject("qorVMEItemScalarMatrix", "Upgraded item",
+      []() -> qorObject * { return qorTestItem::New(); });
+  }
+  const char *GetFrameworkVersion() const override { return QOR_SOURCE_VERSION; }
+  const char *GetDescription() const override { return "IO test classes"; }
+};
+
+void RegisterTestClasses()
+{
+  static bool registered = false;
+  if (!registered)
+  {
+    registered = true;
+    qorObjectFactory::RegisterFactory(qorIOTestFactory::New());
+  }
+}
+} // namespace
+
+int qorTestItem::InternalStore(qorStorageElement *element)
+{
+  if (FailStore)
+  {
+    return 1;
+  }
+  element->StoreText("Name", Name.GetCStr());
+  element->StoreDouble("Value", Value);
+  return 0;
+}
+
+int qorTestItem::InternalRestore(qorStorageElement *element)
+{
+  if (element->RestoreTextByName("Name", Name) != 0 || element->RestoreDouble("Value", Value) != 0)
+  {
+    return 1;
+  }
+  return Name == "fail" ? 1 : 0;
+}
+
+void qorXMLStorageFixture::SetUp()
+{
+  m_Sandbox = std::make_unique<qorTestSandbox>();
+  m_Folder = m_Sandbox->Root() / "work";
+  fs::create_directories(m_Folder);
+  RegisterTestClasses();
+  qorMessageRecorder::Installed().Boxes.clear();
+
+  m_Storage = qorXMLStorage::New();
+  m_Storage->SetFileType("XDL");
+  m_Storage->SetVersion("2.2");
+  m_Storage->SetDocument(&m_Document);
+  m_URL = (m_Folder / "doc.xdl").string();
+  m_Storage->SetURL(m_URL.c_str());
+}
+
+void qorXMLStorageFixture::TearDown()
+{
+  m_Storage->Delete();
+  m_Sandbox.reset();
+}
+
+int qorXMLStorageFixture::Write(std::function<int(qorStorageElement *)> store)
+{
+  m_Document.OnStore = std::move(store);
+  return m_Storage->Store();
+}
+
+int qorXMLStorageFixture::Read(std::function<int(qorStorageElement *)> restore)
+{
+  m_Document.OnRestore = std::move(restore);
+  return m_Storage->Restore();
+}
+
+std::string qorXMLStorageFixture::ReadFile(const fs::path &path)
+{
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+void qorXMLStorageFixture::WriteFile(const fs::path &path, const std::string &content)
+{
+  std::ofstream(path, std::ios::binary) << content;
+}
+
+std::vector<std::string> qorXMLStorageFixture::Boxes()
+{
+  std::vector<std::string> boxes;
+  for (const auto &box : qorMessageRecorder::Installed().Boxes)
+  {
+    boxes.push_back(box.Message);
+  }
+  return boxes;
+}

@@ -1,0 +1,83 @@
+#ifndef qorIOTestHelpers_h
+#define qorIOTestHelpers_h
+
+#include "qorReferenceCounted.h"
+#include "qorStorable.h"
+#include "qorStorageElement.h"
+#include "qorTestSandbox.h"
+#include "qorXMLStorage.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+/** A document object whose store and restore are given by the test. */
+class qorTestDocument : public qorStorable
+{
+public:
+  int InternalStore(qorStorageElement *element) override
+  {
+    return OnStore ? OnStore(element) : 0;
+  }
+  int InternalRestore(qorStorageElement *element) override
+  {
+    ++Restores;
+    return OnRestore ? OnRestore(element) : 0;
+  }
+
+  std::function<int(qorStorageElement *)> OnStore;
+  std::function<int(qorStorageElement *)> OnRestore;
+  int Restores = 0;
+};
+
+/** A storable object creatable by name ("qorTestItem"); the name "fail" fails its restore. */
+class qorTestItem : public qorReferenceCounted, public qorStorable
+{
+  qorTypeMacro(qorTestItem, qorReferenceCounted);
+
+public:
+  int InternalStore(qorStorageElement *element) override;
+  int InternalRestore(qorStorageElement *element) override;
+
+  qorString Name;
+  double Value = 0;
+  bool FailStore = false;
+};
+
+/** A framework object that cannot be stored ("qorTestPlainObject"). */
+class qorTestPlainObject : public qorReferenceCounted
+{
+  qorTypeMacro(qorTestPlainObject, qorReferenceCounted);
+};
+
+/**
+  A fresh working folder in a sandbox for the user's folders, the test classes registered and an
+  XML storage for "doc.xdl" in the folder with file type "XDL" and version "2.2".
+*/
+class qorXMLStorageFixture : public ::testing::Test
+{
+protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  /** Stores the document with the given store step; the storage's result. */
+  int Write(std::function<int(qorStorageElement *)> store);
+  /** Restores the document with the given restore step; the storage's result. */
+  int Read(std::function<int(qorStorageElement *)> restore);
+
+  static std::string ReadFile(const std::filesystem::path &path);
+  static void WriteFile(const std::filesystem::path &path, const std::string &content);
+  /** The message boxes shown so far. */
+  static std::vector<std::string> Boxes();
+
+  std::unique_ptr<qorTestSandbox> m_Sandbox;
+  std::filesystem::path m_Folder;
+  std::string m_URL;
+  qorTestDocument m_Document;
+  qorXMLStorage *m_Storage = nullptr;
+};
+
+#endif

@@ -1,0 +1,376 @@
+#include "qorIOTestHelpers.h"
+#include "qorTestRecorders.h"
+
+#include <algorithm>
+#include <clocale>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+using qorXMLStorageTest = qorXMLStorageFixture;
+
+const char *const Header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+
+std::string Document(const std::string &root, const std::string &attributes,
+  const std::string &content = "<Name>n</Name>")
+{
+  return std::string(Header) + "<" + root + attributes + ">" + content + "</" + root + ">\n";
+}
+
+bool ContainsLine(const std::vector<std::string> &boxes, const std::string &text)
+{
+  for (const std::string &box : boxes)
+  {
+    if (box.find(text) != std::string::npos)
+    {
+      return true;
+    }
+  }
+  return false;
+}
+} // namespace
+
+TEST_F(qorXMLStorageTest, VersionRules)
+{
+  struct Case
+  {
+    std::string Root;
+    std::string Attributes;
+    int Result;
+    bool Restored;
+    const char *Logged; // the logged error after its location line, or null
+  };
+  const std::vector<Case> cases = {
+    {"XDL", " Version=\"2.2\"", 0, true, nullptr},
+    {"XDL", " Version=\"3.0\"", 0, true, nullptr},
+    {"XDL", " Version=\"2.1\"", 0, true, nullptr},
+    {"XDL", " Version=\"1.1\"", qorXMLStorage::IO_WRONG_VERSION, false,
+      "XML parsing error: wrong file version v1.1, should be > v2.2"},
+    {"XDL", "", qorXMLStorage::IO_WRONG_VERSION, false, nullptr},
+    {"Other", " Version=\"2.2\"", qorXMLStorage::IO_WRONG_FILE_TYPE, false,
+      "XML parsing error: wrong file type, expected \"XDL\", found Other"},
+  };
+  for (const Case &c : cases)
+  {
+    WriteFile(m_URL, Document(c.Root, c.Attributes));
+    m_Document.Restores = 0;
+    qorLogCapture log;
+    qorString version;
+    const int result = Read([&](qorStorageElement *root) {
+      root->GetAttribute("Version", version);
+      return 0;
+    });
+    EXPECT_EQ(result, c.Result) << c.Attributes;
+    EXPECT_EQ(m_Document.Restores, c.Restored ? 1 : 0) << c.Attributes;
+    if (c.Logged)
+    {
+      const auto messages = log.Messages();
+      ASSERT_EQ(messages.size(), 1u);
+      EXPECT_EQ(messages[0].substr(0, 44), "Error in: Source/IO/qorXMLStorage.cpp, line ");
+      EXPECT_EQ(messages[0].substr(messages[0].find('\n')), "\n" + std::string(c.Logged) + "\n");
+    }
+    else
+    {
+      EXPECT_TRUE(log.Messages().empty()) << log.Text();
+    }
+    if (c.Restored)
+    {
+      // An older 2.x document is read as the current version, with its names upgraded.
+      const bool older = c.Attributes == " Version=\"2.1\"";
+      EXPECT_STREQ(version, older ? "2.2" : (c.Attributes == " Version=\"3.0\"" ? "3.0" : "2.2"));
+      EXPECT_EQ(m_Storage->GetUpgradeFlag(), older) << c.Attributes;
+    }
+    EXPECT_TRUE(Boxes().empty());
+  }
+}
+
+TEST_F(qorXMLStorageTest, OlderDocumentsUpgradeClassNames)
+{
+  WriteFile(m_URL,
+    Document("XDL", " Version=\"2.1\"",
+      "<Items NumberOfItems=\"1\"><Item Type=\"qorVMEItemScalar\"><Name>old</Name>"
+      "<Value>4</Value></Item></Items>"));
+  std::vector<qorObject *> objects;
+  qorString type;
+  EXPECT_EQ(Read([&](qorStorageElement *root) {
+    const int result = root->RestoreObjectVectorByName("Items", objects, "Item");
+    root->FindNestedElement("Items")->FindNestedElement("Item")->GetAttribute("Type", type);
+    return result;
+  }), 0);
+  ASSERT_EQ(objects.size(), 1u);
+  EXPECT_STREQ(static_cast<qorTestItem *>(objects[0])->Name, "old");
+  EXPECT_STREQ(type, "qorVMEItemScalarMatrix");
+  objects[0]->Delete();
+
+  // The same name in a current document is not upgraded.
+  WriteFile(m_URL,
+    Document("XDL", " Version=\"2.2\"",
+      "<Items NumberOfItems=\"1\"><Item Type=\"qorVMEItemScalar\"/></Items>"));
+  qorXMLStorage *current = qorXMLStorage::New();
+  current->SetFileType("XDL");
+  current->SetVersion("2.2");
+  current->SetDocument(&m_Document);
+  current->SetURL(m_URL.c_str());
+  objects.clear();
+  qorLogCapture log;
+  EXPECT_EQ(current->Restore(), qorXMLStorage::IO_OBJECTS_LOST);
+  EXPECT_TRUE(objects.empty());
+  EXPECT_NE(log.Text().find("Cannot restore object of type \"qorVMEItemScalar\""), std::string::npos);
+  current->Delete();
+}
+
+TEST_F(qorXMLStorageTest, ReadErrorsAreReportedWithTheirCodes)
+{
+  // No file.
+  EXPECT_EQ(Read(nullptr), qorXMLStorage::IO_FILE_NOT_FOUND);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Unable to resolve URL for input XML file"});
+
+  // Not XML at all.
+  qorMessageRecorder::Installed().Boxes.clear();
+  WriteFile(m_URL, "just some text\n");
+  EXPECT_EQ(Read(nullptr), qorXMLStorage::IO_PARSE_ERROR);
+  auto boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].rfind("Fatal Error at file \"" + m_URL + "\", line 1, column 1\n   Message: ", 0), 0u)
+    << boxes[0];
+  EXPECT_EQ(boxes[1], "Errors while parsing XML file");
+
+  // A broken document: the box names the line and column of the fault.
+  qorMessageRecorder::Installed().Boxes.clear();
+  WriteFile(m_URL, std::string(Header) + "<XDL Version=\"2.2\">\n  <Name>n</Name>\n  <Id>3</Name>\n</XDL>\n");
+  EXPECT_EQ(Read(nullptr), qorXMLStorage::IO_PARSE_ERROR);
+  boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].rfind("Fatal Error at file \"" + m_URL + "\", line 4, column ", 0), 0u) << boxes[0];
+  EXPECT_NE(boxes[0].find("\n   Message: "), std::string::npos);
+  EXPECT_EQ(m_Document.Restores, 0);
+
+  // No document object.
+  m_Storage->SetDocument(nullptr);
+  EXPECT_EQ(m_Storage->Restore(), qorXMLStorage::IO_ERROR);
+}
+
+TEST_F(qorXMLStorageTest, ParserLoadsNothingFromOutside)
+{
+  const fs::path secret = m_Folder / "secret.txt";
+  WriteFile(secret, "TOP-SECRET");
+  const std::vector<std::string> documents = {
+    "<!DOCTYPE XDL [<!ENTITY x SYSTEM \"file://" + secret.string() +
+      "\">]><XDL Version=\"2.2\"><Name>&x;</Name></XDL>",
+    "<!DOCTYPE XDL SYSTEM \"http://127.0.0.1:9/x.dtd\"><XDL Version=\"2.2\"><Name>n</Name></XDL>",
+    "<!DOCTYPE XDL [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]>"
+    "<XDL Version=\"2.2\"><Name>&b;&b;&b;</Name></XDL>",
+  };
+  for (const std::string &document : documents)
+  {
+    qorMessageRecorder::Installed().Boxes.clear();
+    WriteFile(m_URL, std::string(Header) + document);
+    qorString name;
+    m_Document.Restores = 0;
+    EXPECT_EQ(Read([&](qorStorageElement *root) { return root->RestoreTextByName("Name", name); }),
+      qorXMLStorage::IO_PARSE_ERROR)
+      << document;
+    EXPECT_EQ(m_Document.Restores, 0);
+    EXPECT_TRUE(ContainsLine(Boxes(), "Errors while parsing XML file"));
+    EXPECT_FALSE(ContainsLine(Boxes(), "TOP-SECRET"));
+  }
+}
+
+TEST_F(qorXMLStorageTest, StoreReplacesTheDocumentOnlyWhenComplete)
+{
+  ASSERT_EQ(Write([](qorStorageElement *root) { return root->StoreText("Name", "first"); }), 0);
+  const std::string first = ReadFile(m_URL);
+  ASSERT_NE(first.find("first"), std::string::npos);
+
+  // A document object that fails leaves the previous document in place.
+  qorLogCapture log;
+  EXPECT_EQ(Write([](qorStorageElement *root) {
+    root->StoreText("Name", "second");
+    return 1;
+  }), qorXMLStorage::IO_ERROR);
+  EXPECT_EQ(ReadFile(m_URL), first);
+  EXPECT_NE(log.Text().find("The document could not be stored completely"), std::string::npos);
+
+  // So does a DOM failure while building it.
+  EXPECT_EQ(Write([](qorStorageElement *root) {
+    root->StoreText("bad name", "x");
+    return 0;
+  }), qorXMLStorage::IO_DOM_ERROR);
+  EXPECT_EQ(ReadFile(m_URL), first);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"XML error, DOMException code is:  5\n"});
+
+  // Nothing is left behind in the folder, and a complete store replaces the document.
+  std::vector<std::string> names;
+  for (const auto &entry : fs::directory_iterator(m_Folder))
+  {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"doc.xdl"}));
+  ASSERT_EQ(Write([](qorStorageElement *root) { return root->StoreText("Name", "third"); }), 0);
+  EXPECT_NE(ReadFile(m_URL).find("third"), std::string::npos);
+}
+
+TEST_F(qorXMLStorageTest, StoreFailuresBeforeAndAfterWriting)
+{
+  // The folder is missing: nothing is written and the parsed URL stays.
+  const std::string missing = (m_Folder / "no" / "doc.xdl").string();
+  m_Storage->SetURL(missing.c_str());
+  EXPECT_EQ(Write(nullptr), 1);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"I/O Error: store failed because path not found!"});
+  EXPECT_STREQ(m_Storage->GetParsedURL(), "");
+
+  // The URL is a folder: the written document stays where the box says.
+  qorMessageRecorder::Installed().Boxes.clear();
+  const fs::path folder = m_Folder / "taken.xdl";
+  fs::create_directories(folder / "inside");
+  m_Storage->SetURL(folder.c_str());
+  EXPECT_EQ(Write(nullptr), qorXMLStorage::IO_MOVE_ERROR);
+  const auto boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  const std::string prefix = "Unable to resolve URL for output XML file, a copy of the file can be found in: ";
+  ASSERT_EQ(boxes[0].rfind(prefix, 0), 0u);
+  const std::string copy = boxes[0].substr(prefix.size());
+  EXPECT_NE(ReadFile(copy).find("<XDL"), std::string::npos);
+  EXPECT_EQ(fs::path(copy).parent_path(), m_Folder);
+
+  // A folder that takes no new files: the write fails and is reported.
+  if (fs::is_directory("/proc/self"))
+  {
+    qorMessageRecorder::Installed().Boxes.clear();
+    m_Storage->SetURL("/proc/self/doc.xdl");
+    EXPECT_EQ(Write(nullptr), qorXMLStorage::IO_WRITE_ERROR);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"XML error, an error occurred creating the XML document!"});
+    EXPECT_STREQ(m_Storage->GetParsedURL(), "");
+  }
+
+  // After a store the parsed URL is the place written to.
+  m_Storage->SetURL(m_URL.c_str());
+  EXPECT_EQ(Write(nullptr), 0);
+  EXPECT_STREQ(m_Storage->GetParsedURL(), m_URL.c_str());
+}
+
+TEST_F(qorXMLStorageTest, TemporaryFiles)
+{
+  const fs::path tmpFolder = m_Storage->GetTmpFolder();
+  EXPECT_EQ(tmpFolder.filename(), "tmp");
+  struct stat info;
+  ASSERT_EQ(stat(tmpFolder.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  ASSERT_EQ(stat(tmpFolder.parent_path().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+  qorString a, b;
+  m_Storage->GetTmpFile(a);
+  m_Storage->GetTmpFile(b);
+  EXPECT_EQ(std::string(a.GetCStr()), (tmpFolder / "#tmp.0").string());
+  EXPECT_EQ(std::string(b.GetCStr()), (tmpFolder / "#tmp.1").string());
+
+  // A second storage sharing the folder never gets a name in use.
+  qorXMLStorage *other = qorXMLStorage::New();
+  qorString c;
+  other->GetTmpFile(c);
+  EXPECT_EQ(std::string(c.GetCStr()), (tmpFolder / "#tmp.2").string());
+  other->ReleaseTmpFile(c.GetCStr());
+  other->Delete();
+
+  m_Storage->ReleaseTmpFile(a.GetCStr());
+  EXPECT_FALSE(fs::exists(a.GetCStr()));
+
+  // Without a temporary folder, temporary files go beside the document.
+  m_Storage->SetTmpFolder("");
+  EXPECT_EQ(std::string(m_Storage->GetTmpFolder()), m_Folder.string() + "/");
+}
+
+TEST_F(qorXMLStorageTest, DataFileServices)
+{
+  WriteFile(m_Folder / "doc.1.vtk", "data");
+  WriteFile(m_URL, Document("XDL", " Version=\"2.2\""));
+  ASSERT_EQ(Read(nullptr), 0);
+
+  // Reading goes on in the folder the document came from until it is stored elsewhere.
+  const fs::path elsewhere = m_Folder / "new";
+  fs::create_directories(elsewhere);
+  m_Storage->SetURL((elsewhere / "doc.xdl").c_str());
+  qorString local;
+  EXPECT_EQ(m_Storage->ResolveInputURL("doc.1.vtk", local), 0);
+  EXPECT_EQ(std::string(local.GetCStr()), (m_Folder / "doc.1.vtk").string());
+  EXPECT_EQ(m_Storage->ResolveInputURL("doc.2.vtk", local), 2);
+  EXPECT_FALSE(m_Storage->IsFileInDirectory("doc.1.vtk"));
+
+  // Storing: a data file moves into the new folder; released files go after the store.
+  EXPECT_EQ(Write([&](qorStorageElement *) {
+    qorString tmp;
+    m_Storage->GetTmpFile(tmp);
+    WriteFile(tmp.GetCStr(), "moved");
+    return m_Storage->StoreToURL(tmp.GetCStr(), "doc.3.vtk");
+  }), 0);
+  EXPECT_EQ(ReadFile(elsewhere / "doc.3.vtk"), "moved");
+  EXPECT_EQ(m_Storage->ReleaseURL("doc.3.vtk"), 0);
+  EXPECT_EQ(Write([](qorStorageElement *) { return 1; }), qorXMLStorage::IO_ERROR);
+  EXPECT_TRUE(fs::exists(elsewhere / "doc.3.vtk"));
+  EXPECT_EQ(Write(nullptr), 0);
+  EXPECT_FALSE(fs::exists(elsewhere / "doc.3.vtk"));
+  EXPECT_TRUE(m_Storage->IsFileInDirectory("doc.xdl"));
+  EXPECT_EQ(m_Storage->DeleteURL("doc.9.vtk"), 1);
+
+  // Names from a document never reach outside its folder.
+  WriteFile(m_Folder / "outside.txt", "keep");
+  for (const char *name : {"../outside.txt", "/etc/passwd", "..\\outside.txt", "..", ""})
+  {
+    qorLogCapture log;
+    EXPECT_EQ(m_Storage->ResolveInputURL(name, local), 2) << name;
+    EXPECT_EQ(m_Storage->DeleteURL(name), 1) << name;
+    EXPECT_EQ(m_Storage->ReleaseURL(name), 1) << name;
+    EXPECT_EQ(m_Storage->StoreToURL((m_Folder / "doc.1.vtk").c_str(), name), 1) << name;
+    EXPECT_NE(log.Text().find("Refused the file name"), std::string::npos);
+  }
+  EXPECT_EQ(ReadFile(m_Folder / "outside.txt"), "keep");
+  EXPECT_TRUE(fs::exists(m_Folder / "doc.1.vtk"));
+}
+
+TEST_F(qorXMLStorageTest, NumbersIgnoreTheProcessLocale)
+{
+  const std::string previous = std::setlocale(LC_ALL, nullptr);
+  if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "fr_FR.UTF-8"))
+  {
+    GTEST_SKIP() << "no comma-decimal locale on this machine";
+  }
+  const double values[2] = {1.5, -0.25};
+  ASSERT_EQ(Write([&](qorStorageElement *root) {
+    root->SetAttributeDouble("Scale", 2.5);
+    return root->StoreDoubleArray("Values", values, 2);
+  }), 0);
+  double back[2] = {}, scale = 0;
+  const int result = Read([&](qorStorageElement *root) {
+    root->GetAttributeAsDouble("Scale", scale);
+    return root->RestoreDoubleArrayByName("Values", back, 2);
+  });
+  std::setlocale(LC_ALL, previous.c_str());
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(scale, 2.5);
+  EXPECT_EQ(back[0], 1.5);
+  EXPECT_EQ(back[1], -0.25);
+  EXPECT_NE(ReadFile(m_URL).find("<Values>1.5 -0.25 </Values>"), std::string::npos);
+}
+
+TEST_F(qorXMLStorageTest, FolderNamesBeyondASCII)
+{
+  const fs::path folder = m_Folder / "Prüfung ü";
+  fs::create_directories(folder);
+  const std::string url = (folder / "Hüfte.xdl").string();
+  m_Storage->SetURL(url.c_str());
+  ASSERT_EQ(Write([](qorStorageElement *root) { return root->StoreText("Name", "n"); }), 0);
+  EXPECT_TRUE(fs::exists(url));
+  qorString name;
+  EXPECT_EQ(Read([&](qorStorageElement *root) { return root->RestoreTextByName("Name", name); }), 0);
+  EXPECT_STREQ(name, "n");
+
+  WriteFile(url, "<XDL Version=\"2.2\"><Name></XDL>");
+  qorMessageRecorder::Installed().Boxes.clear();
+  EXPECT_EQ(Read(nullptr), qorXMLStorage::IO_PARSE_ERROR);
+  ASSERT_FALSE(Boxes().empty());
+  EXPECT_EQ(Boxes()[0].rfind("Fatal Error at file \"" + url + "\", line 1, column ", 0), 0u) << Boxes()[0];
+}
