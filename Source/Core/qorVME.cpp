@@ -1451,10 +1451,12 @@ int qorVME::InternalStore(qorStorageElement *element)
       children.push_back(child);
     }
   }
-  element->StoreObjectVector("Children", children, "Node");
+  // A child that cannot write its data fails the whole document, so no save reports success
+  // while data is missing.
+  const int childrenResult = element->StoreObjectVector("Children", children, "Node");
 
   element->SetAttributeInteger("Crypting", m_Crypting);
-  return 0;
+  return childrenResult != 0 ? 1 : 0;
 }
 
 int qorVME::InternalRestore(qorStorageElement *element)
