@@ -1,6 +1,9 @@
 #include "qorVMETestFixture.h"
 
+#include "qorDataPipeInterpolatorScalarMatrix.h"
 #include "qorDataVector.h"
+#include "qorVMEItemScalarMatrix.h"
+#include "qorVMEOutputNULL.h"
 #include "qorObjectFactory.h"
 #include "qorVMEGeneric.h"
 #include "qorVMEItemVTK.h"
@@ -28,12 +31,25 @@ public:
       []() -> qorObject * { return qorVMEGeneric::New(); });
     RegisterNewObject("qorVMEItemVTK", "VTK item",
       []() -> qorObject * { return qorVMEItemVTK::New(); });
+    RegisterNewObject("qorVMEItemScalarMatrix", "Scalar-matrix item",
+      []() -> qorObject * { return qorVMEItemScalarMatrix::New(); });
+    RegisterNewObject("qorTestScalarNode", "Scalar-matrix node",
+      []() -> qorObject * { return qorTestScalarNode::New(); });
     RegisterNewObject("qorVMERoot", "Root", []() -> qorObject * { return qorVMERoot::New(); });
   }
   const char *GetFrameworkVersion() const override { return QOR_SOURCE_VERSION; }
   const char *GetDescription() const override { return "Node test classes"; }
 };
 } // namespace
+
+qorTestScalarNode::qorTestScalarNode()
+{
+  qorDataVector *vector = qorDataVector::New();
+  vector->SetItemTypeName(qorVMEItemScalarMatrix::GetStaticTypeName());
+  SetDataVector(vector);
+  SetOutput(qorVMEOutputNULL::New());
+  SetDataPipe(qorDataPipeInterpolatorScalarMatrix::New());
+}
 
 void qorVMEProjectTest::SetUp()
 {

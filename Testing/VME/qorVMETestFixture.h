@@ -2,6 +2,7 @@
 #define qorVMETestFixture_h
 
 #include "qorTestSandbox.h"
+#include "qorVMEGenericAbstract.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,30 @@
 class qorVMEGeneric;
 class qorVMEStorage;
 class vtkPolyData;
+
+/** A time-varying node of scalar-matrix items, answering as a scalar-matrix node. */
+class qorTestScalarNode : public qorVMEGenericAbstract
+{
+public:
+  using Superclass = qorVMEGenericAbstract;
+  static qorTestScalarNode *New()
+  {
+    qorTestScalarNode *node = new qorTestScalarNode;
+    node->SetHeapFlag(true);
+    return node;
+  }
+  static qorTestScalarNode *SafeDownCast(qorObject *o) { return dynamic_cast<qorTestScalarNode *>(o); }
+  qorObject *NewObjectInstance() const override { return New(); }
+  const char *GetTypeName() const override { return "qorTestScalarNode"; }
+  bool IsATypeName(const char *name) const override
+  {
+    return qorString::Equals(name, "qorVMEScalarMatrix") ||
+      qorString::Equals(name, "qorTestScalarNode") || qorVMEGenericAbstract::IsATypeName(name);
+  }
+
+protected:
+  qorTestScalarNode();
+};
 
 /** A project "doc.xdl" in a fresh working folder of a user-folder sandbox. */
 class qorVMEProjectTest : public ::testing::Test
