@@ -40,7 +40,7 @@ TEST_F(qorVMEProjectTest, PerItemFileIsBinaryLegacy42WithMatchingChecksum)
   const fs::path file = m_Folder / ("doc." + std::to_string(item->GetId()) + ".vtk");
   ASSERT_TRUE(fs::exists(file)) << file;
   EXPECT_STREQ(item->GetURL(), file.filename().c_str());
-  const std::string text = ReadFile(file);
+  const std::string text = ReadFileText(file);
   EXPECT_EQ(text.rfind("# vtk DataFile Version 4.2\n# QOR data file - qorVMEItemVTK output\nBINARY\n", 0), 0u)
     << text.substr(0, 80);
   std::string md5;
@@ -121,7 +121,7 @@ TEST_P(qorVMEArchiveTest, ItemsRoundTrip)
   }
   else if (crypting)
   {
-    const std::string text = ReadFile(m_Folder / ItemAt(node, 3)->GetURL());
+    const std::string text = ReadFileText(m_Folder / ItemAt(node, 3)->GetURL());
     EXPECT_EQ(text.find("vtk DataFile"), std::string::npos);
   }
   storage->Delete();
@@ -151,14 +151,14 @@ TEST_F(qorVMEProjectTest, SaveAsWritesEverythingAtTheNewPlace)
   qorVMEStorage *reopened = NewStorage(m_URL);
   ASSERT_EQ(reopened->Restore(), 0);
   const std::string archive = FirstNode(reopened)->GetDataVector()->GetArchiveFileName();
-  const std::string before = ReadFile(m_Folder / archive);
+  const std::string before = ReadFileText(m_Folder / archive);
   fs::create_directories(m_Folder / "other");
   reopened->SetURL((m_Folder / "other" / "copy.xdl").c_str());
   ASSERT_EQ(reopened->Store(), 0);
   const std::string moved = FirstNode(reopened)->GetDataVector()->GetArchiveFileName();
   EXPECT_EQ(moved.rfind("copy.", 0), 0u) << moved;
   EXPECT_TRUE(fs::exists(m_Folder / "other" / moved));
-  EXPECT_EQ(ReadFile(m_Folder / archive), before);
+  EXPECT_EQ(ReadFileText(m_Folder / archive), before);
   reopened->Delete();
 
   qorVMEStorage *copy = NewStorage((m_Folder / "other" / "copy.xdl").string());
@@ -182,7 +182,7 @@ TEST_F(qorVMEProjectTest, ItemWithoutLoadableDataFailsTheStoreAndKeepsTheFiles)
     ASSERT_EQ(reopened->Restore(), 0);
     qorVMEItem *item = FirstNode(reopened)->GetDataVector()->GetItemByIndex(0);
     const fs::path lost = m_Folder / (singleFile ? item->GetArchiveFileName() : item->GetURL());
-    const std::string content = ReadFile(lost);
+    const std::string content = ReadFileText(lost);
     fs::rename(lost, m_Folder / "aside");
     reopened->SetURL((m_Folder / "moved.xdl").c_str());
     {
@@ -190,7 +190,7 @@ TEST_F(qorVMEProjectTest, ItemWithoutLoadableDataFailsTheStoreAndKeepsTheFiles)
       EXPECT_NE(reopened->Store(), 0);
     }
     fs::rename(m_Folder / "aside", lost);
-    EXPECT_EQ(ReadFile(lost), content);
+    EXPECT_EQ(ReadFileText(lost), content);
     reopened->Delete();
   }
 }

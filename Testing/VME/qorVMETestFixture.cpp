@@ -100,7 +100,12 @@ int qorVMEProjectTest::PointsAt(qorVMEGeneric *node, double t)
   return data ? static_cast<int>(data->GetNumberOfPoints()) : -1;
 }
 
-std::string qorVMEProjectTest::ReadFile(const std::filesystem::path &path)
+qorVMEGeneric *qorVMEProjectTest::FirstChild(qorVMEStorage *storage)
+{
+  return qorVMEGeneric::SafeDownCast(storage->GetRoot()->GetFirstChild());
+}
+
+std::string qorVMEProjectTest::ReadFileText(const std::filesystem::path &path)
 {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream content;

@@ -50,7 +50,12 @@ protected:
   /** A generic node under the storage's root with a sphere of the given resolution per time. */
   static qorVMEGeneric *AddNode(qorVMEStorage *storage, std::initializer_list<double> times);
   static int PointsAt(qorVMEGeneric *node, double t);
-  static std::string ReadFile(const std::filesystem::path &path);
+  static qorVMEGeneric *FirstChild(qorVMEStorage *storage);
+
+public:
+  static std::string ReadFileText(const std::filesystem::path &path);
+
+protected:
 
   std::unique_ptr<qorTestSandbox> m_Sandbox;
   std::filesystem::path m_Folder;
