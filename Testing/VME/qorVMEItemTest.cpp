@@ -55,7 +55,7 @@ void ReplaceInFile(const fs::path &path, const std::string &from, const std::str
 }
 } // namespace
 
-TEST(qorVMEItem, SetURLReleasesTheOldFileOnlyWhenAsked)
+TEST_F(qorVMEProjectTest, SetURLReleasesTheOldFileOnlyWhenAsked)
 {
   struct Case
   {
