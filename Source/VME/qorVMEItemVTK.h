@@ -42,8 +42,6 @@ public:
   /** Copies the data set through a temporary file; the other item lets its data set go. */
   void DeepCopyThroughFile(qorVMEItem *item) override;
 
-  void Print(std::ostream &os, const int tabs = 0) const override {}
-
 protected:
   qorVMEItemVTK() = default;
 
