@@ -176,8 +176,11 @@ void qorGUICheckTree::VmeAdd(qorVME *node)
 
 void qorGUICheckTree::VmeRemove(qorVME *node)
 {
+  const bool selectedShown = m_SelectedVme && NodeExist(NodeKey(m_SelectedVme));
   DeleteNode(NodeKey(node));
-  if (node == m_SelectedVme)
+  // A selected node below the removed one leaves with it: keeping it would leave a dangling
+  // node for the next view change. Only keys are compared, the node may be gone already.
+  if (node == m_SelectedVme || (selectedShown && !NodeExist(NodeKey(m_SelectedVme))))
   {
     m_SelectedVme = nullptr;
   }

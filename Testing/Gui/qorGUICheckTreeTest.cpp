@@ -260,6 +260,15 @@ TEST_F(qorGUICheckTreeTest, NodeNotificationsShapeTheTree)
   EXPECT_EQ(Recorder.Events[0].Id, VME_SELECT);
   EXPECT_EQ(Recorder.Events[0].Node, A);
   EXPECT_EQ(Recorder.Events[0].Sender, static_cast<void *>(Tree));
+
+  // a selected node goes with its removed ancestor, and another removal keeps the selection
+  Tree->VmeSelected(A);
+  Tree->VmeRemove(B);
+  EXPECT_EQ(Tree->GetSelectedNode(), A);
+  Tree->VmeRemove(R);
+  EXPECT_EQ(Tree->GetSelectedNode(), nullptr);
+  EXPECT_EQ(Ctrl()->GetCount(), 0u);
+  Tree->ViewSelected(FakeView());
 }
 
 TEST_F(qorGUICheckTreeTest, IconsFollowTheViewAndTheData)
