@@ -10,7 +10,6 @@
 #include <wx/sizer.h>
 #include <wx/treectrl.h>
 
-#include <vector>
 
 wxBEGIN_EVENT_TABLE(qorGUITree, qorGUINamedPanel)
   EVT_TREE_SEL_CHANGED(qorGUITree::ID_NODE_TREE, qorGUITree::OnSelectionChanged)
