@@ -1,3 +1,4 @@
+#include "qorMatrixInterpolator.h"
 #include "qorTagArray.h"
 #include "qorTestNode.h"
 #include "qorTestObserver.h"
@@ -304,4 +305,41 @@ TEST_F(qorVMETest, PrintsItself)
   EXPECT_NE(text.find("Parent: \"\""), std::string::npos);
   EXPECT_NE(text.find("Id: 1"), std::string::npos);
   EXPECT_NE(text.find("Number of links:0"), std::string::npos);
+}
+
+TEST_F(qorVMETest, RootCountersStampAndCopies)
+{
+  EXPECT_EQ(Root->GetMaxItemId(), -1);
+  EXPECT_EQ(Root->GetNextItemId(), 0);
+  qorTestNode *parent = qorTestNode::Make("parent");
+  EXPECT_FALSE(Root->CanReparentTo(parent));
+  parent->Delete();
+  EXPECT_TRUE(Root->CanReparentTo(nullptr));
+
+  Root->GetTagArray()->SetTag("APP_STAMP", "Kavor", 0);
+  Root->Update();
+  EXPECT_STREQ(Root->GetApplicationStamp(), "Kavor");
+
+  qorVMERoot *copy = qorVMERoot::New();
+  Root->SetPose(0, 0, 4, 0, 0, 0);
+  EXPECT_EQ(copy->DeepCopy(Root), 0);
+  EXPECT_TRUE(copy->Equals(Root));
+  Root->SetPose(0, 0, 5, 0, 0, 0);
+  EXPECT_FALSE(copy->Equals(Root));
+  std::ostringstream os;
+  copy->Print(os);
+  EXPECT_NE(os.str().find("MaxItemId: -1"), std::string::npos);
+  copy->Delete();
+}
+
+TEST_F(qorVMETest, RefusedPipesKeepTheOldOnes)
+{
+  qorTestNode *node = qorTestNode::Make("n");
+  Root->AddChild(node);
+  qorMatrixPipe *interpolator = qorMatrixInterpolator::New();
+  qorLogCapture log;
+  EXPECT_EQ(node->SetMatrixPipe(interpolator), 1);
+  EXPECT_EQ(node->GetMatrixPipe(), nullptr);
+  interpolator->Delete();
+  EXPECT_EQ(node->SetMatrixPipe(nullptr), 0);
 }
