@@ -1,7 +1,6 @@
 #include "qorDialogFileChooser.h"
 
 #include <wx/app.h>
-#include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/thread.h>
 
@@ -12,18 +11,6 @@ std::vector<std::string> qorDialogFileChooser::Choose(const Request &request)
   {
     return chosen;
   }
-  const wxString folder = wxString::FromUTF8(request.Folder);
-  const wxString message = wxString::FromUTF8(request.Message);
-  if (request.Type == FOLDER)
-  {
-    wxDirDialog dialog(request.Parent, message, folder, wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
-    if (dialog.ShowModal() == wxID_OK)
-    {
-      chosen.push_back(dialog.GetPath().utf8_string());
-    }
-    return chosen;
-  }
-
   long style = wxFD_OPEN | wxFD_FILE_MUST_EXIST;
   if (request.Type == OPEN_FILES)
   {
@@ -33,7 +20,8 @@ std::vector<std::string> qorDialogFileChooser::Choose(const Request &request)
   {
     style = wxFD_SAVE | (request.AskOverwrite ? wxFD_OVERWRITE_PROMPT : 0);
   }
-  wxFileDialog dialog(request.Parent, message, folder, wxString::FromUTF8(request.FileName),
+  wxFileDialog dialog(request.Parent, wxString::FromUTF8(request.Message),
+                      wxString::FromUTF8(request.Folder), wxString::FromUTF8(request.FileName),
                       wxString::FromUTF8(request.Filter), style);
   if (dialog.ShowModal() != wxID_OK)
   {

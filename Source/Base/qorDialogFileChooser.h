@@ -3,7 +3,7 @@
 
 #include "qorFileChooser.h"
 
-/** The GUI library's file and folder dialogs; they show on the GUI thread only. */
+/** The GUI library's file dialogs; they show on the GUI thread only. */
 class qorDialogFileChooser : public qorFileChooser
 {
 public:

@@ -7,7 +7,7 @@
 class wxWindow;
 
 /**
-  Shows the modal file and folder choosers. The application uses the GUI library's dialogs;
+  Shows the modal file choosers. The application uses the GUI library's dialogs;
   tests install a chooser that answers at once, so that nothing ever waits for a click.
 */
 class qorFileChooser
@@ -17,8 +17,7 @@ public:
   {
     OPEN_FILE,  ///< one existing file
     OPEN_FILES, ///< one or more existing files
-    SAVE_FILE,  ///< a file to write
-    FOLDER      ///< an existing folder
+    SAVE_FILE   ///< a file to write
   };
 
   struct Request

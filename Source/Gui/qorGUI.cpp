@@ -2,13 +2,29 @@
 
 #include "qorEvent.h"
 #include "qorFrame.h"
+#include "qorGUIButton.h"
+#include "qorGUICheckListBox.h"
+#include "qorGUICrossIncremental.h"
+#include "qorGUIFloatSlider.h"
+#include "qorGUIPicButton.h"
+#include "qorGUIRollOut.h"
+#include "qorGUIValidator.h"
 #include "qorLog.h"
 
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/listbox.h>
 #include <wx/listctrl.h>
+#include <wx/radiobox.h>
+#include <wx/slider.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
 
+#include <algorithm>
 #include <set>
 
 namespace
@@ -282,6 +298,606 @@ void qorGUI::Enable(int moduleId, bool enable)
       control->Enable(enable);
     }
   }
+}
+
+void qorGUI::FitControl(wxWindow *control, int width, int height)
+{
+  // Widths are the layout's; heights follow the theme where it needs more.
+  const wxSize best = control->GetBestSize();
+  const wxSize size(width < 0 ? best.x : FromDIP(width),
+                    height < 0 ? best.y : std::max(FromDIP(height), best.y));
+  control->SetMinSize(size);
+  control->SetSize(size);
+}
+
+wxStaticText *qorGUI::MakeLabel(const wxString &text, int id, int height)
+{
+  wxStaticText *label = new wxStaticText(this, id, text, wxDefaultPosition, wxDefaultSize,
+                                         wxALIGN_RIGHT | wxST_NO_AUTORESIZE, "staticText");
+  label->SetFont(m_NormalFont);
+  if (m_UseBackgroundColour)
+  {
+    label->SetBackgroundColour(m_BackgroundColour);
+  }
+  FitControl(label, GetMetrics(5), height);
+  return label;
+}
+
+wxTextCtrl *qorGUI::MakeEntry(int id, int width, int height, long extraStyle)
+{
+  wxTextCtrl *entry = new wxTextCtrl(this, id, "", wxDefaultPosition, wxDefaultSize,
+                                     m_EntryStyle | extraStyle, wxDefaultValidator, "text");
+  entry->SetFont(m_NormalFont);
+  FitControl(entry, width, height);
+  return entry;
+}
+
+void qorGUI::SetTip(wxWindow *control, const wxString &tooltip)
+{
+  if (!tooltip.empty())
+  {
+    control->SetToolTip(tooltip);
+  }
+}
+
+void qorGUI::AddRow(wxSizer *row, int flag, int border)
+{
+  m_Sizer->Add(row, 0, flag, border);
+}
+
+void qorGUI::AddLabelled(wxStaticText *label, wxWindow *control)
+{
+  wxBoxSizer *row = new wxBoxSizer(wxHORIZONTAL);
+  if (label)
+  {
+    row->Add(label, 0, wxRIGHT, GetMetrics(1));
+  }
+  // A gap behind the last control would lie outside the 201-pixel panel and squeeze it.
+  row->Add(control, 0, 0, 0);
+  AddRow(row);
+}
+
+void qorGUI::Label(const qorString &text, bool bold, bool multiline)
+{
+  wxStaticText *label = new wxStaticText(this, wxID_ANY, text.ToWx());
+  label->SetFont(bold ? m_BoldFont : m_NormalFont);
+  if (m_UseBackgroundColour)
+  {
+    label->SetBackgroundColour(m_BackgroundColour);
+  }
+  if (multiline)
+  {
+    label->Wrap(FromDIP(GetMetrics(7)));
+  }
+  else
+  {
+    FitControl(label, -1, GetMetrics(3));
+  }
+  m_Sizer->Add(label, 0, wxEXPAND | wxALL, 1);
+}
+
+void qorGUI::LabelVar(qorString *var, bool bold, bool multiline)
+{
+  Label(var ? *var : qorString(), bold, multiline);
+  wxWindow *label = GetChildren().GetLast()->GetData();
+  label->SetValidator(qorGUIValidator(this, -1, static_cast<wxStaticText *>(label), var));
+}
+
+void qorGUI::Label2(const qorString &label, const qorString &value, bool boldLabel,
+                    bool boldValue)
+{
+  wxStaticText *left = MakeLabel(label.ToWx(), wxID_ANY);
+  left->SetFont(boldLabel ? m_BoldFont : m_NormalFont);
+  wxStaticText *right = new wxStaticText(this, wxID_ANY, value.ToWx());
+  right->SetFont(boldValue ? m_BoldFont : m_NormalFont);
+  if (m_UseBackgroundColour)
+  {
+    right->SetBackgroundColour(m_BackgroundColour);
+  }
+  FitControl(right, -1, GetMetrics(3));
+  wxBoxSizer *row = new wxBoxSizer(wxHORIZONTAL);
+  row->Add(left, 0, wxRIGHT, GetMetrics(1));
+  row->Add(right, 0, wxEXPAND, 0);
+  AddRow(row);
+}
+
+void qorGUI::Label2Var(const qorString &label, qorString *var, bool boldLabel, bool boldValue)
+{
+  Label2(label, var ? *var : qorString(), boldLabel, boldValue);
+  wxWindow *value = GetChildren().GetLast()->GetData();
+  value->SetValidator(qorGUIValidator(this, -1, static_cast<wxStaticText *>(value), var));
+}
+
+void qorGUI::Divider(long style)
+{
+  const wxSize size(FromDIP(GetMetrics(7)), style == 0 ? 2 : 1);
+  wxWindow *divider;
+  if (style == 0)
+  {
+    divider = new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, size, 0, "staticText");
+  }
+  else
+  {
+    divider = new wxStaticLine(this, wxID_ANY, wxDefaultPosition, size, wxLI_HORIZONTAL,
+                               "staticText");
+  }
+  divider->SetMinSize(size);
+  m_Sizer->Add(divider, 0, wxALL, style == 0 ? 1 : 2);
+}
+
+void qorGUI::MakeTextRow(int id, const wxString &label, const wxString &tooltip, bool multiline,
+                         bool password, wxTextCtrl *&entry, int &entryId)
+{
+  long style = multiline ? wxTE_MULTILINE | wxTE_WORDWRAP : wxTE_PROCESS_ENTER;
+  if (password)
+  {
+    style |= wxTE_PASSWORD;
+  }
+  const int height = multiline ? 90 : GetMetrics(3);
+  wxStaticText *labelText = label.empty() ? nullptr : MakeLabel(label, GetWidgetId(id));
+  entryId = GetWidgetId(id);
+  entry = MakeEntry(entryId, labelText ? GetMetrics(8) : GetMetrics(7), height, style);
+  SetTip(entry, tooltip);
+  if (labelText)
+  {
+    AddLabelled(labelText, entry);
+  }
+  else
+  {
+    m_Sizer->Add(entry, 0, wxALL, 1);
+  }
+}
+
+void qorGUI::String(int id, const qorString &label, qorString *var, const qorString &tooltip,
+                    bool multiline, bool password)
+{
+  wxTextCtrl *entry;
+  int entryId;
+  MakeTextRow(id, label.ToWx(), tooltip.ToWx(), multiline, password, entry, entryId);
+  entry->SetValidator(qorGUIValidator(this, entryId, entry, var));
+}
+
+void qorGUI::StringWx(int id, const wxString &label, wxString *var, const wxString &tooltip,
+                      bool multiline, bool password)
+{
+  wxTextCtrl *entry;
+  int entryId;
+  MakeTextRow(id, label, tooltip, multiline, password, entry, entryId);
+  entry->SetValidator(qorGUIValidator(this, entryId, entry, var));
+}
+
+void qorGUI::AddNumberRow(int id, const wxString &label, bool labelWithoutId, wxTextCtrl *&entry)
+{
+  wxStaticText *labelText =
+    label.empty() ? nullptr : MakeLabel(label, labelWithoutId ? wxID_ANY : GetWidgetId(id));
+  entry = MakeEntry(GetWidgetId(id), labelText ? GetMetrics(8) : GetMetrics(7), GetMetrics(3));
+  if (labelText)
+  {
+    AddLabelled(labelText, entry);
+  }
+  else
+  {
+    m_Sizer->Add(entry, 0, wxALL, 1);
+  }
+}
+
+void qorGUI::Integer(int id, const qorString &label, int *var, int minimum, int maximum,
+                     const qorString &tooltip, bool labelWithoutId)
+{
+  wxTextCtrl *entry;
+  AddNumberRow(id, label.ToWx(), labelWithoutId, entry);
+  entry->SetValidator(qorGUIValidator(this, entry->GetId(), entry, var, minimum, maximum));
+  SetTip(entry, tooltip.ToWx());
+}
+
+void qorGUI::Double(int id, const qorString &label, double *var, double minimum, double maximum,
+                    int digits, const qorString &tooltip, bool labelWithoutId)
+{
+  wxTextCtrl *entry;
+  AddNumberRow(id, label.ToWx(), labelWithoutId, entry);
+  entry->SetValidator(
+    qorGUIValidator(this, entry->GetId(), entry, var, minimum, maximum, digits));
+  SetTip(entry, tooltip.ToWx());
+}
+
+void qorGUI::DoubleUpDown(int entryId, int minusId, int plusId, const qorString &label,
+                          double *var, double minimum, double maximum, int digits,
+                          const qorString &tooltip, bool labelWithoutId)
+{
+  wxBoxSizer *row = new wxBoxSizer(wxHORIZONTAL);
+  const int height = GetMetrics(4);
+  int entryWidth = 163;
+  if (!label.IsEmpty())
+  {
+    row->Add(MakeLabel(label.ToWx(), labelWithoutId ? wxID_ANY : GetWidgetId(entryId), height),
+             0, wxRIGHT, GetMetrics(1));
+    entryWidth = 103;
+  }
+  wxTextCtrl *entry = MakeEntry(GetWidgetId(entryId), entryWidth, height);
+  entry->SetValidator(
+    qorGUIValidator(this, entry->GetId(), entry, var, minimum, maximum, digits));
+  SetTip(entry, tooltip.ToWx());
+  row->Add(entry, 0, 0, 0);
+  const struct
+  {
+    int Id;
+    const char *Text;
+  } buttons[] = {{minusId, "-"}, {plusId, "+"}};
+  for (const auto &b : buttons)
+  {
+    qorGUIButton *button = new qorGUIButton(this, GetWidgetId(b.Id), b.Text);
+    button->SetFont(m_NormalFont);
+    FitControl(button, 18, height);
+    button->SetValidator(qorGUIValidator(this, button->GetId(), button));
+    row->Add(button, 0, wxRIGHT, 0);
+  }
+  AddRow(row);
+}
+
+void qorGUI::Vector(int id, const wxString &label, double var[3], double minimum,
+                    double maximum, int digits, const wxString &tooltip, const wxColour *colours)
+{
+  wxBoxSizer *row = new wxBoxSizer(wxHORIZONTAL);
+  row->Add(MakeLabel(label, GetWidgetId(id)), 0, wxRIGHT, GetMetrics(1));
+  for (int k = 0; k < 3; ++k)
+  {
+    wxTextCtrl *entry = MakeEntry(GetWidgetId(id), GetMetrics(6), GetMetrics(3));
+    entry->SetValidator(
+      qorGUIValidator(this, entry->GetId(), entry, &var[k], minimum, maximum, digits));
+    SetTip(entry, tooltip);
+    if (colours)
+    {
+      entry->SetBackgroundColour(colours[k]);
+    }
+    row->Add(entry, 0, wxRIGHT, k < 2 ? GetMetrics(2) : 0);
+  }
+  AddRow(row);
+}
+
+void qorGUI::VectorN(int id, const wxString &label, double *var, int count, double minimum,
+                     double maximum, int digits, const wxString &tooltip)
+{
+  wxBoxSizer *row = new wxBoxSizer(wxHORIZONTAL);
+  if (!label.empty())
+  {
+    row->Add(MakeLabel(label, GetWidgetId(id)), 0, wxRIGHT, GetMetrics(1));
+  }
+  if (count >= 1)
+  {
+    const int width = (label.empty() ? GetMetrics(7) : GetMetrics(8)) / count - 1;
+    for (int k = 0; k < count; ++k)
+    {
+      wxTextCtrl *entry = MakeEntry(GetWidgetId(id), width, GetMetrics(3));
+      entry->SetValidator(
+        qorGUIValidator(this, entry->GetId(), entry, &var[k], minimum, maximum, digits));
+      SetTip(entry, tooltip);
+      row->Add(entry, 0, wxRIGHT, k + 1 < count ? GetMetrics(2) : 0);
+    }
+  }
+  AddRow(row, wxEXPAND, 1);
+}
+
+qorGUIButton *qorGUI::MakeButton(int id, const wxString &text, int width, int height)
+{
+  qorGUIButton *button = new qorGUIButton(this, id, text);
+  button->SetFont(m_NormalFont);
+  FitControl(button, width, height);
+  button->SetValidator(qorGUIValidator(this, id, button));
+  return button;
+}
+
+void qorGUI::AddPair(wxWindow *first, wxWindow *second, long flag)
+{
+  wxBoxSizer *row = new wxBoxSizer(wxHORIZONTAL);
+  row->Add(first, 0, 0, 0);
+  row->Add(second, 0, 0, 0);
+  AddRow(row, static_cast<int>(flag | wxALL));
+}
+
+void qorGUI::Button(int id, const qorString &buttonText, const qorString &label,
+                    const qorString &tooltip)
+{
+  if (label.IsEmpty())
+  {
+    qorGUIButton *button = MakeButton(GetWidgetId(id), buttonText.ToWx(), GetMetrics(7),
+                                      GetMetrics(4));
+    SetTip(button, tooltip.ToWx());
+    m_Sizer->Add(button, 0, wxALL, 1);
+    return;
+  }
+  wxStaticText *labelText = MakeLabel(label.ToWx(), GetWidgetId(id));
+  qorGUIButton *button = MakeButton(GetWidgetId(id), buttonText.ToWx(), GetMetrics(8),
+                                    GetMetrics(4));
+  SetTip(button, tooltip.ToWx());
+  wxBoxSizer *row = new wxBoxSizer(wxHORIZONTAL);
+  row->Add(labelText, 0, wxALIGN_CENTRE_VERTICAL | wxRIGHT, GetMetrics(1));
+  row->Add(button, 0, 0, 0);
+  AddRow(row);
+}
+
+void qorGUI::ButtonWithLabelVar(int id, qorString *labelVar, const qorString &buttonText,
+                                const qorString &tooltip)
+{
+  const int labelId = GetWidgetId(id);
+  wxStaticText *labelText = MakeLabel(labelVar ? labelVar->ToWx() : wxString(), labelId);
+  labelText->SetValidator(qorGUIValidator(this, labelId, labelText, labelVar));
+  qorGUIButton *button = MakeButton(GetWidgetId(id), buttonText.ToWx(), GetMetrics(8),
+                                    GetMetrics(4));
+  SetTip(button, tooltip.ToWx());
+  wxBoxSizer *row = new wxBoxSizer(wxHORIZONTAL);
+  row->Add(labelText, 0, wxALIGN_CENTRE_VERTICAL | wxRIGHT, GetMetrics(1));
+  row->Add(button, 0, 0, 0);
+  AddRow(row);
+}
+
+void qorGUI::ButtonAndHelp(int id, int helpId, const wxString &buttonText,
+                           const qorString &tooltip, long alignment, int width)
+{
+  qorGUIButton *button = MakeButton(GetWidgetId(id), buttonText, width < 0 ? 179 : width,
+                                    GetMetrics(4));
+  SetTip(button, tooltip.ToWx());
+  const int helpWidgetId = GetWidgetId(helpId);
+  qorGUIPicButton *help = new qorGUIPicButton(this, "BUTTON_HELP", helpWidgetId, this, 4);
+  help->SetValidator(qorGUIValidator(this, helpWidgetId, help));
+  AddPair(button, help, alignment);
+}
+
+void qorGUI::TwoButtons(int firstId, int secondId, const wxString &firstText,
+                        const wxString &secondText, long alignment, int width)
+{
+  const int w = width < 0 ? 99 : width;
+  qorGUIButton *first = MakeButton(GetWidgetId(firstId), firstText, w, GetMetrics(4));
+  qorGUIButton *second = MakeButton(GetWidgetId(secondId), secondText, w, GetMetrics(4));
+  AddPair(first, second, alignment);
+}
+
+void qorGUI::OkCancel()
+{
+  qorGUIButton *ok = MakeButton(4, "Ok", 99, GetMetrics(4));
+  qorGUIButton *cancel = MakeButton(16, "Cancel", 99, GetMetrics(4));
+  AddPair(ok, cancel, 0);
+}
+
+void qorGUI::Bool(int id, const qorString &label, int *var, bool labelOnBox,
+                  const qorString &tooltip)
+{
+  wxCheckBox *box;
+  if (labelOnBox)
+  {
+    box = new wxCheckBox(this, GetWidgetId(id), label.ToWx(), wxDefaultPosition, wxDefaultSize, 0,
+                         wxDefaultValidator, "check");
+    box->SetFont(m_NormalFont);
+    FitControl(box, -1, GetMetrics(4));
+    m_Sizer->Add(box, 0, wxALL, 1);
+  }
+  else
+  {
+    wxStaticText *labelText = MakeLabel(label.ToWx(), GetWidgetId(id));
+    box = new wxCheckBox(this, GetWidgetId(id), "", wxDefaultPosition, wxDefaultSize,
+                         m_EntryStyle, wxDefaultValidator, "check");
+    box->SetFont(m_NormalFont);
+    FitControl(box, GetMetrics(8), GetMetrics(3));
+    AddLabelled(labelText, box);
+  }
+  if (m_UseBackgroundColour)
+  {
+    box->SetBackgroundColour(m_BackgroundColour);
+  }
+  box->SetValidator(qorGUIValidator(this, box->GetId(), box, var));
+  SetTip(box, tooltip.ToWx());
+}
+
+wxComboBox *qorGUI::Combo(int id, const qorString &label, int *var, int count,
+                          const wxString choices[], const qorString &tooltip)
+{
+  wxStaticText *labelText = label.IsEmpty() ? nullptr : MakeLabel(label.ToWx(), GetWidgetId(id), -1);
+  wxComboBox *combo = new wxComboBox(this, GetWidgetId(id), "", wxDefaultPosition, wxDefaultSize,
+                                     count, choices, wxCB_READONLY, wxDefaultValidator,
+                                     "comboBox");
+  combo->SetFont(m_NormalFont);
+  FitControl(combo, labelText ? GetMetrics(8) : GetMetrics(7), -1);
+  combo->SetValidator(qorGUIValidator(this, combo->GetId(), combo, var));
+  SetTip(combo, tooltip.ToWx());
+  AddLabelled(labelText, combo);
+  return combo;
+}
+
+void qorGUI::Radio(int id, const wxString &label, int *var, int count, const wxString choices[],
+                   int majorDimension, const wxString &tooltip, long style)
+{
+  wxStaticText *labelText = label.empty() ? nullptr : MakeLabel(label, GetWidgetId(id), -1);
+  wxRadioBox *box = new wxRadioBox(this, GetWidgetId(id), "", wxDefaultPosition, wxDefaultSize,
+                                   count, choices, majorDimension,
+                                   m_EntryStyle | style | wxTAB_TRAVERSAL, wxDefaultValidator,
+                                   "radioBox");
+  box->SetFont(m_NormalFont);
+  FitControl(box, labelText ? GetMetrics(8) : GetMetrics(7), -1);
+  if (m_UseBackgroundColour)
+  {
+    box->SetBackgroundColour(m_BackgroundColour);
+  }
+  box->SetValidator(qorGUIValidator(this, box->GetId(), box, var));
+  SetTip(box, tooltip);
+  if (labelText)
+  {
+    AddLabelled(labelText, box);
+  }
+  else
+  {
+    m_Sizer->Add(box, 0, wxRIGHT, GetMetrics(2));
+  }
+}
+
+wxListBox *qorGUI::ListBox(int id, const wxString &label, int height, const wxString &tooltip,
+                           long style, int width)
+{
+  const int w = width >= 0 ? width : (label.empty() ? GetMetrics(7) : GetMetrics(8));
+  wxListBox *list = new wxListBox(this, GetWidgetId(id), wxDefaultPosition, wxDefaultSize, 0,
+                                  nullptr, m_EntryStyle | style, wxDefaultValidator, "listBox");
+  list->SetFont(m_NormalFont);
+  FitControl(list, w, height);
+  list->SetValidator(qorGUIValidator(this, list->GetId(), list));
+  SetTip(list, tooltip);
+  wxStaticText *labelText = nullptr;
+  if (!label.empty())
+  {
+    labelText = MakeLabel(label, GetWidgetId(id));
+    SetTip(labelText, tooltip);
+  }
+  AddLabelled(labelText, list);
+  return list;
+}
+
+wxListCtrl *qorGUI::ListCtrl(int id, const wxString &label, int height, const wxString &tooltip,
+                             long style, int width)
+{
+  const int w = width >= 0 ? width : (label.empty() ? GetMetrics(7) : GetMetrics(8));
+  wxListCtrl *list = new wxListCtrl(this, GetWidgetId(id), wxDefaultPosition, wxDefaultSize,
+                                    m_EntryStyle | style, wxDefaultValidator, "listCtrl");
+  list->SetFont(m_NormalFont);
+  FitControl(list, w, height);
+  list->SetValidator(qorGUIValidator(this, list->GetId(), list));
+  SetTip(list, tooltip);
+  wxStaticText *labelText = nullptr;
+  if (!label.empty())
+  {
+    labelText = MakeLabel(label, GetWidgetId(id));
+    SetTip(labelText, tooltip);
+  }
+  AddLabelled(labelText, list);
+  return list;
+}
+
+qorGUICheckListBox *qorGUI::CheckList(int id, const wxString &label, int height,
+                                      const wxString &tooltip)
+{
+  const wxSize size(FromDIP(label.empty() ? GetMetrics(7) : GetMetrics(8)), FromDIP(height));
+  qorGUICheckListBox *list = new qorGUICheckListBox(this, GetWidgetId(id), wxDefaultPosition,
+                                                    size, wxTAB_TRAVERSAL | wxCLIP_CHILDREN);
+  list->SetMinSize(size);
+  list->SetListener(this);
+  SetTip(list, tooltip);
+  if (label.empty())
+  {
+    m_Sizer->Add(list, 0, wxALL, 5);
+    return list;
+  }
+  wxStaticText *labelText = MakeLabel(label, GetWidgetId(id));
+  SetTip(labelText, tooltip);
+  AddLabelled(labelText, list);
+  return list;
+}
+
+wxSlider *qorGUI::Slider(int id, const wxString &label, int *var, int minimum, int maximum,
+                         const wxString &tooltip, bool showEntry)
+{
+  wxStaticText *labelText =
+    showEntry && !label.empty() ? MakeLabel(label, GetWidgetId(id)) : nullptr;
+  wxTextCtrl *entry = MakeEntry(GetWidgetId(id), 36, GetMetrics(3), 0);
+  wxSlider *slider = new wxSlider(this, GetWidgetId(id), minimum, minimum, maximum,
+                                  wxDefaultPosition, wxDefaultSize, wxSL_HORIZONTAL,
+                                  wxDefaultValidator, "slider");
+  FitControl(slider, !showEntry ? GetMetrics(7) : (labelText ? 103 : 163), GetMetrics(3));
+  if (m_UseBackgroundColour)
+  {
+    slider->SetBackgroundColour(m_BackgroundColour);
+  }
+  slider->SetValidator(qorGUIValidator(this, slider->GetId(), slider, var, entry));
+  entry->SetValidator(
+    qorGUIValidator(this, entry->GetId(), entry, var, slider, minimum, maximum));
+  SetTip(entry, tooltip);
+  wxBoxSizer *row = new wxBoxSizer(wxHORIZONTAL);
+  if (labelText)
+  {
+    row->Add(labelText, 0, wxRIGHT, GetMetrics(1));
+  }
+  if (showEntry)
+  {
+    row->Add(entry, 0, 0, 0);
+  }
+  else
+  {
+    entry->Hide();
+  }
+  row->Add(slider, 0, 0, 0);
+  AddRow(row);
+  return slider;
+}
+
+qorGUIFloatSlider *qorGUI::FloatSlider(int id, const wxString &label, double *var,
+                                       double minimum, double maximum, const wxSize &size,
+                                       const wxString &tooltip, bool entryEnabled)
+{
+  wxStaticText *labelText = label.empty() ? nullptr : MakeLabel(label, GetWidgetId(id));
+  wxTextCtrl *entry = MakeEntry(GetWidgetId(id), 36, GetMetrics(3));
+  entry->Enable(entryEnabled);
+  qorGUIFloatSlider *slider = new qorGUIFloatSlider(this, GetWidgetId(id), var ? *var : 0,
+                                                    minimum, maximum, wxDefaultPosition,
+                                                    wxDefaultSize, wxSL_HORIZONTAL);
+  FitControl(slider, size.x >= 0 ? size.x : (labelText ? 103 : 163),
+             size.y >= 0 ? size.y : GetMetrics(3));
+  if (m_UseBackgroundColour)
+  {
+    slider->SetBackgroundColour(m_BackgroundColour);
+  }
+  slider->SetValidator(qorGUIValidator(this, slider->GetId(), slider, var, entry));
+  entry->SetValidator(
+    qorGUIValidator(this, entry->GetId(), entry, var, slider, minimum, maximum));
+  SetTip(entry, tooltip);
+  wxBoxSizer *row = new wxBoxSizer(wxHORIZONTAL);
+  if (labelText)
+  {
+    row->Add(labelText, 0, wxRIGHT, GetMetrics(1));
+  }
+  row->Add(entry, 0, 0, 0);
+  row->Add(slider, 0, 0, 0);
+  AddRow(row);
+  return slider;
+}
+
+void qorGUI::DirOpen(int id, const qorString &label, qorString *var, const qorString &tooltip)
+{
+  wxBoxSizer *row = new wxBoxSizer(wxHORIZONTAL);
+  if (!label.IsEmpty())
+  {
+    row->Add(MakeLabel(label.ToWx(), GetWidgetId(id), GetMetrics(4)), 0, wxRIGHT, GetMetrics(1));
+  }
+  qorGUIButton *button = new qorGUIButton(this, GetWidgetId(id), "Browse");
+  button->SetFont(m_NormalFont);
+  FitControl(button, label.IsEmpty() ? 105 : GetMetrics(6), GetMetrics(4));
+  wxTextCtrl *entry = MakeEntry(GetWidgetId(id), 92, GetMetrics(4), wxTE_READONLY);
+  button->SetValidator(qorGUIValidator(this, button->GetId(), button, var, entry));
+  SetTip(entry, tooltip.ToWx());
+  SetTip(button, tooltip.ToWx());
+  row->Add(button, 0, wxRIGHT, GetMetrics(2));
+  row->Add(entry, 0, 0, 0);
+  AddRow(row);
+}
+
+qorGUICrossIncremental *qorGUI::CrossIncremental(int id, const wxString &title, double *step,
+                                                 double *verticalValue, double *horizontalValue,
+                                                 int layout, const wxString &tooltip,
+                                                 bool boldTitle, bool stepChoice, int digits,
+                                                 const qorString *verticalLabels,
+                                                 const qorString *horizontalLabels)
+{
+  // The range is the single-precision 1e38, as the step entries have always had.
+  const double limit = static_cast<double>(1.0e38f);
+  qorGUICrossIncremental *cross = new qorGUICrossIncremental(
+    this, GetWidgetId(id), title, step, verticalValue, horizontalValue, boldTitle, layout,
+    wxDefaultPosition, wxDefaultSize, -limit, limit, digits, wxTAB_TRAVERSAL | wxCLIP_CHILDREN,
+    stepChoice, verticalLabels, horizontalLabels);
+  cross->SetListener(this);
+  SetTip(cross, tooltip);
+  Add(cross, 0, wxALL, 1);
+  return cross;
+}
+
+qorGUIRollOut *qorGUI::RollOut(int id, const qorString &title, qorGUI *contents, bool open)
+{
+  qorGUIRollOut *rollOut = new qorGUIRollOut(this, title, contents, GetWidgetId(id), open);
+  rollOut->SetListener(this);
+  return rollOut;
 }
 
 void qorAddMenuItem(wxMenu *menu, int id, const wxString &text, const char *const *xpm)

@@ -1,20 +1,19 @@
 #include "qorGUISettings.h"
 
+#include "qorConfig.h"
+
 #include <wx/config.h>
 
 qorGUISettings::qorGUISettings(qorObserver *listener, const char *label)
   : m_Label(label), m_Listener(listener)
 {
-  // The global file alone would have nowhere to write on this platform: the user's file takes
-  // the writes and the read-only system file gives defaults.
-  m_Config = new wxConfig(wxEmptyString, wxEmptyString, wxEmptyString, wxEmptyString,
-                          wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE);
+  // The XDG layout puts the user's file in the configuration folder; writes go there and
+  // the read-only system file gives defaults (the system file alone would keep nothing).
+  qorGetStandardPaths();
+  m_Config = qorOpenConfig();
 }
 
-qorGUISettings::~qorGUISettings()
-{
-  delete m_Config;
-}
+qorGUISettings::~qorGUISettings() = default;
 
 void qorGUISettings::OnEvent(qorEventBase *event)
 {

@@ -4,13 +4,16 @@
 #include "qorObserver.h"
 #include "qorString.h"
 
+#include <memory>
+
 class wxConfigBase;
 
 /**
-  Base of a settings page: a label, a configuration object holding the page's values and a
-  listener told of every change. Every event from the page reaches the listener and then
-  flushes the configuration, so each change is on disk at once. Values are written to the
-  user's configuration file; the system-wide file, when present, only supplies defaults.
+  Base of a settings page: a label, a configuration object
+  holding the page's values and a listener told of every change. Every event from the page
+  reaches the listener and then flushes the configuration, so each change is on disk at
+  once. Values are written to the user's configuration file; the system-wide file, when
+  present, only supplies defaults.
 */
 class qorGUISettings : public qorObserver
 {
@@ -28,11 +31,11 @@ public:
 
   const char *GetLabel() const { return m_Label.GetCStr(); }
   void SetListener(qorObserver *listener) { m_Listener = listener; }
-  wxConfigBase *GetConfig() const { return m_Config; }
+  wxConfigBase *GetConfig() const { return m_Config.get(); }
 
 protected:
   qorString m_Label;
-  wxConfigBase *m_Config;
+  std::unique_ptr<wxConfigBase> m_Config;
   qorObserver *m_Listener;
 };
 

@@ -1,5 +1,6 @@
 #include "qorGUIValidator.h"
 
+#include "qorDesktopHelpers.h"
 #include "qorEvent.h"
 #include "qorGUIChooser.h"
 #include "qorGUIFloatSlider.h"
@@ -21,7 +22,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 #include <cstdlib>
 #include <locale.h>
 
@@ -66,13 +66,6 @@ wxString FormatReal(double value, const char *format = "%g")
   char buffer[64];
   qorFormatDouble(buffer, sizeof(buffer), value, format);
   return wxString::FromUTF8(buffer);
-}
-
-/** Rounded half away from zero to `digits` decimals, computed in double so it cannot overflow. */
-double RoundToDigits(double value, int digits)
-{
-  const double scale = std::pow(10.0, digits);
-  return std::round(value * scale) / scale;
 }
 
 int ToInt(long value)
@@ -436,9 +429,11 @@ wxString qorGUIValidator::FormatVariable() const
     case BIND_SLIDER_ENTRY:
       return FormatInt(*m_IntVar);
     case BIND_FLOAT:
-      return FormatReal(m_Digits == -1 ? *m_FloatVar : RoundToDigits(*m_FloatVar, m_Digits));
+      return FormatReal(m_Digits == -1 ? *m_FloatVar
+                                       : qorRoundToPrecisionFloat(*m_FloatVar, m_Digits));
     case BIND_DOUBLE:
-      return FormatReal(m_Digits == -1 ? *m_DoubleVar : RoundToDigits(*m_DoubleVar, m_Digits));
+      return FormatReal(m_Digits == -1 ? *m_DoubleVar
+                                       : qorRoundToPrecision(*m_DoubleVar, m_Digits));
     case BIND_FLOAT_SLIDER_ENTRY:
       return FormatReal(*m_DoubleVar);
     default:

@@ -1,11 +1,10 @@
 #include "qorLUTLibrary.h"
 
+#include "qorDesktopHelpers.h"
+
 #include <vtkDirectory.h>
 #include <vtkLookupTable.h>
 #include <vtkNew.h>
-#include <wx/app.h>
-#include <wx/filefn.h>
-#include <wx/utils.h>
 
 #include <array>
 #include <cmath>
@@ -53,15 +52,7 @@ bool qorLUTLibrary::IsValidName(const char *name)
 
 qorString qorLUTLibrary::GetUserDir()
 {
-  // The XDG data home ($XDG_DATA_HOME, else ~/.local/share), as the XDG file layout places
-  // per-application data; the GUI library's user data folder ignores that layout.
-  wxString base;
-  if (!wxGetEnv("XDG_DATA_HOME", &base) || !wxIsAbsolutePath(base))
-  {
-    base = wxGetHomeDir() + "/.local/share";
-  }
-  const wxString app = wxTheApp ? wxTheApp->GetAppName() : wxString();
-  return qorString(base + "/" + app + "/UserDefinedLookupTables/");
+  return qorString((qorGetAppDataDirectory() + "/UserDefinedLookupTables/").c_str());
 }
 
 std::string qorLUTLibrary::GetFileName(const std::string &name) const

@@ -132,6 +132,17 @@ TEST_F(qorGUIMDIFrameTest, ConstructionBuildsStatusBarAndDocking)
   EXPECT_EQ(gauge->GetName(), "gauge");
   EXPECT_EQ(gauge->GetRange(), 100);
   EXPECT_FALSE(gauge->IsShown());
+  // the gauge follows field 4 when the status bar is laid out
+  m_Frame->SetSize(900, 700);
+  for (int i = 0; i < 20; ++i)
+  {
+    wxTheApp->Yield();
+    wxMilliSleep(5);
+  }
+  wxRect field;
+  bar->GetFieldRect(4, field);
+  EXPECT_GT(field.GetX(), 500);
+  EXPECT_EQ(gauge->GetPosition(), field.GetPosition());
 
   wxAuiManager *manager = wxAuiManager::GetManager(m_Frame);
   ASSERT_NE(manager, nullptr);

@@ -5,7 +5,6 @@
 #include <wx/app.h>
 #include <wx/config.h>
 #include <wx/filename.h>
-#include <wx/stdpaths.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -62,7 +61,6 @@ protected:
     m_HadOld = old != nullptr;
     m_Old = old ? old : "";
     setenv("XDG_CONFIG_HOME", m_Dir.c_str(), 1);
-    wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
   }
   void TearDown() override
   {

@@ -3,9 +3,12 @@
 
 #include "qorEvent.h"
 #include "qorFrame.h"
+#include "qorGUIChooser.h"
 #include "qorObserver.h"
+#include "qorPictureFactory.h"
 
 #include <wx/app.h>
+#include <wx/colour.h>
 #include <wx/event.h>
 #include <wx/frame.h>
 #include <wx/window.h>
@@ -37,7 +40,8 @@ public:
 
 /**
   A frame that the test's windows live in, installed as the main frame (the default parent
-  of panels); destroyed with the fixture, its windows at once.
+  of panels), with the pictures the application registers at start-up; destroyed with the
+  fixture, its windows at once.
 */
 class qorTestFrame
 {
@@ -46,6 +50,10 @@ public:
   {
     Frame->SetSize(400, 600);
     qorSetFrame(Frame);
+    if (!qorPictureFactory::PicturesInitialized())
+    {
+      qorPictureFactory::Initialize();
+    }
   }
   ~qorTestFrame()
   {
@@ -54,6 +62,34 @@ public:
     wxTheApp->ProcessIdle();
   }
   wxFrame *Frame;
+};
+
+/** Answers the folder and colour choosers with canned results while it lives. */
+class qorFakeChooser : public qorGUIChooser
+{
+public:
+  qorFakeChooser() { SetChooser(this); }
+  ~qorFakeChooser() override { SetChooser(nullptr); }
+
+  bool ChooseFolder(wxWindow *, const wxString &start, const wxPoint &, wxString &folder) override
+  {
+    Starts.push_back(start);
+    folder = Folder;
+    return Ok;
+  }
+
+  bool ChooseColour(wxWindow *, wxColour &colour) override
+  {
+    ++ColourCalls;
+    colour = Colour;
+    return Ok;
+  }
+
+  bool Ok = true;
+  wxString Folder;
+  wxColour Colour;
+  std::vector<wxString> Starts;
+  int ColourCalls = 0;
 };
 
 /** The window loses the focus, as when the user leaves it. */

@@ -1,4 +1,3 @@
-#include "qorGUIChooser.h"
 #include "qorGUIFloatSlider.h"
 #include "qorGUITestHelpers.h"
 #include "qorGUIValidator.h"
@@ -30,34 +29,6 @@ protected:
 
   qorTestFrame m_Window;
   qorEventRecorder m_Owner;
-};
-
-/** Answers the chooser dialogs with canned results. */
-class FakeChooser : public qorGUIChooser
-{
-public:
-  FakeChooser() { SetChooser(this); }
-  ~FakeChooser() override { SetChooser(nullptr); }
-
-  bool ChooseFolder(wxWindow *, const wxString &start, const wxPoint &, wxString &folder) override
-  {
-    Starts.push_back(start);
-    folder = Folder;
-    return Ok;
-  }
-
-  bool ChooseColour(wxWindow *, wxColour &colour) override
-  {
-    ++ColourCalls;
-    colour = Colour;
-    return Ok;
-  }
-
-  bool Ok = true;
-  wxString Folder;
-  wxColour Colour;
-  std::vector<wxString> Starts;
-  int ColourCalls = 0;
 };
 
 struct EntryCase
@@ -435,7 +406,7 @@ TEST_F(qorGUIValidatorTest, ButtonsReportTheirWidgetIdOnlyWithAListener)
 
 TEST_F(qorGUIValidatorTest, FolderPickerGoesThroughTheChooser)
 {
-  FakeChooser chooser;
+  qorFakeChooser chooser;
   const wxString existing = wxFileName::GetTempDir() + "/qorGUIValidatorTest";
   ASSERT_TRUE(wxFileName::Mkdir(existing, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
   qorString folder(existing);
@@ -469,7 +440,7 @@ TEST_F(qorGUIValidatorTest, FolderPickerGoesThroughTheChooser)
 
 TEST_F(qorGUIValidatorTest, ColourPickerGoesThroughTheChooser)
 {
-  FakeChooser chooser;
+  qorFakeChooser chooser;
   wxColour colour(10, 20, 30);
   wxButton *button = new wxButton(m_Window.Frame, WidgetId, "...");
   wxTextCtrl *entry = new wxTextCtrl(m_Window.Frame, wxID_ANY, "", wxDefaultPosition,

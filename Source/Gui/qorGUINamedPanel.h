@@ -1,0 +1,36 @@
+#ifndef qorGUINamedPanel_h
+#define qorGUINamedPanel_h
+
+#include <wx/panel.h>
+
+class qorGUILab;
+class wxBoxSizer;
+
+/**
+  A panel with a coloured title bar. Clicks on the title arrive at the owner as button presses
+  with id ID_LABEL_CLICK, the close button's as presses with id ID_CLOSE_SASH.
+*/
+class qorGUINamedPanel : public wxPanel
+{
+public:
+  qorGUINamedPanel(wxWindow *parent, wxWindowID id = wxID_ANY, bool closeButton = false,
+                   bool hideTitle = false);
+
+  /** The title's text; nothing when the title is hidden. */
+  void SetTitle(const wxString &title);
+  /** The title bar, or null when the title is hidden. */
+  wxPanel *GetTitleBar() const { return m_Top; }
+  /** The title label, or null when the title is hidden. */
+  qorGUILab *GetTitleLabel() const { return m_Label; }
+
+protected:
+  wxPanel *m_Top = nullptr;
+  qorGUILab *m_Label = nullptr;
+  wxBoxSizer *m_Sizer = nullptr;
+  wxBoxSizer *m_TopSizer = nullptr;
+  wxColour m_Color;
+
+  wxDECLARE_EVENT_TABLE();
+};
+
+#endif
