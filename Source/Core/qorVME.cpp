@@ -315,7 +315,7 @@ void qorVME::CleanTree()
 
 int qorVME::ReparentTo(qorVME *newParent)
 {
-  if (newParent && !CanReparentTo(newParent))
+  if (newParent && IsInTree(newParent))
   {
     return 1;
   }
