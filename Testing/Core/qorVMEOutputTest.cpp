@@ -67,7 +67,8 @@ public:
 TEST(qorVMEOutput, PosesWithoutMatrixPipe)
 {
   qorTestNode *node = qorTestNode::Make("n");
-  EXPECT_TRUE(node->GetOutput()->GetMatrix()->Equals(qorMatrix::New()));
+  const qorMatrix identity;
+  EXPECT_TRUE(node->GetOutput()->GetMatrix()->Equals(&identity));
   node->SetPose(1, 2, 3, 0, 0, 0);
   double position[3];
   double orientation[3];
