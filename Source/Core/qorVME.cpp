@@ -1095,7 +1095,14 @@ void qorVME::SetAbsMatrix(const qorMatrix &matrix)
     return;
   }
   qorMatrix parentPose;
-  m_Parent->GetOutput()->GetAbsMatrix(parentPose, matrix.GetTimeStamp());
+  if (qorVMEOutput *parentOutput = m_Parent->GetOutput())
+  {
+    parentOutput->GetAbsMatrix(parentPose, matrix.GetTimeStamp());
+  }
+  else
+  {
+    parentPose = *m_Parent->GetAbsMatrixPipe()->GetMatrix();
+  }
   parentPose.GetVTKMatrix()->Invert();
   qorMatrix local;
   qorMatrix::Multiply4x4(parentPose.GetElements(), matrix.GetElements(), local.GetElements());
