@@ -31,9 +31,18 @@ qorVMERoot::~qorVMERoot()
 
 void qorVMERoot::SetStorage(qorStorage *storage)
 {
+  // The storage becomes the listener; nodes that observe the root (links) stay observers.
+  std::vector<qorObserver *> others;
+  GetObservers(others);
+  others.erase(std::remove(others.begin(), others.end(), m_StorageObserver), others.end());
   m_Storage = storage;
   m_StorageObserver = dynamic_cast<qorObserver *>(storage);
-  SetListener(m_StorageObserver);
+  RemoveAllObservers();
+  AddObserver(m_StorageObserver);
+  for (qorObserver *observer : others)
+  {
+    AddObserver(observer);
+  }
 }
 
 void qorVMERoot::SetMatrix(const qorMatrix &matrix)

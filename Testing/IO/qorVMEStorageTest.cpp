@@ -440,3 +440,20 @@ TEST_F(qorVMEStorageTest, MatrixAndScalarVectors)
     o->Delete();
   }
 }
+
+TEST_F(qorVMEStorageTest, TakingTheRootKeepsItsObservers)
+{
+  qorVMERoot *root = qorVMERoot::New();
+  root->Register(nullptr);
+  qorStorageTestNode *a = qorStorageTestNode::Make("A", root);
+  a->SetLink("top", root);
+  qorVMEStorage *storage = qorVMEStorage::New();
+  root->SetStorage(storage);
+  EXPECT_EQ(root->GetListener(), storage);
+  EXPECT_TRUE(root->IsObserver(a));
+  root->SetStorage(nullptr);
+  EXPECT_EQ(root->GetListener(), a);
+  EXPECT_FALSE(root->IsObserver(storage));
+  storage->Delete();
+  root->UnRegister(nullptr);
+}
