@@ -18,7 +18,9 @@ bool qorCalculateFileChecksum(const char *fileName, std::string &out);
 bool qorCalculateStringChecksum(const char *bytes, std::size_t length, std::string &out);
 
 /** Encrypts the bytes into the file, created or replaced. */
-bool qorEncryptToFile(const char *bytes, std::size_t length, const char *fileName,
+bool qorEncryptToFile(const char *bytes,
+                      std::size_t length,
+                      const char *fileName,
                       const char *passPhrase);
 /** Decrypts and verifies the file; false for an unreadable file, a wrong pass phrase or
     altered data. */
