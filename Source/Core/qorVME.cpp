@@ -950,7 +950,11 @@ bool qorVME::Equals(qorVME *node)
   for (auto a = m_Attributes.begin(), b = node->m_Attributes.begin(); a != m_Attributes.end();
        ++a, ++b)
   {
-    if (!a->second->Equals(b->second))
+    // Tag arrays compare their tags, other attributes their class and name.
+    qorTagArray *tags = qorTagArray::SafeDownCast(a->second);
+    qorTagArray *otherTags = qorTagArray::SafeDownCast(b->second);
+    const bool equal = tags && otherTags ? tags->Equals(otherTags) : a->second->Equals(b->second);
+    if (!equal)
     {
       return false;
     }

@@ -3,6 +3,7 @@
 #include "qorMatrix.h"
 #include "qorMatrixVector.h"
 #include "qorScalarVector.h"
+#include "qorTagArray.h"
 #include "qorTestRecorders.h"
 #include "qorObjectFactory.h"
 #include "qorTransform.h"
@@ -77,6 +78,7 @@ public:
     RegisterNewObject("qorStorageTestNode", "Test node",
       []() -> qorObject * { return qorStorageTestNode::New(); });
     RegisterNewObject("qorVMERoot", "Root", []() -> qorObject * { return qorVMERoot::New(); });
+    RegisterNewObject("qorTagArray", "Tags", []() -> qorObject * { return qorTagArray::New(); });
   }
   const char *GetFrameworkVersion() const override { return QOR_SOURCE_VERSION; }
   const char *GetDescription() const override { return "Node test classes"; }
@@ -158,6 +160,9 @@ TEST_F(qorVMEStorageTest, ProjectRoundTrip)
   a->SetPose(1, 2, 3, 10, 20, 30);
   a1->SetPose(-4, 5, 6, 0, 0, 45);
   b->SetCrypting(1);
+  a->GetTagArray()->SetTag("Modality", "CT", 0);
+  b->GetTagArray()->SetTag("Side", "left", 0);
+  root->GetTagArray()->SetTag("APP_STAMP", "Kavor", 0);
   root->SetMaxItemId(30);
   const int maxNodeId = root->GetMaxNodeId();
   ASSERT_EQ(storage->Store(), 0);
@@ -184,6 +189,13 @@ TEST_F(qorVMEStorageTest, ProjectRoundTrip)
   EXPECT_EQ(copyB->GetBackLinks()[0].Holder, copyA1);
   EXPECT_EQ(copyB->GetLink("plain"), copy->FindInTreeByName("A"));
   EXPECT_EQ(copyB->GetCrypting(), 1);
+  qorTagItem *modality = copy->FindInTreeByName("A")->GetTagArray()->GetTag("Modality");
+  ASSERT_NE(modality, nullptr);
+  EXPECT_STREQ(modality->GetValue(0), "CT");
+  EXPECT_TRUE(copy->GetTagArray()->IsTagPresent("APP_STAMP"));
+  // A changed tag makes the trees differ.
+  copyB->GetTagArray()->SetTag("Side", "right", 0);
+  EXPECT_FALSE(copyB->Equals(b));
 
   // New ids continue after the stored ones.
   qorStorageTestNode *added = qorStorageTestNode::Make("added", copy);
@@ -456,4 +468,36 @@ TEST_F(qorVMEStorageTest, TakingTheRootKeepsItsObservers)
   EXPECT_FALSE(root->IsObserver(storage));
   storage->Delete();
   root->UnRegister(nullptr);
+}
+
+TEST_F(qorVMEStorageTest, UnknownAttributeClassesAreSkipped)
+{
+  qorStorageTestNode *node = qorStorageTestNode::New();
+  node->SetName("n");
+  node->GetTagArray()->SetTag("k", "v", 0);
+  ASSERT_EQ(Write([&](qorStorageElement *e) { return e->StoreObject("Node", node) ? 0 : 1; }), 0);
+  node->Delete();
+  std::string text = ReadFile(m_URL);
+  const std::string count = "<Attributes NumberOfItems=\"1\">";
+  const size_t at = text.find(count);
+  ASSERT_NE(at, std::string::npos) << text;
+  text.replace(at, count.size(),
+    "<Attributes NumberOfItems=\"2\"><Item Type=\"qorNoSuchAttribute\"><Name>odd</Name></Item>");
+  WriteFile(m_URL, text);
+
+  qorObject *restored = nullptr;
+  qorLogCapture log;
+  // The storage reports the object it could not make (2); the node is restored.
+  EXPECT_EQ(Read([&](qorStorageElement *e) {
+    restored = e->FindNestedElement("Node")->RestoreNewObject();
+    return restored ? 0 : 1;
+  }),
+    2);
+  EXPECT_NE(log.Text().find("Problems restoring attributes for node n"), std::string::npos);
+  qorVME *back = qorVME::SafeDownCast(restored);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->GetAttributes().size(), 1u);
+  ASSERT_NE(back->GetTagArray()->GetTag("k"), nullptr);
+  EXPECT_STREQ(back->GetTagArray()->GetTag("k")->GetValue(0), "v");
+  restored->Delete();
 }
