@@ -93,7 +93,7 @@ bool qorVMERoot::Equals(qorVME *node)
 {
   qorVMERoot *root = qorVMERoot::SafeDownCast(node);
   return qorVME::Equals(node) && root &&
-    m_Transform->GetMatrix()->Equals(root->m_Transform->GetMatrix());
+         m_Transform->GetMatrix()->Equals(root->m_Transform->GetMatrix());
 }
 
 void qorVMERoot::OnEvent(qorEventBase *event)
@@ -178,7 +178,7 @@ int qorVMERoot::InternalRestore(qorStorageElement *element)
   RestoreRootAttributes(element);
   int maxItemId = m_MaxItemId;
   if (element->FindNestedElement("MaxItemId") &&
-    element->RestoreInteger("MaxItemId", maxItemId) == 0)
+      element->RestoreInteger("MaxItemId", maxItemId) == 0)
   {
     m_MaxItemId = maxItemId;
   }

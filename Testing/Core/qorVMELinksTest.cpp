@@ -111,7 +111,7 @@ TEST_F(qorVMELinksTest, RemovingAMissingBackLinkIsReported)
   qorLogCapture log;
   B->RemoveBackLink("ref", A);
   EXPECT_NE(log.Text().find("Error Cannot delete backlink from B to A, the link does not exist"),
-    std::string::npos);
+            std::string::npos);
 }
 
 TEST_F(qorVMELinksTest, DependentNodes)
@@ -125,14 +125,14 @@ TEST_F(qorVMELinksTest, DependentNodes)
   t->SetLinkWithBackLink("to", q);
   u->SetLinkWithBackLink("to", t);
 
-  const qorVME::NodeSet stu{s, t, u};
+  const qorVME::NodeSet stu{ s, t, u };
   EXPECT_EQ(p->GetDependentNodes(), stu);
   EXPECT_EQ(q->GetDependentNodes(), stu);
-  EXPECT_EQ(t->GetDependentNodes(), qorVME::NodeSet{u});
+  EXPECT_EQ(t->GetDependentNodes(), qorVME::NodeSet{ u });
 
   // A cycle of back links ends, and a node in it depends on itself.
   q->SetLinkWithBackLink("back", u);
-  const qorVME::NodeSet withQ{q, s, t, u};
+  const qorVME::NodeSet withQ{ q, s, t, u };
   EXPECT_EQ(q->GetDependentNodes(), withQ);
 }
 

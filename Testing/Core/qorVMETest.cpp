@@ -120,7 +120,7 @@ TEST_F(qorVMETest, RefusedMoves)
     qorLogCapture log;
     EXPECT_EQ(b->AddChild(a), 1);
     EXPECT_NE(log.Text().find("Cannot reparent the VME: a under the qorTestNode named b"),
-      std::string::npos);
+              std::string::npos);
   }
   {
     qorLogCapture log;
@@ -199,9 +199,9 @@ TEST_F(qorVMETest, RemovingChildren)
     Root->RemoveChildAt(5);
     Root->RemoveChild(stranger);
     EXPECT_NE(log.Text().find("Trying to remove a child node with wrong index: 5"),
-      std::string::npos);
+              std::string::npos);
     EXPECT_NE(log.Text().find("Trying to remove a child node with wrong index: -1"),
-      std::string::npos);
+              std::string::npos);
   }
   stranger->Delete();
 
@@ -234,11 +234,8 @@ TEST_F(qorVMETest, FindInTree)
     bool Found;
   };
   const Case cases[] = {
-    {"ver", false, false, true},
-    {"ver", false, true, false},
-    {"LIVER", false, true, true},
-    {"LIVER", true, true, false},
-    {"Liver", true, true, true},
+    { "ver", false, false, true },  { "ver", false, true, false }, { "LIVER", false, true, true },
+    { "LIVER", true, true, false }, { "Liver", true, true, true },
   };
   for (const Case &c : cases)
   {

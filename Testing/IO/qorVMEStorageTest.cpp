@@ -1,16 +1,16 @@
+#include "qorVMEStorage.h"
 #include "qorEventIO.h"
 #include "qorIOTestHelpers.h"
 #include "qorMatrix.h"
 #include "qorMatrixVector.h"
+#include "qorObjectFactory.h"
 #include "qorScalarVector.h"
 #include "qorTagArray.h"
 #include "qorTestRecorders.h"
-#include "qorObjectFactory.h"
 #include "qorTransform.h"
 #include "qorVMEIterator.h"
 #include "qorVMEOutputNULL.h"
 #include "qorVMERoot.h"
-#include "qorVMEStorage.h"
 
 #include <gtest/gtest.h>
 
@@ -75,8 +75,8 @@ class qorNodeTestFactory : public qorObjectFactory
 public:
   qorNodeTestFactory()
   {
-    RegisterNewObject("qorStorageTestNode", "Test node",
-      []() -> qorObject * { return qorStorageTestNode::New(); });
+    RegisterNewObject(
+      "qorStorageTestNode", "Test node", []() -> qorObject * { return qorStorageTestNode::New(); });
     RegisterNewObject("qorVMERoot", "Root", []() -> qorObject * { return qorVMERoot::New(); });
     RegisterNewObject("qorTagArray", "Tags", []() -> qorObject * { return qorTagArray::New(); });
   }
@@ -255,7 +255,7 @@ TEST_F(qorVMEStorageTest, RequestsClimbToTheRootAndTheStorage)
   } listener;
   storage->SetListener(&listener);
   qorStorageTestNode::Make("C", b);
-  EXPECT_EQ(listener.Ids, std::vector<int>{NODE_ATTACHED_TO_TREE});
+  EXPECT_EQ(listener.Ids, std::vector<int>{ NODE_ATTACHED_TO_TREE });
   storage->SetListener(nullptr);
   storage->Delete();
 
@@ -372,16 +372,18 @@ TEST_F(qorVMEStorageTest, NodeElementReading)
 )");
   qorObject *restored = nullptr;
   qorLogCapture log;
-  ASSERT_EQ(Read([&](qorStorageElement *e) {
-    restored = e->FindNestedElement("Node")->RestoreNewObject();
-    qorObject *broken = e->FindNestedElement("Broken")->RestoreNewObject();
-    EXPECT_EQ(broken, nullptr);
-    return restored ? 0 : 1;
-  }),
-    0);
+  ASSERT_EQ(Read(
+              [&](qorStorageElement *e)
+              {
+                restored = e->FindNestedElement("Node")->RestoreNewObject();
+                qorObject *broken = e->FindNestedElement("Broken")->RestoreNewObject();
+                EXPECT_EQ(broken, nullptr);
+                return restored ? 0 : 1;
+              }),
+            0);
   EXPECT_NE(log.Text().find("I/O error restoring node nameless id of type qorStorageTestNode : "
                             "cannot found Id attribute."),
-    std::string::npos);
+            std::string::npos);
   qorVME *node = qorVME::SafeDownCast(restored);
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(node->GetId(), 4);
@@ -415,20 +417,28 @@ TEST_F(qorVMEStorageTest, MatrixAndScalarVectors)
   qorScalarVector *scalars = qorScalarVector::New();
   scalars->AppendItem(1, 0.25);
   scalars->AppendItem(3, -8);
-  ASSERT_EQ(Write([&](qorStorageElement *e) {
-    return e->StoreObject("MatrixVector", poses) && e->StoreObject("ScalarVector", scalars) ? 0 : 1;
-  }),
-    0);
+  ASSERT_EQ(Write(
+              [&](qorStorageElement *e)
+              {
+                return e->StoreObject("MatrixVector", poses) &&
+                           e->StoreObject("ScalarVector", scalars)
+                         ? 0
+                         : 1;
+              }),
+            0);
   const std::string text = ReadFile(m_URL);
   EXPECT_NE(text.find("<MatrixVector NumberOfItems=\"2\""), std::string::npos);
   EXPECT_NE(text.find("<Scalar"), std::string::npos) << text;
 
   qorMatrixVector *posesBack = qorMatrixVector::New();
   qorScalarVector *scalarsBack = qorScalarVector::New();
-  ASSERT_EQ(Read([&](qorStorageElement *e) {
-    return e->RestoreObject("MatrixVector", posesBack) || e->RestoreObject("ScalarVector", scalarsBack);
-  }),
-    0);
+  ASSERT_EQ(Read(
+              [&](qorStorageElement *e)
+              {
+                return e->RestoreObject("MatrixVector", posesBack) ||
+                       e->RestoreObject("ScalarVector", scalarsBack);
+              }),
+            0);
   EXPECT_TRUE(posesBack->Equals(poses));
   double value = 0;
   scalarsBack->GetNearestItem(3, value);
@@ -442,12 +452,13 @@ TEST_F(qorVMEStorageTest, MatrixAndScalarVectors)
   WriteFile(m_URL, fewer);
   qorMatrixVector *partial = qorMatrixVector::New();
   qorLogCapture log;
-  ASSERT_EQ(Read([&](qorStorageElement *e) { return e->RestoreObject("MatrixVector", partial); }), 0);
+  ASSERT_EQ(Read([&](qorStorageElement *e) { return e->RestoreObject("MatrixVector", partial); }),
+            0);
   EXPECT_EQ(partial->GetNumberOfItems(), 2);
   EXPECT_NE(log.Text().find("found wrong number of matrices in restored MatrixVector."),
-    std::string::npos);
-  for (qorReferenceCounted *o : std::vector<qorReferenceCounted *>{
-         poses, scalars, posesBack, scalarsBack, partial})
+            std::string::npos);
+  for (qorReferenceCounted *o :
+       std::vector<qorReferenceCounted *>{ poses, scalars, posesBack, scalarsBack, partial })
   {
     o->Delete();
   }
@@ -481,18 +492,22 @@ TEST_F(qorVMEStorageTest, UnknownAttributeClassesAreSkipped)
   const std::string count = "<Attributes NumberOfItems=\"1\">";
   const size_t at = text.find(count);
   ASSERT_NE(at, std::string::npos) << text;
-  text.replace(at, count.size(),
+  text.replace(
+    at,
+    count.size(),
     "<Attributes NumberOfItems=\"2\"><Item Type=\"qorNoSuchAttribute\"><Name>odd</Name></Item>");
   WriteFile(m_URL, text);
 
   qorObject *restored = nullptr;
   qorLogCapture log;
   // The storage reports the object it could not make (2); the node is restored.
-  EXPECT_EQ(Read([&](qorStorageElement *e) {
-    restored = e->FindNestedElement("Node")->RestoreNewObject();
-    return restored ? 0 : 1;
-  }),
-    2);
+  EXPECT_EQ(Read(
+              [&](qorStorageElement *e)
+              {
+                restored = e->FindNestedElement("Node")->RestoreNewObject();
+                return restored ? 0 : 1;
+              }),
+            2);
   EXPECT_NE(log.Text().find("Problems restoring attributes for node n"), std::string::npos);
   qorVME *back = qorVME::SafeDownCast(restored);
   ASSERT_NE(back, nullptr);
