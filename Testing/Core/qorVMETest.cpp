@@ -1,3 +1,4 @@
+#include "qorAbsLogicManager.h"
 #include "qorMatrixInterpolator.h"
 #include "qorTagArray.h"
 #include "qorTestNode.h"
@@ -339,4 +340,37 @@ TEST_F(qorVMETest, RefusedPipesKeepTheOldOnes)
   EXPECT_EQ(node->GetMatrixPipe(), nullptr);
   interpolator->Delete();
   EXPECT_EQ(node->SetMatrixPipe(nullptr), 0);
+}
+
+namespace
+{
+/** Counts what nodes tell the application. */
+class qorTestLogic : public qorAbsLogicManager
+{
+public:
+  void VmeModified(qorVME *) override { ++Modified; }
+  void VmeShow(qorVME *, bool) override {}
+  void CameraUpdate() override {}
+  void EnableMenuAndToolbar() override { ++MenuUpdates; }
+  const char *GetFileExtension() override { return "xdl"; }
+  int Modified = 0;
+  int MenuUpdates = 0;
+};
+} // namespace
+
+TEST_F(qorVMETest, TellsTheApplication)
+{
+  qorTestLogic logic;
+  qorTestNode *node = qorTestNode::New();
+  node->SetLogicManager(&logic);
+  node->SetName("n");
+  EXPECT_EQ(logic.Modified, 1);
+  node->SetCrypting(5);
+  EXPECT_EQ(node->GetCrypting(), 1);
+  node->SetCrypting(1);
+  EXPECT_EQ(logic.Modified, 2);
+  Root->SetLogicManager(&logic);
+  Root->AddChild(node);
+  Root->RemoveChild(node);
+  EXPECT_EQ(logic.MenuUpdates, 1);
 }
