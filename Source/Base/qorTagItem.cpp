@@ -3,6 +3,7 @@
 #include "qorIndent.h"
 #include "qorStorageElement.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <locale.h>
 
@@ -232,6 +233,12 @@ int qorTagItem::InternalRestore(qorStorageElement *element)
   {
     return 1;
   }
+  // Components the document declares but does not hold stay empty; a damaged count must
+  // not make us allocate far beyond what the document holds.
+  const int MaxEmptyComponents = 4096;
+  qorStorageElement *items = element->FindNestedElement("TItem");
+  const int stored = items ? static_cast<int>(items->GetChildren().size()) : 0;
+  count = std::clamp(count, 0, std::max(stored, MaxEmptyComponents));
   m_Components.clear();
   SetNumberOfComponents(count);
   return element->RestoreStringVectorByName("TItem", m_Components, GetNumberOfComponents(), "TC") ==

@@ -371,7 +371,7 @@ TEST_F(qorGUIRowsTest, CompoundRowsReportUnderTheirModuleId)
   EXPECT_TRUE(m_Owner.Events[1].Bool);
 }
 
-TEST_F(qorGUIRowsTest, TypingReachesTheOwnerOnce)
+TEST_F(qorGUIRowsTest, RealInputTypingReachesTheOwnerOnce)
 {
   int n = 5;
   m_Gui->Integer(ModuleA, "n", &n, 1, 10);

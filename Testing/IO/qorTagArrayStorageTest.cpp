@@ -79,6 +79,16 @@ TEST_F(qorTagArrayStorageTest, TagsRoundTripInTheirStoredForm)
   tags->Delete();
 }
 
+namespace
+{
+std::vector<std::string> FirstThenEmpty(const char *first, size_t count)
+{
+  std::vector<std::string> v(count);
+  v[0] = first;
+  return v;
+}
+} // namespace
+
 TEST_F(qorTagArrayStorageTest, ItemReadsAtMostMultTextsAndAcceptsBareTypes)
 {
   struct Case
@@ -97,6 +107,10 @@ TEST_F(qorTagArrayStorageTest, ItemReadsAtMostMultTextsAndAcceptsBareTypes)
       0,
       qorTagItem::STRING,
       { "x", "", "" } },
+    { "<T Name=\"a\" Mult=\"2000000000\" Type=\"STR\"><TItem><TC>x</TC></TItem></T>",
+      0,
+      qorTagItem::STRING,
+      FirstThenEmpty("x", 4096) },
     { "<T Name=\"a\" Mult=\"1.9\" Type=\"MIS\"><TItem><TC>x</TC></TItem></T>",
       0,
       qorTagItem::MISSING,
