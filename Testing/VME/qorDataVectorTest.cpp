@@ -241,3 +241,23 @@ TEST(qorDataVector, EmptyGenericNodeHasNoData)
   EXPECT_FALSE(pipe->Accept(nullptr));
   node->Delete();
 }
+
+TEST_F(qorVMEProjectTest, FailedMoveFailsTheStore)
+{
+  qorVMEStorage *storage = NewStorage(m_URL);
+  qorVMEGeneric *node = AddNode(storage, {0});
+  ASSERT_EQ(storage->Store(), 0);
+  const qorVMEItem *item = node->GetDataVector()->GetItemByIndex(0);
+  const std::string url = item->GetURL();
+  // The new place of the data file is taken by a folder that cannot be replaced.
+  const fs::path blocked = m_Folder / ("moved." + std::to_string(item->GetId()) + ".vtk");
+  fs::create_directories(blocked / "inside");
+  storage->SetURL((m_Folder / "moved.xdl").c_str());
+  {
+    qorLogCapture log;
+    EXPECT_NE(storage->Store(), 0);
+  }
+  EXPECT_EQ(item->GetURL(), url);
+  EXPECT_TRUE(fs::exists(m_Folder / url));
+  storage->Delete();
+}
