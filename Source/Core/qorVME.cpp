@@ -6,6 +6,7 @@
 #include "qorDataPipe.h"
 #include "qorEvent.h"
 #include "qorEventIO.h"
+#include "qorGUICheckTree.h"
 #include "qorIdFactory.h"
 #include "qorIndent.h"
 #include "qorMatrix.h"
@@ -23,6 +24,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -33,10 +35,36 @@ const char *ReadNodeName(const qorVME *node)
   return node ? node->GetName() : "";
 }
 
-// Event log lines name the nodes they carry.
-const bool s_NodeNameReaderInstalled = []
+void VisitSubtreeAndLinks(qorVME *node, const std::function<void(qorVME *)> &visit)
+{
+  qorVMEIterator *iter = node->NewIterator();
+  for (iter->GoToFirstNode(); iter->GetCurrentNode(); iter->GoToNextNode())
+  {
+    qorVME *current = iter->GetCurrentNode();
+    visit(current);
+    for (const auto &link : current->GetLinks())
+    {
+      if (qorVME *linked = current->GetLink(link.first))
+      {
+        visit(linked);
+      }
+    }
+  }
+  iter->Delete();
+}
+
+// Event log lines name the nodes they carry, and the data-tree view reads them.
+const bool s_NodeReadersInstalled = []
 {
   qorEvent::SetNodeNameReader(&ReadNodeName);
+  qorGUICheckTree::NodeAccess access;
+  access.GetName = [](qorVME *node) { return node->GetName(); };
+  access.GetTypeName = [](qorVME *node) { return node->GetTypeName(); };
+  access.GetParent = [](qorVME *node) { return node->GetParent(); };
+  access.GetRoot = [](qorVME *node) { return node->GetRoot(); };
+  access.IsDataAvailable = [](qorVME *node) { return node->IsDataAvailable(); };
+  access.VisitSubtreeAndLinks = &VisitSubtreeAndLinks;
+  qorGUICheckTree::SetNodeAccess(access);
   return true;
 }();
 
@@ -66,9 +94,9 @@ void TellModified(qorVME *node)
 
 qorIdFactoryDefineIdAccessor(qorVME, GetItemDataModifiedId, "qorVMEItem::VME_ITEM_DATA_MODIFIED")
 
-  qorVME::qorVME()
+qorVME::qorVME()
 {
-  (void)s_NodeNameReaderInstalled;
+  (void)s_NodeReadersInstalled;
   SetChannel(MCH_NODE);
   m_AbsMatrixPipe = qorAbsMatrixPipe::New();
   m_AbsMatrixPipe->Register(this);

@@ -7,8 +7,6 @@
 #include "qorIds.h"
 #include "qorObserver.h"
 #include "qorPictureFactory.h"
-#include "qorVME.h"
-#include "qorVMEIterator.h"
 
 #include <wx/dcmemory.h>
 #include <wx/imaglist.h>
@@ -21,6 +19,23 @@
 namespace
 {
 qorGUICheckTree::NodeStatusReader g_NodeStatusReader = nullptr;
+qorGUICheckTree::NodeAccess g_Access;
+
+const char *NameOf(qorVME *node)
+{
+  const char *name = node && g_Access.GetName ? g_Access.GetName(node) : nullptr;
+  return name ? name : "";
+}
+
+qorVME *ParentOf(qorVME *node)
+{
+  return node && g_Access.GetParent ? g_Access.GetParent(node) : nullptr;
+}
+
+qorVME *RootOf(qorVME *node)
+{
+  return node && g_Access.GetRoot ? g_Access.GetRoot(node) : node;
+}
 
 /** Images per node type: a pair (data available, data missing) for each of the five states. */
 constexpr int IMAGES_PER_TYPE = 10;
@@ -56,6 +71,11 @@ qorGUICheckTree::~qorGUICheckTree()
 void qorGUICheckTree::SetNodeStatusReader(NodeStatusReader reader)
 {
   g_NodeStatusReader = reader;
+}
+
+void qorGUICheckTree::SetNodeAccess(const NodeAccess &access)
+{
+  g_Access = access;
 }
 
 uint64_t qorGUICheckTree::NodeKey(const qorVME *node)
@@ -142,8 +162,9 @@ int qorGUICheckTree::GetNodeStatus(qorVME *node)
 
 int qorGUICheckTree::IconOf(qorVME *node)
 {
-  return ClassNameToIcon(node->GetTypeName()) + 2 * GetNodeStatus(node) +
-    (node->IsDataAvailable() ? 0 : 1);
+  const char *typeName = g_Access.GetTypeName ? g_Access.GetTypeName(node) : "";
+  const bool available = !g_Access.IsDataAvailable || g_Access.IsDataAvailable(node);
+  return ClassNameToIcon(typeName) + 2 * GetNodeStatus(node) + (available ? 0 : 1);
 }
 
 void qorGUICheckTree::UpdateIcons(qorVME *node)
@@ -152,25 +173,19 @@ void qorGUICheckTree::UpdateIcons(qorVME *node)
   {
     return;
   }
-  qorVMEIterator *iter = node->NewIterator();
-  for (iter->GoToFirstNode(); iter->GetCurrentNode(); iter->GoToNextNode())
+  if (!g_Access.VisitSubtreeAndLinks)
   {
-    qorVME *current = iter->GetCurrentNode();
-    SetNodeIcon(NodeKey(current), IconOf(current));
-    for (const auto &link : current->GetLinks())
-    {
-      if (qorVME *linked = current->GetLink(link.first))
-      {
-        SetNodeIcon(NodeKey(linked), IconOf(linked));
-      }
-    }
+    SetNodeIcon(NodeKey(node), IconOf(node));
+    return;
   }
-  iter->Delete();
+  g_Access.VisitSubtreeAndLinks(node,
+                                [this](qorVME *current)
+                                { SetNodeIcon(NodeKey(current), IconOf(current)); });
 }
 
 void qorGUICheckTree::VmeAdd(qorVME *node)
 {
-  AddNode(NodeKey(node), NodeKey(node->GetParent()), wxString::FromUTF8(node->GetName()), 0);
+  AddNode(NodeKey(node), NodeKey(ParentOf(node)), wxString::FromUTF8(NameOf(node)), 0);
   UpdateIcons(node);
 }
 
@@ -188,7 +203,7 @@ void qorGUICheckTree::VmeRemove(qorVME *node)
 
 void qorGUICheckTree::VmeModified(qorVME *node)
 {
-  SetNodeLabel(NodeKey(node), wxString::FromUTF8(node->GetName()));
+  SetNodeLabel(NodeKey(node), wxString::FromUTF8(NameOf(node)));
   UpdateIcons(node);
 }
 
@@ -209,7 +224,7 @@ void qorGUICheckTree::ViewSelected(qorView *view)
   m_View = view;
   if (m_SelectedVme)
   {
-    UpdateIcons(m_SelectedVme->GetRoot());
+    UpdateIcons(RootOf(m_SelectedVme));
   }
 }
 
@@ -222,7 +237,7 @@ void qorGUICheckTree::ViewDeleted(qorView *view)
   m_View = nullptr;
   if (m_SelectedVme)
   {
-    UpdateIcons(m_SelectedVme->GetRoot());
+    UpdateIcons(RootOf(m_SelectedVme));
   }
 }
 

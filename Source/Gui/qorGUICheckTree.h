@@ -3,6 +3,7 @@
 
 #include "qorGUITree.h"
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -34,6 +35,23 @@ public:
     state, once at start-up. Until then every node reads as not showable.
   */
   static void SetNodeStatusReader(NodeStatusReader reader);
+
+  /**
+    What the tree reads of a node. The data tree lives in a library above this one and
+    installs these once at start-up; until then nodes have no name and no pictures.
+  */
+  struct NodeAccess
+  {
+    const char *(*GetName)(qorVME *node) = nullptr;
+    const char *(*GetTypeName)(qorVME *node) = nullptr;
+    qorVME *(*GetParent)(qorVME *node) = nullptr;
+    qorVME *(*GetRoot)(qorVME *node) = nullptr;
+    bool (*IsDataAvailable)(qorVME *node) = nullptr;
+    /** Visits the node's subtree in pre-order, each node followed by the nodes it links to. */
+    void (*VisitSubtreeAndLinks)(qorVME *node, const std::function<void(qorVME *)> &visit) =
+      nullptr;
+  };
+  static void SetNodeAccess(const NodeAccess &access);
 
   /** The node's key: its address. */
   static uint64_t NodeKey(const qorVME *node);
