@@ -23,7 +23,9 @@ endfunction()
 
 # qor_add_test_suite(NAME DIR LIBS...)
 # One test executable per folder of Testing/, discovered by ctest when the tests run
-# (so discovery happens under the test display, not at build time).
+# (so discovery happens under the test display, not at build time). Tests named
+# *RealInput* type through the display's keyboard and mouse, which every window on
+# the display shares, so they run alone.
 function(qor_add_test_suite name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -31,5 +33,9 @@ function(qor_add_test_suite name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} qorTestMain)
   qor_set_warnings(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    TEST_FILTER "-*RealInput*"
     PROPERTIES ENVIRONMENT "QOR_TEST_DATA=${CMAKE_CURRENT_BINARY_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    TEST_FILTER "*RealInput*"
+    PROPERTIES ENVIRONMENT "QOR_TEST_DATA=${CMAKE_CURRENT_BINARY_DIR}" RUN_SERIAL TRUE)
 endfunction()

@@ -8,10 +8,28 @@ build_dir=${QOR_BUILD_DIR:-build}
 
 # Tests never touch a real user's settings.
 sandbox=$(mktemp -d)
-trap 'rm -rf "$sandbox"' EXIT
+xvfb_pid=""
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$sandbox"
+}
+trap cleanup EXIT
 mkdir -p "$sandbox/home" "$sandbox/config"
 
+# The server picks a free display number itself, so runs side by side never share one.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$sandbox/display" 2>"$sandbox/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 1 100); do
+  [ -s "$sandbox/display" ] && break
+  sleep 0.1
+done
+if [ ! -s "$sandbox/display" ]; then
+  echo "Xvfb did not start:" >&2
+  cat "$sandbox/xvfb.log" >&2
+  exit 1
+fi
+
 cd "$build_dir"
-HOME="$sandbox/home" XDG_CONFIG_HOME="$sandbox/config" LIBGL_ALWAYS_SOFTWARE=1 \
-  xvfb-run -a -s "-screen 0 1280x1024x24" \
+DISPLAY=":$(head -n1 "$sandbox/display")" HOME="$sandbox/home" XDG_CONFIG_HOME="$sandbox/config" \
+  LIBGL_ALWAYS_SOFTWARE=1 \
   ctest --output-on-failure -j"$(nproc)" --timeout 300

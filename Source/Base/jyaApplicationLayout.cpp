@@ -1,5 +1,7 @@
 #include "jyaApplicationLayout.h"
 
+#include "qorStorageElement.h"
+
 #include <cstring>
 
 jyaApplicationLayout::jyaApplicationLayout()
@@ -7,7 +9,8 @@ jyaApplicationLayout::jyaApplicationLayout()
   m_Name = "ApplicationLayout";
 }
 
-void jyaApplicationLayout::SetApplicationInfo(int maximized, const int position[2],
+void jyaApplicationLayout::SetApplicationInfo(int maximized,
+                                              const int position[2],
                                               const int size[2])
 {
   m_Maximized = maximized;
@@ -17,8 +20,7 @@ void jyaApplicationLayout::SetApplicationInfo(int maximized, const int position[
   m_Size[1] = size[1];
 }
 
-void jyaApplicationLayout::GetApplicationInfo(int &maximized, int position[2],
-                                              int size[2]) const
+void jyaApplicationLayout::GetApplicationInfo(int &maximized, int position[2], int size[2]) const
 {
   maximized = m_Maximized;
   position[0] = m_Position[0];
@@ -70,4 +72,44 @@ bool jyaApplicationLayout::Equals(const qorAttribute *other) const
          m_SideBarVisibility == layout->m_SideBarVisibility &&
          m_ToolBarVisibility == layout->m_ToolBarVisibility &&
          m_LogBarVisibility == layout->m_LogBarVisibility;
+}
+
+int jyaApplicationLayout::InternalStore(qorStorageElement *element)
+{
+  if (Superclass::InternalStore(element) != 0)
+  {
+    return 1;
+  }
+  element->StoreInteger("APPLICATION_MAXIMIZED", m_Maximized);
+  element->StoreIntArray("APPLICATION_SIZE", m_Size, 2);
+  element->StoreIntArray("APPLICATION_POSITION", m_Position, 2);
+  element->StoreInteger("TOOLBAR_VISIBILITY", m_ToolBarVisibility);
+  element->StoreInteger("SIDEBAR_VISIBILITY", m_SideBarVisibility);
+  element->StoreInteger("LOGBAR_VISIBILITY", m_LogBarVisibility);
+  return 0;
+}
+
+int jyaApplicationLayout::InternalRestore(qorStorageElement *element)
+{
+  if (Superclass::InternalRestore(element) != 0)
+  {
+    return 1;
+  }
+  element->RestoreInteger("APPLICATION_MAXIMIZED", m_Maximized);
+  // Read into a scratch pair so that a short array leaves the field as it was.
+  int pair[2];
+  if (element->RestoreIntArrayByName("APPLICATION_SIZE", pair, 2) == 0)
+  {
+    m_Size[0] = pair[0];
+    m_Size[1] = pair[1];
+  }
+  if (element->RestoreIntArrayByName("APPLICATION_POSITION", pair, 2) == 0)
+  {
+    m_Position[0] = pair[0];
+    m_Position[1] = pair[1];
+  }
+  element->RestoreInteger("TOOLBAR_VISIBILITY", m_ToolBarVisibility);
+  element->RestoreInteger("SIDEBAR_VISIBILITY", m_SideBarVisibility);
+  element->RestoreInteger("LOGBAR_VISIBILITY", m_LogBarVisibility);
+  return 0;
 }

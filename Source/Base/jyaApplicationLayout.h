@@ -27,12 +27,16 @@ public:
   /** True for a layout of the same name, window state and bar flags. */
   bool Equals(const qorAttribute *other) const override;
 
+  int InternalStore(qorStorageElement *element) override;
+  /** Restores every field it finds; 1 only when the name is missing. */
+  int InternalRestore(qorStorageElement *element) override;
+
 protected:
   jyaApplicationLayout();
 
   int m_Maximized = 0;
-  int m_Position[2] = {0, 0};
-  int m_Size[2] = {800, 600};
+  int m_Position[2] = { 0, 0 };
+  int m_Size[2] = { 800, 600 };
   int m_SideBarVisibility = 1;
   int m_ToolBarVisibility = 1;
   int m_LogBarVisibility = 1;

@@ -1,6 +1,7 @@
 #include "qorAttribute.h"
 
 #include "qorIndent.h"
+#include "qorStorageElement.h"
 
 qorAttribute *qorAttribute::New()
 {
@@ -41,4 +42,14 @@ qorAttribute *qorAttribute::MakeCopy() const
 void qorAttribute::Print(std::ostream &os, const int tabs) const
 {
   os << qorIndent(tabs) << "Name: " << m_Name.GetCStr() << std::endl;
+}
+
+int qorAttribute::InternalStore(qorStorageElement *element)
+{
+  return element->StoreText("Name", m_Name.GetCStr());
+}
+
+int qorAttribute::InternalRestore(qorStorageElement *element)
+{
+  return element->RestoreTextByName("Name", m_Name) == 0 ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 #define qorAttribute_h
 
 #include "qorReferenceCounted.h"
+#include "qorStorable.h"
 #include "qorString.h"
 
 /**
@@ -9,7 +10,9 @@
   attributes by their type name, so every concrete subclass answers `NewObjectInstance`;
   the base answers null and is never created by name.
 */
-class qorAttribute : public qorReferenceCounted
+class qorAttribute
+  : public qorReferenceCounted
+  , public qorStorable
 {
   qorAbstractTypeMacro(qorAttribute, qorReferenceCounted);
 
@@ -29,6 +32,11 @@ public:
 
   /** "Name: " and the name. */
   void Print(std::ostream &os, const int tabs = 0) const override;
+
+  /** The name as the nested element "Name". */
+  int InternalStore(qorStorageElement *element) override;
+  /** The name from the nested element "Name"; 1 when it is missing. */
+  int InternalRestore(qorStorageElement *element) override;
 
 protected:
   qorAttribute() = default;

@@ -15,9 +15,13 @@ class qorAttributeTraceability : public qorAttribute
 
 public:
   /** Appends one record holding copies of the seven texts. */
-  void AddTraceabilityEvent(const char *trialEvent, const char *operation,
-                            const char *parameters, const char *date, const char *application,
-                            const char *operatorId, const char *isNatural);
+  void AddTraceabilityEvent(const char *trialEvent,
+                            const char *operation,
+                            const char *parameters,
+                            const char *date,
+                            const char *application,
+                            const char *operatorId,
+                            const char *isNatural);
   /** The trial event of the last record; "" when there is none. */
   void GetLastTrialEvent(qorString &trialEvent) const;
   /** Removes the last record, when there is one. */
@@ -25,6 +29,11 @@ public:
 
   /** From another audit trail: copies the name and appends copies of its records. */
   void DeepCopy(const qorAttribute *other) override;
+
+  /** The name, then the fields of every record as sibling elements, record after record. */
+  int InternalStore(qorStorageElement *element) override;
+  /** Appends the stored records; 1 when the name or a field of a record is missing. */
+  int InternalRestore(qorStorageElement *element) override;
 
 protected:
   struct Record

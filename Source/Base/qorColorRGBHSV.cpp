@@ -88,7 +88,8 @@ void qorColorRGBHSV::UpdateHSV()
 }
 
 qorColorRGBHSV qorColorRGBHSV::InterpolateRGB(const qorColorRGBHSV &c1,
-                                              const qorColorRGBHSV &c2, double t)
+                                              const qorColorRGBHSV &c2,
+                                              double t)
 {
   qorColorRGBHSV result;
   result.m_Red = Blend(c1.m_Red, c2.m_Red, t);
@@ -100,7 +101,8 @@ qorColorRGBHSV qorColorRGBHSV::InterpolateRGB(const qorColorRGBHSV &c1,
 }
 
 qorColorRGBHSV qorColorRGBHSV::InterpolateHSV(const qorColorRGBHSV &c1,
-                                              const qorColorRGBHSV &c2, double t)
+                                              const qorColorRGBHSV &c2,
+                                              double t)
 {
   int h1 = c1.m_Hue;
   int h2 = c2.m_Hue;
@@ -153,19 +155,43 @@ void qorHSVToRGB(int h, int s, int v, int &r, int &g, int &b)
   const int t = static_cast<int>(static_cast<float>((1.0 - rest) * v));
   switch (sector)
   {
-    case 0: r = v; g = t; b = p; break;
-    case 1: r = q; g = v; b = p; break;
-    case 2: r = p; g = v; b = t; break;
-    case 3: r = p; g = q; b = v; break;
-    case 4: r = t; g = p; b = v; break;
-    default: r = v; g = p; b = q; break;
+    case 0:
+      r = v;
+      g = t;
+      b = p;
+      break;
+    case 1:
+      r = q;
+      g = v;
+      b = p;
+      break;
+    case 2:
+      r = p;
+      g = v;
+      b = t;
+      break;
+    case 3:
+      r = p;
+      g = q;
+      b = v;
+      break;
+    case 4:
+      r = t;
+      g = p;
+      b = v;
+      break;
+    default:
+      r = v;
+      g = p;
+      b = q;
+      break;
   }
 }
 
 void qorRGBToHSV(int r, int g, int b, int &h, int &s, int &v)
 {
-  const int max = std::max({r, g, b});
-  const int min = std::min({r, g, b});
+  const int max = std::max({ r, g, b });
+  const int min = std::min({ r, g, b });
   const int delta = max - min;
   v = max;
   s = max == 0 ? 0 : static_cast<int>(std::floor(255.0f * static_cast<float>(delta) / max));
@@ -218,7 +244,7 @@ void qorHSLToRGB(int h, int s, int l, int &r, int &g, int &b)
     weight[1] = 0;
     weight[2] = (360 - hh) / 60;
   }
-  int *out[3] = {&r, &g, &b};
+  int *out[3] = { &r, &g, &b };
   for (int i = 0; i < 3; ++i)
   {
     double c = 2 * ss * std::min(weight[i], 1.0) + (1 - ss);
@@ -232,8 +258,8 @@ void qorRGBToHSL(int r, int g, int b, int &h, int &s, int &l)
   const double rr = r / 255.0;
   const double gg = g / 255.0;
   const double bb = b / 255.0;
-  const double max = std::max({rr, gg, bb});
-  const double min = std::min({rr, gg, bb});
+  const double max = std::max({ rr, gg, bb });
+  const double min = std::min({ rr, gg, bb });
   const double ll = (max + min) / 2;
   const double delta = max - min;
   double ss = 0;

@@ -33,10 +33,12 @@ public:
   void UpdateHSV();
 
   /** Linear blend of the channels and the alpha; t = 0 gives c1, t = 1 gives c2. */
-  static qorColorRGBHSV InterpolateRGB(const qorColorRGBHSV &c1, const qorColorRGBHSV &c2,
+  static qorColorRGBHSV InterpolateRGB(const qorColorRGBHSV &c1,
+                                       const qorColorRGBHSV &c2,
                                        double t);
   /** Blend of hue (along the shorter arc), saturation, value and alpha. */
-  static qorColorRGBHSV InterpolateHSV(const qorColorRGBHSV &c1, const qorColorRGBHSV &c2,
+  static qorColorRGBHSV InterpolateHSV(const qorColorRGBHSV &c1,
+                                       const qorColorRGBHSV &c2,
                                        double t);
 
   int m_Red = 0;

@@ -29,6 +29,8 @@ std::unique_ptr<wxConfigBase> qorOpenConfig()
 {
   // The local file is where changes go; the global one only supplies defaults.
   return std::make_unique<wxFileConfig>(wxString::FromUTF8(qorGetApplicationName()),
-                                        wxEmptyString, wxEmptyString, wxEmptyString,
+                                        wxEmptyString,
+                                        wxEmptyString,
+                                        wxEmptyString,
                                         wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE);
 }

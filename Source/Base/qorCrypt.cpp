@@ -32,8 +32,8 @@ bool Checksum(CryptoPP::Source &&source, std::string &out)
 {
   std::string digest;
   CryptoPP::Weak::MD5 md5;
-  source.Attach(new CryptoPP::HashFilter(md5, new CryptoPP::HexEncoder(
-                                                  new CryptoPP::StringSink(digest), true)));
+  source.Attach(new CryptoPP::HashFilter(
+    md5, new CryptoPP::HexEncoder(new CryptoPP::StringSink(digest), true)));
   source.PumpAll();
   if (digest.size() != 2 * CryptoPP::Weak::MD5::DIGESTSIZE)
   {
@@ -82,7 +82,9 @@ bool qorCalculateStringChecksum(const char *bytes, std::size_t length, std::stri
   return false;
 }
 
-bool qorEncryptToFile(const char *bytes, std::size_t length, const char *fileName,
+bool qorEncryptToFile(const char *bytes,
+                      std::size_t length,
+                      const char *fileName,
                       const char *passPhrase)
 {
   if ((!bytes && length > 0) || !fileName || !passPhrase)
@@ -91,9 +93,11 @@ bool qorEncryptToFile(const char *bytes, std::size_t length, const char *fileNam
   }
   try
   {
-    CryptoPP::StringSource(Bytes(bytes), length, true,
-                           new CryptoPP::LegacyEncryptorWithMAC(
-                             passPhrase, new CryptoPP::FileSink(fileName, true)));
+    CryptoPP::StringSource(
+      Bytes(bytes),
+      length,
+      true,
+      new CryptoPP::LegacyEncryptorWithMAC(passPhrase, new CryptoPP::FileSink(fileName, true)));
     return true;
   }
   catch (const std::exception &)
@@ -112,9 +116,10 @@ bool qorDecryptFile(const char *fileName, std::string &out, const char *passPhra
   std::string plain;
   try
   {
-    CryptoPP::FileSource(fileName, true,
-                         new CryptoPP::LegacyDecryptorWithMAC(
-                           passPhrase, new CryptoPP::StringSink(plain), true));
+    CryptoPP::FileSource(
+      fileName,
+      true,
+      new CryptoPP::LegacyDecryptorWithMAC(passPhrase, new CryptoPP::StringSink(plain), true));
   }
   catch (const std::exception &)
   {
@@ -126,14 +131,20 @@ bool qorDecryptFile(const char *fileName, std::string &out, const char *passPhra
 
 bool qorEncryptToBase64String(const char *text, std::string &out, const char *passPhrase)
 {
-  if (!text || !passPhrase)
+  return text && qorEncryptToBase64String(text, std::strlen(text), out, passPhrase);
+}
+
+bool qorEncryptToBase64String(const char *bytes, std::size_t length, std::string &out,
+                              const char *passPhrase)
+{
+  if (!bytes || !passPhrase)
   {
     return false;
   }
   std::string encoded;
   try
   {
-    CryptoPP::StringSource(Bytes(text), std::strlen(text), true,
+    CryptoPP::StringSource(Bytes(bytes), length, true,
                            new CryptoPP::LegacyEncryptorWithMAC(
                              passPhrase, new CryptoPP::Base64Encoder(
                                            new CryptoPP::StringSink(encoded), true, 72)));
@@ -155,7 +166,8 @@ bool qorDecryptFromBase64String(const char *base64, std::string &out, const char
   std::string plain;
   try
   {
-    CryptoPP::StringSource(base64, true,
+    CryptoPP::StringSource(base64,
+                           true,
                            new CryptoPP::Base64Decoder(new CryptoPP::LegacyDecryptorWithMAC(
                              passPhrase, new CryptoPP::StringSink(plain), true)));
   }
@@ -180,6 +192,11 @@ bool qorDefaultDecryptFile(const char *fileName, std::string &out)
 bool qorDefaultEncryptToBase64String(const char *text, std::string &out)
 {
   return qorEncryptToBase64String(text, out, DefaultPassPhrase().c_str());
+}
+
+bool qorDefaultEncryptToBase64String(const char *bytes, std::size_t length, std::string &out)
+{
+  return qorEncryptToBase64String(bytes, length, out, DefaultPassPhrase().c_str());
 }
 
 bool qorDefaultDecryptFromBase64String(const char *base64, std::string &out)

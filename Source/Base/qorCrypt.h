@@ -18,7 +18,9 @@ bool qorCalculateFileChecksum(const char *fileName, std::string &out);
 bool qorCalculateStringChecksum(const char *bytes, std::size_t length, std::string &out);
 
 /** Encrypts the bytes into the file, created or replaced. */
-bool qorEncryptToFile(const char *bytes, std::size_t length, const char *fileName,
+bool qorEncryptToFile(const char *bytes,
+                      std::size_t length,
+                      const char *fileName,
                       const char *passPhrase);
 /** Decrypts and verifies the file; false for an unreadable file, a wrong pass phrase or
     altered data. */
@@ -26,6 +28,9 @@ bool qorDecryptFile(const char *fileName, std::string &out, const char *passPhra
 /** Encrypts the text (up to its terminator) and appends it as Base64 lines of 72 characters,
     each ended by a line feed. */
 bool qorEncryptToBase64String(const char *text, std::string &out, const char *passPhrase);
+/** The same for `length` bytes, zero bytes included (binary data files). */
+bool qorEncryptToBase64String(const char *bytes, std::size_t length, std::string &out,
+                              const char *passPhrase);
 /** Decodes Base64 (characters outside the alphabet are skipped), decrypts and verifies. */
 bool qorDecryptFromBase64String(const char *base64, std::string &out, const char *passPhrase);
 
@@ -33,6 +38,7 @@ bool qorDecryptFromBase64String(const char *base64, std::string &out, const char
 bool qorDefaultEncryptToFile(const char *bytes, std::size_t length, const char *fileName);
 bool qorDefaultDecryptFile(const char *fileName, std::string &out);
 bool qorDefaultEncryptToBase64String(const char *text, std::string &out);
+bool qorDefaultEncryptToBase64String(const char *bytes, std::size_t length, std::string &out);
 bool qorDefaultDecryptFromBase64String(const char *base64, std::string &out);
 
 #endif

@@ -43,8 +43,7 @@ std::vector<std::string> Choose(const qorFileChooser::Request &request)
   qorYield();
   if (!chosen.empty())
   {
-    qorSetLastUserFolder(
-      qorString(wxFileName(wxString::FromUTF8(chosen.front())).GetPath()));
+    qorSetLastUserFolder(qorString(wxFileName(wxString::FromUTF8(chosen.front())).GetPath()));
   }
   return chosen;
 }
@@ -71,14 +70,16 @@ wxBitmap MapPixels(const wxBitmap &bitmap, const std::function<void(unsigned cha
 }
 } // namespace
 
-std::string qorGetOpenFile(const char *initialPath, const char *wildcard, const char *message,
+std::string qorGetOpenFile(const char *initialPath,
+                           const char *wildcard,
+                           const char *message,
                            wxWindow *parent)
 {
   qorFileChooser::Request request;
   request.Type = qorFileChooser::OPEN_FILE;
   const wxString initial = FromText(initialPath);
-  request.Folder = IsFolder(initial) ? initial.utf8_string()
-                                     : wxFileName(initial).GetPath().utf8_string();
+  request.Folder =
+    IsFolder(initial) ? initial.utf8_string() : wxFileName(initial).GetPath().utf8_string();
   request.Filter = Filter(wildcard);
   request.Message = Text(message);
   request.Parent = parent;
@@ -86,8 +87,11 @@ std::string qorGetOpenFile(const char *initialPath, const char *wildcard, const 
   return chosen.empty() ? std::string() : chosen.front();
 }
 
-void qorGetOpenMultiFiles(const char *initialPath, const char *wildcard,
-                          std::vector<std::string> &files, const char *message, wxWindow *parent)
+void qorGetOpenMultiFiles(const char *initialPath,
+                          const char *wildcard,
+                          std::vector<std::string> &files,
+                          const char *message,
+                          wxWindow *parent)
 {
   qorFileChooser::Request request;
   request.Type = qorFileChooser::OPEN_FILES;
@@ -99,8 +103,11 @@ void qorGetOpenMultiFiles(const char *initialPath, const char *wildcard,
   files.insert(files.end(), chosen.begin(), chosen.end());
 }
 
-std::string qorGetSaveFile(const char *initialPath, const char *wildcard, const char *message,
-                           wxWindow *parent, bool askOverwrite)
+std::string qorGetSaveFile(const char *initialPath,
+                           const char *wildcard,
+                           const char *message,
+                           wxWindow *parent,
+                           bool askOverwrite)
 {
   qorFileChooser::Request request;
   request.Type = qorFileChooser::SAVE_FILE;
@@ -158,8 +165,8 @@ std::string qorGetAppDataDirectory()
 
 std::string qorGetApplicationDirectory()
 {
-  wxFileName folder = wxFileName::DirName(
-    wxFileName(qorGetStandardPaths().GetExecutablePath()).GetPath());
+  wxFileName folder =
+    wxFileName::DirName(wxFileName(qorGetStandardPaths().GetExecutablePath()).GetPath());
   folder.RemoveLastDir();
   return folder.GetPath().utf8_string();
 }
@@ -179,10 +186,11 @@ std::string qorGetDocumentsDirectory()
 wxColour qorRandomColour()
 {
   static const unsigned char palette[16][3] = {
-    {229, 166, 215}, {224, 86, 86},   {224, 143, 87},  {224, 198, 87},
-    {198, 224, 87},  {143, 224, 87},  {87, 224, 87},   {87, 224, 143},
-    {87, 224, 198},  {88, 199, 195},  {87, 224, 198},  {88, 88, 225},
-    {140, 88, 225},  {196, 88, 225},  {225, 188, 199}, {224, 87, 143}};
+    { 229, 166, 215 }, { 224, 86, 86 },  { 224, 143, 87 },  { 224, 198, 87 },
+    { 198, 224, 87 },  { 143, 224, 87 }, { 87, 224, 87 },   { 87, 224, 143 },
+    { 87, 224, 198 },  { 88, 199, 195 }, { 87, 224, 198 },  { 88, 88, 225 },
+    { 140, 88, 225 },  { 196, 88, 225 }, { 225, 188, 199 }, { 224, 87, 143 }
+  };
   static int counter = 117;
   const int index = (counter * 13) % 16;
   counter = index + 1;
@@ -191,29 +199,33 @@ wxColour qorRandomColour()
 
 wxBitmap qorTintBitmap(const wxBitmap &bitmap)
 {
-  return MapPixels(bitmap, [](unsigned char *rgb) {
-    if (rgb[0] == 255 || rgb[1] == 255 || rgb[2] == 255)
-    {
-      return;
-    }
-    int h, s, l, r, g, b;
-    qorRGBToHSL(rgb[0], rgb[1], rgb[2], h, s, l);
-    qorHSLToRGB(210, 127, l, r, g, b);
-    rgb[0] = static_cast<unsigned char>(r);
-    rgb[1] = static_cast<unsigned char>(g);
-    rgb[2] = static_cast<unsigned char>(b);
-  });
+  return MapPixels(bitmap,
+                   [](unsigned char *rgb)
+                   {
+                     if (rgb[0] == 255 || rgb[1] == 255 || rgb[2] == 255)
+                     {
+                       return;
+                     }
+                     int h, s, l, r, g, b;
+                     qorRGBToHSL(rgb[0], rgb[1], rgb[2], h, s, l);
+                     qorHSLToRGB(210, 127, l, r, g, b);
+                     rgb[0] = static_cast<unsigned char>(r);
+                     rgb[1] = static_cast<unsigned char>(g);
+                     rgb[2] = static_cast<unsigned char>(b);
+                   });
 }
 
 wxBitmap qorWhiteFade(const wxBitmap &bitmap, double level)
 {
-  return MapPixels(bitmap, [level](unsigned char *rgb) {
-    for (int c = 0; c < 3; ++c)
-    {
-      const int faded = static_cast<int>(255 - (255 - rgb[c]) * level);
-      rgb[c] = static_cast<unsigned char>(std::clamp(faded, 0, 255));
-    }
-  });
+  return MapPixels(bitmap,
+                   [level](unsigned char *rgb)
+                   {
+                     for (int c = 0; c < 3; ++c)
+                     {
+                       const int faded = static_cast<int>(255 - (255 - rgb[c]) * level);
+                       rgb[c] = static_cast<unsigned char>(std::clamp(faded, 0, 255));
+                     }
+                   });
 }
 
 double qorRoundToPrecision(double value, int digits)

@@ -20,15 +20,21 @@ class wxWindow;
   An existing file, or the empty text when cancelled. The chooser starts in `initialPath`
   when it is a folder, else in its folder part.
 */
-std::string qorGetOpenFile(const char *initialPath, const char *wildcard,
-                           const char *message = nullptr, wxWindow *parent = nullptr);
+std::string qorGetOpenFile(const char *initialPath,
+                           const char *wildcard,
+                           const char *message = nullptr,
+                           wxWindow *parent = nullptr);
 /** Appends the chosen existing files to `files` (nothing when cancelled). */
-void qorGetOpenMultiFiles(const char *initialPath, const char *wildcard,
-                          std::vector<std::string> &files, const char *message = nullptr,
+void qorGetOpenMultiFiles(const char *initialPath,
+                          const char *wildcard,
+                          std::vector<std::string> &files,
+                          const char *message = nullptr,
                           wxWindow *parent = nullptr);
 /** A file to write ("NewFile" preset), or the empty text when cancelled. */
-std::string qorGetSaveFile(const char *initialPath, const char *wildcard,
-                           const char *message = nullptr, wxWindow *parent = nullptr,
+std::string qorGetSaveFile(const char *initialPath,
+                           const char *wildcard,
+                           const char *message = nullptr,
+                           wxWindow *parent = nullptr,
                            bool askOverwrite = true);
 
 /** The configuration value "LastUserFolder"; the documents folder when there is none. */

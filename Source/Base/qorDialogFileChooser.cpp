@@ -20,9 +20,12 @@ std::vector<std::string> qorDialogFileChooser::Choose(const Request &request)
   {
     style = wxFD_SAVE | (request.AskOverwrite ? wxFD_OVERWRITE_PROMPT : 0);
   }
-  wxFileDialog dialog(request.Parent, wxString::FromUTF8(request.Message),
-                      wxString::FromUTF8(request.Folder), wxString::FromUTF8(request.FileName),
-                      wxString::FromUTF8(request.Filter), style);
+  wxFileDialog dialog(request.Parent,
+                      wxString::FromUTF8(request.Message),
+                      wxString::FromUTF8(request.Folder),
+                      wxString::FromUTF8(request.FileName),
+                      wxString::FromUTF8(request.Filter),
+                      style);
   if (dialog.ShowModal() != wxID_OK)
   {
     return chosen;

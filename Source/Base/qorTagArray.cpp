@@ -1,6 +1,7 @@
 #include "qorTagArray.h"
 
 #include "qorIndent.h"
+#include "qorStorageElement.h"
 
 namespace
 {
@@ -103,4 +104,65 @@ void qorTagArray::Print(std::ostream &os, const int tabs) const
   {
     tag.second.Print(os, tabs + 1);
   }
+}
+
+int qorTagArray::InternalStore(qorStorageElement *element)
+{
+  const int result = Superclass::InternalStore(element);
+  if (result != 0)
+  {
+    return result;
+  }
+  element->SetAttributeInteger("NumberOfTags", GetNumberOfTags());
+  for (auto &tag : m_Tags)
+  {
+    const int stored = tag.second.Store(element->AppendChild("TItem"));
+    if (stored != 0)
+    {
+      return stored;
+    }
+  }
+  return 0;
+}
+
+int qorTagArray::InternalRestore(qorStorageElement *element)
+{
+  if (Superclass::InternalRestore(element) != 0)
+  {
+    return 1;
+  }
+  int expected = -1;
+  element->GetAttributeAsInteger("NumberOfTags", expected);
+  if (expected <= 0)
+  {
+    return 0;
+  }
+  int counted = 0;
+  int result = 0;
+  for (qorStorageElement *child : element->GetChildren())
+  {
+    if (counted >= expected)
+    {
+      break;
+    }
+    if (!qorString::Equals(child->GetName(), "TItem"))
+    {
+      continue;
+    }
+    qorTagItem item;
+    result = item.Restore(child);
+    SetTag(item);
+    ++counted;
+    if (result != 0)
+    {
+      break;
+    }
+  }
+  if (counted == expected)
+  {
+    return result;
+  }
+  qorErrorMacro("Error Restoring TagArray: wrong number of restored items, should be "
+                << expected << ", found " << element->GetChildren().size());
+  return 1;
 }

@@ -39,6 +39,11 @@ public:
 
   void Print(std::ostream &os, const int tabs = 0) const override;
 
+  /** The name, the attribute "NumberOfTags" and one "TItem" element per tag in name order. */
+  int InternalStore(qorStorageElement *element) override;
+  /** Sets the stored tags into the array; 1 when fewer than "NumberOfTags" could be read. */
+  int InternalRestore(qorStorageElement *element) override;
+
 protected:
   qorTagArray() = default;
 

@@ -1,7 +1,9 @@
 #include "qorTagItem.h"
 
 #include "qorIndent.h"
+#include "qorStorageElement.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <locale.h>
 
@@ -11,11 +13,47 @@ const char *TypeName(int type)
 {
   switch (type)
   {
-    case qorTagItem::MISSING: return "MISSING";
-    case qorTagItem::NUMERIC: return "NUMERIC";
-    case qorTagItem::STRING: return "STRING";
-    default: return "UNKNOWN";
+    case qorTagItem::MISSING:
+      return "MISSING";
+    case qorTagItem::NUMERIC:
+      return "NUMERIC";
+    case qorTagItem::STRING:
+      return "STRING";
+    default:
+      return "UNKNOWN";
   }
+}
+
+const char *StoredTypeName(int type)
+{
+  switch (type)
+  {
+    case qorTagItem::MISSING:
+      return "MIS";
+    case qorTagItem::NUMERIC:
+      return "NUM";
+    case qorTagItem::STRING:
+      return "STR";
+    default:
+      return "UNK";
+  }
+}
+
+int StoredType(const qorString &text)
+{
+  if (text == "NUM")
+  {
+    return qorTagItem::NUMERIC;
+  }
+  if (text == "STR")
+  {
+    return qorTagItem::STRING;
+  }
+  if (text == "MIS")
+  {
+    return qorTagItem::MISSING;
+  }
+  return qorStorageElement::ToInteger(text.GetCStr());
 }
 
 /** The longest leading part that reads as a number, in the C locale; 0 when there is none. */
@@ -39,7 +77,9 @@ qorTagItem::qorTagItem(const char *name, double value)
   SetValue(value, 0);
 }
 
-qorTagItem::qorTagItem(const qorTagItem &other) : qorUtility()
+qorTagItem::qorTagItem(const qorTagItem &other)
+  : qorStorable()
+  , qorUtility()
 {
   DeepCopy(&other);
 }
@@ -164,4 +204,45 @@ void qorTagItem::Print(std::ostream &os, const int tabs) const
     os << single.GetCStr() << " NumComp: " << m_Components.size();
   }
   os << std::endl;
+}
+
+int qorTagItem::InternalStore(qorStorageElement *element)
+{
+  element->SetAttribute("Name", m_Name.GetCStr());
+  element->SetAttributeInteger("Mult", GetNumberOfComponents());
+  element->SetAttribute("Type", StoredTypeName(m_Type));
+  return element->StoreStringVector("TItem", m_Components, GetNumberOfComponents(), "TC");
+}
+
+int qorTagItem::InternalRestore(qorStorageElement *element)
+{
+  qorString name;
+  if (!element->GetAttribute("Name", name))
+  {
+    return 1;
+  }
+  m_Name = name;
+  qorString type;
+  if (!element->GetAttribute("Type", type))
+  {
+    return 1;
+  }
+  m_Type = StoredType(type);
+  int count = 0;
+  if (!element->GetAttributeAsInteger("Mult", count))
+  {
+    return 1;
+  }
+  // Components the document declares but does not hold stay empty; a damaged count must
+  // not make us allocate far beyond what the document holds.
+  const int MaxEmptyComponents = 4096;
+  qorStorageElement *items = element->FindNestedElement("TItem");
+  const int stored = items ? static_cast<int>(items->GetChildren().size()) : 0;
+  count = std::clamp(count, 0, std::max(stored, MaxEmptyComponents));
+  m_Components.clear();
+  SetNumberOfComponents(count);
+  return element->RestoreStringVectorByName("TItem", m_Components, GetNumberOfComponents(), "TC") ==
+             0
+           ? 0
+           : 1;
 }

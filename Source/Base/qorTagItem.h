@@ -1,6 +1,7 @@
 #ifndef qorTagItem_h
 #define qorTagItem_h
 
+#include "qorStorable.h"
 #include "qorString.h"
 #include "qorUtility.h"
 
@@ -11,7 +12,9 @@
   One tag: a name, a type and any number of components, always held as text (numbers as
   their "%.16g" text). Held and copied by value; copying is `DeepCopy`.
 */
-class qorTagItem : public qorUtility
+class qorTagItem
+  : public qorStorable
+  , public qorUtility
 {
 public:
   enum TagType
@@ -28,7 +31,7 @@ public:
   qorTagItem(const char *name, double value);
   qorTagItem(const qorTagItem &other);
   qorTagItem &operator=(const qorTagItem &other);
-  virtual ~qorTagItem() = default;
+  ~qorTagItem() override = default;
 
   void SetName(const char *name) { m_Name.Copy(name); }
   const char *GetName() const { return m_Name.GetCStr(); }
@@ -74,6 +77,11 @@ public:
   bool operator!=(const qorTagItem &other) const { return !Equals(&other); }
 
   virtual void Print(std::ostream &os, const int tabs = 0) const;
+
+  /** Attributes "Name", "Mult" and "Type", and the components as "TC" texts in "TItem". */
+  int InternalStore(qorStorageElement *element) override;
+  /** 1 when "Name", "Type", "Mult" or "TItem" is missing; fields read before stay. */
+  int InternalRestore(qorStorageElement *element) override;
 
 protected:
   qorString m_Name;

@@ -58,8 +58,9 @@ int qorPipeFactory::Initialize()
   return 0;
 }
 
-void qorPipeFactory::RegisterNewPipe(const char *className, const char *description,
-  CreateFunction create)
+void qorPipeFactory::RegisterNewPipe(const char *className,
+                                     const char *description,
+                                     CreateFunction create)
 {
   std::vector<std::string> &names = PipeNames();
   if (!className || std::find(names.begin(), names.end(), className) != names.end())

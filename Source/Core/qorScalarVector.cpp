@@ -8,7 +8,7 @@ int qorScalarVector::InternalStore(qorStorageElement *element)
   element->SetAttributeInteger("NumberOfItems", GetNumberOfItems());
   for (const auto &entry : m_Items)
   {
-    const double pair[2] = {entry.first, entry.second};
+    const double pair[2] = { entry.first, entry.second };
     element->StoreDoubleArray("Scalar", pair, 2);
   }
   return 0;
@@ -25,7 +25,8 @@ int qorScalarVector::InternalRestore(qorStorageElement *element)
   element->GetNestedElementsByName("Scalar", scalars);
   if (static_cast<int>(scalars.size()) != count)
   {
-    qorWarningMacro("Restore I/O error: found wrong number of scalar value in restored ScalarVector.");
+    qorWarningMacro(
+      "Restore I/O error: found wrong number of scalar value in restored ScalarVector.");
   }
   for (qorStorageElement *scalar : scalars)
   {

@@ -5,7 +5,9 @@
 #include "qorTimeMapScalar.h"
 
 /** Scalar values over time, stored as "Scalar" elements of (time stamp, value). */
-class qorScalarVector : public qorTimeMapScalar<double>, public qorStorable
+class qorScalarVector
+  : public qorTimeMapScalar<double>
+  , public qorStorable
 {
   qorTypeMacro(qorScalarVector, qorTimeMapScalar<double>);
 

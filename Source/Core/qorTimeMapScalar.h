@@ -12,7 +12,10 @@
   Plain values keyed by time stamp, at most one per stamp, looked up by the nearest-entry
   rule of the time maps. Every change marks the map modified.
 */
-template <class T> class qorTimeMapScalar : public qorReferenceCounted, public qorTimeStamped
+template<class T>
+class qorTimeMapScalar
+  : public qorReferenceCounted
+  , public qorTimeStamped
 {
 public:
   using MapType = std::map<double, T>;

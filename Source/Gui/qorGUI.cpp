@@ -15,11 +15,11 @@
 #include <wx/combobox.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
-#include <wx/radiobox.h>
-#include <wx/slider.h>
 #include <wx/menu.h>
+#include <wx/radiobox.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
+#include <wx/slider.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -83,6 +83,7 @@ WidgetIdPool &Pool()
 const int PanelWidth = 201;
 } // namespace
 
+// clang-format off
 wxBEGIN_EVENT_TABLE(qorGUI, qorGUIPanel)
   EVT_COMMAND_RANGE(MINID, MAXID, wxEVT_LISTBOX, qorGUI::HandleListBoxSelection)
   EVT_LIST_ITEM_SELECTED(wxID_ANY, qorGUI::HandleListItemSelected)
@@ -90,13 +91,20 @@ wxBEGIN_EVENT_TABLE(qorGUI, qorGUIPanel)
   EVT_COMMAND_RANGE(MINID, MAXID, wxEVT_RADIOBUTTON, qorGUI::HandleRadioButton)
   EVT_COMMAND_RANGE(MINID, MAXID, wxEVT_SLIDER, qorGUI::HandleSliderCommand)
   EVT_MOUSEWHEEL(qorGUI::HandleMouseWheel)
-wxEND_EVENT_TABLE()
+wxEND_EVENT_TABLE();
+// clang-format on
 
 qorGUI::qorGUI(qorObserver *listener)
-  : qorGUIPanel(qorGetFrame(), wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                wxTAB_TRAVERSAL | wxCLIP_CHILDREN | wxBORDER_NONE, "panel"),
-    m_Listener(listener), m_BackgroundColour(251, 251, 253), m_UseBackgroundColour(false),
-    m_EntryStyle(wxSUNKEN_BORDER)
+  : qorGUIPanel(qorGetFrame(),
+                wxID_ANY,
+                wxDefaultPosition,
+                wxDefaultSize,
+                wxTAB_TRAVERSAL | wxCLIP_CHILDREN | wxBORDER_NONE,
+                "panel")
+  , m_Listener(listener)
+  , m_BackgroundColour(251, 251, 253)
+  , m_UseBackgroundColour(false)
+  , m_EntryStyle(wxSUNKEN_BORDER)
 {
   m_Sizer = new wxBoxSizer(wxVERTICAL);
   SetAutoLayout(true);
@@ -140,7 +148,7 @@ int qorGUI::GetModuleId(int widgetId) const
 
 int qorGUI::GetMetrics(int index)
 {
-  static const int metrics[] = {1, 5, 2, 18, 20, 55, 45, 199, 139, 217};
+  static const int metrics[] = { 1, 5, 2, 18, 20, 55, 45, 199, 139, 217 };
   return index >= 0 && index < 10 ? metrics[index] : 0;
 }
 
@@ -312,8 +320,13 @@ void qorGUI::FitControl(wxWindow *control, int width, int height)
 
 wxStaticText *qorGUI::MakeLabel(const wxString &text, int id, int height)
 {
-  wxStaticText *label = new wxStaticText(this, id, text, wxDefaultPosition, wxDefaultSize,
-                                         wxALIGN_RIGHT | wxST_NO_AUTORESIZE, "staticText");
+  wxStaticText *label = new wxStaticText(this,
+                                         id,
+                                         text,
+                                         wxDefaultPosition,
+                                         wxDefaultSize,
+                                         wxALIGN_RIGHT | wxST_NO_AUTORESIZE,
+                                         "staticText");
   label->SetFont(m_NormalFont);
   if (m_UseBackgroundColour)
   {
@@ -325,8 +338,14 @@ wxStaticText *qorGUI::MakeLabel(const wxString &text, int id, int height)
 
 wxTextCtrl *qorGUI::MakeEntry(int id, int width, int height, long extraStyle)
 {
-  wxTextCtrl *entry = new wxTextCtrl(this, id, "", wxDefaultPosition, wxDefaultSize,
-                                     m_EntryStyle | extraStyle, wxDefaultValidator, "text");
+  wxTextCtrl *entry = new wxTextCtrl(this,
+                                     id,
+                                     "",
+                                     wxDefaultPosition,
+                                     wxDefaultSize,
+                                     m_EntryStyle | extraStyle,
+                                     wxDefaultValidator,
+                                     "text");
   entry->SetFont(m_NormalFont);
   FitControl(entry, width, height);
   return entry;
@@ -383,8 +402,7 @@ void qorGUI::LabelVar(qorString *var, bool bold, bool multiline)
   label->SetValidator(qorGUIValidator(this, -1, static_cast<wxStaticText *>(label), var));
 }
 
-void qorGUI::Label2(const qorString &label, const qorString &value, bool boldLabel,
-                    bool boldValue)
+void qorGUI::Label2(const qorString &label, const qorString &value, bool boldLabel, bool boldValue)
 {
   wxStaticText *left = MakeLabel(label.ToWx(), wxID_ANY);
   left->SetFont(boldLabel ? m_BoldFont : m_NormalFont);
@@ -418,15 +436,20 @@ void qorGUI::Divider(long style)
   }
   else
   {
-    divider = new wxStaticLine(this, wxID_ANY, wxDefaultPosition, size, wxLI_HORIZONTAL,
-                               "staticText");
+    divider =
+      new wxStaticLine(this, wxID_ANY, wxDefaultPosition, size, wxLI_HORIZONTAL, "staticText");
   }
   divider->SetMinSize(size);
   m_Sizer->Add(divider, 0, wxALL, style == 0 ? 1 : 2);
 }
 
-void qorGUI::MakeTextRow(int id, const wxString &label, const wxString &tooltip, bool multiline,
-                         bool password, wxTextCtrl *&entry, int &entryId)
+void qorGUI::MakeTextRow(int id,
+                         const wxString &label,
+                         const wxString &tooltip,
+                         bool multiline,
+                         bool password,
+                         wxTextCtrl *&entry,
+                         int &entryId)
 {
   long style = multiline ? wxTE_MULTILINE | wxTE_WORDWRAP : wxTE_PROCESS_ENTER;
   if (password)
@@ -448,8 +471,12 @@ void qorGUI::MakeTextRow(int id, const wxString &label, const wxString &tooltip,
   }
 }
 
-void qorGUI::String(int id, const qorString &label, qorString *var, const qorString &tooltip,
-                    bool multiline, bool password)
+void qorGUI::String(int id,
+                    const qorString &label,
+                    qorString *var,
+                    const qorString &tooltip,
+                    bool multiline,
+                    bool password)
 {
   wxTextCtrl *entry;
   int entryId;
@@ -457,8 +484,12 @@ void qorGUI::String(int id, const qorString &label, qorString *var, const qorStr
   entry->SetValidator(qorGUIValidator(this, entryId, entry, var));
 }
 
-void qorGUI::StringWx(int id, const wxString &label, wxString *var, const wxString &tooltip,
-                      bool multiline, bool password)
+void qorGUI::StringWx(int id,
+                      const wxString &label,
+                      wxString *var,
+                      const wxString &tooltip,
+                      bool multiline,
+                      bool password)
 {
   wxTextCtrl *entry;
   int entryId;
@@ -481,8 +512,13 @@ void qorGUI::AddNumberRow(int id, const wxString &label, bool labelWithoutId, wx
   }
 }
 
-void qorGUI::Integer(int id, const qorString &label, int *var, int minimum, int maximum,
-                     const qorString &tooltip, bool labelWithoutId)
+void qorGUI::Integer(int id,
+                     const qorString &label,
+                     int *var,
+                     int minimum,
+                     int maximum,
+                     const qorString &tooltip,
+                     bool labelWithoutId)
 {
   wxTextCtrl *entry;
   AddNumberRow(id, label.ToWx(), labelWithoutId, entry);
@@ -490,19 +526,31 @@ void qorGUI::Integer(int id, const qorString &label, int *var, int minimum, int 
   SetTip(entry, tooltip.ToWx());
 }
 
-void qorGUI::Double(int id, const qorString &label, double *var, double minimum, double maximum,
-                    int digits, const qorString &tooltip, bool labelWithoutId)
+void qorGUI::Double(int id,
+                    const qorString &label,
+                    double *var,
+                    double minimum,
+                    double maximum,
+                    int digits,
+                    const qorString &tooltip,
+                    bool labelWithoutId)
 {
   wxTextCtrl *entry;
   AddNumberRow(id, label.ToWx(), labelWithoutId, entry);
-  entry->SetValidator(
-    qorGUIValidator(this, entry->GetId(), entry, var, minimum, maximum, digits));
+  entry->SetValidator(qorGUIValidator(this, entry->GetId(), entry, var, minimum, maximum, digits));
   SetTip(entry, tooltip.ToWx());
 }
 
-void qorGUI::DoubleUpDown(int entryId, int minusId, int plusId, const qorString &label,
-                          double *var, double minimum, double maximum, int digits,
-                          const qorString &tooltip, bool labelWithoutId)
+void qorGUI::DoubleUpDown(int entryId,
+                          int minusId,
+                          int plusId,
+                          const qorString &label,
+                          double *var,
+                          double minimum,
+                          double maximum,
+                          int digits,
+                          const qorString &tooltip,
+                          bool labelWithoutId)
 {
   wxBoxSizer *row = new wxBoxSizer(wxHORIZONTAL);
   const int height = GetMetrics(4);
@@ -510,19 +558,20 @@ void qorGUI::DoubleUpDown(int entryId, int minusId, int plusId, const qorString 
   if (!label.IsEmpty())
   {
     row->Add(MakeLabel(label.ToWx(), labelWithoutId ? wxID_ANY : GetWidgetId(entryId), height),
-             0, wxRIGHT, GetMetrics(1));
+             0,
+             wxRIGHT,
+             GetMetrics(1));
     entryWidth = 103;
   }
   wxTextCtrl *entry = MakeEntry(GetWidgetId(entryId), entryWidth, height);
-  entry->SetValidator(
-    qorGUIValidator(this, entry->GetId(), entry, var, minimum, maximum, digits));
+  entry->SetValidator(qorGUIValidator(this, entry->GetId(), entry, var, minimum, maximum, digits));
   SetTip(entry, tooltip.ToWx());
   row->Add(entry, 0, 0, 0);
   const struct
   {
     int Id;
     const char *Text;
-  } buttons[] = {{minusId, "-"}, {plusId, "+"}};
+  } buttons[] = { { minusId, "-" }, { plusId, "+" } };
   for (const auto &b : buttons)
   {
     qorGUIButton *button = new qorGUIButton(this, GetWidgetId(b.Id), b.Text);
@@ -534,8 +583,14 @@ void qorGUI::DoubleUpDown(int entryId, int minusId, int plusId, const qorString 
   AddRow(row);
 }
 
-void qorGUI::Vector(int id, const wxString &label, double var[3], double minimum,
-                    double maximum, int digits, const wxString &tooltip, const wxColour *colours)
+void qorGUI::Vector(int id,
+                    const wxString &label,
+                    double var[3],
+                    double minimum,
+                    double maximum,
+                    int digits,
+                    const wxString &tooltip,
+                    const wxColour *colours)
 {
   wxBoxSizer *row = new wxBoxSizer(wxHORIZONTAL);
   row->Add(MakeLabel(label, GetWidgetId(id)), 0, wxRIGHT, GetMetrics(1));
@@ -554,8 +609,14 @@ void qorGUI::Vector(int id, const wxString &label, double var[3], double minimum
   AddRow(row);
 }
 
-void qorGUI::VectorN(int id, const wxString &label, double *var, int count, double minimum,
-                     double maximum, int digits, const wxString &tooltip)
+void qorGUI::VectorN(int id,
+                     const wxString &label,
+                     double *var,
+                     int count,
+                     double minimum,
+                     double maximum,
+                     int digits,
+                     const wxString &tooltip)
 {
   wxBoxSizer *row = new wxBoxSizer(wxHORIZONTAL);
   if (!label.empty())
@@ -594,20 +655,22 @@ void qorGUI::AddPair(wxWindow *first, wxWindow *second, long flag)
   AddRow(row, static_cast<int>(flag | wxALL));
 }
 
-void qorGUI::Button(int id, const qorString &buttonText, const qorString &label,
+void qorGUI::Button(int id,
+                    const qorString &buttonText,
+                    const qorString &label,
                     const qorString &tooltip)
 {
   if (label.IsEmpty())
   {
-    qorGUIButton *button = MakeButton(GetWidgetId(id), buttonText.ToWx(), GetMetrics(7),
-                                      GetMetrics(4));
+    qorGUIButton *button =
+      MakeButton(GetWidgetId(id), buttonText.ToWx(), GetMetrics(7), GetMetrics(4));
     SetTip(button, tooltip.ToWx());
     m_Sizer->Add(button, 0, wxALL, 1);
     return;
   }
   wxStaticText *labelText = MakeLabel(label.ToWx(), GetWidgetId(id));
-  qorGUIButton *button = MakeButton(GetWidgetId(id), buttonText.ToWx(), GetMetrics(8),
-                                    GetMetrics(4));
+  qorGUIButton *button =
+    MakeButton(GetWidgetId(id), buttonText.ToWx(), GetMetrics(8), GetMetrics(4));
   SetTip(button, tooltip.ToWx());
   wxBoxSizer *row = new wxBoxSizer(wxHORIZONTAL);
   row->Add(labelText, 0, wxALIGN_CENTRE_VERTICAL | wxRIGHT, GetMetrics(1));
@@ -615,14 +678,16 @@ void qorGUI::Button(int id, const qorString &buttonText, const qorString &label,
   AddRow(row);
 }
 
-void qorGUI::ButtonWithLabelVar(int id, qorString *labelVar, const qorString &buttonText,
+void qorGUI::ButtonWithLabelVar(int id,
+                                qorString *labelVar,
+                                const qorString &buttonText,
                                 const qorString &tooltip)
 {
   const int labelId = GetWidgetId(id);
   wxStaticText *labelText = MakeLabel(labelVar ? labelVar->ToWx() : wxString(), labelId);
   labelText->SetValidator(qorGUIValidator(this, labelId, labelText, labelVar));
-  qorGUIButton *button = MakeButton(GetWidgetId(id), buttonText.ToWx(), GetMetrics(8),
-                                    GetMetrics(4));
+  qorGUIButton *button =
+    MakeButton(GetWidgetId(id), buttonText.ToWx(), GetMetrics(8), GetMetrics(4));
   SetTip(button, tooltip.ToWx());
   wxBoxSizer *row = new wxBoxSizer(wxHORIZONTAL);
   row->Add(labelText, 0, wxALIGN_CENTRE_VERTICAL | wxRIGHT, GetMetrics(1));
@@ -630,11 +695,15 @@ void qorGUI::ButtonWithLabelVar(int id, qorString *labelVar, const qorString &bu
   AddRow(row);
 }
 
-void qorGUI::ButtonAndHelp(int id, int helpId, const wxString &buttonText,
-                           const qorString &tooltip, long alignment, int width)
+void qorGUI::ButtonAndHelp(int id,
+                           int helpId,
+                           const wxString &buttonText,
+                           const qorString &tooltip,
+                           long alignment,
+                           int width)
 {
-  qorGUIButton *button = MakeButton(GetWidgetId(id), buttonText, width < 0 ? 179 : width,
-                                    GetMetrics(4));
+  qorGUIButton *button =
+    MakeButton(GetWidgetId(id), buttonText, width < 0 ? 179 : width, GetMetrics(4));
   SetTip(button, tooltip.ToWx());
   const int helpWidgetId = GetWidgetId(helpId);
   qorGUIPicButton *help = new qorGUIPicButton(this, "BUTTON_HELP", helpWidgetId, this, 4);
@@ -642,8 +711,12 @@ void qorGUI::ButtonAndHelp(int id, int helpId, const wxString &buttonText,
   AddPair(button, help, alignment);
 }
 
-void qorGUI::TwoButtons(int firstId, int secondId, const wxString &firstText,
-                        const wxString &secondText, long alignment, int width)
+void qorGUI::TwoButtons(int firstId,
+                        int secondId,
+                        const wxString &firstText,
+                        const wxString &secondText,
+                        long alignment,
+                        int width)
 {
   const int w = width < 0 ? 99 : width;
   qorGUIButton *first = MakeButton(GetWidgetId(firstId), firstText, w, GetMetrics(4));
@@ -658,14 +731,23 @@ void qorGUI::OkCancel()
   AddPair(ok, cancel, 0);
 }
 
-void qorGUI::Bool(int id, const qorString &label, int *var, bool labelOnBox,
+void qorGUI::Bool(int id,
+                  const qorString &label,
+                  int *var,
+                  bool labelOnBox,
                   const qorString &tooltip)
 {
   wxCheckBox *box;
   if (labelOnBox)
   {
-    box = new wxCheckBox(this, GetWidgetId(id), label.ToWx(), wxDefaultPosition, wxDefaultSize, 0,
-                         wxDefaultValidator, "check");
+    box = new wxCheckBox(this,
+                         GetWidgetId(id),
+                         label.ToWx(),
+                         wxDefaultPosition,
+                         wxDefaultSize,
+                         0,
+                         wxDefaultValidator,
+                         "check");
     box->SetFont(m_NormalFont);
     FitControl(box, -1, GetMetrics(4));
     m_Sizer->Add(box, 0, wxALL, 1);
@@ -673,8 +755,14 @@ void qorGUI::Bool(int id, const qorString &label, int *var, bool labelOnBox,
   else
   {
     wxStaticText *labelText = MakeLabel(label.ToWx(), GetWidgetId(id));
-    box = new wxCheckBox(this, GetWidgetId(id), "", wxDefaultPosition, wxDefaultSize,
-                         m_EntryStyle, wxDefaultValidator, "check");
+    box = new wxCheckBox(this,
+                         GetWidgetId(id),
+                         "",
+                         wxDefaultPosition,
+                         wxDefaultSize,
+                         m_EntryStyle,
+                         wxDefaultValidator,
+                         "check");
     box->SetFont(m_NormalFont);
     FitControl(box, GetMetrics(8), GetMetrics(3));
     AddLabelled(labelText, box);
@@ -687,12 +775,24 @@ void qorGUI::Bool(int id, const qorString &label, int *var, bool labelOnBox,
   SetTip(box, tooltip.ToWx());
 }
 
-wxComboBox *qorGUI::Combo(int id, const qorString &label, int *var, int count,
-                          const wxString choices[], const qorString &tooltip)
+wxComboBox *qorGUI::Combo(int id,
+                          const qorString &label,
+                          int *var,
+                          int count,
+                          const wxString choices[],
+                          const qorString &tooltip)
 {
-  wxStaticText *labelText = label.IsEmpty() ? nullptr : MakeLabel(label.ToWx(), GetWidgetId(id), -1);
-  wxComboBox *combo = new wxComboBox(this, GetWidgetId(id), "", wxDefaultPosition, wxDefaultSize,
-                                     count, choices, wxCB_READONLY, wxDefaultValidator,
+  wxStaticText *labelText =
+    label.IsEmpty() ? nullptr : MakeLabel(label.ToWx(), GetWidgetId(id), -1);
+  wxComboBox *combo = new wxComboBox(this,
+                                     GetWidgetId(id),
+                                     "",
+                                     wxDefaultPosition,
+                                     wxDefaultSize,
+                                     count,
+                                     choices,
+                                     wxCB_READONLY,
+                                     wxDefaultValidator,
                                      "comboBox");
   combo->SetFont(m_NormalFont);
   FitControl(combo, labelText ? GetMetrics(8) : GetMetrics(7), -1);
@@ -702,13 +802,26 @@ wxComboBox *qorGUI::Combo(int id, const qorString &label, int *var, int count,
   return combo;
 }
 
-void qorGUI::Radio(int id, const wxString &label, int *var, int count, const wxString choices[],
-                   int majorDimension, const wxString &tooltip, long style)
+void qorGUI::Radio(int id,
+                   const wxString &label,
+                   int *var,
+                   int count,
+                   const wxString choices[],
+                   int majorDimension,
+                   const wxString &tooltip,
+                   long style)
 {
   wxStaticText *labelText = label.empty() ? nullptr : MakeLabel(label, GetWidgetId(id), -1);
-  wxRadioBox *box = new wxRadioBox(this, GetWidgetId(id), "", wxDefaultPosition, wxDefaultSize,
-                                   count, choices, majorDimension,
-                                   m_EntryStyle | style | wxTAB_TRAVERSAL, wxDefaultValidator,
+  wxRadioBox *box = new wxRadioBox(this,
+                                   GetWidgetId(id),
+                                   "",
+                                   wxDefaultPosition,
+                                   wxDefaultSize,
+                                   count,
+                                   choices,
+                                   majorDimension,
+                                   m_EntryStyle | style | wxTAB_TRAVERSAL,
+                                   wxDefaultValidator,
                                    "radioBox");
   box->SetFont(m_NormalFont);
   FitControl(box, labelText ? GetMetrics(8) : GetMetrics(7), -1);
@@ -728,12 +841,23 @@ void qorGUI::Radio(int id, const wxString &label, int *var, int count, const wxS
   }
 }
 
-wxListBox *qorGUI::ListBox(int id, const wxString &label, int height, const wxString &tooltip,
-                           long style, int width)
+wxListBox *qorGUI::ListBox(int id,
+                           const wxString &label,
+                           int height,
+                           const wxString &tooltip,
+                           long style,
+                           int width)
 {
   const int w = width >= 0 ? width : (label.empty() ? GetMetrics(7) : GetMetrics(8));
-  wxListBox *list = new wxListBox(this, GetWidgetId(id), wxDefaultPosition, wxDefaultSize, 0,
-                                  nullptr, m_EntryStyle | style, wxDefaultValidator, "listBox");
+  wxListBox *list = new wxListBox(this,
+                                  GetWidgetId(id),
+                                  wxDefaultPosition,
+                                  wxDefaultSize,
+                                  0,
+                                  nullptr,
+                                  m_EntryStyle | style,
+                                  wxDefaultValidator,
+                                  "listBox");
   list->SetFont(m_NormalFont);
   FitControl(list, w, height);
   list->SetValidator(qorGUIValidator(this, list->GetId(), list));
@@ -748,12 +872,21 @@ wxListBox *qorGUI::ListBox(int id, const wxString &label, int height, const wxSt
   return list;
 }
 
-wxListCtrl *qorGUI::ListCtrl(int id, const wxString &label, int height, const wxString &tooltip,
-                             long style, int width)
+wxListCtrl *qorGUI::ListCtrl(int id,
+                             const wxString &label,
+                             int height,
+                             const wxString &tooltip,
+                             long style,
+                             int width)
 {
   const int w = width >= 0 ? width : (label.empty() ? GetMetrics(7) : GetMetrics(8));
-  wxListCtrl *list = new wxListCtrl(this, GetWidgetId(id), wxDefaultPosition, wxDefaultSize,
-                                    m_EntryStyle | style, wxDefaultValidator, "listCtrl");
+  wxListCtrl *list = new wxListCtrl(this,
+                                    GetWidgetId(id),
+                                    wxDefaultPosition,
+                                    wxDefaultSize,
+                                    m_EntryStyle | style,
+                                    wxDefaultValidator,
+                                    "listCtrl");
   list->SetFont(m_NormalFont);
   FitControl(list, w, height);
   list->SetValidator(qorGUIValidator(this, list->GetId(), list));
@@ -768,12 +901,14 @@ wxListCtrl *qorGUI::ListCtrl(int id, const wxString &label, int height, const wx
   return list;
 }
 
-qorGUICheckListBox *qorGUI::CheckList(int id, const wxString &label, int height,
+qorGUICheckListBox *qorGUI::CheckList(int id,
+                                      const wxString &label,
+                                      int height,
                                       const wxString &tooltip)
 {
   const wxSize size(FromDIP(label.empty() ? GetMetrics(7) : GetMetrics(8)), FromDIP(height));
-  qorGUICheckListBox *list = new qorGUICheckListBox(this, GetWidgetId(id), wxDefaultPosition,
-                                                    size, wxTAB_TRAVERSAL | wxCLIP_CHILDREN);
+  qorGUICheckListBox *list = new qorGUICheckListBox(
+    this, GetWidgetId(id), wxDefaultPosition, size, wxTAB_TRAVERSAL | wxCLIP_CHILDREN);
   list->SetMinSize(size);
   list->SetListener(this);
   SetTip(list, tooltip);
@@ -788,23 +923,34 @@ qorGUICheckListBox *qorGUI::CheckList(int id, const wxString &label, int height,
   return list;
 }
 
-wxSlider *qorGUI::Slider(int id, const wxString &label, int *var, int minimum, int maximum,
-                         const wxString &tooltip, bool showEntry)
+wxSlider *qorGUI::Slider(int id,
+                         const wxString &label,
+                         int *var,
+                         int minimum,
+                         int maximum,
+                         const wxString &tooltip,
+                         bool showEntry)
 {
   wxStaticText *labelText =
     showEntry && !label.empty() ? MakeLabel(label, GetWidgetId(id)) : nullptr;
   wxTextCtrl *entry = MakeEntry(GetWidgetId(id), 36, GetMetrics(3), 0);
-  wxSlider *slider = new wxSlider(this, GetWidgetId(id), minimum, minimum, maximum,
-                                  wxDefaultPosition, wxDefaultSize, wxSL_HORIZONTAL,
-                                  wxDefaultValidator, "slider");
+  wxSlider *slider = new wxSlider(this,
+                                  GetWidgetId(id),
+                                  minimum,
+                                  minimum,
+                                  maximum,
+                                  wxDefaultPosition,
+                                  wxDefaultSize,
+                                  wxSL_HORIZONTAL,
+                                  wxDefaultValidator,
+                                  "slider");
   FitControl(slider, !showEntry ? GetMetrics(7) : (labelText ? 103 : 163), GetMetrics(3));
   if (m_UseBackgroundColour)
   {
     slider->SetBackgroundColour(m_BackgroundColour);
   }
   slider->SetValidator(qorGUIValidator(this, slider->GetId(), slider, var, entry));
-  entry->SetValidator(
-    qorGUIValidator(this, entry->GetId(), entry, var, slider, minimum, maximum));
+  entry->SetValidator(qorGUIValidator(this, entry->GetId(), entry, var, slider, minimum, maximum));
   SetTip(entry, tooltip);
   wxBoxSizer *row = new wxBoxSizer(wxHORIZONTAL);
   if (labelText)
@@ -824,25 +970,34 @@ wxSlider *qorGUI::Slider(int id, const wxString &label, int *var, int minimum, i
   return slider;
 }
 
-qorGUIFloatSlider *qorGUI::FloatSlider(int id, const wxString &label, double *var,
-                                       double minimum, double maximum, const wxSize &size,
-                                       const wxString &tooltip, bool entryEnabled)
+qorGUIFloatSlider *qorGUI::FloatSlider(int id,
+                                       const wxString &label,
+                                       double *var,
+                                       double minimum,
+                                       double maximum,
+                                       const wxSize &size,
+                                       const wxString &tooltip,
+                                       bool entryEnabled)
 {
   wxStaticText *labelText = label.empty() ? nullptr : MakeLabel(label, GetWidgetId(id));
   wxTextCtrl *entry = MakeEntry(GetWidgetId(id), 36, GetMetrics(3));
   entry->Enable(entryEnabled);
-  qorGUIFloatSlider *slider = new qorGUIFloatSlider(this, GetWidgetId(id), var ? *var : 0,
-                                                    minimum, maximum, wxDefaultPosition,
-                                                    wxDefaultSize, wxSL_HORIZONTAL);
-  FitControl(slider, size.x >= 0 ? size.x : (labelText ? 103 : 163),
-             size.y >= 0 ? size.y : GetMetrics(3));
+  qorGUIFloatSlider *slider = new qorGUIFloatSlider(this,
+                                                    GetWidgetId(id),
+                                                    var ? *var : 0,
+                                                    minimum,
+                                                    maximum,
+                                                    wxDefaultPosition,
+                                                    wxDefaultSize,
+                                                    wxSL_HORIZONTAL);
+  FitControl(
+    slider, size.x >= 0 ? size.x : (labelText ? 103 : 163), size.y >= 0 ? size.y : GetMetrics(3));
   if (m_UseBackgroundColour)
   {
     slider->SetBackgroundColour(m_BackgroundColour);
   }
   slider->SetValidator(qorGUIValidator(this, slider->GetId(), slider, var, entry));
-  entry->SetValidator(
-    qorGUIValidator(this, entry->GetId(), entry, var, slider, minimum, maximum));
+  entry->SetValidator(qorGUIValidator(this, entry->GetId(), entry, var, slider, minimum, maximum));
   SetTip(entry, tooltip);
   wxBoxSizer *row = new wxBoxSizer(wxHORIZONTAL);
   if (labelText)
@@ -874,19 +1029,38 @@ void qorGUI::DirOpen(int id, const qorString &label, qorString *var, const qorSt
   AddRow(row);
 }
 
-qorGUICrossIncremental *qorGUI::CrossIncremental(int id, const wxString &title, double *step,
-                                                 double *verticalValue, double *horizontalValue,
-                                                 int layout, const wxString &tooltip,
-                                                 bool boldTitle, bool stepChoice, int digits,
+qorGUICrossIncremental *qorGUI::CrossIncremental(int id,
+                                                 const wxString &title,
+                                                 double *step,
+                                                 double *verticalValue,
+                                                 double *horizontalValue,
+                                                 int layout,
+                                                 const wxString &tooltip,
+                                                 bool boldTitle,
+                                                 bool stepChoice,
+                                                 int digits,
                                                  const qorString *verticalLabels,
                                                  const qorString *horizontalLabels)
 {
   // The range is the single-precision 1e38, as the step entries have always had.
   const double limit = static_cast<double>(1.0e38f);
-  qorGUICrossIncremental *cross = new qorGUICrossIncremental(
-    this, GetWidgetId(id), title, step, verticalValue, horizontalValue, boldTitle, layout,
-    wxDefaultPosition, wxDefaultSize, -limit, limit, digits, wxTAB_TRAVERSAL | wxCLIP_CHILDREN,
-    stepChoice, verticalLabels, horizontalLabels);
+  qorGUICrossIncremental *cross = new qorGUICrossIncremental(this,
+                                                             GetWidgetId(id),
+                                                             title,
+                                                             step,
+                                                             verticalValue,
+                                                             horizontalValue,
+                                                             boldTitle,
+                                                             layout,
+                                                             wxDefaultPosition,
+                                                             wxDefaultSize,
+                                                             -limit,
+                                                             limit,
+                                                             digits,
+                                                             wxTAB_TRAVERSAL | wxCLIP_CHILDREN,
+                                                             stepChoice,
+                                                             verticalLabels,
+                                                             horizontalLabels);
   cross->SetListener(this);
   SetTip(cross, tooltip);
   Add(cross, 0, wxALL, 1);

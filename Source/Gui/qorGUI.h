@@ -33,7 +33,9 @@ class wxTextCtrl;
   the module id as id. Widget ids come from a process-wide pool starting above `MINID` and
   go back to the pool when the panel is destroyed, so a long session never runs out.
 */
-class qorGUI : public qorGUIPanel, public qorObserver
+class qorGUI
+  : public qorGUIPanel
+  , public qorObserver
 {
 public:
   explicit qorGUI(qorObserver *listener);
@@ -73,9 +75,13 @@ public:
   void Label(const qorString &text, bool bold = false, bool multiline = false);
   void LabelVar(qorString *var, bool bold = false, bool multiline = false);
   /** A label beside a value. */
-  void Label2(const qorString &label, const qorString &value, bool boldLabel = false,
+  void Label2(const qorString &label,
+              const qorString &value,
+              bool boldLabel = false,
               bool boldValue = false);
-  void Label2Var(const qorString &label, qorString *var, bool boldLabel = false,
+  void Label2Var(const qorString &label,
+                 qorString *var,
+                 bool boldLabel = false,
                  bool boldValue = false);
   /** Style 0: a small gap; any other style: a horizontal line. */
   void Divider(long style = 0);
@@ -87,43 +93,90 @@ public:
     With `labelWithoutId` the label is not dimmed by `Enable`.
   */
   ///@{
-  void String(int id, const qorString &label, qorString *var, const qorString &tooltip = "",
-              bool multiline = false, bool password = false);
-  void StringWx(int id, const wxString &label, wxString *var,
-                const wxString &tooltip = wxEmptyString, bool multiline = false,
+  void String(int id,
+              const qorString &label,
+              qorString *var,
+              const qorString &tooltip = "",
+              bool multiline = false,
+              bool password = false);
+  void StringWx(int id,
+                const wxString &label,
+                wxString *var,
+                const wxString &tooltip = wxEmptyString,
+                bool multiline = false,
                 bool password = false);
-  void Integer(int id, const qorString &label, int *var, int minimum = INT_MIN,
-               int maximum = INT_MAX, const qorString &tooltip = "", bool labelWithoutId = false);
+  void Integer(int id,
+               const qorString &label,
+               int *var,
+               int minimum = INT_MIN,
+               int maximum = INT_MAX,
+               const qorString &tooltip = "",
+               bool labelWithoutId = false);
   /** `digits` -1 shows the value as computed. */
-  void Double(int id, const qorString &label, double *var, double minimum = -DBL_MAX,
-              double maximum = DBL_MAX, int digits = -1, const qorString &tooltip = "",
+  void Double(int id,
+              const qorString &label,
+              double *var,
+              double minimum = -DBL_MAX,
+              double maximum = DBL_MAX,
+              int digits = -1,
+              const qorString &tooltip = "",
               bool labelWithoutId = false);
   /** A real entry with "-" and "+" buttons, each button reporting its own module id. */
-  void DoubleUpDown(int entryId, int minusId, int plusId, const qorString &label, double *var,
-                    double minimum = -DBL_MAX, double maximum = DBL_MAX, int digits = -1,
-                    const qorString &tooltip = "", bool labelWithoutId = false);
+  void DoubleUpDown(int entryId,
+                    int minusId,
+                    int plusId,
+                    const qorString &label,
+                    double *var,
+                    double minimum = -DBL_MAX,
+                    double maximum = DBL_MAX,
+                    int digits = -1,
+                    const qorString &tooltip = "",
+                    bool labelWithoutId = false);
   /** Three entries bound to var[0..2], optionally tinted with three colours. */
-  void Vector(int id, const wxString &label, double var[3], double minimum = -DBL_MAX,
-              double maximum = DBL_MAX, int digits = -1, const wxString &tooltip = wxEmptyString,
+  void Vector(int id,
+              const wxString &label,
+              double var[3],
+              double minimum = -DBL_MAX,
+              double maximum = DBL_MAX,
+              int digits = -1,
+              const wxString &tooltip = wxEmptyString,
               const wxColour *colours = nullptr);
-  void VectorN(int id, const wxString &label, double *var, int count, double minimum = -DBL_MAX,
-               double maximum = DBL_MAX, int digits = -1, const wxString &tooltip = wxEmptyString);
+  void VectorN(int id,
+               const wxString &label,
+               double *var,
+               int count,
+               double minimum = -DBL_MAX,
+               double maximum = DBL_MAX,
+               int digits = -1,
+               const wxString &tooltip = wxEmptyString);
   ///@}
 
   /** @name Button rows: a press reports the button's module id. */
   ///@{
   /** Without a label the button takes the whole row. */
-  void Button(int id, const qorString &buttonText, const qorString &label = "",
+  void Button(int id,
+              const qorString &buttonText,
+              const qorString &label = "",
               const qorString &tooltip = "");
   /** A button beside a label that shows a variable. */
-  void ButtonWithLabelVar(int id, qorString *labelVar, const qorString &buttonText,
+  void ButtonWithLabelVar(int id,
+                          qorString *labelVar,
+                          const qorString &buttonText,
                           const qorString &tooltip = "");
   /** A button and a help picture that reports `helpId`; width -1: 179. */
-  void ButtonAndHelp(int id, int helpId, const wxString &buttonText,
-                     const qorString &tooltip = "", long alignment = 0, int width = -1);
+  void ButtonAndHelp(int id,
+                     int helpId,
+                     const wxString &buttonText,
+                     const qorString &tooltip = "",
+                     long alignment = 0,
+                     int width = -1);
   /** Two buttons side by side; width -1: 99 each. */
-  void TwoButtons(int firstId, int secondId, const wxString &firstText,
-                  const wxString &secondText, long alignment = 0, int width = -1);
+  void TwoButtons(int firstId,
+                  int secondId,
+                  const wxString &firstText,
+                  const wxString &secondText,
+                  long alignment = 0,
+                  int width = -1);
   /** "Ok" and "Cancel", reporting the fixed ids 4 and 16. */
   void OkCancel();
   ///@}
@@ -131,12 +184,24 @@ public:
   /** @name Choice rows: the variable holds 0/1 or the chosen index before the owner hears. */
   ///@{
   /** With `labelOnBox` the label is the check box's own text. */
-  void Bool(int id, const qorString &label, int *var, bool labelOnBox = false,
+  void Bool(int id,
+            const qorString &label,
+            int *var,
+            bool labelOnBox = false,
             const qorString &tooltip = "");
-  wxComboBox *Combo(int id, const qorString &label, int *var, int count,
-                    const wxString choices[], const qorString &tooltip = "");
-  void Radio(int id, const wxString &label, int *var, int count, const wxString choices[],
-             int majorDimension = 0, const wxString &tooltip = wxEmptyString,
+  wxComboBox *Combo(int id,
+                    const qorString &label,
+                    int *var,
+                    int count,
+                    const wxString choices[],
+                    const qorString &tooltip = "");
+  void Radio(int id,
+             const wxString &label,
+             int *var,
+             int count,
+             const wxString choices[],
+             int majorDimension = 0,
+             const wxString &tooltip = wxEmptyString,
              long style = wxRA_SPECIFY_COLS);
   ///@}
 
@@ -145,27 +210,45 @@ public:
     with the selected index as argument. Width -1: the row's width.
   */
   ///@{
-  wxListBox *ListBox(int id, const wxString &label = wxEmptyString, int height = 60,
-                     const wxString &tooltip = wxEmptyString, long style = 0, int width = -1);
-  wxListCtrl *ListCtrl(int id, const wxString &label = wxEmptyString, int height = 60,
-                       const wxString &tooltip = wxEmptyString, long style = wxLC_LIST,
+  wxListBox *ListBox(int id,
+                     const wxString &label = wxEmptyString,
+                     int height = 60,
+                     const wxString &tooltip = wxEmptyString,
+                     long style = 0,
+                     int width = -1);
+  wxListCtrl *ListCtrl(int id,
+                       const wxString &label = wxEmptyString,
+                       int height = 60,
+                       const wxString &tooltip = wxEmptyString,
+                       long style = wxLC_LIST,
                        int width = -1);
   /** A tick reports the item's id as argument and its new state as flag. */
-  qorGUICheckListBox *CheckList(int id, const wxString &label = wxEmptyString, int height = 60,
+  qorGUICheckListBox *CheckList(int id,
+                                const wxString &label = wxEmptyString,
+                                int height = 60,
                                 const wxString &tooltip = wxEmptyString);
   ///@}
 
   /** @name Slider rows: a slider with an entry showing its value. */
   ///@{
   /** Without `showEntry` the slider takes the whole row and no label is shown. */
-  wxSlider *Slider(int id, const wxString &label, int *var, int minimum = 0, int maximum = 100,
-                   const wxString &tooltip = wxEmptyString, bool showEntry = true);
+  wxSlider *Slider(int id,
+                   const wxString &label,
+                   int *var,
+                   int minimum = 0,
+                   int maximum = 100,
+                   const wxString &tooltip = wxEmptyString,
+                   bool showEntry = true);
   /**
     The owner hears the module id with the slider as window and the scroll event type as
     argument, to tell dragging from release. A default size fills the row.
   */
-  qorGUIFloatSlider *FloatSlider(int id, const wxString &label, double *var, double minimum,
-                                 double maximum, const wxSize &size = wxDefaultSize,
+  qorGUIFloatSlider *FloatSlider(int id,
+                                 const wxString &label,
+                                 double *var,
+                                 double minimum,
+                                 double maximum,
+                                 const wxSize &size = wxDefaultSize,
                                  const wxString &tooltip = wxEmptyString,
                                  bool entryEnabled = true);
   ///@}
@@ -176,10 +259,15 @@ public:
   /** @name Rows embedding a framework widget. */
   ///@{
   /** Arrow buttons stepping the values; a press reports +1 or -1 as argument. */
-  qorGUICrossIncremental *CrossIncremental(int id, const wxString &title, double *step,
-                                           double *verticalValue, double *horizontalValue,
-                                           int layout = 2, const wxString &tooltip = wxEmptyString,
-                                           bool boldTitle = false, bool stepChoice = false,
+  qorGUICrossIncremental *CrossIncremental(int id,
+                                           const wxString &title,
+                                           double *step,
+                                           double *verticalValue,
+                                           double *horizontalValue,
+                                           int layout = 2,
+                                           const wxString &tooltip = wxEmptyString,
+                                           bool boldTitle = false,
+                                           bool stepChoice = false,
                                            int digits = -1,
                                            const qorString *verticalLabels = nullptr,
                                            const qorString *horizontalLabels = nullptr);
@@ -215,8 +303,13 @@ private:
   /** A row of two windows without gaps, appended with `flag` | wxALL. */
   void AddPair(wxWindow *first, wxWindow *second, long flag);
   void AddNumberRow(int id, const wxString &label, bool labelWithoutId, wxTextCtrl *&entry);
-  void MakeTextRow(int id, const wxString &label, const wxString &tooltip, bool multiline,
-                   bool password, wxTextCtrl *&entry, int &entryId);
+  void MakeTextRow(int id,
+                   const wxString &label,
+                   const wxString &tooltip,
+                   bool multiline,
+                   bool password,
+                   wxTextCtrl *&entry,
+                   int &entryId);
 
   /** Sends an event for a command of one of the panel's controls. */
   void Forward(int id, long arg);

@@ -9,8 +9,11 @@ class qorObserver;
 class qorGUIButton : public wxButton
 {
 public:
-  qorGUIButton(wxWindow *parent, wxWindowID id, const wxString &label,
-               const wxPoint &position = wxDefaultPosition, const wxSize &size = wxDefaultSize,
+  qorGUIButton(wxWindow *parent,
+               wxWindowID id,
+               const wxString &label,
+               const wxPoint &position = wxDefaultPosition,
+               const wxSize &size = wxDefaultSize,
                long style = 0);
 
   void SetListener(qorObserver *listener) { m_Listener = listener; }

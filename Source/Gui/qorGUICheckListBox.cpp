@@ -15,7 +15,11 @@ const int ListId = 100;
 class Suppress
 {
 public:
-  explicit Suppress(bool &flag) : m_Flag(flag) { m_Flag = true; }
+  explicit Suppress(bool &flag)
+    : m_Flag(flag)
+  {
+    m_Flag = true;
+  }
   ~Suppress() { m_Flag = false; }
 
 private:
@@ -23,23 +27,33 @@ private:
 };
 } // namespace
 
+// clang-format off
 wxBEGIN_EVENT_TABLE(qorGUICheckListBox, qorGUIPanel)
   EVT_CHECKLISTBOX(ListId, qorGUICheckListBox::OnCheck)
   EVT_LISTBOX(ListId, qorGUICheckListBox::OnSelect)
   EVT_SIZE(qorGUICheckListBox::OnSize)
-wxEND_EVENT_TABLE()
+wxEND_EVENT_TABLE();
+// clang-format on
 
-qorGUICheckListBox::qorGUICheckListBox(wxWindow *parent, wxWindowID id, const wxPoint &position,
-                                       const wxSize &size, long style)
+qorGUICheckListBox::qorGUICheckListBox(wxWindow *parent,
+                                       wxWindowID id,
+                                       const wxPoint &position,
+                                       const wxSize &size,
+                                       long style)
   : qorGUIPanel(parent, id, position, size, style, "panel")
 {
-  m_List = new wxCheckListBox(this, ListId, wxDefaultPosition, size, 0, nullptr, wxBORDER_NONE,
-                              wxDefaultValidator, "listBox");
+  m_List = new wxCheckListBox(this,
+                              ListId,
+                              wxDefaultPosition,
+                              size,
+                              0,
+                              nullptr,
+                              wxBORDER_NONE,
+                              wxDefaultValidator,
+                              "listBox");
 }
 
-void qorGUICheckListBox::OnSize(wxSizeEvent &)
-{
-}
+void qorGUICheckListBox::OnSize(wxSizeEvent &) {}
 
 void qorGUICheckListBox::AddItem(int id, const wxString &label, bool checked)
 {

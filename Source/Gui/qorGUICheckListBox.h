@@ -16,8 +16,11 @@ class wxCheckListBox;
 class qorGUICheckListBox : public qorGUIPanel
 {
 public:
-  qorGUICheckListBox(wxWindow *parent, wxWindowID id, const wxPoint &position = wxDefaultPosition,
-                     const wxSize &size = wxDefaultSize, long style = wxTAB_TRAVERSAL);
+  qorGUICheckListBox(wxWindow *parent,
+                     wxWindowID id,
+                     const wxPoint &position = wxDefaultPosition,
+                     const wxSize &size = wxDefaultSize,
+                     long style = wxTAB_TRAVERSAL);
 
   /** Appends an item; a list of 4096 items takes no more. */
   void AddItem(int id, const wxString &label, bool checked = false);

@@ -9,7 +9,9 @@ namespace
 class DialogChooser : public qorGUIChooser
 {
 public:
-  bool ChooseFolder(wxWindow *parent, const wxString &start, const wxPoint &position,
+  bool ChooseFolder(wxWindow *parent,
+                    const wxString &start,
+                    const wxPoint &position,
                     wxString &folder) override
   {
     wxDirDialog dialog(parent, wxEmptyString, start, 0, position);

@@ -19,7 +19,9 @@ public:
     Lets the user pick a folder, starting in `start`, the dialog placed at `position`.
     True and `folder` set when the user confirmed.
   */
-  virtual bool ChooseFolder(wxWindow *parent, const wxString &start, const wxPoint &position,
+  virtual bool ChooseFolder(wxWindow *parent,
+                            const wxString &start,
+                            const wxPoint &position,
                             wxString &folder) = 0;
   /** Lets the user pick a colour; true and `colour` set when the user confirmed. */
   virtual bool ChooseColour(wxWindow *parent, wxColour &colour) = 0;

@@ -1,11 +1,11 @@
 #include "qorGUIColorWidget.h"
 
 #include "qorEvent.h"
+#include "qorGUIButton.h"
 #include "qorGUIColorSwatch.h"
 #include "qorGUIValidator.h"
 #include "qorIds.h"
 
-#include <wx/button.h>
 #include <wx/dcclient.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -73,9 +73,9 @@ qorGUIColorWidget::qorGUIColorWidget(wxWindow *parent, wxWindowID id, const wxPo
   new wxStaticText(this, wxID_ANY, "prev:", wxPoint(155, 89), wxSize(30, 14), wxALIGN_RIGHT);
   m_PreviousSwatch =
     new qorGUIColorSwatch(this, wxID_ANY, wxPoint(187, 89), wxSize(96, 16), 0);
-  wxButton *copy = new wxButton(this, ID_COPY, "copy", wxPoint(187, 108), wxSize(48, 20));
+  qorGUIButton *copy = new qorGUIButton(this, ID_COPY, "copy", wxPoint(187, 108), wxSize(48, 20));
   copy->SetValidator(qorGUIValidator(this, ID_COPY, copy));
-  wxButton *paste = new wxButton(this, ID_PASTE, "paste", wxPoint(234, 108), wxSize(48, 20));
+  qorGUIButton *paste = new qorGUIButton(this, ID_PASTE, "paste", wxPoint(234, 108), wxSize(48, 20));
   paste->SetValidator(qorGUIValidator(this, ID_PASTE, paste));
 
   Bind(wxEVT_PAINT, &qorGUIColorWidget::OnPaint, this);

@@ -3,11 +3,17 @@
 #include "qorEvent.h"
 #include "qorObserver.h"
 
+// clang-format off
 wxBEGIN_EVENT_TABLE(qorGUIComboBox, wxComboBox)
-wxEND_EVENT_TABLE()
+wxEND_EVENT_TABLE();
+// clang-format on
 
-qorGUIComboBox::qorGUIComboBox(wxWindow *parent, wxWindowID id, const wxArrayString &choices,
-                               const wxPoint &position, const wxSize &size, long style)
+qorGUIComboBox::qorGUIComboBox(wxWindow *parent,
+                               wxWindowID id,
+                               const wxArrayString &choices,
+                               const wxPoint &position,
+                               const wxSize &size,
+                               long style)
   : wxComboBox(parent, id, "", position, size, choices, style, wxDefaultValidator, "comboBox")
 {
   Bind(wxEVT_COMBOBOX, &qorGUIComboBox::OnSelectionChange, this);

@@ -9,8 +9,11 @@ class qorObserver;
 class qorGUIComboBox : public wxComboBox
 {
 public:
-  qorGUIComboBox(wxWindow *parent, wxWindowID id, const wxArrayString &choices,
-                 const wxPoint &position = wxDefaultPosition, const wxSize &size = wxDefaultSize,
+  qorGUIComboBox(wxWindow *parent,
+                 wxWindowID id,
+                 const wxArrayString &choices,
+                 const wxPoint &position = wxDefaultPosition,
+                 const wxSize &size = wxDefaultSize,
                  long style = 0);
 
   void SetListener(qorObserver *listener) { m_Listener = listener; }

@@ -15,14 +15,27 @@
 #include <cstdlib>
 #include <locale.h>
 
-qorGUICrossIncremental::qorGUICrossIncremental(
-  wxWindow *parent, wxWindowID id, const wxString &title, double *step, double *verticalValue,
-  double *horizontalValue, bool boldTitle, int layout, const wxPoint &position, const wxSize &size,
-  double minimum, double maximum, int digits, long style, bool stepChoice,
-  const qorString *verticalLabels, const qorString *horizontalLabels)
-  : qorGUIPanel(parent, id, position, size, style, "panel"), m_VerticalValue(verticalValue),
-    m_HorizontalValue(horizontalValue), m_BoldTitle(boldTitle), m_Step(step), m_Layout(layout),
-    m_StepChoice(stepChoice), m_Digits(digits)
+qorGUICrossIncremental::qorGUICrossIncremental(wxWindow *parent,
+                                               wxWindowID id,
+                                               const wxString &title,
+                                               double *step,
+                                               double *verticalValue,
+                                               double *horizontalValue,
+                                               bool boldTitle,
+                                               int layout,
+                                               const wxPoint &position,
+                                               const wxSize &size,
+                                               double minimum,
+                                               double maximum,
+                                               int digits,
+                                               long style,
+                                               bool stepChoice,
+                                               const qorString *verticalLabels,
+                                               const qorString *horizontalLabels)
+  : qorGUIPanel(parent, id, position, size, style, "panel")
+  , m_VerticalValue(verticalValue)
+  , m_HorizontalValue(horizontalValue)
+  , m_Step(step)
 {
   if (layout != LAYOUT_HORIZONTAL)
   {
@@ -38,8 +51,12 @@ qorGUICrossIncremental::qorGUICrossIncremental(
   wxWindow *stepControl;
   if (stepChoice)
   {
-    m_StepCombo = new qorGUIComboBox(this, ID_STEP_COMBO, wxArrayString(), wxDefaultPosition,
-                                     wxSize(FromDIP(45), -1), wxCB_READONLY);
+    m_StepCombo = new qorGUIComboBox(this,
+                                     ID_STEP_COMBO,
+                                     wxArrayString(),
+                                     wxDefaultPosition,
+                                     wxSize(FromDIP(45), -1),
+                                     wxCB_READONLY);
     m_StepCombo->SetListener(this);
     stepControl = m_StepCombo;
   }
@@ -50,9 +67,14 @@ qorGUICrossIncremental::qorGUICrossIncremental(
     {
       qorFormatDouble(text, sizeof(text), *step, digits != 0 ? "%.1f" : "%.0f");
     }
-    m_StepEntry = new wxTextCtrl(this, ID_STEP_ENTRY, wxString::FromUTF8(text), wxDefaultPosition,
-                                 wxSize(FromDIP(45), -1), wxTE_PROCESS_ENTER,
-                                 wxDefaultValidator, "text");
+    m_StepEntry = new wxTextCtrl(this,
+                                 ID_STEP_ENTRY,
+                                 wxString::FromUTF8(text),
+                                 wxDefaultPosition,
+                                 wxSize(FromDIP(45), -1),
+                                 wxTE_PROCESS_ENTER,
+                                 wxDefaultValidator,
+                                 "text");
     m_StepEntry->SetValidator(
       qorGUIValidator(this, ID_STEP_ENTRY, m_StepEntry, step, minimum, maximum, digits));
     stepControl = m_StepEntry;
@@ -111,12 +133,14 @@ qorGUICrossIncremental::qorGUICrossIncremental(
   m_Sizer->SetSizeHints(this);
 }
 
-qorGUIButton *qorGUICrossIncremental::MakeButton(int id, const qorString *labels, int which,
+qorGUIButton *qorGUICrossIncremental::MakeButton(int id,
+                                                 const qorString *labels,
+                                                 int which,
                                                  const char *fallback)
 {
   const wxString label = labels ? wxString::FromUTF8(labels[which].GetCStr()) : wxString(fallback);
-  qorGUIButton *button = new qorGUIButton(this, id, label, wxDefaultPosition,
-                                          wxSize(FromDIP(45), -1));
+  qorGUIButton *button =
+    new qorGUIButton(this, id, label, wxDefaultPosition, wxSize(FromDIP(45), -1));
   button->SetMinSize(wxSize(FromDIP(45), std::max(FromDIP(22), button->GetBestSize().y)));
   button->SetValidator(qorGUIValidator(this, id, button));
   return button;

@@ -15,7 +15,9 @@ class wxTextCtrl;
   vertical value (layout 0), left/right for the horizontal one (layout 1), or both (layout 2).
   Every press is passed on with the widget's id and +1 or -1 as argument.
 */
-class qorGUICrossIncremental : public qorGUIPanel, public qorObserver
+class qorGUICrossIncremental
+  : public qorGUIPanel
+  , public qorObserver
 {
 public:
   enum Layout
@@ -39,12 +41,22 @@ public:
     Button labels come in pairs (top or left first), null for "+"/"-". With `stepChoice` the
     step is picked from a combo box the owner fills, else typed into an entry.
   */
-  qorGUICrossIncremental(wxWindow *parent, wxWindowID id, const wxString &title, double *step,
-                         double *verticalValue, double *horizontalValue, bool boldTitle = false,
-                         int layout = LAYOUT_CROSS, const wxPoint &position = wxDefaultPosition,
-                         const wxSize &size = wxDefaultSize, double minimum = -1e38,
-                         double maximum = 1e38, int digits = -1, long style = wxTAB_TRAVERSAL,
-                         bool stepChoice = false, const qorString *verticalLabels = nullptr,
+  qorGUICrossIncremental(wxWindow *parent,
+                         wxWindowID id,
+                         const wxString &title,
+                         double *step,
+                         double *verticalValue,
+                         double *horizontalValue,
+                         bool boldTitle = false,
+                         int layout = LAYOUT_CROSS,
+                         const wxPoint &position = wxDefaultPosition,
+                         const wxSize &size = wxDefaultSize,
+                         double minimum = -1e38,
+                         double maximum = 1e38,
+                         int digits = -1,
+                         long style = wxTAB_TRAVERSAL,
+                         bool stepChoice = false,
+                         const qorString *verticalLabels = nullptr,
                          const qorString *horizontalLabels = nullptr);
 
   void EnableEntry(bool enable);
@@ -66,12 +78,8 @@ private:
   wxBoxSizer *m_Sizer;
   double *m_VerticalValue;
   double *m_HorizontalValue;
-  bool m_BoldTitle;
   double *m_Step;
   qorObserver *m_Listener = nullptr;
-  int m_Layout;
-  bool m_StepChoice;
-  int m_Digits;
 };
 
 #endif

@@ -20,8 +20,13 @@ double PowerOfTen(int e)
 
 qorGUIFloatSlider::qorGUIFloatSlider() = default;
 
-qorGUIFloatSlider::qorGUIFloatSlider(wxWindow *parent, wxWindowID id, double value, double minimum,
-                                     double maximum, const wxPoint &position, const wxSize &size,
+qorGUIFloatSlider::qorGUIFloatSlider(wxWindow *parent,
+                                     wxWindowID id,
+                                     double value,
+                                     double minimum,
+                                     double maximum,
+                                     const wxPoint &position,
+                                     const wxSize &size,
                                      long style)
   : wxSlider(parent, id, 0, 0, 1, position, size, style, wxDefaultValidator, "slider")
 {

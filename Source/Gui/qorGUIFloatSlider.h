@@ -12,8 +12,13 @@ class qorGUIFloatSlider : public wxSlider
 {
 public:
   qorGUIFloatSlider();
-  qorGUIFloatSlider(wxWindow *parent, wxWindowID id, double value, double minimum, double maximum,
-                    const wxPoint &position = wxDefaultPosition, const wxSize &size = wxDefaultSize,
+  qorGUIFloatSlider(wxWindow *parent,
+                    wxWindowID id,
+                    double value,
+                    double minimum,
+                    double maximum,
+                    const wxPoint &position = wxDefaultPosition,
+                    const wxSize &size = wxDefaultSize,
                     long style = wxSL_HORIZONTAL);
 
   /** Snaps the range to the current number of steps and resets the native range. */

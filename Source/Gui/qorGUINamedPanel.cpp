@@ -1,19 +1,18 @@
 #include "qorGUINamedPanel.h"
 
 #include "qorGUILab.h"
+#include "qorGUIPicButton.h"
 #include "qorIds.h"
-#include "qorPictureFactory.h"
 
-#include <wx/bmpbuttn.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 
-wxBEGIN_EVENT_TABLE(qorGUINamedPanel, wxPanel)
+wxBEGIN_EVENT_TABLE(qorGUINamedPanel, qorGUIPanel)
 wxEND_EVENT_TABLE()
 
 qorGUINamedPanel::qorGUINamedPanel(wxWindow *parent, wxWindowID id, bool closeButton,
                                    bool hideTitle)
-  : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxCLIP_CHILDREN | wxNO_BORDER, "panel")
+  : qorGUIPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxCLIP_CHILDREN | wxNO_BORDER, "panel")
   , m_Color(110, 150, 200)
 {
   m_Sizer = new wxBoxSizer(wxVERTICAL);
@@ -30,9 +29,7 @@ qorGUINamedPanel::qorGUINamedPanel(wxWindow *parent, wxWindowID id, bool closeBu
     m_TopSizer->Add(m_Label, 1, wxEXPAND);
     if (closeButton)
     {
-      wxBitmapButton *close = new wxBitmapButton(
-        m_Top, ID_CLOSE_SASH, qorPictureFactory::GetPictureFactory()->GetBmp("CLOSE_SASH"));
-      m_TopSizer->Add(close, 0, wxRIGHT, 2);
+      m_TopSizer->Add(new qorGUIPicButton(m_Top, "CLOSE_SASH", ID_CLOSE_SASH), 0, wxRIGHT, 2);
     }
     m_Top->SetSizer(m_TopSizer);
     m_TopSizer->Fit(m_Top);

@@ -1,7 +1,7 @@
 #ifndef qorGUINamedPanel_h
 #define qorGUINamedPanel_h
 
-#include <wx/panel.h>
+#include "qorGUIPanel.h"
 
 class qorGUILab;
 class wxBoxSizer;
@@ -10,7 +10,7 @@ class wxBoxSizer;
   A panel with a coloured title bar. Clicks on the title arrive at the owner as button presses
   with id ID_LABEL_CLICK, the close button's as presses with id ID_CLOSE_SASH.
 */
-class qorGUINamedPanel : public wxPanel
+class qorGUINamedPanel : public qorGUIPanel
 {
 public:
   qorGUINamedPanel(wxWindow *parent, wxWindowID id = wxID_ANY, bool closeButton = false,

@@ -7,8 +7,11 @@
 class qorGUIPanel : public wxPanel
 {
 public:
-  qorGUIPanel(wxWindow *parent, wxWindowID id = wxID_ANY, const wxPoint &position = wxDefaultPosition,
-              const wxSize &size = wxDefaultSize, long style = wxTAB_TRAVERSAL,
+  qorGUIPanel(wxWindow *parent,
+              wxWindowID id = wxID_ANY,
+              const wxPoint &position = wxDefaultPosition,
+              const wxSize &size = wxDefaultSize,
+              long style = wxTAB_TRAVERSAL,
               const wxString &name = "panel");
 
   qorGUIPanel *GetNextPanel() const { return m_NextPanel; }

@@ -6,11 +6,13 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(qorGUIPicButton, wxBitmapButton);
 
+// clang-format off
 wxBEGIN_EVENT_TABLE(qorGUIPicButton, wxBitmapButton)
   EVT_SET_FOCUS(qorGUIPicButton::OnSetFocus)
   EVT_COMMAND_RANGE(MINID, MAXID, wxEVT_BUTTON, qorGUIPicButton::OnClick)
   EVT_COMMAND_RANGE(PIC_START, 12611, wxEVT_BUTTON, qorGUIPicButton::OnClick)
-wxEND_EVENT_TABLE()
+wxEND_EVENT_TABLE();
+// clang-format on
 
 namespace
 {
@@ -22,16 +24,24 @@ wxBitmap Picture(const wxString &name)
 
 qorGUIPicButton::qorGUIPicButton() = default;
 
-qorGUIPicButton::qorGUIPicButton(wxWindow *parent, const wxBitmap &bitmap, int eventId,
-                                 qorObserver *listener, int offset)
-  : m_Id(eventId), m_Listener(listener)
+qorGUIPicButton::qorGUIPicButton(wxWindow *parent,
+                                 const wxBitmap &bitmap,
+                                 int eventId,
+                                 qorObserver *listener,
+                                 int offset)
+  : m_Id(eventId)
+  , m_Listener(listener)
 {
   Build(parent, bitmap, offset);
 }
 
-qorGUIPicButton::qorGUIPicButton(wxWindow *parent, const wxString &pictureName, int eventId,
-                                 qorObserver *listener, int offset)
-  : m_Id(eventId), m_Listener(listener)
+qorGUIPicButton::qorGUIPicButton(wxWindow *parent,
+                                 const wxString &pictureName,
+                                 int eventId,
+                                 qorObserver *listener,
+                                 int offset)
+  : m_Id(eventId)
+  , m_Listener(listener)
 {
   Build(parent, Picture(pictureName), offset);
 }
@@ -39,8 +49,8 @@ qorGUIPicButton::qorGUIPicButton(wxWindow *parent, const wxString &pictureName, 
 void qorGUIPicButton::Build(wxWindow *parent, const wxBitmap &bitmap, int offset)
 {
   const wxSize size = bitmap.IsOk() ? bitmap.GetSize() + wxSize(offset, offset) : wxDefaultSize;
-  Create(parent, m_Id, bitmap, wxDefaultPosition, size, wxBU_AUTODRAW, wxDefaultValidator,
-         "button");
+  Create(
+    parent, m_Id, bitmap, wxDefaultPosition, size, wxBU_AUTODRAW, wxDefaultValidator, "button");
   Refresh();
 }
 
@@ -51,9 +61,7 @@ void qorGUIPicButton::SetBitmap(const wxString &pictureName, int eventId)
   Refresh();
 }
 
-void qorGUIPicButton::OnSetFocus(wxFocusEvent &)
-{
-}
+void qorGUIPicButton::OnSetFocus(wxFocusEvent &) {}
 
 void qorGUIPicButton::OnClick(wxCommandEvent &)
 {

@@ -10,12 +10,19 @@ class qorGUIPicButton : public wxBitmapButton
 {
 public:
   qorGUIPicButton();
-  /** The button is `offset` pixels wider and higher than the picture; its window id is `eventId`. */
-  qorGUIPicButton(wxWindow *parent, const wxBitmap &bitmap, int eventId,
-                  qorObserver *listener = nullptr, int offset = 0);
+  /** The button is `offset` pixels wider and higher than the picture; its window id is `eventId`.
+   */
+  qorGUIPicButton(wxWindow *parent,
+                  const wxBitmap &bitmap,
+                  int eventId,
+                  qorObserver *listener = nullptr,
+                  int offset = 0);
   /** The same with a named picture of the picture factory. */
-  qorGUIPicButton(wxWindow *parent, const wxString &pictureName, int eventId,
-                  qorObserver *listener = nullptr, int offset = 0);
+  qorGUIPicButton(wxWindow *parent,
+                  const wxString &pictureName,
+                  int eventId,
+                  qorObserver *listener = nullptr,
+                  int offset = 0);
 
   /** Shows another named picture and sends another id from now on. */
   void SetBitmap(const wxString &pictureName, int eventId);

@@ -170,7 +170,6 @@ void qorGUIRangeSlider::OnMouse(wxMouseEvent &event)
   {
     UpdateGeometry();
     m_LastMouseX = x;
-    m_LastMouseY = y;
     m_DraggedHandle = -1;
     m_DraggedEnd = -1;
     const double span = m_Range[1] - m_Range[0];
@@ -296,7 +295,6 @@ void qorGUIRangeSlider::MoveHandle(int index, int mouseX, int mouseY)
                         labelSize.GetHeight());
   NotifyUpdate();
   m_LastMouseX = mouseX;
-  m_LastMouseY = mouseY;
 }
 
 void qorGUIRangeSlider::MoveEnd(int mouseX)

@@ -57,7 +57,6 @@ private:
   int m_EndRadius = 3;
   wxPoint m_HandlePosition[3];
   int m_LastMouseX = 0;
-  int m_LastMouseY = 0;
   int m_DraggedHandle = -1;
   int m_DraggedEnd = -1;
   wxString m_ValueText;

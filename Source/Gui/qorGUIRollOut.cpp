@@ -18,14 +18,20 @@ const char *MarkOf(bool open)
 }
 } // namespace
 
+// clang-format off
 wxBEGIN_EVENT_TABLE(qorGUIRollOut, wxPanel)
   EVT_COMMAND_RANGE(WIDGETS_START, WIDGETS_END, wxEVT_BUTTON, qorGUIRollOut::OnButton)
-wxEND_EVENT_TABLE()
+wxEND_EVENT_TABLE();
+// clang-format on
 
-qorGUIRollOut::qorGUIRollOut(qorGUI *parent, const qorString &title, qorGUI *contents, int id,
+qorGUIRollOut::qorGUIRollOut(qorGUI *parent,
+                             const qorString &title,
+                             qorGUI *contents,
+                             int id,
                              bool open)
-  : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE, "panel"),
-    m_Gui(parent), m_Contents(contents)
+  : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE, "panel")
+  , m_Gui(parent)
+  , m_Contents(contents)
 {
   wxBoxSizer *row = new wxBoxSizer(wxHORIZONTAL);
   m_Button = new qorGUIPicButton(this, MarkOf(open), ID_CLOSE_SASH, nullptr, 4);

@@ -16,7 +16,10 @@ class qorGUIRollOut : public wxPanel
 {
 public:
   /** Appends itself and the contents below it to `parent` and fits the parent. */
-  qorGUIRollOut(qorGUI *parent, const qorString &title, qorGUI *contents, int id = wxID_ANY,
+  qorGUIRollOut(qorGUI *parent,
+                const qorString &title,
+                qorGUI *contents,
+                int id = wxID_ANY,
                 bool open = false);
 
   /** Shows or hides the contents and refits the panel. */

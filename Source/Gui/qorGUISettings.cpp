@@ -1,6 +1,7 @@
 #include "qorGUISettings.h"
 
 #include "qorConfig.h"
+#include "qorGUI.h"
 
 #include <wx/config.h>
 
@@ -22,4 +23,19 @@ void qorGUISettings::OnEvent(qorEventBase *event)
     m_Listener->OnEvent(event);
   }
   m_Config->Flush();
+}
+
+qorGUI *qorGUISettings::GetGui()
+{
+  if (!m_Gui)
+  {
+    CreateGui();
+  }
+  return m_Gui;
+}
+
+void qorGUISettings::CreateGui()
+{
+  m_Gui = new qorGUI(this);
+  m_Gui->Label("");
 }

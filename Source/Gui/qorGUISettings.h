@@ -6,10 +6,11 @@
 
 #include <memory>
 
+class qorGUI;
 class wxConfigBase;
 
 /**
-  Base of a settings page: a label, a configuration object
+  Base of a settings page: a label, a panel built on first request, a configuration object
   holding the page's values and a listener told of every change. Every event from the page
   reaches the listener and then flushes the configuration, so each change is on disk at
   once. Values are written to the user's configuration file; the system-wide file, when
@@ -26,6 +27,16 @@ public:
   /** Passes the event to the listener, when there is one, then flushes the configuration. */
   void OnEvent(qorEventBase *event) override;
 
+  /** The page's panel, built by `CreateGui` on the first call. */
+  qorGUI *GetGui();
+
+  /**
+    Builds the panel into `m_Gui`, with the page as its listener; pages bind their rows to
+    members that mirror their configuration values. The base adds one empty label row.
+    The panel belongs to its parent window, not to the page.
+  */
+  virtual void CreateGui();
+
   /** Reads the page's values from the configuration and writes the defaults of missing keys. */
   virtual void InitializeSettings() {}
 
@@ -34,6 +45,7 @@ public:
   wxConfigBase *GetConfig() const { return m_Config.get(); }
 
 protected:
+  qorGUI *m_Gui = nullptr;
   qorString m_Label;
   std::unique_ptr<wxConfigBase> m_Config;
   qorObserver *m_Listener;

@@ -81,6 +81,7 @@ wxString BeforeLastSeparator(const wxString &path)
 }
 } // namespace
 
+// clang-format off
 wxBEGIN_EVENT_TABLE(qorGUIValidator, wxValidator)
   EVT_CHAR(qorGUIValidator::OnChar)
   EVT_TEXT_ENTER(wxID_ANY, qorGUIValidator::OnTextEnter)
@@ -92,7 +93,8 @@ wxBEGIN_EVENT_TABLE(qorGUIValidator, wxValidator)
   EVT_COMMAND_RANGE(MINID, MAXID, wxEVT_RADIOBOX, qorGUIValidator::OnCommand)
   EVT_COMMAND_RANGE(MINID, MAXID, wxEVT_COMBOBOX, qorGUIValidator::OnCommand)
   EVT_SCROLL(qorGUIValidator::OnScroll)
-wxEND_EVENT_TABLE()
+wxEND_EVENT_TABLE();
+// clang-format on
 
 void qorGUIValidator::Init(qorObserver *listener, int widgetId, wxWindow *control)
 {
@@ -123,7 +125,9 @@ void qorGUIValidator::Init(qorObserver *listener, int widgetId, wxWindow *contro
   m_validatorWindow = control;
 }
 
-qorGUIValidator::qorGUIValidator(qorObserver *listener, int widgetId, wxStaticText *label,
+qorGUIValidator::qorGUIValidator(qorObserver *listener,
+                                 int widgetId,
+                                 wxStaticText *label,
                                  qorString *var)
 {
   Init(listener, widgetId, label);
@@ -132,7 +136,9 @@ qorGUIValidator::qorGUIValidator(qorObserver *listener, int widgetId, wxStaticTe
   m_StringVar = var;
 }
 
-qorGUIValidator::qorGUIValidator(qorObserver *listener, int widgetId, wxStaticText *label,
+qorGUIValidator::qorGUIValidator(qorObserver *listener,
+                                 int widgetId,
+                                 wxStaticText *label,
                                  wxString *var)
 {
   Init(listener, widgetId, label);
@@ -141,7 +147,9 @@ qorGUIValidator::qorGUIValidator(qorObserver *listener, int widgetId, wxStaticTe
   m_WxStringVar = var;
 }
 
-qorGUIValidator::qorGUIValidator(qorObserver *listener, int widgetId, wxTextCtrl *entry,
+qorGUIValidator::qorGUIValidator(qorObserver *listener,
+                                 int widgetId,
+                                 wxTextCtrl *entry,
                                  wxString *var)
 {
   Init(listener, widgetId, entry);
@@ -150,7 +158,9 @@ qorGUIValidator::qorGUIValidator(qorObserver *listener, int widgetId, wxTextCtrl
   m_WxStringVar = var;
 }
 
-qorGUIValidator::qorGUIValidator(qorObserver *listener, int widgetId, wxTextCtrl *entry,
+qorGUIValidator::qorGUIValidator(qorObserver *listener,
+                                 int widgetId,
+                                 wxTextCtrl *entry,
                                  qorString *var)
 {
   Init(listener, widgetId, entry);
@@ -159,8 +169,12 @@ qorGUIValidator::qorGUIValidator(qorObserver *listener, int widgetId, wxTextCtrl
   m_StringVar = var;
 }
 
-qorGUIValidator::qorGUIValidator(qorObserver *listener, int widgetId, wxTextCtrl *entry, int *var,
-                                 int minimum, int maximum)
+qorGUIValidator::qorGUIValidator(qorObserver *listener,
+                                 int widgetId,
+                                 wxTextCtrl *entry,
+                                 int *var,
+                                 int minimum,
+                                 int maximum)
 {
   Init(listener, widgetId, entry);
   m_Mode = BIND_INT;
@@ -170,8 +184,13 @@ qorGUIValidator::qorGUIValidator(qorObserver *listener, int widgetId, wxTextCtrl
   m_IntMax = maximum;
 }
 
-qorGUIValidator::qorGUIValidator(qorObserver *listener, int widgetId, wxTextCtrl *entry,
-                                 float *var, float minimum, float maximum, int digits)
+qorGUIValidator::qorGUIValidator(qorObserver *listener,
+                                 int widgetId,
+                                 wxTextCtrl *entry,
+                                 float *var,
+                                 float minimum,
+                                 float maximum,
+                                 int digits)
 {
   Init(listener, widgetId, entry);
   m_Mode = BIND_FLOAT;
@@ -182,8 +201,13 @@ qorGUIValidator::qorGUIValidator(qorObserver *listener, int widgetId, wxTextCtrl
   m_Digits = digits;
 }
 
-qorGUIValidator::qorGUIValidator(qorObserver *listener, int widgetId, wxTextCtrl *entry,
-                                 double *var, double minimum, double maximum, int digits)
+qorGUIValidator::qorGUIValidator(qorObserver *listener,
+                                 int widgetId,
+                                 wxTextCtrl *entry,
+                                 double *var,
+                                 double minimum,
+                                 double maximum,
+                                 int digits)
 {
   Init(listener, widgetId, entry);
   m_Mode = BIND_DOUBLE;
@@ -194,7 +218,10 @@ qorGUIValidator::qorGUIValidator(qorObserver *listener, int widgetId, wxTextCtrl
   m_Digits = digits;
 }
 
-qorGUIValidator::qorGUIValidator(qorObserver *listener, int widgetId, wxSlider *slider, int *var,
+qorGUIValidator::qorGUIValidator(qorObserver *listener,
+                                 int widgetId,
+                                 wxSlider *slider,
+                                 int *var,
                                  wxTextCtrl *entry)
 {
   Init(listener, widgetId, slider);
@@ -204,8 +231,13 @@ qorGUIValidator::qorGUIValidator(qorObserver *listener, int widgetId, wxSlider *
   m_Entry = entry;
 }
 
-qorGUIValidator::qorGUIValidator(qorObserver *listener, int widgetId, wxTextCtrl *entry, int *var,
-                                 wxSlider *slider, int minimum, int maximum)
+qorGUIValidator::qorGUIValidator(qorObserver *listener,
+                                 int widgetId,
+                                 wxTextCtrl *entry,
+                                 int *var,
+                                 wxSlider *slider,
+                                 int minimum,
+                                 int maximum)
 {
   Init(listener, widgetId, entry);
   m_Mode = BIND_SLIDER_ENTRY;
@@ -216,8 +248,11 @@ qorGUIValidator::qorGUIValidator(qorObserver *listener, int widgetId, wxTextCtrl
   m_IntMax = maximum;
 }
 
-qorGUIValidator::qorGUIValidator(qorObserver *listener, int widgetId, qorGUIFloatSlider *slider,
-                                 double *var, wxTextCtrl *entry)
+qorGUIValidator::qorGUIValidator(qorObserver *listener,
+                                 int widgetId,
+                                 qorGUIFloatSlider *slider,
+                                 double *var,
+                                 wxTextCtrl *entry)
 {
   Init(listener, widgetId, slider);
   m_Mode = BIND_FLOAT_SLIDER;
@@ -226,8 +261,12 @@ qorGUIValidator::qorGUIValidator(qorObserver *listener, int widgetId, qorGUIFloa
   m_Entry = entry;
 }
 
-qorGUIValidator::qorGUIValidator(qorObserver *listener, int widgetId, wxTextCtrl *entry,
-                                 double *var, qorGUIFloatSlider *slider, double minimum,
+qorGUIValidator::qorGUIValidator(qorObserver *listener,
+                                 int widgetId,
+                                 wxTextCtrl *entry,
+                                 double *var,
+                                 qorGUIFloatSlider *slider,
+                                 double minimum,
                                  double maximum)
 {
   Init(listener, widgetId, entry);
@@ -284,8 +323,11 @@ qorGUIValidator::qorGUIValidator(qorObserver *listener, int widgetId, wxButton *
   m_Button = button;
 }
 
-qorGUIValidator::qorGUIValidator(qorObserver *listener, int widgetId, wxButton *button,
-                                 qorString *var, wxTextCtrl *entry)
+qorGUIValidator::qorGUIValidator(qorObserver *listener,
+                                 int widgetId,
+                                 wxButton *button,
+                                 qorString *var,
+                                 wxTextCtrl *entry)
 {
   Init(listener, widgetId, button);
   m_Mode = BIND_DIR;
@@ -294,8 +336,11 @@ qorGUIValidator::qorGUIValidator(qorObserver *listener, int widgetId, wxButton *
   m_Entry = entry;
 }
 
-qorGUIValidator::qorGUIValidator(qorObserver *listener, int widgetId, wxButton *button,
-                                 wxColour *var, wxTextCtrl *entry)
+qorGUIValidator::qorGUIValidator(qorObserver *listener,
+                                 int widgetId,
+                                 wxButton *button,
+                                 wxColour *var,
+                                 wxTextCtrl *entry)
 {
   Init(listener, widgetId, button);
   m_Mode = BIND_COLOUR;
@@ -304,7 +349,8 @@ qorGUIValidator::qorGUIValidator(qorObserver *listener, int widgetId, wxButton *
   m_Entry = entry;
 }
 
-qorGUIValidator::qorGUIValidator(const qorGUIValidator &other) : wxValidator()
+qorGUIValidator::qorGUIValidator(const qorGUIValidator &other)
+  : wxValidator()
 {
   Copy(other);
 }
@@ -886,8 +932,10 @@ void qorGUIValidator::OnScroll(wxScrollEvent &event)
     if (m_Listener)
     {
       // The scroll type lets the receiver tell dragging from release.
-      qorEvent e(static_cast<void *>(m_FloatSlider), m_WidgetId,
-                 static_cast<wxWindow *>(m_FloatSlider), static_cast<long>(event.GetEventType()));
+      qorEvent e(static_cast<void *>(m_FloatSlider),
+                 m_WidgetId,
+                 static_cast<wxWindow *>(m_FloatSlider),
+                 static_cast<long>(event.GetEventType()));
       m_Listener->OnEvent(&e);
     }
   }
@@ -907,8 +955,8 @@ void qorGUIValidator::OnButton(wxCommandEvent &event)
     {
       const wxString start = BeforeLastSeparator(wxString::FromUTF8(m_StringVar->GetCStr()));
       wxString folder;
-      cancelled = !qorGUIChooser::GetChooser()->ChooseFolder(m_Button, start,
-                                                             m_Button->GetPosition(), folder);
+      cancelled = !qorGUIChooser::GetChooser()->ChooseFolder(
+        m_Button, start, m_Button->GetPosition(), folder);
       if (!cancelled)
       {
         *m_StringVar = folder;

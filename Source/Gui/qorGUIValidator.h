@@ -62,22 +62,52 @@ public:
   qorGUIValidator(qorObserver *listener, int widgetId, wxTextCtrl *entry, wxString *var);
   qorGUIValidator(qorObserver *listener, int widgetId, wxTextCtrl *entry, qorString *var);
   /** `BIND_INT`, `BIND_FLOAT` and `BIND_DOUBLE`; digits -1 shows the value as computed. */
-  qorGUIValidator(qorObserver *listener, int widgetId, wxTextCtrl *entry, int *var, int minimum,
+  qorGUIValidator(qorObserver *listener,
+                  int widgetId,
+                  wxTextCtrl *entry,
+                  int *var,
+                  int minimum,
                   int maximum);
-  qorGUIValidator(qorObserver *listener, int widgetId, wxTextCtrl *entry, float *var,
-                  float minimum, float maximum, int digits = -1);
-  qorGUIValidator(qorObserver *listener, int widgetId, wxTextCtrl *entry, double *var,
-                  double minimum, double maximum, int digits = -1);
+  qorGUIValidator(qorObserver *listener,
+                  int widgetId,
+                  wxTextCtrl *entry,
+                  float *var,
+                  float minimum,
+                  float maximum,
+                  int digits = -1);
+  qorGUIValidator(qorObserver *listener,
+                  int widgetId,
+                  wxTextCtrl *entry,
+                  double *var,
+                  double minimum,
+                  double maximum,
+                  int digits = -1);
   /** `BIND_SLIDER` and `BIND_SLIDER_ENTRY`: an int slider and its paired entry. */
-  qorGUIValidator(qorObserver *listener, int widgetId, wxSlider *slider, int *var,
+  qorGUIValidator(qorObserver *listener,
+                  int widgetId,
+                  wxSlider *slider,
+                  int *var,
                   wxTextCtrl *entry);
-  qorGUIValidator(qorObserver *listener, int widgetId, wxTextCtrl *entry, int *var,
-                  wxSlider *slider, int minimum, int maximum);
+  qorGUIValidator(qorObserver *listener,
+                  int widgetId,
+                  wxTextCtrl *entry,
+                  int *var,
+                  wxSlider *slider,
+                  int minimum,
+                  int maximum);
   /** `BIND_FLOAT_SLIDER` and `BIND_FLOAT_SLIDER_ENTRY`. */
-  qorGUIValidator(qorObserver *listener, int widgetId, qorGUIFloatSlider *slider, double *var,
+  qorGUIValidator(qorObserver *listener,
+                  int widgetId,
+                  qorGUIFloatSlider *slider,
+                  double *var,
                   wxTextCtrl *entry);
-  qorGUIValidator(qorObserver *listener, int widgetId, wxTextCtrl *entry, double *var,
-                  qorGUIFloatSlider *slider, double minimum, double maximum);
+  qorGUIValidator(qorObserver *listener,
+                  int widgetId,
+                  wxTextCtrl *entry,
+                  double *var,
+                  qorGUIFloatSlider *slider,
+                  double minimum,
+                  double maximum);
   /** `BIND_CHECK`, `BIND_RADIO`, `BIND_COMBO`: the variable holds 0/1 or the selected index. */
   qorGUIValidator(qorObserver *listener, int widgetId, wxCheckBox *box, int *var);
   qorGUIValidator(qorObserver *listener, int widgetId, wxRadioBox *box, int *var);
@@ -87,9 +117,15 @@ public:
   qorGUIValidator(qorObserver *listener, int widgetId, wxListCtrl *list);
   qorGUIValidator(qorObserver *listener, int widgetId, wxButton *button);
   /** `BIND_DIR` and `BIND_COLOUR`: a button opening a chooser, an entry showing the value. */
-  qorGUIValidator(qorObserver *listener, int widgetId, wxButton *button, qorString *var,
+  qorGUIValidator(qorObserver *listener,
+                  int widgetId,
+                  wxButton *button,
+                  qorString *var,
                   wxTextCtrl *entry);
-  qorGUIValidator(qorObserver *listener, int widgetId, wxButton *button, wxColour *var,
+  qorGUIValidator(qorObserver *listener,
+                  int widgetId,
+                  wxButton *button,
+                  wxColour *var,
                   wxTextCtrl *entry);
 
   qorGUIValidator(const qorGUIValidator &other);

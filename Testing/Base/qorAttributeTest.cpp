@@ -67,7 +67,7 @@ TEST(jyaApplicationLayout, DefaultsCopyAndCompareEveryField)
 {
   jyaApplicationLayout *layout = jyaApplicationLayout::New();
   EXPECT_STREQ(layout->GetName(), "ApplicationLayout");
-  int maximized = -1, position[2] = {-1, -1}, size[2] = {-1, -1};
+  int maximized = -1, position[2] = { -1, -1 }, size[2] = { -1, -1 };
   layout->GetApplicationInfo(maximized, position, size);
   EXPECT_EQ(maximized, 0);
   EXPECT_EQ(position[0], 0);
@@ -88,22 +88,28 @@ TEST(jyaApplicationLayout, DefaultsCopyAndCompareEveryField)
     void (*Apply)(jyaApplicationLayout *);
   };
   const Change changes[] = {
-    {"name", [](jyaApplicationLayout *l) { l->SetName("Other"); }},
-    {"maximized", [](jyaApplicationLayout *l) {
-       const int p[2] = {0, 0}, s[2] = {800, 600};
-       l->SetApplicationInfo(1, p, s);
-     }},
-    {"position", [](jyaApplicationLayout *l) {
-       const int p[2] = {0, 5}, s[2] = {800, 600};
-       l->SetApplicationInfo(0, p, s);
-     }},
-    {"size", [](jyaApplicationLayout *l) {
-       const int p[2] = {0, 0}, s[2] = {801, 600};
-       l->SetApplicationInfo(0, p, s);
-     }},
-    {"toolbar", [](jyaApplicationLayout *l) { l->SetVisibility("toolbar", 0); }},
-    {"sidebar", [](jyaApplicationLayout *l) { l->SetVisibility("sidebar", 0); }},
-    {"logbar", [](jyaApplicationLayout *l) { l->SetVisibility("logbar", 0); }},
+    { "name", [](jyaApplicationLayout *l) { l->SetName("Other"); } },
+    { "maximized",
+      [](jyaApplicationLayout *l)
+      {
+        const int p[2] = { 0, 0 }, s[2] = { 800, 600 };
+        l->SetApplicationInfo(1, p, s);
+      } },
+    { "position",
+      [](jyaApplicationLayout *l)
+      {
+        const int p[2] = { 0, 5 }, s[2] = { 800, 600 };
+        l->SetApplicationInfo(0, p, s);
+      } },
+    { "size",
+      [](jyaApplicationLayout *l)
+      {
+        const int p[2] = { 0, 0 }, s[2] = { 801, 600 };
+        l->SetApplicationInfo(0, p, s);
+      } },
+    { "toolbar", [](jyaApplicationLayout *l) { l->SetVisibility("toolbar", 0); } },
+    { "sidebar", [](jyaApplicationLayout *l) { l->SetVisibility("sidebar", 0); } },
+    { "logbar", [](jyaApplicationLayout *l) { l->SetVisibility("logbar", 0); } },
   };
   for (const Change &change : changes)
   {

@@ -1,5 +1,5 @@
-#include "qorConfig.h"
 #include "qorCrypt.h"
+#include "qorConfig.h"
 #include "qorTestRecorders.h"
 #include "qorTestSandbox.h"
 
@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <thread>
 
 namespace
 {
@@ -44,11 +45,11 @@ TEST_F(qorCryptTest, ChecksumsAreUpperCaseMD5)
     const char *Md5;
   };
   const Case cases[] = {
-    {"", "D41D8CD98F00B204E9800998ECF8427E"},
-    {"abc", "900150983CD24FB0D6963F7D28E17F72"},
-    {"message digest", "F96B697D7CB7938D525A2F31AAF161D0"},
-    {std::string("a\0b", 3), "70350F6027BCE3713F6B76473084309B"},
-    {Binary, "C5F42A30BE47DEC6E21F5AD896EBD441"},
+    { "", "D41D8CD98F00B204E9800998ECF8427E" },
+    { "abc", "900150983CD24FB0D6963F7D28E17F72" },
+    { "message digest", "F96B697D7CB7938D525A2F31AAF161D0" },
+    { std::string("a\0b", 3), "70350F6027BCE3713F6B76473084309B" },
+    { Binary, "C5F42A30BE47DEC6E21F5AD896EBD441" },
   };
   for (const Case &c : cases)
   {
@@ -99,7 +100,7 @@ TEST_F(qorCryptTest, FileRoundTripAndFailures)
   EXPECT_EQ(out, "kept");
 
   // Any altered byte, in the salt, the key check, the data or the code, is caught.
-  for (std::size_t at : {std::size_t(0), std::size_t(9), cipher.size() / 2, cipher.size() - 1})
+  for (std::size_t at : { std::size_t(0), std::size_t(9), cipher.size() / 2, cipher.size() - 1 })
   {
     std::string altered = cipher;
     altered[at] = static_cast<char>(altered[at] ^ 0x01);
@@ -128,18 +129,21 @@ TEST_F(qorCryptTest, FormatIsLegacyDesEde2WithHmacSha1)
   const std::string ours = File("ours").string();
   ASSERT_TRUE(qorEncryptToFile(Binary.data(), Binary.size(), ours.c_str(), "pw"));
   std::string plain;
-  CryptoPP::FileSource(ours.c_str(), true,
+  CryptoPP::FileSource(ours.c_str(),
+                       true,
                        new CryptoPP::LegacyDecryptorWithMAC("pw", new CryptoPP::StringSink(plain)));
   EXPECT_EQ(plain, Binary);
-  EXPECT_THROW(CryptoPP::FileSource(ours.c_str(), true,
-                                    new CryptoPP::DefaultDecryptorWithMAC(
-                                      "pw", new CryptoPP::StringSink(plain))),
+  EXPECT_THROW(CryptoPP::FileSource(
+                 ours.c_str(),
+                 true,
+                 new CryptoPP::DefaultDecryptorWithMAC("pw", new CryptoPP::StringSink(plain))),
                CryptoPP::Exception);
 
   const std::string theirs = File("theirs").string();
-  CryptoPP::StringSource(Binary, true,
-                         new CryptoPP::LegacyEncryptorWithMAC(
-                           "pw", new CryptoPP::FileSink(theirs.c_str())));
+  CryptoPP::StringSource(
+    Binary,
+    true,
+    new CryptoPP::LegacyEncryptorWithMAC("pw", new CryptoPP::FileSink(theirs.c_str())));
   std::string out;
   EXPECT_TRUE(qorDecryptFile(theirs.c_str(), out, "pw"));
   EXPECT_EQ(out, Binary);
@@ -234,4 +238,27 @@ TEST_F(qorCryptTest, DefaultPassPhraseIsASetting)
   out.clear();
   EXPECT_TRUE(qorDecryptFile(file.c_str(), out, "site phrase"));
   EXPECT_EQ(out, "abc");
+}
+
+TEST_F(qorCryptTest, WorksOnWorkerThreads)
+{
+  std::vector<std::thread> workers;
+  std::vector<int> ok(4, 0);
+  for (int i = 0; i < 4; ++i)
+  {
+    workers.emplace_back(
+      [i, &ok]
+      {
+        const std::string text = "worker " + std::to_string(i);
+        std::string encoded, decoded, md5;
+        ok[i] = qorDefaultEncryptToBase64String(text.c_str(), encoded) &&
+                qorDefaultDecryptFromBase64String(encoded.c_str(), decoded) && decoded == text &&
+                qorCalculateStringChecksum(text.data(), text.size(), md5) && md5.size() == 32;
+      });
+  }
+  for (std::thread &worker : workers)
+  {
+    worker.join();
+  }
+  EXPECT_EQ(ok, std::vector<int>(4, 1));
 }

@@ -1,5 +1,5 @@
-#include "qorConfig.h"
 #include "qorDesktopHelpers.h"
+#include "qorConfig.h"
 #include "qorFileChooser.h"
 #include "qorString.h"
 #include "qorTestSandbox.h"
@@ -65,15 +65,14 @@ TEST_F(qorDesktopHelpersTest, OpenFileRemembersItsFolder)
   EXPECT_EQ(asked.Filter, "VTK (*.vtk)|*.vtk|All Files (*.*)|*");
   EXPECT_EQ(asked.Message, "Open");
 
-  m_Chooser.Answer = {m_Scans + "/a.vtk"};
+  m_Chooser.Answer = { m_Scans + "/a.vtk" };
   EXPECT_EQ(qorGetOpenFile((m_Scans + "/old.vtk").c_str(), nullptr), m_Scans + "/a.vtk");
   EXPECT_EQ(m_Chooser.Requests.back().Folder, m_Scans);
   EXPECT_EQ(m_Chooser.Requests.back().Filter, "All Files (*.*)|*");
   EXPECT_EQ(qorGetLastUserFolder(), m_Scans);
 
   // The value lives in the user's configuration file under the sandbox.
-  const std::filesystem::path file =
-    m_Sandbox.ConfigHome() / (qorGetApplicationName() + ".conf");
+  const std::filesystem::path file = m_Sandbox.ConfigHome() / (qorGetApplicationName() + ".conf");
   ASSERT_TRUE(std::filesystem::exists(file)) << file;
   wxString stored;
   EXPECT_TRUE(qorOpenConfig()->Read("LastUserFolder", &stored));
@@ -82,16 +81,17 @@ TEST_F(qorDesktopHelpersTest, OpenFileRemembersItsFolder)
 
 TEST_F(qorDesktopHelpersTest, MultiAndSaveChoosers)
 {
-  std::vector<std::string> files = {"kept"};
-  m_Chooser.Answer = {m_Scans + "/a.vtk", m_Sandbox.Home().string() + "/b.vtk"};
+  std::vector<std::string> files = { "kept" };
+  m_Chooser.Answer = { m_Scans + "/a.vtk", m_Sandbox.Home().string() + "/b.vtk" };
   qorGetOpenMultiFiles("/start/unchanged", "*.vtk", files, nullptr);
-  EXPECT_EQ(files, (std::vector<std::string>{"kept", m_Scans + "/a.vtk",
-                                             m_Sandbox.Home().string() + "/b.vtk"}));
+  EXPECT_EQ(
+    files,
+    (std::vector<std::string>{ "kept", m_Scans + "/a.vtk", m_Sandbox.Home().string() + "/b.vtk" }));
   EXPECT_EQ(m_Chooser.Requests.back().Type, qorFileChooser::OPEN_FILES);
   EXPECT_EQ(m_Chooser.Requests.back().Folder, "/start/unchanged");
   EXPECT_EQ(qorGetLastUserFolder(), m_Scans);
 
-  m_Chooser.Answer = {m_Sandbox.Home().string() + "/new.xdl"};
+  m_Chooser.Answer = { m_Sandbox.Home().string() + "/new.xdl" };
   EXPECT_EQ(qorGetSaveFile(m_Scans.c_str(), "*.xdl", "Save", nullptr, false),
             m_Sandbox.Home().string() + "/new.xdl");
   const qorFileChooser::Request &save = m_Chooser.Requests.back();
@@ -117,11 +117,11 @@ TEST_F(qorDesktopHelpersTest, SetLastUserFolderKeepsOnlyExistingFolders)
   };
   const std::string before = (m_Sandbox.Home() / "Documents").string();
   const Case cases[] = {
-    {"", before},
-    {m_Sandbox.Root().string() + "/nowhere/a.vtk", before},
-    {m_Scans + "/a.vtk", m_Scans},
-    {m_Sandbox.Home().string(), m_Sandbox.Home().string()},
-    {m_Scans + "/missing/b.vtk", m_Sandbox.Home().string()},
+    { "", before },
+    { m_Sandbox.Root().string() + "/nowhere/a.vtk", before },
+    { m_Scans + "/a.vtk", m_Scans },
+    { m_Sandbox.Home().string(), m_Sandbox.Home().string() },
+    { m_Scans + "/missing/b.vtk", m_Sandbox.Home().string() },
   };
   for (const Case &c : cases)
   {
@@ -132,8 +132,7 @@ TEST_F(qorDesktopHelpersTest, SetLastUserFolderKeepsOnlyExistingFolders)
 
 TEST_F(qorDesktopHelpersTest, ApplicationFolders)
 {
-  EXPECT_EQ(qorGetAppDataDirectory(),
-            (m_Sandbox.DataHome() / qorGetApplicationName()).string());
+  EXPECT_EQ(qorGetAppDataDirectory(), (m_Sandbox.DataHome() / qorGetApplicationName()).string());
   unsetenv("XDG_DATA_HOME");
   EXPECT_EQ(qorGetAppDataDirectory(),
             (m_Sandbox.Home() / ".local/share" / qorGetApplicationName()).string());
@@ -151,17 +150,18 @@ TEST_F(qorDesktopHelpersTest, ApplicationFolders)
 
 TEST(qorDesktopHelpers, RandomColourCyclesThroughThePalette)
 {
-  const std::array<int, 3> expected[16] = {
-    {224, 86, 86},   {87, 224, 198},  {224, 87, 143},  {229, 166, 215},
-    {196, 88, 225},  {87, 224, 87},   {88, 88, 225},   {140, 88, 225},
-    {88, 199, 195},  {224, 143, 87},  {87, 224, 143},  {87, 224, 198},
-    {143, 224, 87},  {225, 188, 199}, {224, 198, 87},  {198, 224, 87}};
+  const std::array<int, 3> expected[16] = { { 224, 86, 86 },   { 87, 224, 198 },  { 224, 87, 143 },
+                                            { 229, 166, 215 }, { 196, 88, 225 },  { 87, 224, 87 },
+                                            { 88, 88, 225 },   { 140, 88, 225 },  { 88, 199, 195 },
+                                            { 224, 143, 87 },  { 87, 224, 143 },  { 87, 224, 198 },
+                                            { 143, 224, 87 },  { 225, 188, 199 }, { 224, 198, 87 },
+                                            { 198, 224, 87 } };
   for (int round = 0; round < 2; ++round)
   {
     for (const std::array<int, 3> &rgb : expected)
     {
       const wxColour c = qorRandomColour();
-      EXPECT_EQ((std::array<int, 3>{c.Red(), c.Green(), c.Blue()}), rgb);
+      EXPECT_EQ((std::array<int, 3>{ c.Red(), c.Green(), c.Blue() }), rgb);
     }
   }
 }
@@ -175,9 +175,15 @@ TEST(qorDesktopHelpers, RoundToPrecision)
     double Rounded;
   };
   const Case cases[] = {
-    {2.346, 2, 2.35},       {0.125, 2, 0.13},          {-1.25, 1, -1.3},
-    {7.0, 0, 7.0},          {-0.4, 0, -0.0},           {1234.5, -2, 1200.0},
-    {3.0e9, 2, 3.0e9},      {-5.0e12 - 0.5, 0, -5.0e12 - 1}, {123456789.123456, 3, 123456789.123},
+    { 2.346, 2, 2.35 },
+    { 0.125, 2, 0.13 },
+    { -1.25, 1, -1.3 },
+    { 7.0, 0, 7.0 },
+    { -0.4, 0, -0.0 },
+    { 1234.5, -2, 1200.0 },
+    { 3.0e9, 2, 3.0e9 },
+    { -5.0e12 - 0.5, 0, -5.0e12 - 1 },
+    { 123456789.123456, 3, 123456789.123 },
   };
   for (const Case &c : cases)
   {
@@ -196,7 +202,9 @@ TEST(qorDesktopHelpers, BitmapTintAndFade)
     GTEST_SKIP() << "bitmaps need a display";
   }
   wxImage image(4, 1);
-  const unsigned char pixels[4][3] = {{255, 255, 255}, {255, 0, 0}, {0, 0, 0}, {100, 100, 100}};
+  const unsigned char pixels[4][3] = {
+    { 255, 255, 255 }, { 255, 0, 0 }, { 0, 0, 0 }, { 100, 100, 100 }
+  };
   for (int x = 0; x < 4; ++x)
   {
     image.SetRGB(x, 0, pixels[x][0], pixels[x][1], pixels[x][2]);
@@ -204,12 +212,14 @@ TEST(qorDesktopHelpers, BitmapTintAndFade)
   const wxBitmap bitmap(image);
 
   const wxImage tinted = qorTintBitmap(bitmap).ConvertToImage();
-  const std::array<int, 3> tint[4] = {{255, 255, 255}, {255, 0, 0}, {0, 0, 0}, {50, 100, 149}};
+  const std::array<int, 3> tint[4] = {
+    { 255, 255, 255 }, { 255, 0, 0 }, { 0, 0, 0 }, { 50, 100, 149 }
+  };
   for (int x = 0; x < 4; ++x)
   {
-    EXPECT_EQ((std::array<int, 3>{tinted.GetRed(x, 0), tinted.GetGreen(x, 0),
-                                  tinted.GetBlue(x, 0)}),
-              tint[x])
+    EXPECT_EQ(
+      (std::array<int, 3>{ tinted.GetRed(x, 0), tinted.GetGreen(x, 0), tinted.GetBlue(x, 0) }),
+      tint[x])
       << "pixel " << x;
   }
 
@@ -218,15 +228,15 @@ TEST(qorDesktopHelpers, BitmapTintAndFade)
     double Level;
     std::array<int, 3> Black, Grey;
   };
-  const Fade fades[] = {{0.5, {127, 127, 127}, {177, 177, 177}},
-                        {1.0, {0, 0, 0}, {100, 100, 100}},
-                        {0.0, {255, 255, 255}, {255, 255, 255}}};
+  const Fade fades[] = { { 0.5, { 127, 127, 127 }, { 177, 177, 177 } },
+                         { 1.0, { 0, 0, 0 }, { 100, 100, 100 } },
+                         { 0.0, { 255, 255, 255 }, { 255, 255, 255 } } };
   for (const Fade &f : fades)
   {
     const wxImage faded = qorWhiteFade(bitmap, f.Level).ConvertToImage();
-    EXPECT_EQ((std::array<int, 3>{faded.GetRed(2, 0), faded.GetGreen(2, 0), faded.GetBlue(2, 0)}),
+    EXPECT_EQ((std::array<int, 3>{ faded.GetRed(2, 0), faded.GetGreen(2, 0), faded.GetBlue(2, 0) }),
               f.Black);
-    EXPECT_EQ((std::array<int, 3>{faded.GetRed(3, 0), faded.GetGreen(3, 0), faded.GetBlue(3, 0)}),
+    EXPECT_EQ((std::array<int, 3>{ faded.GetRed(3, 0), faded.GetGreen(3, 0), faded.GetBlue(3, 0) }),
               f.Grey);
     EXPECT_EQ(faded.GetRed(1, 0), 255);
   }

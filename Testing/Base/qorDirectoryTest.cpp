@@ -34,12 +34,12 @@ TEST(qorDirectory, ListingsAddUp)
   EXPECT_STREQ(dir->GetTypeName(), "qorDirectory");
   ASSERT_TRUE(dir->Load(a.c_str()));
   ASSERT_EQ(dir->GetNumberOfFiles(), 4);
-  EXPECT_EQ(Names(*dir, 0, 4), (std::multiset<std::string>{".", "..", "plugin.so", "sub"}));
+  EXPECT_EQ(Names(*dir, 0, 4), (std::multiset<std::string>{ ".", "..", "plugin.so", "sub" }));
 
   // A trailing separator lists the same folder; the names of both listings are held.
   ASSERT_TRUE(dir->Load((b.string() + "/").c_str()));
   ASSERT_EQ(dir->GetNumberOfFiles(), 6);
-  EXPECT_EQ(Names(*dir, 4, 6), (std::multiset<std::string>{".", ".."}));
+  EXPECT_EQ(Names(*dir, 4, 6), (std::multiset<std::string>{ ".", ".." }));
   EXPECT_EQ(dir->GetFolder(), b.string() + "/");
 
   EXPECT_EQ(dir->GetFile(6), nullptr);
@@ -58,8 +58,9 @@ TEST(qorDirectory, FailuresChangeNothing)
   qorDirectory dir;
   ASSERT_TRUE(dir.Load(sandbox.Root().c_str()));
   const int held = dir.GetNumberOfFiles();
-  for (const std::string &bad : {std::string(), (sandbox.Root() / "missing").string(),
-                                 (sandbox.Root() / "file.txt").string()})
+  for (const std::string &bad : { std::string(),
+                                  (sandbox.Root() / "missing").string(),
+                                  (sandbox.Root() / "file.txt").string() })
   {
     EXPECT_FALSE(dir.Load(bad.c_str())) << bad;
     EXPECT_EQ(dir.GetNumberOfFiles(), held);

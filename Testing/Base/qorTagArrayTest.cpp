@@ -37,7 +37,7 @@ TEST(qorTagItem, ComponentsAndTypes)
   EXPECT_STREQ(item.GetValue(1), "3");
   EXPECT_EQ(item.GetType(), qorTagItem::NUMERIC);
 
-  const double values[] = {1.5, -2, 1e300};
+  const double values[] = { 1.5, -2, 1e300 };
   item.SetValues(values, 3);
   qorString single;
   item.GetValueAsSingleString(single);
@@ -73,10 +73,10 @@ TEST(qorTagItem, CopyEqualsAndPrint)
     void (*Apply)(qorTagItem &);
   };
   const Change changes[] = {
-    {"name", [](qorTagItem &t) { t.SetName("OTHER"); }},
-    {"type", [](qorTagItem &t) { t.SetType(qorTagItem::NUMERIC); }},
-    {"count", [](qorTagItem &t) { t.SetNumberOfComponents(3); }},
-    {"text", [](qorTagItem &t) { t.SetValue("two", 1); }},
+    { "name", [](qorTagItem &t) { t.SetName("OTHER"); } },
+    { "type", [](qorTagItem &t) { t.SetType(qorTagItem::NUMERIC); } },
+    { "count", [](qorTagItem &t) { t.SetNumberOfComponents(3); } },
+    { "text", [](qorTagItem &t) { t.SetValue("two", 1); } },
   };
   for (const Change &change : changes)
   {
@@ -111,9 +111,9 @@ TEST(qorTagArray, SetGetDeleteInNameOrder)
   EXPECT_STREQ(held->GetValue(), "5");
   EXPECT_EQ(held->GetType(), qorTagItem::NUMERIC);
 
-  std::vector<std::string> names = {"stale"};
+  std::vector<std::string> names = { "stale" };
   tags->GetTagList(names);
-  EXPECT_EQ(names, (std::vector<std::string>{"B", "a"}));
+  EXPECT_EQ(names, (std::vector<std::string>{ "B", "a" }));
   EXPECT_EQ(tags->GetNumberOfTags(), 2);
 
   qorTagItem copy;
@@ -140,7 +140,7 @@ TEST(qorTagArray, DeepCopyMergesAndEqualsIgnoresNames)
   y->DeepCopy(static_cast<qorAttribute *>(x));
   std::vector<std::string> names;
   y->GetTagList(names);
-  EXPECT_EQ(names, (std::vector<std::string>{"x", "y"}));
+  EXPECT_EQ(names, (std::vector<std::string>{ "x", "y" }));
   EXPECT_STREQ(y->GetName(), "TagArray");
   EXPECT_FALSE(x->Equals(y));
 
@@ -160,8 +160,9 @@ TEST(qorTagArray, DeepCopyMergesAndEqualsIgnoresNames)
 
   std::ostringstream printed;
   x->Print(printed);
-  EXPECT_EQ(printed.str(), "Name: TagArray\nTags:\n  Name: \"x\" Type: STRING (2)  Components: "
-                           "(\"1\") NumComp: 1\n");
+  EXPECT_EQ(printed.str(),
+            "Name: TagArray\nTags:\n  Name: \"x\" Type: STRING (2)  Components: "
+            "(\"1\") NumComp: 1\n");
   plain->Delete();
   copy->Delete();
   x->Delete();

@@ -16,7 +16,7 @@ public:
   {
     std::string pattern = (std::filesystem::temp_directory_path() / "qorTestXXXXXX").string();
     m_Root = mkdtemp(pattern.data());
-    for (const char *name : {"home", "config", "data"})
+    for (const char *name : { "home", "config", "data" })
     {
       std::filesystem::create_directory(m_Root / name);
     }

@@ -39,7 +39,8 @@ TEST(qorPipeFactory, CreatesRegisteredPipesByName)
 {
   qorPipeFactory *factory = qorPipeFactory::GetInstance();
   EXPECT_EQ(qorObjectFactory::CreateInstance("qorTestPipe"), nullptr);
-  factory->RegisterNewPipe("qorTestPipe", "Test pipe", []() -> qorObject * { return qorTestPipe::New(); });
+  factory->RegisterNewPipe(
+    "qorTestPipe", "Test pipe", []() -> qorObject * { return qorTestPipe::New(); });
   qorObject *pipe = qorObjectFactory::CreateInstance("qorTestPipe");
   ASSERT_NE(pipe, nullptr);
   EXPECT_STREQ(pipe->GetTypeName(), "qorTestPipe");

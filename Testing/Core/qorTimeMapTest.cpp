@@ -75,7 +75,7 @@ TEST(qorTimeMap, NextTimeStampAndNearestEntry)
   {
     double Time;
     double Expected;
-  } cases[] = {{1.5, 1}, {-1, 0}, {7, 2}, {1, 1}, {0, 0}};
+  } cases[] = { { 1.5, 1 }, { -1, 0 }, { 7, 2 }, { 1, 1 }, { 0, 0 } };
   for (const auto &c : cases)
   {
     EXPECT_EQ(vector->GetNearestItem(c.Time)->GetTimeStamp(), c.Expected) << c.Time;
@@ -108,7 +108,7 @@ TEST(qorTimeMap, RefusesOtherItemTypes)
   EXPECT_EQ(map->GetMTime(), before);
   EXPECT_NE(log.Text().find("Unsupported Item type \"qorMatrix\", allowed type is \"qorVMEItemVTK\""
                             ": cannot Append item!"),
-    std::string::npos);
+            std::string::npos);
   EXPECT_NE(log.Text().find(": cannot Insert item!"), std::string::npos);
   m->Delete();
   map->Delete();
@@ -150,7 +150,7 @@ TEST(qorScalarVector, NearestValue)
   {
     double Time;
     double Expected;
-  } cases[] = {{5, 10}, {-3, 10}, {12, 20}, {10, 20}};
+  } cases[] = { { 5, 10 }, { -3, 10 }, { 12, 20 }, { 10, 20 } };
   for (const auto &c : cases)
   {
     ASSERT_TRUE(scalars->GetNearestItem(c.Time, value));

@@ -157,14 +157,19 @@ TEST_F(qorGUIColorWidgetTest, EntriesAndCopyPaste)
   EXPECT_EQ(Numbers(m_Widget->GetColor()), (std::vector<int>{255, 255, 0, 60, 255, 255, 0}));
   EXPECT_EQ(m_Recorder.Ids, std::vector<int>{77});
 
-  qorEvent paste(nullptr, 13241), copy(nullptr, 13240), hue(nullptr, 13237);
-  m_Widget->OnEvent(&paste); // nothing copied yet
+  auto press = [this](int id) {
+    wxWindow *button = m_Widget->FindWindow(id);
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+  };
+  press(13241); // paste: nothing copied yet
   EXPECT_EQ(Numbers(m_Widget->GetColor()), std::vector<int>(7, 0));
 
   m_Widget->SetColor(qorColorRGBHSV(1, 2, 3, 200));
-  m_Widget->OnEvent(&copy);
+  press(13240); // copy
   m_Widget->SetColor(qorColorRGBHSV(50, 60, 70, 0));
-  m_Widget->OnEvent(&paste);
+  press(13241);
   EXPECT_EQ(Numbers(m_Widget->GetColor()), Numbers(qorColorRGBHSV(1, 2, 3, 200)));
   EXPECT_EQ(m_Recorder.Ids.size(), 3u); // copy sends nothing
 
@@ -173,6 +178,7 @@ TEST_F(qorGUIColorWidgetTest, EntriesAndCopyPaste)
   wxTextCtrl *hueEntry = wxDynamicCast(m_Widget->FindWindow(13237), wxTextCtrl);
   hueEntry->ChangeValue("120");
   hueEntry->GetValidator()->TransferFromWindow();
+  qorEvent hue(hueEntry, 13237);
   m_Widget->OnEvent(&hue);
   EXPECT_EQ(Numbers(m_Widget->GetColor()), (std::vector<int>{0, 255, 0, 120, 255, 255, 0}));
 }

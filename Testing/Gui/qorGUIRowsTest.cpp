@@ -17,6 +17,7 @@
 #include <wx/statline.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <vector>
 
@@ -29,7 +30,10 @@ const int ModuleC = MINID + 3;
 class qorGUIRowsTest : public ::testing::Test
 {
 protected:
-  qorGUIRowsTest() : m_Gui(new qorGUI(&m_Owner)) {}
+  qorGUIRowsTest()
+    : m_Gui(new qorGUI(&m_Owner))
+  {
+  }
 
   /** The panel's controls made since the last call, in creation order. */
   std::vector<wxWindow *> NewControls()
@@ -63,36 +67,36 @@ TEST_F(qorGUIRowsTest, TextAndNumberRowsKeepTheirWidths)
   qorString text;
   wxString wxText;
   int i = 0;
-  double d = 0, v[4] = {0, 0, 0, 0};
-  const wxColour tints[3] = {*wxRED, *wxGREEN, *wxBLUE};
+  double d = 0, v[4] = { 0, 0, 0, 0 };
+  const wxColour tints[3] = { *wxRED, *wxGREEN, *wxBLUE };
   using W = std::vector<int>;
 
   m_Gui->String(ModuleA, "Name", &text);
-  EXPECT_EQ(Widths(NewControls()), (W{55, 139}));
+  EXPECT_EQ(Widths(NewControls()), (W{ 55, 139 }));
   m_Gui->String(ModuleA, "", &text);
-  EXPECT_EQ(Widths(NewControls()), (W{199}));
+  EXPECT_EQ(Widths(NewControls()), (W{ 199 }));
   m_Gui->StringWx(ModuleA, "Notes", &wxText, "", true);
   std::vector<wxWindow *> notes = NewControls();
-  EXPECT_EQ(Widths(notes), (W{55, 139}));
+  EXPECT_EQ(Widths(notes), (W{ 55, 139 }));
   EXPECT_GE(notes[1]->GetSize().GetHeight(), 90);
   EXPECT_LT(notes[0]->GetSize().GetHeight(), 90);
   m_Gui->Integer(ModuleA, "Count", &i, 0, 10);
-  EXPECT_EQ(Widths(NewControls()), (W{55, 139}));
+  EXPECT_EQ(Widths(NewControls()), (W{ 55, 139 }));
   m_Gui->Double(ModuleA, "", &d, 0, 1);
-  EXPECT_EQ(Widths(NewControls()), (W{199}));
+  EXPECT_EQ(Widths(NewControls()), (W{ 199 }));
   m_Gui->DoubleUpDown(ModuleA, ModuleB, ModuleC, "Step", &d, 0, 1);
-  EXPECT_EQ(Widths(NewControls()), (W{55, 103, 18, 18}));
+  EXPECT_EQ(Widths(NewControls()), (W{ 55, 103, 18, 18 }));
   m_Gui->DoubleUpDown(ModuleA, ModuleB, ModuleC, "", &d, 0, 1);
-  EXPECT_EQ(Widths(NewControls()), (W{163, 18, 18}));
+  EXPECT_EQ(Widths(NewControls()), (W{ 163, 18, 18 }));
   m_Gui->Vector(ModuleA, "Pos", v, -1, 1, -1, "", tints);
   std::vector<wxWindow *> vector = NewControls();
-  EXPECT_EQ(Widths(vector), (W{55, 45, 45, 45}));
+  EXPECT_EQ(Widths(vector), (W{ 55, 45, 45, 45 }));
   EXPECT_EQ(vector[1]->GetBackgroundColour(), *wxRED);
   EXPECT_EQ(vector[3]->GetBackgroundColour(), *wxBLUE);
   m_Gui->VectorN(ModuleA, "Size", v, 3);
-  EXPECT_EQ(Widths(NewControls()), (W{55, 45, 45, 45}));
+  EXPECT_EQ(Widths(NewControls()), (W{ 55, 45, 45, 45 }));
   m_Gui->VectorN(ModuleA, "", v, 4);
-  EXPECT_EQ(Widths(NewControls()), (W{48, 48, 48, 48}));
+  EXPECT_EQ(Widths(NewControls()), (W{ 48, 48, 48, 48 }));
   m_Gui->VectorN(ModuleA, "Empty", v, 0);
   EXPECT_EQ(NewControls().size(), 1u);
 
@@ -182,14 +186,14 @@ TEST_F(qorGUIRowsTest, ButtonRows)
   std::vector<wxWindow *> c = NewControls();
   ASSERT_EQ(c.size(), 11u);
   using W = std::vector<int>;
-  EXPECT_EQ(Widths(c), (W{55, 139, 199, 55, 139, 179, 20, 60, 60, 99, 99}));
+  EXPECT_EQ(Widths(c), (W{ 55, 139, 199, 55, 139, 179, 20, 60, 60, 99, 99 }));
   EXPECT_EQ(c[8]->GetPosition().x + 60, 200); // aligned right, inside the 1-pixel border
   EXPECT_EQ(c[9]->GetId(), 4);
   EXPECT_EQ(c[10]->GetId(), 16);
   m_Gui->Update();
   EXPECT_EQ(static_cast<wxStaticText *>(c[3])->GetLabel(), "caption");
 
-  for (size_t i : {1u, 2u, 4u, 5u, 6u, 7u, 8u, 9u, 10u})
+  for (size_t i : { 1u, 2u, 4u, 5u, 6u, 7u, 8u, 9u, 10u })
   {
     qorSendCommand(c[i], wxEVT_BUTTON);
   }
@@ -199,7 +203,7 @@ TEST_F(qorGUIRowsTest, ButtonRows)
     ids.push_back(e.Id);
     EXPECT_EQ(e.Sender, static_cast<void *>(m_Gui));
   }
-  EXPECT_EQ(ids, (W{ModuleA, ModuleA, ModuleB, ModuleA, ModuleC, ModuleB, ModuleC, 4, 16}));
+  EXPECT_EQ(ids, (W{ ModuleA, ModuleA, ModuleB, ModuleA, ModuleC, ModuleB, ModuleC, 4, 16 }));
 
   m_Gui->Enable(4, false);
   EXPECT_FALSE(c[9]->IsEnabled());
@@ -209,10 +213,13 @@ TEST_F(qorGUIRowsTest, ButtonRows)
 TEST_F(qorGUIRowsTest, ChoiceRowsStoreTheChoiceBeforeTheOwnerHears)
 {
   int flag = 0, onBox = 1, combo = 0, radio = 0;
-  const wxString choices[] = {"x", "y", "z"};
+  const wxString choices[] = { "x", "y", "z" };
   struct Checker : qorObserver
   {
-    void OnEvent(qorEventBase *e) override { Seen.push_back({e->GetId(), *Vars[e->GetId() - MINID]}); }
+    void OnEvent(qorEventBase *e) override
+    {
+      Seen.push_back({ e->GetId(), *Vars[e->GetId() - MINID] });
+    }
     int *Vars[4];
     std::vector<std::pair<int, int>> Seen;
   } owner;
@@ -243,7 +250,9 @@ TEST_F(qorGUIRowsTest, ChoiceRowsStoreTheChoiceBeforeTheOwnerHears)
   wxRadioBox *radioBox = static_cast<wxRadioBox *>(c[5]);
   radioBox->SetSelection(1);
   qorSendCommand(radioBox, wxEVT_RADIOBOX, 1);
-  const std::vector<std::pair<int, int>> expected = {{ModuleA, 1}, {ModuleB, 2}, {ModuleC, 1}};
+  const std::vector<std::pair<int, int>> expected = { { ModuleA, 1 },
+                                                      { ModuleB, 2 },
+                                                      { ModuleC, 1 } };
   EXPECT_EQ(owner.Seen, expected);
 }
 
@@ -293,9 +302,9 @@ TEST_F(qorGUIRowsTest, SliderRows)
   qorGUIFloatSlider *floatSlider = m_Gui->FloatSlider(ModuleC, "Opacity", &d, 0, 1);
   m_Gui->Update();
   using W = std::vector<int>;
-  EXPECT_EQ(Widths({hidden}), (W{199}));
+  EXPECT_EQ(Widths({ hidden }), (W{ 199 }));
   std::vector<wxWindow *> rows = NewControls();
-  EXPECT_EQ(Widths(rows), (W{55, 36, 103, 55, 36, 103}));
+  EXPECT_EQ(Widths(rows), (W{ 55, 36, 103, 55, 36, 103 }));
   EXPECT_EQ(slider->GetValue(), 3);
   EXPECT_EQ(floatSlider->wxSlider::GetValue(), 50);
 
@@ -329,7 +338,7 @@ TEST_F(qorGUIRowsTest, FolderRowGoesThroughTheChooser)
   m_Gui->DirOpen(ModuleB, "Out", &folder);
   std::vector<wxWindow *> c = NewControls();
   using W = std::vector<int>;
-  EXPECT_EQ(Widths(c), (W{105, 92, 55, 45, 92}));
+  EXPECT_EQ(Widths(c), (W{ 105, 92, 55, 45, 92 }));
   EXPECT_EQ(c[0]->GetToolTipText(), "Where the scans are");
   qorSendCommand(c[0], wxEVT_BUTTON);
   EXPECT_STREQ(folder.GetCStr(), "/data/scans");
@@ -360,4 +369,52 @@ TEST_F(qorGUIRowsTest, CompoundRowsReportUnderTheirModuleId)
   EXPECT_EQ(m_Owner.Events[0].Arg, 1);
   EXPECT_EQ(m_Owner.Events[1].Id, ModuleB);
   EXPECT_TRUE(m_Owner.Events[1].Bool);
+}
+
+TEST_F(qorGUIRowsTest, RealInputTypingReachesTheOwnerOnce)
+{
+  int n = 5;
+  m_Gui->Integer(ModuleA, "n", &n, 1, 10);
+  m_Gui->Integer(ModuleB, "m", &n, 1, 10);
+  m_Gui->Update();
+  m_Gui->Reparent(m_Window.Frame);
+  m_Window.Frame->Show();
+  std::vector<wxWindow *> c = NewControls();
+  wxTextCtrl *entry = static_cast<wxTextCtrl *>(c[1]);
+  for (int i = 0; i < 50 && !entry->HasFocus(); ++i)
+  {
+    entry->SetFocus();
+    wxYield();
+    wxMilliSleep(10);
+  }
+  if (!entry->HasFocus())
+  {
+    GTEST_SKIP() << "no keyboard focus on this display";
+  }
+  entry->SelectAll();
+  wxUIActionSimulator typist;
+  typist.Text("5x0");
+  typist.Char(WXK_RETURN);
+  for (int i = 0; i < 20; ++i)
+  {
+    wxYield();
+    wxMilliSleep(10);
+  }
+  EXPECT_EQ(n, 10);
+  EXPECT_EQ(entry->GetValue(), "10");
+  ASSERT_EQ(m_Owner.Events.size(), 1u);
+  EXPECT_EQ(m_Owner.Events[0].Id, ModuleA);
+
+  // Tab moves on; leaving the field clamps and reports.
+  entry->SelectAll();
+  typist.Text("-3");
+  typist.Char(WXK_TAB);
+  for (int i = 0; i < 20; ++i)
+  {
+    wxYield();
+    wxMilliSleep(10);
+  }
+  EXPECT_EQ(n, 1);
+  EXPECT_EQ(entry->GetValue(), "1");
+  EXPECT_EQ(m_Owner.Events.size(), 2u);
 }

@@ -1,10 +1,13 @@
 #include "qorEvent.h"
+#include "qorGUI.h"
 #include "qorGUISettings.h"
+#include "qorGUITestHelpers.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/config.h>
 #include <wx/filename.h>
+#include <wx/stattext.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -40,6 +43,19 @@ public:
   }
 
   long Speed = 5;
+};
+
+/** Counts how often its panel is built. */
+class CountingPage : public qorGUISettings
+{
+public:
+  CountingPage() : qorGUISettings(nullptr, "Counting") {}
+  void CreateGui() override
+  {
+    ++Builds;
+    qorGUISettings::CreateGui();
+  }
+  int Builds = 0;
 };
 
 struct Recorder : qorObserver
@@ -111,4 +127,21 @@ TEST_F(qorGUISettingsTest, EveryEventFlushesToTheUserFile)
   }
   SpeedPage reread(nullptr);
   EXPECT_EQ(reread.Speed, 9);
+}
+
+TEST_F(qorGUISettingsTest, PanelIsBuiltOnceWithAnEmptyLabel)
+{
+  qorTestFrame frame;
+  CountingPage page;
+  qorGUI *gui = page.GetGui();
+  ASSERT_NE(gui, nullptr);
+  EXPECT_EQ(page.GetGui(), gui);
+  EXPECT_EQ(page.Builds, 1);
+  EXPECT_EQ(gui->GetListener(), &page);
+
+  const wxWindowList &children = gui->GetChildren();
+  ASSERT_EQ(children.size(), 1u);
+  wxStaticText *label = wxDynamicCast(children.front(), wxStaticText);
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->GetLabel(), "");
 }

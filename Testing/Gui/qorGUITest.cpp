@@ -15,7 +15,7 @@
 namespace
 {
 /* XPM */
-const char *const Dot[] = {"2 2 1 1", "x c #FF0000", "xx", "xx"};
+const char *const Dot[] = { "2 2 1 1", "x c #FF0000", "xx", "xx" };
 
 class qorGUITest : public ::testing::Test
 {
@@ -42,18 +42,18 @@ TEST_F(qorGUITest, WidgetIdsStartAboveMINIDAndMapBackToModuleIds)
     qorGUI *Gui;
     int Sent, Received;
   } cases[] = {
-    {first, MINID + 1, MINID + 2},
-    {first, MINID + 2, MINID + 2},
-    {first, MINID + 4, 42},
-    {second, MINID + 3, MINID},
-    {first, MINID + 3, 0},  // the other panel's id
-    {first, MINID, 0},      // never handed out
-    {first, MAXID - 1, 0},
-    {first, MAXID, MAXID},  // outside the mapped range
-    {first, 4, 4},
-    {first, 16, 16},
-    {first, GUI_MOUSE_WHEEL, GUI_MOUSE_WHEEL},
-    {first, 500, 500},
+    { first, MINID + 1, MINID + 2 },
+    { first, MINID + 2, MINID + 2 },
+    { first, MINID + 4, 42 },
+    { second, MINID + 3, MINID },
+    { first, MINID + 3, 0 }, // the other panel's id
+    { first, MINID, 0 },     // never handed out
+    { first, MAXID - 1, 0 },
+    { first, MAXID, MAXID }, // outside the mapped range
+    { first, 4, 4 },
+    { first, 16, 16 },
+    { first, GUI_MOUSE_WHEEL, GUI_MOUSE_WHEEL },
+    { first, 500, 500 },
   };
   for (const auto &c : cases)
   {

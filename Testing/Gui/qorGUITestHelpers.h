@@ -31,8 +31,11 @@ public:
   void OnEvent(qorEventBase *event) override
   {
     qorEvent *e = qorEvent::SafeDownCast(event);
-    Events.push_back({event->GetSender(), event->GetId(), e ? e->GetArg() : 0,
-                      e ? e->GetBool() : false, e ? e->GetWin() : nullptr});
+    Events.push_back({ event->GetSender(),
+                       event->GetId(),
+                       e ? e->GetArg() : 0,
+                       e ? e->GetBool() : false,
+                       e ? e->GetWin() : nullptr });
   }
 
   std::vector<Record> Events;
@@ -46,7 +49,8 @@ public:
 class qorTestFrame
 {
 public:
-  qorTestFrame() : Frame(new wxFrame(nullptr, wxID_ANY, "test"))
+  qorTestFrame()
+    : Frame(new wxFrame(nullptr, wxID_ANY, "test"))
   {
     Frame->SetSize(400, 600);
     qorSetFrame(Frame);

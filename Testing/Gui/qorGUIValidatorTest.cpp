@@ -1,6 +1,6 @@
+#include "qorGUIValidator.h"
 #include "qorGUIFloatSlider.h"
 #include "qorGUITestHelpers.h"
-#include "qorGUIValidator.h"
 #include "qorString.h"
 
 #include <gtest/gtest.h>
@@ -23,8 +23,8 @@ class qorGUIValidatorTest : public ::testing::Test
 protected:
   wxTextCtrl *MakeEntry()
   {
-    return new wxTextCtrl(m_Window.Frame, WidgetId, "", wxDefaultPosition, wxDefaultSize,
-                          wxTE_PROCESS_ENTER);
+    return new wxTextCtrl(
+      m_Window.Frame, WidgetId, "", wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
   }
 
   qorTestFrame m_Window;
@@ -44,11 +44,11 @@ struct EntryCase
 TEST_F(qorGUIValidatorTest, IntEntryClampsOnFocusLossAndOnEnter)
 {
   const EntryCase cases[] = {
-    {"7", "7", 7, 1},       {"50", "10", 10, 1}, {"-20", "1", 1, 1},
-    {"-", "1", 1, 1},       {"abc", "1", 1, 1},  {"5", "5", 5, 0},
-    {" 8", " 8", 8, 1},     {"3x", "5", 5, 0},   {"99999999999", "10", 10, 1},
+    { "7", "7", 7, 1 },   { "50", "10", 10, 1 }, { "-20", "1", 1, 1 },
+    { "-", "1", 1, 1 },   { "abc", "1", 1, 1 },  { "5", "5", 5, 0 },
+    { " 8", " 8", 8, 1 }, { "3x", "5", 5, 0 },   { "99999999999", "10", 10, 1 },
   };
-  for (bool enter : {false, true})
+  for (bool enter : { false, true })
   {
     for (const EntryCase &c : cases)
     {
@@ -107,8 +107,9 @@ TEST_F(qorGUIValidatorTest, RealEntriesShowPercentGAndTakeTheShownValue)
     int Digits;
     const char *Shown;
   } cases[] = {
-    {1234567, -1, "1.23457e+06"}, {0.123456, 2, "0.12"}, {-0.125, 2, "-0.13"},
-    {2.5, 0, "3"},                {1e-7, -1, "1e-07"},   {0.5, 3, "0.5"},
+    { 1234567, -1, "1.23457e+06" }, { 0.123456, 2, "0.12" },
+    { -0.125, 2, "-0.13" },         { 2.5, 0, "3" },
+    { 1e-7, -1, "1e-07" },          { 0.5, 3, "0.5" },
   };
   for (const Case &c : cases)
   {
@@ -140,9 +141,10 @@ TEST_F(qorGUIValidatorTest, RealEntriesClampAndRejectGarbage)
     const char *Shown;
     double Value;
   } cases[] = {
-    {"2.5", "2.5", 2.5}, {"1e1", "5", 5}, {"-7", "-5", -5}, {"x", "0.25", 0.25}, {"1,5", "0.25", 0.25},
+    { "2.5", "2.5", 2.5 }, { "1e1", "5", 5 },       { "-7", "-5", -5 },
+    { "x", "0.25", 0.25 }, { "1,5", "0.25", 0.25 },
   };
-  for (bool enter : {false, true})
+  for (bool enter : { false, true })
   {
     for (const auto &c : cases)
     {
@@ -153,7 +155,7 @@ TEST_F(qorGUIValidatorTest, RealEntriesClampAndRejectGarbage)
       wxTextCtrl *fEntry = MakeEntry();
       dEntry->SetValidator(qorGUIValidator(&m_Owner, WidgetId, dEntry, &d, -5.0, 5.0));
       fEntry->SetValidator(qorGUIValidator(&m_Owner, WidgetId, fEntry, &f, -5.0f, 5.0f));
-      for (wxTextCtrl *entry : {dEntry, fEntry})
+      for (wxTextCtrl *entry : { dEntry, fEntry })
       {
         entry->ChangeValue(c.Typed);
         if (enter)
@@ -190,11 +192,13 @@ TEST_F(qorGUIValidatorTest, NumberEntriesRefuseKeysThatCannotBePartOfANumber)
     int Key;
     bool Int, Real, Text;
   } cases[] = {
-    {'7', true, true, true},        {'-', true, true, true},       {'.', false, true, true},
-    {',', false, true, true},       {'e', false, true, true},      {'E', false, true, true},
-    {'x', false, false, true},      {'+', false, false, true},     {' ', false, false, true},
-    {0xE9, false, false, true},     {WXK_BACK, true, true, true},  {WXK_DELETE, true, true, true},
-    {WXK_LEFT, true, true, true},   {WXK_HOME, true, true, true},
+    { '7', true, true, true },      { '-', true, true, true },
+    { '.', false, true, true },     { ',', false, true, true },
+    { 'e', false, true, true },     { 'E', false, true, true },
+    { 'x', false, false, true },    { '+', false, false, true },
+    { ' ', false, false, true },    { 0xE9, false, false, true },
+    { WXK_BACK, true, true, true }, { WXK_DELETE, true, true, true },
+    { WXK_LEFT, true, true, true }, { WXK_HOME, true, true, true },
   };
   for (const auto &c : cases)
   {
@@ -309,7 +313,7 @@ TEST_F(qorGUIValidatorTest, FloatSliderAndItsEntry)
 
   m_Owner.Events.clear();
   slider->wxSlider::SetValue(70);
-  for (wxEventType type : {wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_CHANGED})
+  for (wxEventType type : { wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_CHANGED })
   {
     wxScrollEvent scroll(type, WidgetId, 70);
     scroll.SetEventObject(slider);
@@ -325,17 +329,20 @@ TEST_F(qorGUIValidatorTest, FloatSliderAndItsEntry)
 
 TEST_F(qorGUIValidatorTest, ChoicesStoreTheirStateBeforeTheOwnerHears)
 {
-  const wxString choices[] = {"a", "b", "c"};
+  const wxString choices[] = { "a", "b", "c" };
   int checked = 7, radio = 1, combo = 2;
   wxCheckBox *check = new wxCheckBox(m_Window.Frame, WidgetId, "");
-  wxRadioBox *radioBox = new wxRadioBox(m_Window.Frame, WidgetId + 1, "", wxDefaultPosition,
-                                        wxDefaultSize, 3, choices);
-  wxComboBox *comboBox = new wxComboBox(m_Window.Frame, WidgetId + 2, "", wxDefaultPosition,
-                                        wxDefaultSize, 3, choices, wxCB_READONLY);
+  wxRadioBox *radioBox =
+    new wxRadioBox(m_Window.Frame, WidgetId + 1, "", wxDefaultPosition, wxDefaultSize, 3, choices);
+  wxComboBox *comboBox = new wxComboBox(
+    m_Window.Frame, WidgetId + 2, "", wxDefaultPosition, wxDefaultSize, 3, choices, wxCB_READONLY);
 
   struct Checker : qorObserver
   {
-    void OnEvent(qorEventBase *e) override { Seen.push_back({e->GetId(), *Vars[e->GetId() - WidgetId]}); }
+    void OnEvent(qorEventBase *e) override
+    {
+      Seen.push_back({ e->GetId(), *Vars[e->GetId() - WidgetId] });
+    }
     int *Vars[3];
     std::vector<std::pair<int, int>> Seen;
   } owner;
@@ -356,16 +363,17 @@ TEST_F(qorGUIValidatorTest, ChoicesStoreTheirStateBeforeTheOwnerHears)
   qorSendCommand(radioBox, wxEVT_RADIOBOX, 2);
   comboBox->SetSelection(0);
   qorSendCommand(comboBox, wxEVT_COMBOBOX, 0);
-  const std::vector<std::pair<int, int>> expected = {
-    {WidgetId, 1}, {WidgetId + 1, 2}, {WidgetId + 2, 0}};
+  const std::vector<std::pair<int, int>> expected = { { WidgetId, 1 },
+                                                      { WidgetId + 1, 2 },
+                                                      { WidgetId + 2, 0 } };
   EXPECT_EQ(owner.Seen, expected);
 }
 
 TEST_F(qorGUIValidatorTest, ListsRememberTheirSelection)
 {
   wxListBox *list = new wxListBox(m_Window.Frame, WidgetId);
-  wxListCtrl *listCtrl = new wxListCtrl(m_Window.Frame, WidgetId + 1, wxDefaultPosition,
-                                        wxDefaultSize, wxLC_LIST);
+  wxListCtrl *listCtrl =
+    new wxListCtrl(m_Window.Frame, WidgetId + 1, wxDefaultPosition, wxDefaultSize, wxLC_LIST);
   list->SetValidator(qorGUIValidator(&m_Owner, WidgetId, list));
   listCtrl->SetValidator(qorGUIValidator(&m_Owner, WidgetId + 1, listCtrl));
   // Empty lists are left alone.
@@ -389,7 +397,7 @@ TEST_F(qorGUIValidatorTest, ListsRememberTheirSelection)
 
 TEST_F(qorGUIValidatorTest, ButtonsReportTheirWidgetIdOnlyWithAListener)
 {
-  for (int id : {4, 16, WidgetId})
+  for (int id : { 4, 16, WidgetId })
   {
     wxButton *button = new wxButton(m_Window.Frame, id, "b");
     button->SetValidator(qorGUIValidator(&m_Owner, id, button));
@@ -411,8 +419,8 @@ TEST_F(qorGUIValidatorTest, FolderPickerGoesThroughTheChooser)
   ASSERT_TRUE(wxFileName::Mkdir(existing, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
   qorString folder(existing);
   wxButton *button = new wxButton(m_Window.Frame, WidgetId, "Browse");
-  wxTextCtrl *entry = new wxTextCtrl(m_Window.Frame, wxID_ANY, "", wxDefaultPosition,
-                                     wxDefaultSize, wxTE_READONLY);
+  wxTextCtrl *entry =
+    new wxTextCtrl(m_Window.Frame, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
   button->SetValidator(qorGUIValidator(&m_Owner, WidgetId, button, &folder, entry));
   m_Window.Frame->TransferDataToWindow();
   EXPECT_EQ(entry->GetValue(), existing);
@@ -443,8 +451,8 @@ TEST_F(qorGUIValidatorTest, ColourPickerGoesThroughTheChooser)
   qorFakeChooser chooser;
   wxColour colour(10, 20, 30);
   wxButton *button = new wxButton(m_Window.Frame, WidgetId, "...");
-  wxTextCtrl *entry = new wxTextCtrl(m_Window.Frame, wxID_ANY, "", wxDefaultPosition,
-                                     wxDefaultSize, wxTE_READONLY);
+  wxTextCtrl *entry =
+    new wxTextCtrl(m_Window.Frame, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
   button->SetValidator(qorGUIValidator(&m_Owner, WidgetId, button, &colour, entry));
   m_Window.Frame->TransferDataToWindow();
   EXPECT_EQ(entry->GetBackgroundColour(), wxColour(10, 20, 30));
@@ -470,7 +478,7 @@ TEST_F(qorGUIValidatorTest, IncompleteValidatorsDoNothing)
   wxTextCtrl *emptyRange = MakeEntry();
   noListener->SetValidator(qorGUIValidator(nullptr, WidgetId, noListener, &value, 1, 10));
   emptyRange->SetValidator(qorGUIValidator(&m_Owner, WidgetId, emptyRange, &value, 10, 10));
-  for (wxTextCtrl *entry : {noListener, emptyRange})
+  for (wxTextCtrl *entry : { noListener, emptyRange })
   {
     entry->ChangeValue("7");
     qorSendKillFocus(entry);

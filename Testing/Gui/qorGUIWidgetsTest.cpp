@@ -34,8 +34,8 @@ TEST_F(qorGUIWidgetsTest, ButtonsSendTheirIdToTheirListener)
   EXPECT_EQ(m_Owner.Events[0].Id, MINID + 3);
   EXPECT_EQ(m_Owner.Events[0].Sender, static_cast<void *>(button));
 
-  qorGUIPicButton *pic = new qorGUIPicButton(m_Window.Frame, "BUTTON_HELP", PIC_START + 1,
-                                             &m_Owner, 4);
+  qorGUIPicButton *pic =
+    new qorGUIPicButton(m_Window.Frame, "BUTTON_HELP", PIC_START + 1, &m_Owner, 4);
   EXPECT_EQ(pic->GetId(), PIC_START + 1);
   EXPECT_EQ(pic->GetSize().GetWidth(), 20);
   EXPECT_TRUE(pic->GetBitmapLabel().IsOk());
@@ -53,8 +53,8 @@ TEST_F(qorGUIWidgetsTest, RollOutShowsAndHidesItsContents)
   qorGUI *contents = new qorGUI(nullptr);
   for (int i = 0; i < 3; ++i)
   {
-    contents->Add(new wxWindow(contents, wxID_ANY, wxDefaultPosition, wxSize(199, 30)), 0,
-                  wxALL, 1);
+    contents->Add(
+      new wxWindow(contents, wxID_ANY, wxDefaultPosition, wxSize(199, 30)), 0, wxALL, 1);
   }
   qorGUIRollOut *rollOut = new qorGUIRollOut(gui, "Section", contents, MINID + 7, true);
   rollOut->SetListener(&m_Owner);
@@ -97,8 +97,8 @@ TEST_F(qorGUIWidgetsTest, ComboBoxReportsOnlyANewChoice)
 
 TEST_F(qorGUIWidgetsTest, CheckListKeepsCallerIdsAndReportsOnlyUserChanges)
 {
-  qorGUICheckListBox *list = new qorGUICheckListBox(m_Window.Frame, MINID + 4,
-                                                    wxDefaultPosition, wxSize(139, 100));
+  qorGUICheckListBox *list =
+    new qorGUICheckListBox(m_Window.Frame, MINID + 4, wxDefaultPosition, wxSize(139, 100));
   list->SetListener(&m_Owner);
   wxCheckListBox *native = wxDynamicCast(list->FindWindow(100), wxCheckListBox);
   ASSERT_NE(native, nullptr);
@@ -158,11 +158,11 @@ TEST_F(qorGUIWidgetsTest, CrossIncrementalStepsItsValues)
   {
     int Layout;
     bool Top, Left;
-  } layouts[] = {{0, true, false}, {1, false, true}, {2, true, true}};
+  } layouts[] = { { 0, true, false }, { 1, false, true }, { 2, true, true } };
   for (const auto &l : layouts)
   {
-    qorGUICrossIncremental cross(m_Window.Frame, MINID + 9, "Move", &step, &vertical,
-                                 &horizontal, false, l.Layout);
+    qorGUICrossIncremental cross(
+      m_Window.Frame, MINID + 9, "Move", &step, &vertical, &horizontal, false, l.Layout);
     EXPECT_EQ(cross.FindWindow(qorGUICrossIncremental::ID_TOP) != nullptr, l.Top);
     EXPECT_EQ(cross.FindWindow(qorGUICrossIncremental::ID_BOTTOM) != nullptr, l.Top);
     EXPECT_EQ(cross.FindWindow(qorGUICrossIncremental::ID_LEFT) != nullptr, l.Left);
@@ -176,7 +176,7 @@ TEST_F(qorGUIWidgetsTest, CrossIncrementalStepsItsValues)
     wxDynamicCast(cross->FindWindow(qorGUICrossIncremental::ID_STEP_ENTRY), wxTextCtrl);
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(entry->GetValue(), "2.0");
-  for (int id : {qorGUICrossIncremental::ID_TOP, qorGUICrossIncremental::ID_LEFT})
+  for (int id : { qorGUICrossIncremental::ID_TOP, qorGUICrossIncremental::ID_LEFT })
   {
     qorSendCommand(cross->FindWindow(id), wxEVT_BUTTON);
   }
@@ -186,7 +186,7 @@ TEST_F(qorGUIWidgetsTest, CrossIncrementalStepsItsValues)
   EXPECT_EQ(vertical, 11.5);
   EXPECT_EQ(horizontal, 18);
   ASSERT_EQ(m_Owner.Events.size(), 4u);
-  const long args[] = {1, -1, 0, -1};
+  const long args[] = { 1, -1, 0, -1 };
   for (size_t i = 0; i < 4; ++i)
   {
     EXPECT_EQ(m_Owner.Events[i].Id, MINID + 9);
@@ -195,9 +195,21 @@ TEST_F(qorGUIWidgetsTest, CrossIncrementalStepsItsValues)
 
   // With step choice the step comes from the chosen item and is not reported.
   m_Owner.Events.clear();
-  qorGUICrossIncremental *choice = new qorGUICrossIncremental(
-    m_Window.Frame, MINID + 10, "Turn", &step, &vertical, nullptr, false, 0, wxDefaultPosition,
-    wxDefaultSize, -1e38, 1e38, -1, wxTAB_TRAVERSAL, true);
+  qorGUICrossIncremental *choice = new qorGUICrossIncremental(m_Window.Frame,
+                                                              MINID + 10,
+                                                              "Turn",
+                                                              &step,
+                                                              &vertical,
+                                                              nullptr,
+                                                              false,
+                                                              0,
+                                                              wxDefaultPosition,
+                                                              wxDefaultSize,
+                                                              -1e38,
+                                                              1e38,
+                                                              -1,
+                                                              wxTAB_TRAVERSAL,
+                                                              true);
   choice->SetListener(&m_Owner);
   ASSERT_NE(choice->GetStepCombo(), nullptr);
   choice->GetStepCombo()->Append("0.25 mm");
