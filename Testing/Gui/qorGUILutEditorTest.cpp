@@ -15,6 +15,7 @@
 #include <vtkNew.h>
 #include <wx/combobox.h>
 #include <wx/image.h>
+#include <wx/textctrl.h>
 
 #include <filesystem>
 #include <vector>
@@ -360,4 +361,29 @@ TEST_F(qorGUILutEditorTest, NewEditorLoadsTheLibraryAndTheDialogEndsOnClose)
   });
   qorGUILutEditor::ShowLutDialog(m_Lut, &m_Recorder, 5);
   EXPECT_EQ(Entry(m_Lut, 10), original);
+}
+
+TEST_F(qorGUILutEditorTest, TypedEntriesReachTheWorkingTable)
+{
+  m_Editor->SetLut(m_Lut);
+  struct Case
+  {
+    int Id;
+    const char *Text;
+  };
+  const Case cases[] = {{qorGUILutEditor::ID_NUM_ENTRIES, "10"},
+                        {qorGUILutEditor::ID_NUM_ENTRIES, "999"},
+                        {qorGUILutEditor::ID_VALUE_RANGE, "-50"}};
+  for (const Case &c : cases)
+  {
+    wxTextCtrl *entry = wxDynamicCast(m_Editor->FindWindow(c.Id), wxTextCtrl);
+    ASSERT_NE(entry, nullptr);
+    entry->ChangeValue(c.Text);
+    qorSendCommand(entry, wxEVT_TEXT_ENTER);
+  }
+  // The entry count is clamped to 256; the caller's table is untouched.
+  EXPECT_EQ(m_Editor->GetLutWidget()->GetNumberOfEntries(), 256);
+  EXPECT_EQ(m_Editor->GetWorkingLut()->GetNumberOfTableValues(), 256);
+  EXPECT_EQ(m_Editor->GetWorkingLut()->GetTableRange()[0], -50);
+  EXPECT_EQ(m_Lut->GetTableRange()[0], 0);
 }
