@@ -3,7 +3,6 @@
 #include "qorCrypt.h"
 #include "qorDesktopHelpers.h"
 #include "qorLog.h"
-#include "qorStorage.h"
 
 #include <vtkDataSet.h>
 #include <vtkDataSetReader.h>
@@ -179,17 +178,6 @@ void qorVMEItemVTK::ReleaseData()
   }
 }
 
-void qorVMEItemVTK::ReleaseOutputMemory()
-{
-  std::string().swap(m_OutputMemory);
-}
-
-void qorVMEItemVTK::GetOutputMemory(const char *&buffer, std::size_t &size)
-{
-  buffer = m_OutputMemory.empty() ? nullptr : m_OutputMemory.data();
-  size = m_OutputMemory.size();
-}
-
 int qorVMEItemVTK::ReadDataFromFile(const char *fileName, int answer)
 {
   if (answer != 0)
@@ -239,16 +227,21 @@ int qorVMEItemVTK::ReadDataFromFile(const char *fileName, int answer)
   return 0;
 }
 
-bool qorVMEItemVTK::WriteToString(vtkDataSet *data, std::string &out)
+bool qorVMEItemVTK::WriteDataText(std::string &text)
 {
-  vtkSmartPointer<vtkDataWriter> writer = NewWriter(data);
+  vtkSmartPointer<vtkDataWriter> writer = NewWriter(m_Data);
   writer->WriteToOutputStringOn();
   if (!writer->Write() || writer->GetErrorCode() != vtkErrorCode::NoError)
   {
     return false;
   }
-  out = writer->GetOutputStdString();
+  text = writer->GetOutputStdString();
   return true;
+}
+
+bool qorVMEItemVTK::WritePlainDataFile(const char *fileName)
+{
+  return WriteToFile(m_Data, fileName);
 }
 
 bool qorVMEItemVTK::WriteToFile(vtkDataSet *data, const char *fileName)
@@ -256,83 +249,6 @@ bool qorVMEItemVTK::WriteToFile(vtkDataSet *data, const char *fileName)
   vtkSmartPointer<vtkDataWriter> writer = NewWriter(data);
   writer->SetFileName(fileName);
   return writer->Write() && writer->GetErrorCode() == vtkErrorCode::NoError;
-}
-
-int qorVMEItemVTK::WriteData(const char *url)
-{
-  vtkDataSet *data = GetData();
-  if (!data)
-  {
-    return 4;
-  }
-  qorStorage *storage = GetStorage();
-  qorString tmpFile;
-  if (m_IOMode == DEFAULT)
-  {
-    if (!url || !*url)
-    {
-      qorWarningMacro("No filename specified: cannot write data to disk");
-      return 1;
-    }
-    if (!storage)
-    {
-      qorErrorMacro("No storage to write " << url << " into");
-      return 1;
-    }
-  }
-  else if (m_IOMode != MEMORY)
-  {
-    qorErrorMacro("Unsupported I/O Mode");
-    return 1;
-  }
-  if (!MustWrite(storage, url))
-  {
-    UpdateBounds();
-    SetDataModified(false);
-    return 0;
-  }
-  ReleaseOutputMemory();
-  if (m_IOMode == MEMORY)
-  {
-    std::string text;
-    if (!WriteToString(data, text))
-    {
-      qorErrorMacro("Cannot write the data of item " << m_Id);
-      return 1;
-    }
-    if (m_Crypting)
-    {
-      if (!qorDefaultEncryptToBase64String(text.data(), text.size(), m_OutputMemory))
-      {
-        qorErrorMacro("Cannot encrypt the data of item " << m_Id);
-        return 1;
-      }
-    }
-    else
-    {
-      m_OutputMemory = std::move(text);
-    }
-    return ComputeMemoryChecksum(m_OutputMemory.data(), m_OutputMemory.size());
-  }
-  storage->GetTmpFile(tmpFile);
-  bool written = false;
-  if (m_Crypting)
-  {
-    std::string text;
-    written = WriteToString(data, text) &&
-              qorDefaultEncryptToFile(text.data(), text.size(), tmpFile);
-  }
-  else
-  {
-    written = WriteToFile(data, tmpFile) && ComputeFileChecksum(tmpFile) == 0;
-  }
-  if (!written)
-  {
-    qorErrorMacro("Cannot write data file " << url);
-    storage->ReleaseTmpFile(tmpFile);
-    return 1;
-  }
-  return MoveToURL(storage, tmpFile, url);
 }
 
 void qorVMEItemVTK::DeepCopy(qorVMEItem *item)
