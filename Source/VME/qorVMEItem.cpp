@@ -117,6 +117,29 @@ int qorVMEItem::ReadData()
   return result;
 }
 
+void qorVMEItem::UpdateData()
+{
+  if (!IsDataPresent())
+  {
+    ReadData();
+  }
+}
+
+int qorVMEItem::ReadDataFromFile(const char *fileName, int answer)
+{
+  if (answer != 0)
+  {
+    return answer == 1 ? 4 : 0;
+  }
+  m_DecryptedText.clear();
+  if (m_Crypting && m_IOMode != MEMORY && !qorDefaultDecryptFile(fileName, m_DecryptedText))
+  {
+    qorErrorMacro("Cannot read data file " << fileName);
+    return 1;
+  }
+  return ParseDataFile(fileName);
+}
+
 int qorVMEItem::LoadData()
 {
   if (IsDataPresent() || m_URL.IsEmpty())

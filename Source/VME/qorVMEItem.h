@@ -112,13 +112,17 @@ public:
   virtual const char *GetFileExtension() = 0;
   virtual bool IsDataPresent() = 0;
   virtual void UpdateBounds() = 0;
-  virtual void UpdateData() = 0;
+  /** Loads the data when it is not in memory. */
+  void UpdateData();
   /** Lets go of what the last store in I/O mode 2 wrote. */
   void ReleaseOutputMemory();
   /** What the last store in I/O mode 2 wrote; null and 0 when nothing. */
   void GetOutputMemory(const char *&buffer, std::size_t &size);
-  /** Reads the local file the storage resolved; `answer` is the resolution's result. */
-  virtual int ReadDataFromFile(const char *fileName, int answer) = 0;
+  /**
+    Reads the local file the storage resolved; `answer` is the resolution's result. An
+    encrypted file outside an archive is decrypted into m_DecryptedText first.
+  */
+  int ReadDataFromFile(const char *fileName, int answer);
   /** Writes the output memory into the archive as the entry named by the URL. */
   virtual bool WriteToArchive(wxZipOutputStream &zip);
 
@@ -137,6 +141,11 @@ protected:
   qorStorage *GetStorage();
   /** Resolves the data file through the storage and reads it. */
   int LoadData();
+  /**
+    Reads the data: from the archive's entry in I/O mode 2, from m_DecryptedText when the
+    item is encrypted, else from the file.
+  */
+  virtual int ParseDataFile(const char *fileName) = 0;
   /**
     The store every item makes: the data loaded (4 without), a name and a storage in I/O mode
     DEFAULT and a known mode (1 otherwise), and a write only when MustWrite says so.

@@ -70,14 +70,6 @@ void qorVMEItemScalarMatrix::UpdateScalarRange()
   }
 }
 
-void qorVMEItemScalarMatrix::UpdateData()
-{
-  if (!IsDataPresent())
-  {
-    ReadData();
-  }
-}
-
 void qorVMEItemScalarMatrix::UpdateBounds()
 {
   if (IsDataPresent())
@@ -116,18 +108,8 @@ bool qorVMEItemScalarMatrix::ParseMatrix(std::istream &in, vnl_matrix<double> &m
   return matrix.read_ascii(in) && matrix.rows() > 0 && matrix.cols() > 0;
 }
 
-int qorVMEItemScalarMatrix::ReadDataFromFile(const char *fileName, int answer)
+int qorVMEItemScalarMatrix::ParseDataFile(const char *fileName)
 {
-  if (answer != 0)
-  {
-    return answer == 1 ? 4 : 0;
-  }
-  m_DecryptedText.clear();
-  if (m_Crypting && m_IOMode != MEMORY && !qorDefaultDecryptFile(fileName, m_DecryptedText))
-  {
-    qorErrorMacro("Cannot read data file " << fileName);
-    return 1;
-  }
   vnl_matrix<double> matrix;
   bool parsed = false;
   if (m_IOMode == MEMORY)

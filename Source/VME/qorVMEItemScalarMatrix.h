@@ -28,10 +28,8 @@ public:
   virtual void SetData(const vnl_matrix<double> &matrix);
 
   bool IsDataPresent() override;
-  void UpdateData() override;
   void UpdateBounds() override;
   void ReleaseData() override;
-  int ReadDataFromFile(const char *fileName, int answer) override;
 
   /** Tags and times, and a copy of the other item's matrix. */
   void DeepCopy(qorVMEItem *item) override;
@@ -46,6 +44,7 @@ public:
 protected:
   qorVMEItemScalarMatrix();
 
+  int ParseDataFile(const char *fileName) override;
   /** Sets the size tag; the text is kept in m_Text too. */
   bool WriteDataText(std::string &text) override;
   /** The text and a line end. */

@@ -140,14 +140,6 @@ void qorVMEItemVTK::SetData(vtkDataSet *data)
   }
 }
 
-void qorVMEItemVTK::UpdateData()
-{
-  if (!m_Data)
-  {
-    ReadData();
-  }
-}
-
 void qorVMEItemVTK::UpdateBounds()
 {
   if (m_Data)
@@ -178,18 +170,8 @@ void qorVMEItemVTK::ReleaseData()
   }
 }
 
-int qorVMEItemVTK::ReadDataFromFile(const char *fileName, int answer)
+int qorVMEItemVTK::ParseDataFile(const char *fileName)
 {
-  if (answer != 0)
-  {
-    return answer == 1 ? 4 : 0;
-  }
-  m_DecryptedText.clear();
-  if (m_Crypting && m_IOMode != MEMORY && !qorDefaultDecryptFile(fileName, m_DecryptedText))
-  {
-    qorErrorMacro("Cannot read data file " << fileName);
-    return 1;
-  }
   vtkSmartPointer<vtkDataReader> reader = NewReader(m_DataType);
   std::string archived;
   if (m_IOMode == MEMORY)

@@ -28,10 +28,8 @@ public:
   virtual void SetData(vtkDataSet *data);
 
   bool IsDataPresent() override { return m_Data != nullptr; }
-  void UpdateData() override;
   void UpdateBounds() override;
   void ReleaseData() override;
-  int ReadDataFromFile(const char *fileName, int answer) override;
 
   /** Tags and times, and a deep copy of the other item's data set. */
   void DeepCopy(qorVMEItem *item) override;
@@ -43,6 +41,7 @@ public:
 protected:
   qorVMEItemVTK() = default;
 
+  int ParseDataFile(const char *fileName) override;
   /** The legacy-file text of the data set; false on a writer error. */
   bool WriteDataText(std::string &text) override;
   bool WritePlainDataFile(const char *fileName) override;
