@@ -233,7 +233,7 @@ bool qorVMEItemVTK::WriteToFile(vtkDataSet *data, const char *fileName)
   return writer->Write() && writer->GetErrorCode() == vtkErrorCode::NoError;
 }
 
-void qorVMEItemVTK::DeepCopy(qorVMEItem *item)
+vtkDataSet *qorVMEItemVTK::CopyItemFields(qorVMEItem *item)
 {
   qorVMEItem::DeepCopy(item);
   qorVMEItemVTK *other = SafeDownCast(item);
@@ -241,6 +241,15 @@ void qorVMEItemVTK::DeepCopy(qorVMEItem *item)
   if (!source)
   {
     SetData(nullptr);
+  }
+  return source;
+}
+
+void qorVMEItemVTK::DeepCopy(qorVMEItem *item)
+{
+  vtkDataSet *source = CopyItemFields(item);
+  if (!source)
+  {
     return;
   }
   vtkSmartPointer<vtkDataSet> copy;
@@ -251,19 +260,14 @@ void qorVMEItemVTK::DeepCopy(qorVMEItem *item)
 
 void qorVMEItemVTK::ShallowCopy(qorVMEItem *item)
 {
-  qorVMEItem::DeepCopy(item);
-  qorVMEItemVTK *other = SafeDownCast(item);
-  SetData(other ? other->GetData() : nullptr);
+  SetData(CopyItemFields(item));
 }
 
 void qorVMEItemVTK::DeepCopyThroughFile(qorVMEItem *item)
 {
-  qorVMEItem::DeepCopy(item);
-  qorVMEItemVTK *other = SafeDownCast(item);
-  vtkDataSet *source = other ? other->GetData() : nullptr;
+  vtkDataSet *source = CopyItemFields(item);
   if (!source)
   {
-    SetData(nullptr);
     return;
   }
   // A unique name in a folder of the user's own, so running copies never meet.
@@ -284,7 +288,7 @@ void qorVMEItemVTK::DeepCopyThroughFile(qorVMEItem *item)
     std::remove(path.c_str());
     return;
   }
-  other->ReleaseData();
+  item->ReleaseData();
   qorLogMessage("<<<<<Creating temp file : %s", path.c_str());
   const bool crypting = m_Crypting;
   const int mode = m_IOMode;

@@ -42,6 +42,8 @@ protected:
   qorVMEItemVTK() = default;
 
   int ParseDataFile(const char *fileName) override;
+  /** The base copy of the other item; answers its data set, or lets this one's go. */
+  vtkDataSet *CopyItemFields(qorVMEItem *item);
   /** The legacy-file text of the data set; false on a writer error. */
   bool WriteDataText(std::string &text) override;
   bool WritePlainDataFile(const char *fileName) override;
