@@ -71,12 +71,17 @@ vtkMTimeType qorDataPipe::GetMTime()
   return t;
 }
 
+bool qorDataPipe::IsPreExecuteDue()
+{
+  return GetMTime() > m_UpdateTime.GetMTime();
+}
+
 void qorDataPipe::OnEvent(qorEventBase *event)
 {
   switch (event->GetId())
   {
     case VME_OUTPUT_DATA_PREUPDATE:
-      if (m_UpdateTime.GetMTime() >= GetMTime())
+      if (!IsPreExecuteDue())
       {
         return;
       }

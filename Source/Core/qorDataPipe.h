@@ -62,6 +62,8 @@ public:
 protected:
   qorDataPipe() = default;
 
+  /** Whether a pre-update notice runs PreExecute: the pipe changed since the last run. */
+  virtual bool IsPreExecuteDue();
   virtual void PreExecute() {}
   virtual void Execute() {}
 

@@ -1,11 +1,11 @@
 #ifndef qorTimeMap_h
 #define qorTimeMap_h
 
-#include "qorIndent.h"
 #include "qorLog.h"
 #include "qorMatrix.h"
 #include "qorReferenceCounted.h"
 #include "qorString.h"
+#include "qorTimeMapHelpers.h"
 #include "qorTimeStamped.h"
 
 #include <map>
@@ -108,36 +108,13 @@ public:
     return it->second;
   }
   /** The entry at t, else the last before t, else the first; End() for an empty map. */
-  iterator FindNearestItem(double t)
-  {
-    if (m_Items.empty())
-    {
-      return m_Items.end();
-    }
-    auto it = m_Items.lower_bound(t);
-    if (it == m_Items.end())
-    {
-      --it;
-    }
-    if (it != m_Items.begin() && it->first > t)
-    {
-      --it;
-    }
-    return it;
-  }
+  iterator FindNearestItem(double t) { return qorFindNearestTimeEntry(m_Items, t); }
   T *GetNearestItem(double t)
   {
     const auto it = FindNearestItem(t);
     return it == m_Items.end() ? nullptr : it->second;
   }
-  void GetTimeStamps(std::vector<double> &stamps) const
-  {
-    stamps.clear();
-    for (const auto &entry : m_Items)
-    {
-      stamps.push_back(entry.first);
-    }
-  }
+  void GetTimeStamps(std::vector<double> &stamps) const { qorGetTimeStamps(m_Items, stamps); }
   /** First and last time stamp; (-1, -1) for an empty map. */
   void GetTimeBounds(double tbounds[2]) const
   {
@@ -173,14 +150,7 @@ public:
 
   void Print(std::ostream &os, const int tabs = 0) const override
   {
-    const qorIndent indent(tabs);
-    os << indent << "Number of Items:" << m_Items.size() << "\n";
-    os << indent << "Time Stamps: {";
-    for (auto it = m_Items.begin(); it != m_Items.end(); ++it)
-    {
-      os << (it == m_Items.begin() ? "" : ", ") << it->first;
-    }
-    os << "}\n";
+    qorPrintTimeStamps(os, m_Items, tabs);
   }
 
 protected:

@@ -1,8 +1,8 @@
 #ifndef qorTimeMapScalar_h
 #define qorTimeMapScalar_h
 
-#include "qorIndent.h"
 #include "qorReferenceCounted.h"
+#include "qorTimeMapHelpers.h"
 #include "qorTimeStamped.h"
 
 #include <map>
@@ -56,23 +56,7 @@ public:
   iterator End() { return m_Items.end(); }
 
   /** The entry at t, else the last before t, else the first; End() for an empty map. */
-  iterator FindNearestItem(double t)
-  {
-    if (m_Items.empty())
-    {
-      return m_Items.end();
-    }
-    auto it = m_Items.lower_bound(t);
-    if (it == m_Items.end())
-    {
-      --it;
-    }
-    if (it != m_Items.begin() && it->first > t)
-    {
-      --it;
-    }
-    return it;
-  }
+  iterator FindNearestItem(double t) { return qorFindNearestTimeEntry(m_Items, t); }
   /** The nearest value; false for an empty map. */
   bool GetNearestItem(double t, T &value)
   {
@@ -84,25 +68,11 @@ public:
     value = it->second;
     return true;
   }
-  void GetTimeStamps(std::vector<double> &stamps) const
-  {
-    stamps.clear();
-    for (const auto &entry : m_Items)
-    {
-      stamps.push_back(entry.first);
-    }
-  }
+  void GetTimeStamps(std::vector<double> &stamps) const { qorGetTimeStamps(m_Items, stamps); }
 
   void Print(std::ostream &os, const int tabs = 0) const override
   {
-    const qorIndent indent(tabs);
-    os << indent << "Number of Items:" << m_Items.size() << "\n";
-    os << indent << "Time Stamps: {";
-    for (auto it = m_Items.begin(); it != m_Items.end(); ++it)
-    {
-      os << (it == m_Items.begin() ? "" : ", ") << it->first;
-    }
-    os << "}\n";
+    qorPrintTimeStamps(os, m_Items, tabs);
   }
 
 protected:

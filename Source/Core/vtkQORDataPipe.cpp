@@ -17,6 +17,23 @@
 
 #include <algorithm>
 
+namespace
+{
+/** The output of the port, replaced by a new one of the input's class when it is not one. */
+vtkDataSet *OutputLike(vtkInformation *outInfo, vtkDataSet *input)
+{
+  vtkDataSet *output = vtkDataSet::SafeDownCast(outInfo->Get(vtkDataObject::DATA_OBJECT()));
+  if (!output || !output->IsA(input->GetClassName()))
+  {
+    vtkSmartPointer<vtkDataSet> made;
+    made.TakeReference(input->NewInstance());
+    outInfo->Set(vtkDataObject::DATA_OBJECT(), made);
+    output = made;
+  }
+  return output;
+}
+} // namespace
+
 vtkStandardNewMacro(vtkQORDataPipe);
 
 vtkQORDataPipe::vtkQORDataPipe()
@@ -155,14 +172,7 @@ int vtkQORDataPipe::RequestDataObject(vtkInformation *,
     {
       continue;
     }
-    vtkInformation *outInfo = outputVector->GetInformationObject(i);
-    vtkDataObject *output = outInfo->Get(vtkDataObject::DATA_OBJECT());
-    if (!output || !output->IsA(input->GetClassName()))
-    {
-      vtkSmartPointer<vtkDataObject> made;
-      made.TakeReference(input->NewInstance());
-      outInfo->Set(vtkDataObject::DATA_OBJECT(), made);
-    }
+    OutputLike(outputVector->GetInformationObject(i), input);
   }
   return 1;
 }
@@ -212,15 +222,7 @@ int vtkQORDataPipe::RequestData(vtkInformation *,
     {
       continue;
     }
-    vtkInformation *outInfo = outputVector->GetInformationObject(i);
-    vtkDataSet *output = vtkDataSet::SafeDownCast(outInfo->Get(vtkDataObject::DATA_OBJECT()));
-    if (!output || !output->IsA(input->GetClassName()))
-    {
-      vtkSmartPointer<vtkDataSet> made;
-      made.TakeReference(input->NewInstance());
-      outInfo->Set(vtkDataObject::DATA_OBJECT(), made);
-      output = made;
-    }
+    vtkDataSet *output = OutputLike(outputVector->GetInformationObject(i), input);
     output->CopyStructure(input);
     output->GetPointData()->PassData(input->GetPointData());
     output->GetCellData()->PassData(input->GetCellData());

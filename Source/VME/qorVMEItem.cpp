@@ -117,6 +117,29 @@ int qorVMEItem::ReadData()
   return result;
 }
 
+void qorVMEItem::UpdateData()
+{
+  if (!IsDataPresent())
+  {
+    ReadData();
+  }
+}
+
+int qorVMEItem::ReadDataFromFile(const char *fileName, int answer)
+{
+  if (answer != 0)
+  {
+    return answer == 1 ? 4 : 0;
+  }
+  m_DecryptedText.clear();
+  if (m_Crypting && m_IOMode != MEMORY && !qorDefaultDecryptFile(fileName, m_DecryptedText))
+  {
+    qorErrorMacro("Cannot read data file " << fileName);
+    return 1;
+  }
+  return ParseDataFile(fileName);
+}
+
 int qorVMEItem::LoadData()
 {
   if (IsDataPresent() || m_URL.IsEmpty())
@@ -230,6 +253,104 @@ bool qorVMEItem::WriteToArchive(wxZipOutputStream &zip)
     }
   }
   return zip.IsOk();
+}
+
+void qorVMEItem::ReleaseOutputMemory()
+{
+  std::string().swap(m_OutputMemory);
+}
+
+void qorVMEItem::GetOutputMemory(const char *&buffer, std::size_t &size)
+{
+  buffer = m_OutputMemory.empty() ? nullptr : m_OutputMemory.data();
+  size = m_OutputMemory.size();
+}
+
+int qorVMEItem::WriteData(const char *url)
+{
+  UpdateData();
+  if (!IsDataPresent())
+  {
+    return 4;
+  }
+  qorStorage *storage = GetStorage();
+  if (m_IOMode == DEFAULT)
+  {
+    if (!url || !*url)
+    {
+      qorWarningMacro("No filename specified: cannot write data to disk");
+      return 1;
+    }
+    if (!storage)
+    {
+      qorErrorMacro("No storage to write " << url << " into");
+      return 1;
+    }
+  }
+  else if (m_IOMode != MEMORY)
+  {
+    qorErrorMacro("Unsupported I/O Mode");
+    return 1;
+  }
+  if (!MustWrite(storage, url))
+  {
+    UpdateBounds();
+    SetDataModified(false);
+    return 0;
+  }
+  ReleaseOutputMemory();
+  return m_IOMode == MEMORY ? WriteToMemory() : WriteToStorage(storage, url);
+}
+
+int qorVMEItem::WriteToMemory()
+{
+  std::string text;
+  if (!WriteDataText(text))
+  {
+    qorErrorMacro("Cannot write the data of item " << m_Id);
+    return 1;
+  }
+  if (m_Crypting)
+  {
+    if (!qorDefaultEncryptToBase64String(text.data(), text.size(), m_OutputMemory))
+    {
+      qorErrorMacro("Cannot encrypt the data of item " << m_Id);
+      return 1;
+    }
+  }
+  else
+  {
+    m_OutputMemory = std::move(text);
+  }
+  return ComputeMemoryChecksum(m_OutputMemory.data(), m_OutputMemory.size());
+}
+
+int qorVMEItem::WriteToStorage(qorStorage *storage, const char *url)
+{
+  qorString tmpFile;
+  storage->GetTmpFile(tmpFile);
+  bool written = false;
+  if (m_Crypting)
+  {
+    std::string text;
+    written = WriteDataText(text) && qorDefaultEncryptToFile(text.data(), text.size(), tmpFile);
+  }
+  else
+  {
+    written = WritePlainDataFile(tmpFile) && ComputeFileChecksum(tmpFile) == 0;
+  }
+  if (!written)
+  {
+    LogWriteError(url);
+    storage->ReleaseTmpFile(tmpFile);
+    return 1;
+  }
+  return MoveToURL(storage, tmpFile, url);
+}
+
+void qorVMEItem::LogWriteError(const char *url)
+{
+  qorErrorMacro("Cannot write data file " << url);
 }
 
 bool qorVMEItem::MustWrite(qorStorage *storage, const char *url)

@@ -112,12 +112,17 @@ public:
   virtual const char *GetFileExtension() = 0;
   virtual bool IsDataPresent() = 0;
   virtual void UpdateBounds() = 0;
-  virtual void UpdateData() = 0;
-  virtual void ReleaseOutputMemory() = 0;
+  /** Loads the data when it is not in memory. */
+  void UpdateData();
+  /** Lets go of what the last store in I/O mode 2 wrote. */
+  void ReleaseOutputMemory();
   /** What the last store in I/O mode 2 wrote; null and 0 when nothing. */
-  virtual void GetOutputMemory(const char *&buffer, std::size_t &size) = 0;
-  /** Reads the local file the storage resolved; `answer` is the resolution's result. */
-  virtual int ReadDataFromFile(const char *fileName, int answer) = 0;
+  void GetOutputMemory(const char *&buffer, std::size_t &size);
+  /**
+    Reads the local file the storage resolved; `answer` is the resolution's result. An
+    encrypted file outside an archive is decrypted into m_DecryptedText first.
+  */
+  int ReadDataFromFile(const char *fileName, int answer);
   /** Writes the output memory into the archive as the entry named by the URL. */
   virtual bool WriteToArchive(wxZipOutputStream &zip);
 
@@ -136,7 +141,22 @@ protected:
   qorStorage *GetStorage();
   /** Resolves the data file through the storage and reads it. */
   int LoadData();
-  virtual int WriteData(const char *url) = 0;
+  /**
+    Reads the data: from the archive's entry in I/O mode 2, from m_DecryptedText when the
+    item is encrypted, else from the file.
+  */
+  virtual int ParseDataFile(const char *fileName) = 0;
+  /**
+    The store every item makes: the data loaded (4 without), a name and a storage in I/O mode
+    DEFAULT and a known mode (1 otherwise), and a write only when MustWrite says so.
+  */
+  int WriteData(const char *url);
+  /** The data as the text of its file, before any encryption; false on a writer error. */
+  virtual bool WriteDataText(std::string &text) = 0;
+  /** Writes the data, unencrypted, into the file; false on failure. */
+  virtual bool WritePlainDataFile(const char *fileName) = 0;
+  /** Logs that the data file for `url` could not be written. */
+  virtual void LogWriteError(const char *url);
   /** MD5 of the bytes into the checksum and the tag "MD5Checksum"; 1 on failure. */
   virtual int ComputeMemoryChecksum(const char *buffer, std::size_t size);
   virtual int ComputeFileChecksum(const char *fileName);
@@ -146,6 +166,10 @@ protected:
   bool MustWrite(qorStorage *storage, const char *url);
   /** Moves the written temporary file to `url`; the URL changes only on success. */
   int MoveToURL(qorStorage *storage, const char *tmpFile, const char *url);
+  /** The output memory for the vector's archive, encrypted when the item is. */
+  int WriteToMemory();
+  /** A temporary file of the storage, encrypted when the item is, moved to `url`. */
+  int WriteToStorage(qorStorage *storage, const char *url);
 
   qorTagArray *m_TagArray;
   bool m_DataModified = false;
@@ -162,6 +186,8 @@ protected:
   qorString m_ArchiveFileName;
   int m_IOMode = DEFAULT;
   std::string m_InputMemory;
+  /** What the last write in I/O mode 2 left for the archive. */
+  std::string m_OutputMemory;
   std::unique_ptr<qorVMEItemAsynchObserver> m_AsynchObserver;
   qorString m_Checksum;
 };

@@ -3,7 +3,6 @@
 #include "qorCrypt.h"
 #include "qorIndent.h"
 #include "qorLog.h"
-#include "qorStorage.h"
 #include "qorTagArray.h"
 #include "qorTagItem.h"
 
@@ -71,14 +70,6 @@ void qorVMEItemScalarMatrix::UpdateScalarRange()
   }
 }
 
-void qorVMEItemScalarMatrix::UpdateData()
-{
-  if (!IsDataPresent())
-  {
-    ReadData();
-  }
-}
-
 void qorVMEItemScalarMatrix::UpdateBounds()
 {
   if (IsDataPresent())
@@ -106,17 +97,6 @@ void qorVMEItemScalarMatrix::ReleaseData()
   m_Matrix->set_size(0, 0);
 }
 
-void qorVMEItemScalarMatrix::ReleaseOutputMemory()
-{
-  std::string().swap(m_OutputMemory);
-}
-
-void qorVMEItemScalarMatrix::GetOutputMemory(const char *&buffer, std::size_t &size)
-{
-  buffer = m_OutputMemory.empty() ? nullptr : m_OutputMemory.data();
-  size = m_OutputMemory.size();
-}
-
 bool qorVMEItemScalarMatrix::ParseMatrix(std::istream &in, vnl_matrix<double> &matrix)
 {
   qorTagItem dimensions;
@@ -128,18 +108,8 @@ bool qorVMEItemScalarMatrix::ParseMatrix(std::istream &in, vnl_matrix<double> &m
   return matrix.read_ascii(in) && matrix.rows() > 0 && matrix.cols() > 0;
 }
 
-int qorVMEItemScalarMatrix::ReadDataFromFile(const char *fileName, int answer)
+int qorVMEItemScalarMatrix::ParseDataFile(const char *fileName)
 {
-  if (answer != 0)
-  {
-    return answer == 1 ? 4 : 0;
-  }
-  m_DecryptedText.clear();
-  if (m_Crypting && m_IOMode != MEMORY && !qorDefaultDecryptFile(fileName, m_DecryptedText))
-  {
-    qorErrorMacro("Cannot read data file " << fileName);
-    return 1;
-  }
   vnl_matrix<double> matrix;
   bool parsed = false;
   if (m_IOMode == MEMORY)
@@ -178,39 +148,8 @@ int qorVMEItemScalarMatrix::ReadDataFromFile(const char *fileName, int answer)
   return 0;
 }
 
-int qorVMEItemScalarMatrix::WriteData(const char *url)
+bool qorVMEItemScalarMatrix::WriteDataText(std::string &text)
 {
-  UpdateData();
-  if (!IsDataPresent())
-  {
-    return 4;
-  }
-  qorStorage *storage = GetStorage();
-  if (m_IOMode == DEFAULT)
-  {
-    if (!url || !*url)
-    {
-      qorWarningMacro("No filename specified: cannot write data to disk");
-      return 1;
-    }
-    if (!storage)
-    {
-      qorErrorMacro("No storage to write " << url << " into");
-      return 1;
-    }
-  }
-  else if (m_IOMode != MEMORY)
-  {
-    qorErrorMacro("Unsupported I/O Mode");
-    return 1;
-  }
-  if (!MustWrite(storage, url))
-  {
-    UpdateBounds();
-    SetDataModified(false);
-    return 0;
-  }
-  ReleaseOutputMemory();
   qorTagItem dimensions;
   dimensions.SetName(DimensionsTag);
   dimensions.SetType(qorTagItem::NUMERIC);
@@ -220,54 +159,35 @@ int qorVMEItemScalarMatrix::WriteData(const char *url)
   m_TagArray->SetTag(dimensions);
 
   // Every digit a double needs, so values read back exactly.
-  std::ostringstream text;
-  text.imbue(std::locale::classic());
-  text.precision(std::numeric_limits<double>::max_digits10);
+  std::ostringstream out;
+  out.imbue(std::locale::classic());
+  out.precision(std::numeric_limits<double>::max_digits10);
   for (unsigned r = 0; r < m_Matrix->rows(); ++r)
   {
     for (unsigned c = 0; c < m_Matrix->cols(); ++c)
     {
-      text << (*m_Matrix)(r, c) << ' ';
+      out << (*m_Matrix)(r, c) << ' ';
     }
-    text << '\n';
+    out << '\n';
   }
-  m_Text = text.str();
+  m_Text = out.str();
+  text = m_Text;
+  return true;
+}
 
-  if (m_IOMode == MEMORY)
-  {
-    if (!m_Crypting)
-    {
-      m_OutputMemory = m_Text;
-      return 0;
-    }
-    if (!qorDefaultEncryptToBase64String(m_Text.data(), m_Text.size(), m_OutputMemory))
-    {
-      qorErrorMacro("Cannot encrypt the data of item " << m_Id);
-      return 1;
-    }
-    return 0;
-  }
-  qorString tmpFile;
-  storage->GetTmpFile(tmpFile);
-  bool written = false;
-  if (m_Crypting)
-  {
-    written = qorDefaultEncryptToFile(m_Text.data(), m_Text.size(), tmpFile);
-  }
-  else
-  {
-    std::ofstream out(tmpFile.GetCStr(), std::ios::binary | std::ios::trunc);
-    out << m_Text << '\n';
-    out.close();
-    written = static_cast<bool>(out);
-  }
-  if (!written)
-  {
-    qorErrorMacro("Error on writing data!");
-    storage->ReleaseTmpFile(tmpFile);
-    return 1;
-  }
-  return MoveToURL(storage, tmpFile, url);
+bool qorVMEItemScalarMatrix::WritePlainDataFile(const char *fileName)
+{
+  std::string text;
+  WriteDataText(text);
+  std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
+  out << text << '\n';
+  out.close();
+  return static_cast<bool>(out);
+}
+
+void qorVMEItemScalarMatrix::LogWriteError(const char *)
+{
+  qorErrorMacro("Error on writing data!");
 }
 
 void qorVMEItemScalarMatrix::DeepCopy(qorVMEItem *item)

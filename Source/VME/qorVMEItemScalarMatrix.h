@@ -28,13 +28,8 @@ public:
   virtual void SetData(const vnl_matrix<double> &matrix);
 
   bool IsDataPresent() override;
-  void UpdateData() override;
   void UpdateBounds() override;
   void ReleaseData() override;
-  void ReleaseOutputMemory() override;
-  /** The text written by the last store in I/O mode 2 and its length. */
-  void GetOutputMemory(const char *&buffer, std::size_t &size) override;
-  int ReadDataFromFile(const char *fileName, int answer) override;
 
   /** Tags and times, and a copy of the other item's matrix. */
   void DeepCopy(qorVMEItem *item) override;
@@ -49,7 +44,12 @@ public:
 protected:
   qorVMEItemScalarMatrix();
 
-  int WriteData(const char *url) override;
+  int ParseDataFile(const char *fileName) override;
+  /** Sets the size tag; the text is kept in m_Text too. */
+  bool WriteDataText(std::string &text) override;
+  /** The text and a line end. */
+  bool WritePlainDataFile(const char *fileName) override;
+  void LogWriteError(const char *) override;
   int ComputeMemoryChecksum(const char *, std::size_t) override { return 0; }
   int ComputeFileChecksum(const char *) override { return 0; }
   void UpdateScalarRange();
@@ -59,7 +59,6 @@ protected:
   std::unique_ptr<vnl_matrix<double>> m_Matrix;
   std::string m_Text;
   double m_ScalarRange[2] = {0, 0};
-  std::string m_OutputMemory;
 };
 
 #endif

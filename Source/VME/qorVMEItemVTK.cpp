@@ -3,7 +3,6 @@
 #include "qorCrypt.h"
 #include "qorDesktopHelpers.h"
 #include "qorLog.h"
-#include "qorStorage.h"
 
 #include <vtkDataSet.h>
 #include <vtkDataSetReader.h>
@@ -141,14 +140,6 @@ void qorVMEItemVTK::SetData(vtkDataSet *data)
   }
 }
 
-void qorVMEItemVTK::UpdateData()
-{
-  if (!m_Data)
-  {
-    ReadData();
-  }
-}
-
 void qorVMEItemVTK::UpdateBounds()
 {
   if (m_Data)
@@ -179,29 +170,8 @@ void qorVMEItemVTK::ReleaseData()
   }
 }
 
-void qorVMEItemVTK::ReleaseOutputMemory()
+int qorVMEItemVTK::ParseDataFile(const char *fileName)
 {
-  std::string().swap(m_OutputMemory);
-}
-
-void qorVMEItemVTK::GetOutputMemory(const char *&buffer, std::size_t &size)
-{
-  buffer = m_OutputMemory.empty() ? nullptr : m_OutputMemory.data();
-  size = m_OutputMemory.size();
-}
-
-int qorVMEItemVTK::ReadDataFromFile(const char *fileName, int answer)
-{
-  if (answer != 0)
-  {
-    return answer == 1 ? 4 : 0;
-  }
-  m_DecryptedText.clear();
-  if (m_Crypting && m_IOMode != MEMORY && !qorDefaultDecryptFile(fileName, m_DecryptedText))
-  {
-    qorErrorMacro("Cannot read data file " << fileName);
-    return 1;
-  }
   vtkSmartPointer<vtkDataReader> reader = NewReader(m_DataType);
   std::string archived;
   if (m_IOMode == MEMORY)
@@ -239,16 +209,21 @@ int qorVMEItemVTK::ReadDataFromFile(const char *fileName, int answer)
   return 0;
 }
 
-bool qorVMEItemVTK::WriteToString(vtkDataSet *data, std::string &out)
+bool qorVMEItemVTK::WriteDataText(std::string &text)
 {
-  vtkSmartPointer<vtkDataWriter> writer = NewWriter(data);
+  vtkSmartPointer<vtkDataWriter> writer = NewWriter(m_Data);
   writer->WriteToOutputStringOn();
   if (!writer->Write() || writer->GetErrorCode() != vtkErrorCode::NoError)
   {
     return false;
   }
-  out = writer->GetOutputStdString();
+  text = writer->GetOutputStdString();
   return true;
+}
+
+bool qorVMEItemVTK::WritePlainDataFile(const char *fileName)
+{
+  return WriteToFile(m_Data, fileName);
 }
 
 bool qorVMEItemVTK::WriteToFile(vtkDataSet *data, const char *fileName)
@@ -258,84 +233,7 @@ bool qorVMEItemVTK::WriteToFile(vtkDataSet *data, const char *fileName)
   return writer->Write() && writer->GetErrorCode() == vtkErrorCode::NoError;
 }
 
-int qorVMEItemVTK::WriteData(const char *url)
-{
-  vtkDataSet *data = GetData();
-  if (!data)
-  {
-    return 4;
-  }
-  qorStorage *storage = GetStorage();
-  qorString tmpFile;
-  if (m_IOMode == DEFAULT)
-  {
-    if (!url || !*url)
-    {
-      qorWarningMacro("No filename specified: cannot write data to disk");
-      return 1;
-    }
-    if (!storage)
-    {
-      qorErrorMacro("No storage to write " << url << " into");
-      return 1;
-    }
-  }
-  else if (m_IOMode != MEMORY)
-  {
-    qorErrorMacro("Unsupported I/O Mode");
-    return 1;
-  }
-  if (!MustWrite(storage, url))
-  {
-    UpdateBounds();
-    SetDataModified(false);
-    return 0;
-  }
-  ReleaseOutputMemory();
-  if (m_IOMode == MEMORY)
-  {
-    std::string text;
-    if (!WriteToString(data, text))
-    {
-      qorErrorMacro("Cannot write the data of item " << m_Id);
-      return 1;
-    }
-    if (m_Crypting)
-    {
-      if (!qorDefaultEncryptToBase64String(text.data(), text.size(), m_OutputMemory))
-      {
-        qorErrorMacro("Cannot encrypt the data of item " << m_Id);
-        return 1;
-      }
-    }
-    else
-    {
-      m_OutputMemory = std::move(text);
-    }
-    return ComputeMemoryChecksum(m_OutputMemory.data(), m_OutputMemory.size());
-  }
-  storage->GetTmpFile(tmpFile);
-  bool written = false;
-  if (m_Crypting)
-  {
-    std::string text;
-    written = WriteToString(data, text) &&
-              qorDefaultEncryptToFile(text.data(), text.size(), tmpFile);
-  }
-  else
-  {
-    written = WriteToFile(data, tmpFile) && ComputeFileChecksum(tmpFile) == 0;
-  }
-  if (!written)
-  {
-    qorErrorMacro("Cannot write data file " << url);
-    storage->ReleaseTmpFile(tmpFile);
-    return 1;
-  }
-  return MoveToURL(storage, tmpFile, url);
-}
-
-void qorVMEItemVTK::DeepCopy(qorVMEItem *item)
+vtkDataSet *qorVMEItemVTK::CopyItemFields(qorVMEItem *item)
 {
   qorVMEItem::DeepCopy(item);
   qorVMEItemVTK *other = SafeDownCast(item);
@@ -343,6 +241,15 @@ void qorVMEItemVTK::DeepCopy(qorVMEItem *item)
   if (!source)
   {
     SetData(nullptr);
+  }
+  return source;
+}
+
+void qorVMEItemVTK::DeepCopy(qorVMEItem *item)
+{
+  vtkDataSet *source = CopyItemFields(item);
+  if (!source)
+  {
     return;
   }
   vtkSmartPointer<vtkDataSet> copy;
@@ -353,19 +260,14 @@ void qorVMEItemVTK::DeepCopy(qorVMEItem *item)
 
 void qorVMEItemVTK::ShallowCopy(qorVMEItem *item)
 {
-  qorVMEItem::DeepCopy(item);
-  qorVMEItemVTK *other = SafeDownCast(item);
-  SetData(other ? other->GetData() : nullptr);
+  SetData(CopyItemFields(item));
 }
 
 void qorVMEItemVTK::DeepCopyThroughFile(qorVMEItem *item)
 {
-  qorVMEItem::DeepCopy(item);
-  qorVMEItemVTK *other = SafeDownCast(item);
-  vtkDataSet *source = other ? other->GetData() : nullptr;
+  vtkDataSet *source = CopyItemFields(item);
   if (!source)
   {
-    SetData(nullptr);
     return;
   }
   // A unique name in a folder of the user's own, so running copies never meet.
@@ -386,7 +288,7 @@ void qorVMEItemVTK::DeepCopyThroughFile(qorVMEItem *item)
     std::remove(path.c_str());
     return;
   }
-  other->ReleaseData();
+  item->ReleaseData();
   qorLogMessage("<<<<<Creating temp file : %s", path.c_str());
   const bool crypting = m_Crypting;
   const int mode = m_IOMode;

@@ -28,12 +28,8 @@ public:
   virtual void SetData(vtkDataSet *data);
 
   bool IsDataPresent() override { return m_Data != nullptr; }
-  void UpdateData() override;
   void UpdateBounds() override;
   void ReleaseData() override;
-  void ReleaseOutputMemory() override;
-  void GetOutputMemory(const char *&buffer, std::size_t &size) override;
-  int ReadDataFromFile(const char *fileName, int answer) override;
 
   /** Tags and times, and a deep copy of the other item's data set. */
   void DeepCopy(qorVMEItem *item) override;
@@ -45,14 +41,15 @@ public:
 protected:
   qorVMEItemVTK() = default;
 
-  int WriteData(const char *url) override;
+  int ParseDataFile(const char *fileName) override;
+  /** The base copy of the other item; answers its data set, or lets this one's go. */
+  vtkDataSet *CopyItemFields(qorVMEItem *item);
   /** The legacy-file text of the data set; false on a writer error. */
-  bool WriteToString(vtkDataSet *data, std::string &out);
+  bool WriteDataText(std::string &text) override;
+  bool WritePlainDataFile(const char *fileName) override;
   bool WriteToFile(vtkDataSet *data, const char *fileName);
 
   vtkDataSet *m_Data = nullptr;
-  /** What the last write in I/O mode 2 left for the archive. */
-  std::string m_OutputMemory;
 };
 
 #endif

@@ -1,8 +1,6 @@
 #include "qorDataPipeInterpolator.h"
 
 #include "qorDataVector.h"
-#include "qorEventBase.h"
-#include "qorIds.h"
 #include "qorVMEGenericAbstract.h"
 #include "qorVMEItem.h"
 
@@ -94,30 +92,7 @@ void qorDataPipeInterpolator::PreExecute()
   }
 }
 
-void qorDataPipeInterpolator::OnEvent(qorEventBase *event)
+bool qorDataPipeInterpolator::IsPreExecuteDue()
 {
-  switch (event->GetId())
-  {
-    case VME_OUTPUT_DATA_PREUPDATE:
-      if (GetMTime() > m_UpdateTime.GetMTime() ||
-          (m_CurrentItem && !m_CurrentItem->IsDataPresent()))
-      {
-        m_UpdateTime.Modified();
-        PreExecute();
-        if (m_VME)
-        {
-          m_VME->OnEvent(event);
-        }
-      }
-      return;
-    case VME_OUTPUT_DATA_UPDATE:
-      Execute();
-      if (m_VME)
-      {
-        m_VME->OnEvent(event);
-      }
-      return;
-    default:
-      return;
-  }
+  return qorDataPipe::IsPreExecuteDue() || (m_CurrentItem && !m_CurrentItem->IsDataPresent());
 }

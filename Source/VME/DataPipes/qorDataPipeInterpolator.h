@@ -27,11 +27,12 @@ public:
   vtkMTimeType GetMTime() override;
   /** The bounds of the current item. */
   void UpdateBounds() override;
-  /** Runs the pre-execution when the time, the vector or the item's data changed. */
-  void OnEvent(qorEventBase *event) override;
 
 protected:
   qorDataPipeInterpolator();
+
+  /** Also when the current item's data was let go: it must be read again. */
+  bool IsPreExecuteDue() override;
 
   /** The first step of every subclass's PreExecute: select the item when needed. */
   void PreExecute() override;
