@@ -230,9 +230,17 @@ TEST_F(qorGUIWizardTest, SubPanelsCarryTheOwnersPanelsAndTheirEvents)
 
 TEST_F(qorGUIWizardTest, PreviewPageSetsUpItsRenderUnitAndSliders)
 {
-  qorGUIWizardPageNew *page = NewPage(qorGUIWizardPageNew::PAGE_PREVIEW, true);
+  qorGUIWizardPageNew *page =
+    NewPage(qorGUIWizardPageNew::PAGE_PREVIEW | qorGUIWizardPageNew::PAGE_SUB_PANELS, true);
   qorFakeRenderUnit *unit = qorFakeRenderUnit::Last;
   ASSERT_NE(unit, nullptr);
+  // Preview, main panel, then the two rows of sub-panels.
+  wxSizerItemList &parts = page->GetSizer()->GetChildren();
+  ASSERT_EQ(parts.size(), 4u);
+  EXPECT_NE(parts[0]->GetSizer()->GetItem(unit->GetRenderWindow()), nullptr);
+  EXPECT_NE(parts[1]->GetSizer()->GetItem(page->GetMainGui()), nullptr);
+  EXPECT_EQ(parts[2]->GetSizer()->GetItemCount(), 3u);
+  EXPECT_EQ(parts[3]->GetSizer()->GetItemCount(), 2u);
   EXPECT_EQ(page->GetRWI(), unit);
   EXPECT_TRUE(unit->Shown);
   EXPECT_EQ(unit->CameraId, CAMERA_CT);
