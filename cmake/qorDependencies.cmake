@@ -12,6 +12,8 @@ find_package(VTK 9.1 REQUIRED COMPONENTS
 find_package(wxWidgets 3.2 REQUIRED COMPONENTS gl aui adv html xml core base)
 include(${wxWidgets_USE_FILE})
 
+find_package(ITK 5.2 REQUIRED COMPONENTS ITKVNL ITKCommon)
+
 find_package(XercesC REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(CRYPTOPP REQUIRED IMPORTED_TARGET libcrypto++)

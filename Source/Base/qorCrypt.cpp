@@ -131,19 +131,23 @@ bool qorDecryptFile(const char *fileName, std::string &out, const char *passPhra
 
 bool qorEncryptToBase64String(const char *text, std::string &out, const char *passPhrase)
 {
-  if (!text || !passPhrase)
+  return text && qorEncryptToBase64String(text, std::strlen(text), out, passPhrase);
+}
+
+bool qorEncryptToBase64String(const char *bytes, std::size_t length, std::string &out,
+                              const char *passPhrase)
+{
+  if (!bytes || !passPhrase)
   {
     return false;
   }
   std::string encoded;
   try
   {
-    CryptoPP::StringSource(
-      Bytes(text),
-      std::strlen(text),
-      true,
-      new CryptoPP::LegacyEncryptorWithMAC(
-        passPhrase, new CryptoPP::Base64Encoder(new CryptoPP::StringSink(encoded), true, 72)));
+    CryptoPP::StringSource(Bytes(bytes), length, true,
+                           new CryptoPP::LegacyEncryptorWithMAC(
+                             passPhrase, new CryptoPP::Base64Encoder(
+                                           new CryptoPP::StringSink(encoded), true, 72)));
   }
   catch (const std::exception &)
   {
@@ -188,6 +192,11 @@ bool qorDefaultDecryptFile(const char *fileName, std::string &out)
 bool qorDefaultEncryptToBase64String(const char *text, std::string &out)
 {
   return qorEncryptToBase64String(text, out, DefaultPassPhrase().c_str());
+}
+
+bool qorDefaultEncryptToBase64String(const char *bytes, std::size_t length, std::string &out)
+{
+  return qorEncryptToBase64String(bytes, length, out, DefaultPassPhrase().c_str());
 }
 
 bool qorDefaultDecryptFromBase64String(const char *base64, std::string &out)

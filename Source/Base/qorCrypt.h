@@ -28,6 +28,9 @@ bool qorDecryptFile(const char *fileName, std::string &out, const char *passPhra
 /** Encrypts the text (up to its terminator) and appends it as Base64 lines of 72 characters,
     each ended by a line feed. */
 bool qorEncryptToBase64String(const char *text, std::string &out, const char *passPhrase);
+/** The same for `length` bytes, zero bytes included (binary data files). */
+bool qorEncryptToBase64String(const char *bytes, std::size_t length, std::string &out,
+                              const char *passPhrase);
 /** Decodes Base64 (characters outside the alphabet are skipped), decrypts and verifies. */
 bool qorDecryptFromBase64String(const char *base64, std::string &out, const char *passPhrase);
 
@@ -35,6 +38,7 @@ bool qorDecryptFromBase64String(const char *base64, std::string &out, const char
 bool qorDefaultEncryptToFile(const char *bytes, std::size_t length, const char *fileName);
 bool qorDefaultDecryptFile(const char *fileName, std::string &out);
 bool qorDefaultEncryptToBase64String(const char *text, std::string &out);
+bool qorDefaultEncryptToBase64String(const char *bytes, std::size_t length, std::string &out);
 bool qorDefaultDecryptFromBase64String(const char *base64, std::string &out);
 
 #endif

@@ -16,7 +16,10 @@ class vtkDataSet;
   update notices of its VTK filter into its PreExecute and Execute steps, each followed by the
   node's pre-update or update step.
 */
-class qorDataPipe : public qorReferenceCounted, public qorTimeStamped, public qorObserver
+class qorDataPipe
+  : public qorReferenceCounted
+  , public qorTimeStamped
+  , public qorObserver
 {
   qorTypeMacro(qorDataPipe, qorReferenceCounted);
 

@@ -26,7 +26,8 @@ void qorDataPipeCustom::SetNthInput(int index, vtkDataSet *data)
 vtkDataSet *qorDataPipeCustom::GetVTKData()
 {
   m_Filter->UpdateInformation();
-  return vtkDataSet::SafeDownCast(m_Filter->GetOutputInformation(0)->Get(vtkDataObject::DATA_OBJECT()));
+  return vtkDataSet::SafeDownCast(
+    m_Filter->GetOutputInformation(0)->Get(vtkDataObject::DATA_OBJECT()));
 }
 
 void qorDataPipeCustom::Update()
@@ -43,7 +44,8 @@ void qorDataPipeCustom::UpdateBounds()
   }
   m_Filter->Update();
   double bounds[6];
-  output = vtkDataSet::SafeDownCast(m_Filter->GetOutputInformation(0)->Get(vtkDataObject::DATA_OBJECT()));
+  output =
+    vtkDataSet::SafeDownCast(m_Filter->GetOutputInformation(0)->Get(vtkDataObject::DATA_OBJECT()));
   output->GetBounds(bounds);
   m_Bounds.SetBounds(bounds);
 }

@@ -18,9 +18,13 @@ class qorEventIO : public qorEventBase
   qorTypeMacro(qorEventIO, qorEventBase);
 
 public:
-  qorEventIO(void *sender = nullptr, int id = 0, int itemId = -1, void *data = nullptr,
-    int channel = MCH_UP)
-    : qorEventBase(sender, id, data, channel), m_ItemId(itemId)
+  qorEventIO(void *sender = nullptr,
+             int id = 0,
+             int itemId = -1,
+             void *data = nullptr,
+             int channel = MCH_UP)
+    : qorEventBase(sender, id, data, channel)
+    , m_ItemId(itemId)
   {
   }
 

@@ -43,8 +43,8 @@ void qorMatrixInterpolator::Update()
 {
   const vtkMTimeType u = GetUpdateTime();
   const double t = GetTimeStamp();
-  const bool current = m_LastSelectionTime == t && m_CurrentItem &&
-    m_CurrentItem->GetMTime() <= u && GetMTime() <= u;
+  const bool current =
+    m_LastSelectionTime == t && m_CurrentItem && m_CurrentItem->GetMTime() <= u && GetMTime() <= u;
   if (!current)
   {
     m_LastSelectionTime = t;

@@ -21,7 +21,8 @@ public:
   virtual int SetVME(qorVME *node);
   qorVME *GetVME() const { return m_VME; }
 
-  /** Marks the pipe modified when t differs exactly; the stamp follows unless equal under qorEquals. */
+  /** Marks the pipe modified when t differs exactly; the stamp follows unless equal under
+   * qorEquals. */
   virtual void SetTimeStamp(double t);
 
   /** Updates, unless the pipe is recomputing, and answers the output matrix (owned). */

@@ -29,7 +29,7 @@ int qorMatrixVector::InternalRestore(qorStorageElement *element)
   {
     return 1;
   }
-  std::vector<qorStorageElement *> matrices;
+  qorStorageElement::ChildrenVector matrices;
   element->GetNestedElementsByName("Matrix", matrices);
   if (static_cast<int>(matrices.size()) != count)
   {

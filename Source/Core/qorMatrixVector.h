@@ -5,7 +5,9 @@
 #include "qorTimeMap.h"
 
 /** The poses of a time-varying node, one per time stamp, stored as "Matrix" elements. */
-class qorMatrixVector : public qorTimeMap<qorMatrix>, public qorStorable
+class qorMatrixVector
+  : public qorTimeMap<qorMatrix>
+  , public qorStorable
 {
   qorTypeMacro(qorMatrixVector, qorTimeMap<qorMatrix>);
 

@@ -17,7 +17,10 @@
   per time stamp. Look-ups follow the nearest-entry rule: the entry at the time, else the last
   one before it, else the first. Every change marks the map modified.
 */
-template <class T> class qorTimeMap : public qorReferenceCounted, public qorTimeStamped
+template<class T>
+class qorTimeMap
+  : public qorReferenceCounted
+  , public qorTimeStamped
 {
 public:
   using MapType = std::map<double, T *>;
@@ -192,8 +195,8 @@ protected:
     if (!m_ItemTypeName.IsEmpty() && !item->IsATypeName(m_ItemTypeName))
     {
       qorErrorMacro("\nUnsupported Item type \"" << item->GetTypeName() << "\", allowed type is \""
-                                                  << m_ItemTypeName.GetCStr() << "\": cannot "
-                                                  << action << " item!\n");
+                                                 << m_ItemTypeName.GetCStr() << "\": cannot "
+                                                 << action << " item!\n");
       return false;
     }
     return true;

@@ -6,6 +6,7 @@
 #include "qorDataPipe.h"
 #include "qorEvent.h"
 #include "qorEventIO.h"
+#include "qorGUICheckTree.h"
 #include "qorIdFactory.h"
 #include "qorIndent.h"
 #include "qorMatrix.h"
@@ -23,6 +24,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -33,9 +35,36 @@ const char *ReadNodeName(const qorVME *node)
   return node ? node->GetName() : "";
 }
 
-// Event log lines name the nodes they carry.
-const bool s_NodeNameReaderInstalled = [] {
+void VisitSubtreeAndLinks(qorVME *node, const std::function<void(qorVME *)> &visit)
+{
+  qorVMEIterator *iter = node->NewIterator();
+  for (iter->GoToFirstNode(); iter->GetCurrentNode(); iter->GoToNextNode())
+  {
+    qorVME *current = iter->GetCurrentNode();
+    visit(current);
+    for (const auto &link : current->GetLinks())
+    {
+      if (qorVME *linked = current->GetLink(link.first))
+      {
+        visit(linked);
+      }
+    }
+  }
+  iter->Delete();
+}
+
+// Event log lines name the nodes they carry, and the data-tree view reads them.
+const bool s_NodeReadersInstalled = []
+{
   qorEvent::SetNodeNameReader(&ReadNodeName);
+  qorGUICheckTree::NodeAccess access;
+  access.GetName = [](qorVME *node) { return node->GetName(); };
+  access.GetTypeName = [](qorVME *node) { return node->GetTypeName(); };
+  access.GetParent = [](qorVME *node) { return node->GetParent(); };
+  access.GetRoot = [](qorVME *node) { return node->GetRoot(); };
+  access.IsDataAvailable = [](qorVME *node) { return node->IsDataAvailable(); };
+  access.VisitSubtreeAndLinks = &VisitSubtreeAndLinks;
+  qorGUICheckTree::SetNodeAccess(access);
   return true;
 }();
 
@@ -67,7 +96,7 @@ qorIdFactoryDefineIdAccessor(qorVME, GetItemDataModifiedId, "qorVMEItem::VME_ITE
 
 qorVME::qorVME()
 {
-  (void)s_NodeNameReaderInstalled;
+  (void)s_NodeReadersInstalled;
   SetChannel(MCH_NODE);
   m_AbsMatrixPipe = qorAbsMatrixPipe::New();
   m_AbsMatrixPipe->Register(this);
@@ -103,9 +132,9 @@ qorVME::~qorVME()
 
 void qorVME::UnRegister(void *owner)
 {
-  const bool listed = m_Parent &&
-    std::find(m_Parent->m_Children.begin(), m_Parent->m_Children.end(), this) !=
-      m_Parent->m_Children.end();
+  const bool listed =
+    m_Parent && std::find(m_Parent->m_Children.begin(), m_Parent->m_Children.end(), this) !=
+                  m_Parent->m_Children.end();
   if (m_ReferenceCount <= 1 && listed)
   {
     qorWarningMacro("Deallocating a node still attached to the tree, detaching it immediatelly");
@@ -169,9 +198,8 @@ int qorVME::SetParent(qorVME *parent)
 
   if (!CanReparentTo(parent))
   {
-    qorErrorMacro("Cannot reparent the VME: " << GetName() << " under the "
-                                              << parent->GetTypeName() << " named "
-                                              << parent->GetName());
+    qorErrorMacro("Cannot reparent the VME: " << GetName() << " under the " << parent->GetTypeName()
+                                              << " named " << parent->GetName());
     return 1;
   }
 
@@ -315,7 +343,7 @@ void qorVME::CleanTree()
 
 int qorVME::ReparentTo(qorVME *newParent)
 {
-  if (newParent && !CanReparentTo(newParent))
+  if (newParent && IsInTree(newParent))
   {
     return 1;
   }
@@ -331,7 +359,8 @@ int qorVME::ReparentTo(qorVME *newParent)
   if (oldParent)
   {
     const auto &siblings = oldParent->m_Children;
-    oldIndex = static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+    oldIndex =
+      static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
     oldParent->RemoveChild(this);
   }
 
@@ -346,8 +375,8 @@ int qorVME::ReparentTo(qorVME *newParent)
         // Put the node back where it was: same position, same ids, same state.
         m_Parent = oldParent;
         auto &siblings = oldParent->m_Children;
-        siblings.insert(siblings.begin() + std::min<int>(oldIndex, static_cast<int>(siblings.size())),
-          this);
+        siblings.insert(
+          siblings.begin() + std::min<int>(oldIndex, static_cast<int>(siblings.size())), this);
         Register(oldParent);
         if (wasInitialized)
         {
@@ -379,8 +408,8 @@ int qorVME::CountChildren(bool onlyVisible) const
   {
     return GetNumberOfChildren();
   }
-  return static_cast<int>(std::count_if(m_Children.begin(), m_Children.end(),
-    [](const qorVME *c) { return c->m_VisibleToTraverse; }));
+  return static_cast<int>(std::count_if(
+    m_Children.begin(), m_Children.end(), [](const qorVME *c) { return c->m_VisibleToTraverse; }));
 }
 
 qorVME *qorVME::GetChild(int index, bool onlyVisible) const
@@ -558,8 +587,10 @@ void qorVME::ReleaseLinkTarget(const qorString &name, Link &link)
     link.Node->RemoveBackLink(name, this);
   }
   // Another link may still point at the same node: keep observing it then.
-  const int uses = static_cast<int>(std::count_if(m_Links.begin(), m_Links.end(),
-    [&link](const LinkMap::value_type &l) { return l.second.Node == link.Node; }));
+  const int uses = static_cast<int>(std::count_if(m_Links.begin(),
+                                                  m_Links.end(),
+                                                  [&link](const LinkMap::value_type &l)
+                                                  { return l.second.Node == link.Node; }));
   if (uses <= 1)
   {
     link.Node->RemoveObserver(this);
@@ -573,8 +604,10 @@ void qorVME::SetLink(const char *name, qorVME *node)
   {
     return;
   }
-  const bool observed = std::any_of(m_Links.begin(), m_Links.end(),
-    [node](const LinkMap::value_type &l) { return l.second.Node == node; });
+  const bool observed =
+    std::any_of(m_Links.begin(),
+                m_Links.end(),
+                [node](const LinkMap::value_type &l) { return l.second.Node == node; });
   Link &link = m_Links[name];
   link.NodeId = node->GetId();
   link.Node = node;
@@ -635,27 +668,32 @@ void qorVME::RemoveAllLinks()
 
 void qorVME::AddSubIdLink(const char *name, int nodeId, int subId)
 {
-  m_SubIdLinks.push_back({name, nodeId, subId});
+  m_SubIdLinks.push_back({ name, nodeId, subId });
 }
 
 void qorVME::AddBackLink(const char *name, qorVME *holder)
 {
-  const bool listed = std::any_of(m_BackLinks.begin(), m_BackLinks.end(),
-    [&](const BackLink &b) { return b.Holder == holder && b.Name == name; });
+  const bool listed =
+    std::any_of(m_BackLinks.begin(),
+                m_BackLinks.end(),
+                [&](const BackLink &b) { return b.Holder == holder && b.Name == name; });
   if (!listed)
   {
-    m_BackLinks.push_back({name, holder});
+    m_BackLinks.push_back({ name, holder });
   }
 }
 
 void qorVME::RemoveBackLink(const char *name, qorVME *holder)
 {
-  const auto it = std::find_if(m_BackLinks.begin(), m_BackLinks.end(),
-    [&](const BackLink &b) { return b.Holder == holder && b.Name == name; });
+  const auto it =
+    std::find_if(m_BackLinks.begin(),
+                 m_BackLinks.end(),
+                 [&](const BackLink &b) { return b.Holder == holder && b.Name == name; });
   if (it == m_BackLinks.end())
   {
-    qorLogMessage("Error Cannot delete backlink from %s to %s, the link does not exist", GetName(),
-      NameOrNull(holder));
+    qorLogMessage("Error Cannot delete backlink from %s to %s, the link does not exist",
+                  GetName(),
+                  NameOrNull(holder));
     return;
   }
   m_BackLinks.erase(it);
@@ -763,7 +801,7 @@ void qorVME::ResolveLinks()
     RemoveLink(sub.Name);
     if (landmark)
     {
-      m_Links[sub.Name] = Link{landmark->GetId(), landmark, 0};
+      m_Links[sub.Name] = Link{ landmark->GetId(), landmark, 0 };
       if (!landmark->IsObserver(this))
       {
         landmark->AddObserver(this);
@@ -942,15 +980,19 @@ int qorVME::DeepCopy(qorVME *source)
 bool qorVME::Equals(qorVME *node)
 {
   if (!node || !node->IsATypeName(GetTypeName()) || m_Name != node->m_Name ||
-    m_Attributes.size() != node->m_Attributes.size() || m_Links.size() != node->m_Links.size() ||
-    m_CurrentTime != node->m_CurrentTime)
+      m_Attributes.size() != node->m_Attributes.size() || m_Links.size() != node->m_Links.size() ||
+      m_CurrentTime != node->m_CurrentTime)
   {
     return false;
   }
   for (auto a = m_Attributes.begin(), b = node->m_Attributes.begin(); a != m_Attributes.end();
        ++a, ++b)
   {
-    if (!a->second->Equals(b->second))
+    // Tag arrays compare their tags, other attributes their class and name.
+    qorTagArray *tags = qorTagArray::SafeDownCast(a->second);
+    qorTagArray *otherTags = qorTagArray::SafeDownCast(b->second);
+    const bool equal = tags && otherTags ? tags->Equals(otherTags) : a->second->Equals(b->second);
+    if (!equal)
     {
       return false;
     }
@@ -1074,8 +1116,9 @@ void qorVME::GetAbsTimeStamps(std::vector<double> &stamps)
   }
 }
 
-void qorVME::MergeTimeStamps(const std::vector<double> &a, const std::vector<double> &b,
-  std::vector<double> &out)
+void qorVME::MergeTimeStamps(const std::vector<double> &a,
+                             const std::vector<double> &b,
+                             std::vector<double> &out)
 {
   std::vector<double> merged(a);
   merged.insert(merged.end(), b.begin(), b.end());
@@ -1095,7 +1138,14 @@ void qorVME::SetAbsMatrix(const qorMatrix &matrix)
     return;
   }
   qorMatrix parentPose;
-  m_Parent->GetOutput()->GetAbsMatrix(parentPose, matrix.GetTimeStamp());
+  if (qorVMEOutput *parentOutput = m_Parent->GetOutput())
+  {
+    parentOutput->GetAbsMatrix(parentPose, matrix.GetTimeStamp());
+  }
+  else
+  {
+    parentPose = *m_Parent->GetAbsMatrixPipe()->GetMatrix();
+  }
   parentPose.GetVTKMatrix()->Invert();
   qorMatrix local;
   qorMatrix::Multiply4x4(parentPose.GetElements(), matrix.GetElements(), local.GetElements());
@@ -1121,11 +1171,10 @@ void qorVME::SetAbsMatrix(const qorMatrix &matrix, double t)
 
 namespace
 {
-void MakePose(qorMatrix &m, double x, double y, double z, double rx, double ry, double rz,
-  double t)
+void MakePose(qorMatrix &m, double x, double y, double z, double rx, double ry, double rz, double t)
 {
-  const double orientation[3] = {rx, ry, rz};
-  const double position[3] = {x, y, z};
+  const double orientation[3] = { rx, ry, rz };
+  const double position[3] = { x, y, z };
   qorTransform::SetOrientation(m, orientation);
   qorTransform::SetPosition(m, position);
   if (!qorEquals(m.GetTimeStamp(), t))
@@ -1451,10 +1500,12 @@ int qorVME::InternalStore(qorStorageElement *element)
       children.push_back(child);
     }
   }
-  element->StoreObjectVector("Children", children, "Node");
+  // A child that cannot write its data fails the whole document, so no save reports success
+  // while data is missing.
+  const int childrenResult = element->StoreObjectVector("Children", children, "Node");
 
   element->SetAttributeInteger("Crypting", m_Crypting);
-  return 0;
+  return childrenResult != 0 ? 1 : 0;
 }
 
 int qorVME::InternalRestore(qorStorageElement *element)
@@ -1533,7 +1584,7 @@ int qorVME::InternalRestore(qorStorageElement *element)
       }
       int type = 0;
       link->GetAttributeAsInteger("linkType", type);
-      m_Links[linkName] = Link{nodeId, nullptr, type};
+      m_Links[linkName] = Link{ nodeId, nullptr, type };
     }
   }
 
@@ -1542,7 +1593,7 @@ int qorVME::InternalRestore(qorStorageElement *element)
 
   std::vector<qorObject *> children;
   if (element->RestoreObjectVectorByName("Children", children, "Node") != 0 &&
-    element->GetStorage()->GetErrorCode() != 2)
+      element->GetStorage()->GetErrorCode() != 2)
   {
     qorErrorMacro("Problems restoring children for node " << GetName());
     for (qorObject *o : children)

@@ -32,12 +32,13 @@ class qorVMEOutput;
   output through which the rest of the system reads it. Requests climb the tree on MCH_UP,
   time changes descend on MCH_DOWN, and the node's notices go to its observers on MCH_NODE.
 */
-class qorVME : public qorReferenceCounted,
-               public qorEventBroadcaster,
-               public qorStorable,
-               public qorObserver,
-               public qorTimeStamped,
-               public qorServiceClient
+class qorVME
+  : public qorReferenceCounted
+  , public qorEventBroadcaster
+  , public qorStorable
+  , public qorObserver
+  , public qorTimeStamped
+  , public qorServiceClient
 {
   qorAbstractTypeMacro(qorVME, qorReferenceCounted);
 
@@ -192,8 +193,9 @@ public:
   virtual void GetTimeStamps(std::vector<double> &stamps);
   virtual void GetAbsTimeStamps(std::vector<double> &stamps);
   /** Union of two ascending lists, each value once; `out` may be `a` or `b`. */
-  static void MergeTimeStamps(const std::vector<double> &a, const std::vector<double> &b,
-    std::vector<double> &out);
+  static void MergeTimeStamps(const std::vector<double> &a,
+                              const std::vector<double> &b,
+                              std::vector<double> &out);
   virtual bool IsAnimated() { return false; }
   virtual bool IsDataAvailable() { return true; }
   /** Includes the linked nodes' times when the node depends on them. */

@@ -37,6 +37,7 @@ public:
   virtual bool IsVisible(qorVME *node);
   /** When set every node is yielded (default: off). */
   virtual void SetIgnoreVisibleToTraverse(bool flag) { m_IgnoreVisibleToTraverse = flag; }
+  void IgnoreVisibleToTraverse(bool flag) { SetIgnoreVisibleToTraverse(flag); }
   bool GetIgnoreVisibleToTraverse() const { return m_IgnoreVisibleToTraverse; }
 
   /** Each returns 0 when the walk stands on a yielded node, 1 when it is done. */

@@ -106,8 +106,13 @@ void qorVMEOutput::GetPose(double position[3], double orientation[3], double t)
   qorTransform::GetOrientation(m, orientation);
 }
 
-void qorVMEOutput::GetPose(double &x, double &y, double &z, double &rx, double &ry, double &rz,
-  double t)
+void qorVMEOutput::GetPose(double &x,
+                           double &y,
+                           double &z,
+                           double &rx,
+                           double &ry,
+                           double &rz,
+                           double t)
 {
   double position[3];
   double orientation[3];
@@ -338,7 +343,7 @@ void qorVMEOutput::Print(std::ostream &os, const int tabs) const
   os << indent << "Current Absolute Matrix:" << std::endl;
   qorMatrix absolute(*self->GetAbsMatrix());
   absolute.Print(os, next);
-  double tbounds[2] = {0, 0};
+  double tbounds[2] = { 0, 0 };
   if (m_VME)
   {
     m_VME->GetLocalTimeBounds(tbounds);

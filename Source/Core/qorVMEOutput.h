@@ -46,8 +46,13 @@ public:
   void GetAbsMatrix(qorMatrix &matrix, double t = -1);
   void GetPose(double position[3], double orientation[3], double t = -1);
   void GetPose(double &x, double &y, double &z, double &rx, double &ry, double &rz, double t = -1);
-  void GetPoseComponents(double &x, double &y, double &z, double &rx, double &ry, double &rz,
-    double t = -1)
+  void GetPoseComponents(double &x,
+                         double &y,
+                         double &z,
+                         double &rx,
+                         double &ry,
+                         double &rz,
+                         double t = -1)
   {
     GetPose(x, y, z, rx, ry, rz, t);
   }

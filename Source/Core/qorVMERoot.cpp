@@ -31,9 +31,18 @@ qorVMERoot::~qorVMERoot()
 
 void qorVMERoot::SetStorage(qorStorage *storage)
 {
+  // The storage becomes the listener; nodes that observe the root (links) stay observers.
+  std::vector<qorObserver *> others;
+  GetObservers(others);
+  others.erase(std::remove(others.begin(), others.end(), m_StorageObserver), others.end());
   m_Storage = storage;
   m_StorageObserver = dynamic_cast<qorObserver *>(storage);
-  SetListener(m_StorageObserver);
+  RemoveAllObservers();
+  AddObserver(m_StorageObserver);
+  for (qorObserver *observer : others)
+  {
+    AddObserver(observer);
+  }
 }
 
 void qorVMERoot::SetMatrix(const qorMatrix &matrix)
@@ -84,7 +93,7 @@ bool qorVMERoot::Equals(qorVME *node)
 {
   qorVMERoot *root = qorVMERoot::SafeDownCast(node);
   return qorVME::Equals(node) && root &&
-    m_Transform->GetMatrix()->Equals(root->m_Transform->GetMatrix());
+         m_Transform->GetMatrix()->Equals(root->m_Transform->GetMatrix());
 }
 
 void qorVMERoot::OnEvent(qorEventBase *event)
@@ -169,7 +178,7 @@ int qorVMERoot::InternalRestore(qorStorageElement *element)
   RestoreRootAttributes(element);
   int maxItemId = m_MaxItemId;
   if (element->FindNestedElement("MaxItemId") &&
-    element->RestoreInteger("MaxItemId", maxItemId) == 0)
+      element->RestoreInteger("MaxItemId", maxItemId) == 0)
   {
     m_MaxItemId = maxItemId;
   }

@@ -3,13 +3,13 @@
 #include "qorDataPipe.h"
 #include "qorEventBase.h"
 
+#include <vtkCellData.h>
 #include <vtkDataObject.h>
 #include <vtkDataSet.h>
 #include <vtkDemandDrivenPipeline.h>
+#include <vtkFieldData.h>
 #include <vtkInformation.h>
 #include <vtkInformationVector.h>
-#include <vtkCellData.h>
-#include <vtkFieldData.h>
 #include <vtkObjectFactory.h>
 #include <vtkPointData.h>
 #include <vtkSmartPointer.h>
@@ -103,7 +103,8 @@ void vtkQORDataPipe::UpdateInformation()
 
 vtkDataSet *vtkQORDataPipe::GetOutput(int index)
 {
-  if (index >= GetNumberOfOutputPorts() || !GetOutputInformation(index)->Get(vtkDataObject::DATA_OBJECT()))
+  if (index >= GetNumberOfOutputPorts() ||
+      !GetOutputInformation(index)->Get(vtkDataObject::DATA_OBJECT()))
   {
     UpdateInformation();
   }
@@ -115,7 +116,8 @@ vtkDataSet *vtkQORDataPipe::GetOutput(int index)
 }
 
 vtkTypeBool vtkQORDataPipe::ProcessRequest(vtkInformation *request,
-  vtkInformationVector **inputVector, vtkInformationVector *outputVector)
+                                           vtkInformationVector **inputVector,
+                                           vtkInformationVector *outputVector)
 {
   // Downstream updates reach the node here, not through UpdateInformation; a repeated notice
   // is ignored by the data pipe while nothing changed.
@@ -142,8 +144,9 @@ vtkDataSet *vtkQORDataPipe::GetInputDataSet(int index)
   return vtkDataSet::SafeDownCast(GetInputDataObject(index, 0));
 }
 
-int vtkQORDataPipe::RequestDataObject(vtkInformation *, vtkInformationVector **,
-  vtkInformationVector *outputVector)
+int vtkQORDataPipe::RequestDataObject(vtkInformation *,
+                                      vtkInformationVector **,
+                                      vtkInformationVector *outputVector)
 {
   for (int i = 0; i < GetNumberOfOutputPorts(); ++i)
   {
@@ -164,8 +167,9 @@ int vtkQORDataPipe::RequestDataObject(vtkInformation *, vtkInformationVector **,
   return 1;
 }
 
-int vtkQORDataPipe::RequestInformation(vtkInformation *, vtkInformationVector **,
-  vtkInformationVector *outputVector)
+int vtkQORDataPipe::RequestInformation(vtkInformation *,
+                                       vtkInformationVector **,
+                                       vtkInformationVector *outputVector)
 {
   for (int i = 0; i < GetNumberOfInputPorts(); ++i)
   {
@@ -197,8 +201,9 @@ int vtkQORDataPipe::RequestInformation(vtkInformation *, vtkInformationVector **
   return 1;
 }
 
-int vtkQORDataPipe::RequestData(vtkInformation *, vtkInformationVector **,
-  vtkInformationVector *outputVector)
+int vtkQORDataPipe::RequestData(vtkInformation *,
+                                vtkInformationVector **,
+                                vtkInformationVector *outputVector)
 {
   for (int i = 0; i < GetNumberOfOutputPorts(); ++i)
   {

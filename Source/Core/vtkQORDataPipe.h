@@ -35,20 +35,24 @@ public:
   vtkDataSet *GetOutput() { return GetOutput(0); }
   vtkDataSet *GetOutput(int index);
 
-  vtkTypeBool ProcessRequest(vtkInformation *request, vtkInformationVector **inputVector,
-    vtkInformationVector *outputVector) override;
+  vtkTypeBool ProcessRequest(vtkInformation *request,
+                             vtkInformationVector **inputVector,
+                             vtkInformationVector *outputVector) override;
 
 protected:
   vtkQORDataPipe();
   ~vtkQORDataPipe() override = default;
 
   int FillInputPortInformation(int port, vtkInformation *info) override;
-  int RequestDataObject(vtkInformation *request, vtkInformationVector **inputVector,
-    vtkInformationVector *outputVector) override;
-  int RequestInformation(vtkInformation *request, vtkInformationVector **inputVector,
-    vtkInformationVector *outputVector) override;
-  int RequestData(vtkInformation *request, vtkInformationVector **inputVector,
-    vtkInformationVector *outputVector) override;
+  int RequestDataObject(vtkInformation *request,
+                        vtkInformationVector **inputVector,
+                        vtkInformationVector *outputVector) override;
+  int RequestInformation(vtkInformation *request,
+                         vtkInformationVector **inputVector,
+                         vtkInformationVector *outputVector) override;
+  int RequestData(vtkInformation *request,
+                  vtkInformationVector **inputVector,
+                  vtkInformationVector *outputVector) override;
 
   void Notify(int id);
   /** The notices that come before VTK looks at the inputs. */

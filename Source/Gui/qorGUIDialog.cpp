@@ -99,6 +99,14 @@ void qorGUIDialog::Add(wxWindow *window, int proportion, int flag, int border)
   m_GuiSizer->Add(window, proportion, flag, border);
 }
 
+void qorGUIDialog::Add(wxSizer *sizer, int proportion, int flag, int border)
+{
+  if (sizer)
+  {
+    m_GuiSizer->Add(sizer, proportion, flag, border);
+  }
+}
+
 void qorGUIDialog::OnEvent(qorEventBase *event)
 {
   qorEvent *e = qorEvent::SafeDownCast(event);

@@ -8,6 +8,7 @@
 
 class wxBoxSizer;
 class wxButton;
+class wxSizer;
 
 /**
   The base of the framework's modal dialogs: a GUI area that grows with the dialog and, when
@@ -39,6 +40,8 @@ public:
 
   /** Puts a window into the GUI area. */
   void Add(wxWindow *window, int proportion = 0, int flag = wxEXPAND, int border = 0);
+  /** Puts a sizer of the dialog's windows into the GUI area. */
+  void Add(wxSizer *sizer, int proportion = 0, int flag = wxEXPAND, int border = 0);
 
   /** Events of the panels inside: Ok (4, 5100), Cancel (16, 5101), Close (5001), the rest forwarded. */
   void OnEvent(qorEventBase *event) override;

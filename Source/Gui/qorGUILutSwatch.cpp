@@ -2,6 +2,7 @@
 
 #include "qorColorRGBHSV.h"
 #include "qorEvent.h"
+#include "qorGUILutEditor.h"
 #include "qorObserver.h"
 #include "qorString.h"
 
@@ -17,14 +18,14 @@ namespace
 {
 qorGUILutSwatch::Editor &InstalledEditor()
 {
-  static qorGUILutSwatch::Editor editor = nullptr;
+  static qorGUILutSwatch::Editor editor = &qorGUILutEditor::ShowLutDialog;
   return editor;
 }
 } // namespace
 
 void qorGUILutSwatch::SetEditor(Editor editor)
 {
-  InstalledEditor() = editor;
+  InstalledEditor() = editor ? editor : &qorGUILutEditor::ShowLutDialog;
 }
 
 qorGUILutSwatch::qorGUILutSwatch(wxWindow *parent, wxWindowID id, const wxPoint &pos,

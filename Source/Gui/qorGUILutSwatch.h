@@ -40,7 +40,7 @@ public:
 
   /**
     The modal table editor opened by a click on an editable swatch, with the swatch's
-    listener and window id. None until the editor installs itself (null removes it).
+    listener and window id: the lookup-table editor's dialog; null restores it.
   */
   using Editor = void (*)(vtkLookupTable *lut, qorObserver *listener, int id);
   static void SetEditor(Editor editor);

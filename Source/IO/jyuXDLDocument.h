@@ -7,11 +7,16 @@
 class qorVMERoot;
 
 /** The content of a project document: the node tree under the element "Root". */
-class jyuXDLDocument : public qorStorable, public qorUtility
+class jyuXDLDocument
+  : public qorStorable
+  , public qorUtility
 {
 public:
   /** The root is not owned. */
-  explicit jyuXDLDocument(qorVMERoot *root) : m_Root(root) {}
+  explicit jyuXDLDocument(qorVMERoot *root)
+    : m_Root(root)
+  {
+  }
 
   qorVMERoot *GetRoot() const { return m_Root; }
 

@@ -13,7 +13,10 @@ class qorVMERoot;
   tree as the document "XDL", version "2.2". The root hands it the upward events it does not
   answer itself; the storage passes them to its listener, the node manager.
 */
-class qorVMEStorage : public qorXMLStorage, public qorObserver, public qorEventSender
+class qorVMEStorage
+  : public qorXMLStorage
+  , public qorObserver
+  , public qorEventSender
 {
   qorTypeMacro(qorVMEStorage, qorXMLStorage);
 

@@ -4,8 +4,12 @@
 #include <wx/app.h>
 #include <wx/init.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <memory>
+#include <thread>
 
 namespace
 {
@@ -15,6 +19,24 @@ class qorTestApp : public wxApp
 public:
   bool OnInit() override { return true; }
 };
+
+/**
+  The X server now and then drops a connection while many test processes start at once.
+  Open the toolkit's display with a few retries before the GUI library asks for it once.
+*/
+void OpenDisplay(int &argc, char **&argv)
+{
+  using InitCheck = int (*)(int *, char ***);
+  const auto initCheck = reinterpret_cast<InitCheck>(dlsym(RTLD_DEFAULT, "gtk_init_check"));
+  for (int attempt = 0; initCheck && attempt < 20; ++attempt)
+  {
+    if (initCheck(&argc, &argv))
+    {
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -26,8 +48,14 @@ int main(int argc, char **argv)
   bool gui = false;
   if (std::getenv("DISPLAY"))
   {
+    OpenDisplay(argc, argv);
     wxApp::SetInstance(new qorTestApp);
     gui = wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
+    if (!gui)
+    {
+      std::fprintf(stderr, "qorTestMain: no GUI on display %s\n", std::getenv("DISPLAY"));
+      return 1;
+    }
   }
   if (!gui)
   {

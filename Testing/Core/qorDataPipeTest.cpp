@@ -60,7 +60,7 @@ TEST(qorDataPipe, PreExecuteOnlyWhenSomethingChanged)
   qorEventBase pre(nullptr, VME_OUTPUT_DATA_PREUPDATE, nullptr, MCH_UP);
   pipe->OnEvent(&pre);
   pipe->OnEvent(&pre);
-  EXPECT_EQ(node->Steps, std::vector<std::string>{"PreUpdate"});
+  EXPECT_EQ(node->Steps, std::vector<std::string>{ "PreUpdate" });
   for (int change = 0; change < 3; ++change)
   {
     node->Steps.clear();
@@ -77,7 +77,7 @@ TEST(qorDataPipe, PreExecuteOnlyWhenSomethingChanged)
       node->GetAbsMatrixPipe()->Modified();
     }
     pipe->OnEvent(&pre);
-    EXPECT_EQ(node->Steps, std::vector<std::string>{"PreUpdate"}) << change;
+    EXPECT_EQ(node->Steps, std::vector<std::string>{ "PreUpdate" }) << change;
   }
 
   // The time: only a new one marks the pipe modified.
@@ -123,7 +123,7 @@ TEST(qorDataPipeCustom, DownstreamFiltersReachTheNode)
   vtkNew<vtkElevationFilter> downstream;
   downstream->SetInputConnection(node->Pipe->GetVTKDataPipe()->GetOutputPort());
   downstream->Update();
-  EXPECT_EQ(node->Steps, (std::vector<std::string>{"PreUpdate", "Update"}));
+  EXPECT_EQ(node->Steps, (std::vector<std::string>{ "PreUpdate", "Update" }));
   vtkDataSet *result = downstream->GetOutput();
   ASSERT_NE(result, nullptr);
   EXPECT_EQ(result->GetNumberOfPoints(), 2);
@@ -139,7 +139,7 @@ TEST(qorDataPipeCustom, DownstreamFiltersReachTheNode)
   node->Source = TwoPoints(7);
   node->Modified();
   downstream->Update();
-  EXPECT_EQ(node->Steps, (std::vector<std::string>{"PreUpdate", "Update"}));
+  EXPECT_EQ(node->Steps, (std::vector<std::string>{ "PreUpdate", "Update" }));
   double bounds[6];
   downstream->GetOutput()->GetBounds(bounds);
   EXPECT_EQ(bounds[1], 7);

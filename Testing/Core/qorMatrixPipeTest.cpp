@@ -13,7 +13,7 @@ namespace
 qorMatrix Translation(double x, double t)
 {
   qorMatrix m;
-  const double position[3] = {x, 0, 0};
+  const double position[3] = { x, 0, 0 };
   qorTransform::SetPosition(m, position);
   m.SetTimeStamp(t);
   return m;
@@ -42,7 +42,7 @@ TEST(qorMatrixInterpolator, NearestEntry)
   {
     double Time;
     double X;
-  } cases[] = {{5, 1}, {-3, 1}, {12, 2}, {10, 2}, {0, 1}, {9.999, 1}};
+  } cases[] = { { 5, 1 }, { -3, 1 }, { 12, 2 }, { 10, 2 }, { 0, 1 }, { 9.999, 1 } };
   for (const auto &c : cases)
   {
     pipe->SetTimeStamp(c.Time);

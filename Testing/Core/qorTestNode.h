@@ -20,10 +20,7 @@ public:
     qorTransform::SafeDownCast(GetOutput()->GetTransform())->SetMatrix(matrix);
     Modified();
   }
-  void GetLocalTimeStamps(std::vector<double> &stamps) override
-  {
-    stamps = LocalStamps;
-  }
+  void GetLocalTimeStamps(std::vector<double> &stamps) override { stamps = LocalStamps; }
 
   /** Fails its initialization when set. */
   bool FailInitialize = false;
@@ -40,10 +37,7 @@ public:
 protected:
   qorTestNode() { SetOutput(qorVMEOutputNULL::New()); }
 
-  int InternalInitialize() override
-  {
-    return FailInitialize ? 1 : qorVME::InternalInitialize();
-  }
+  int InternalInitialize() override { return FailInitialize ? 1 : qorVME::InternalInitialize(); }
   void InternalPreUpdate() override { Steps.push_back("PreUpdate"); }
   void InternalUpdate() override { Steps.push_back("Update"); }
 };

@@ -21,7 +21,7 @@ public:
 
   void OnEvent(qorEventBase *event) override
   {
-    Events.push_back({event->GetId(), event->GetChannel(), event->GetSender(), event->GetData()});
+    Events.push_back({ event->GetId(), event->GetChannel(), event->GetSender(), event->GetData() });
     if (Action)
     {
       Action(event);

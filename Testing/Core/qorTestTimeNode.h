@@ -24,7 +24,7 @@ public:
   bool IsATypeName(const char *name) const override
   {
     return qorString::Equals(name, "qorVMEGenericAbstract") ||
-      qorString::Equals(name, "qorTestTimeNode") || qorTestNode::IsATypeName(name);
+           qorString::Equals(name, "qorTestTimeNode") || qorTestNode::IsATypeName(name);
   }
 
   ~qorTestTimeNode() override { qorReleaseObject(Poses); }

@@ -1,6 +1,6 @@
+#include "qorVMEIterator.h"
 #include "qorTestNode.h"
 #include "qorTestRecorders.h"
-#include "qorVMEIterator.h"
 
 #include <gtest/gtest.h>
 
@@ -54,16 +54,11 @@ TEST_F(qorVMEIteratorTest, Orders)
     const char *Expected;
   };
   const Case cases[] = {
-    {0, true, false, false, "R,A,A1,A2,B"},
-    {1, true, false, false, "A1,A2,A,B,R"},
-    {0, false, false, false, "B,A2,A1,A,R"},
-    {1, false, false, false, "R,B,A,A2,A1"},
-    {0, true, true, false, "R,A1,A2,B"},
-    {1, true, true, false, "A1,A2,B,R"},
-    {0, false, true, false, "B,A2,A1,R"},
-    {1, false, true, false, "R,B,A2,A1"},
-    {0, true, true, true, "R,A,A1,A2,B"},
-    {1, true, true, true, "A1,A2,A,B,R"},
+    { 0, true, false, false, "R,A,A1,A2,B" },  { 1, true, false, false, "A1,A2,A,B,R" },
+    { 0, false, false, false, "B,A2,A1,A,R" }, { 1, false, false, false, "R,B,A,A2,A1" },
+    { 0, true, true, false, "R,A1,A2,B" },     { 1, true, true, false, "A1,A2,B,R" },
+    { 0, false, true, false, "B,A2,A1,R" },    { 1, false, true, false, "R,B,A2,A1" },
+    { 0, true, true, true, "R,A,A1,A2,B" },    { 1, true, true, true, "A1,A2,A,B,R" },
   };
   for (const Case &c : cases)
   {
@@ -87,9 +82,9 @@ TEST_F(qorVMEIteratorTest, SubtreeAndLeafRoots)
   iter->Delete();
 
   qorLogCapture log;
-  for (int mode : {0, 1})
+  for (int mode : { 0, 1 })
   {
-    for (bool forward : {true, false})
+    for (bool forward : { true, false })
     {
       qorVMEIterator *leaf = B->NewIterator();
       leaf->SetTraversalMode(mode);

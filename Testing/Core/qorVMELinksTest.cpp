@@ -111,7 +111,7 @@ TEST_F(qorVMELinksTest, RemovingAMissingBackLinkIsReported)
   qorLogCapture log;
   B->RemoveBackLink("ref", A);
   EXPECT_NE(log.Text().find("Error Cannot delete backlink from B to A, the link does not exist"),
-    std::string::npos);
+            std::string::npos);
 }
 
 TEST_F(qorVMELinksTest, DependentNodes)
@@ -125,14 +125,14 @@ TEST_F(qorVMELinksTest, DependentNodes)
   t->SetLinkWithBackLink("to", q);
   u->SetLinkWithBackLink("to", t);
 
-  const qorVME::NodeSet stu{s, t, u};
+  const qorVME::NodeSet stu{ s, t, u };
   EXPECT_EQ(p->GetDependentNodes(), stu);
   EXPECT_EQ(q->GetDependentNodes(), stu);
-  EXPECT_EQ(t->GetDependentNodes(), qorVME::NodeSet{u});
+  EXPECT_EQ(t->GetDependentNodes(), qorVME::NodeSet{ u });
 
   // A cycle of back links ends, and a node in it depends on itself.
   q->SetLinkWithBackLink("back", u);
-  const qorVME::NodeSet withQ{q, s, t, u};
+  const qorVME::NodeSet withQ{ q, s, t, u };
   EXPECT_EQ(q->GetDependentNodes(), withQ);
 }
 
@@ -182,4 +182,45 @@ TEST_F(qorVMELinksTest, ModificationTimeFollowsLinkedNodes)
   EXPECT_GE(d->GetMTime(), B->GetMTime());
   EXPECT_GE(e->GetMTime(), B->GetMTime());
   EXPECT_LT(A->GetMTime(), B->GetMTime());
+}
+
+namespace
+{
+/** Answers to the landmark cloud's type name; its children are its landmarks. */
+class qorTestCloud : public qorTestNode
+{
+public:
+  static qorTestCloud *New()
+  {
+    qorTestCloud *cloud = new qorTestCloud;
+    cloud->SetHeapFlag(true);
+    return cloud;
+  }
+  qorObject *NewObjectInstance() const override { return New(); }
+  const char *GetTypeName() const override { return "qorTestCloud"; }
+  bool IsATypeName(const char *name) const override
+  {
+    return qorString::Equals(name, "qorVMELandmarkCloud") || qorTestNode::IsATypeName(name);
+  }
+  qorVME *GetSubElement(int index) override { return GetChild(index); }
+};
+} // namespace
+
+TEST_F(qorVMELinksTest, SubElementLinksResolveAtInitialization)
+{
+  qorTestCloud *cloud = qorTestCloud::New();
+  Root->AddChild(cloud);
+  Add("L0", cloud);
+  qorTestNode *l1 = Add("L1", cloud);
+  A->AddSubIdLink("landmark", cloud->GetId(), 1);
+  A->AddSubIdLink("beyond", cloud->GetId(), 9);
+  A->AddSubIdLink("plain node", B->GetId(), 0);
+  A->SetLink("beyond", B);
+  Root->Initialize();
+  EXPECT_TRUE(A->GetSubIdLinks().empty());
+  EXPECT_EQ(A->GetLink("landmark"), l1);
+  EXPECT_EQ(A->GetLinks().at("landmark").NodeId, l1->GetId());
+  EXPECT_EQ(A->GetLinks().count("beyond"), 0u);
+  EXPECT_EQ(A->GetLinks().count("plain node"), 0u);
+  EXPECT_TRUE(cloud->IsInitialized());
 }

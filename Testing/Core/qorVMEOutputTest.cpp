@@ -41,7 +41,7 @@ qorTestNode *WithBox(const char *name, double size)
 {
   qorTestNode *node = qorTestNode::Make(name);
   qorTestBoundsPipe *pipe = qorTestBoundsPipe::New();
-  pipe->BoundsAt[0] = {0, size, 0, size, 0, size};
+  pipe->BoundsAt[0] = { 0, size, 0, size, 0, size };
   node->SetDataPipe(pipe);
   return node;
 }
@@ -67,7 +67,8 @@ public:
 TEST(qorVMEOutput, PosesWithoutMatrixPipe)
 {
   qorTestNode *node = qorTestNode::Make("n");
-  EXPECT_TRUE(node->GetOutput()->GetMatrix()->Equals(qorMatrix::New()));
+  const qorMatrix identity;
+  EXPECT_TRUE(node->GetOutput()->GetMatrix()->Equals(&identity));
   node->SetPose(1, 2, 3, 0, 0, 0);
   double position[3];
   double orientation[3];
@@ -84,7 +85,7 @@ TEST(qorVMEOutput, PosesWithoutMatrixPipe)
   EXPECT_EQ(root->GetOutput()->GetMatrix()->GetElements()[3], 9);
   std::vector<double> stamps;
   root->GetLocalTimeStamps(stamps);
-  EXPECT_EQ(stamps, std::vector<double>{0});
+  EXPECT_EQ(stamps, std::vector<double>{ 0 });
   EXPECT_STREQ(root->GetVisualPipe(), "qorPipeBox");
   root->Delete();
 }
@@ -104,14 +105,14 @@ TEST(qorVMEOutput, BoundsOfSubtrees)
 
   qorOBB box;
   top->GetOutput()->GetBounds(box);
-  EXPECT_EQ(Bounds(box), (std::array<double, 6>{0, 13, 0, 3, 0, 3}));
+  EXPECT_EQ(Bounds(box), (std::array<double, 6>{ 0, 13, 0, 3, 0, 3 }));
 
   // A filter that refuses the node itself leaves the children's bounds.
   qorRefusingIterator *filter = qorRefusingIterator::New();
   filter->Refused = top;
   qorOBB filtered;
   top->GetOutput()->GetBounds(filtered, -1, filter);
-  EXPECT_EQ(Bounds(filtered), (std::array<double, 6>{10, 13, 0, 3, 0, 3}));
+  EXPECT_EQ(Bounds(filtered), (std::array<double, 6>{ 10, 13, 0, 3, 0, 3 }));
   filter->Delete();
 
   double array[6];
@@ -124,8 +125,8 @@ TEST(qorVMEOutput, BoundsAtAnotherTimeLeaveThePipeAlone)
 {
   qorTestNode *node = WithBox("n", 1);
   auto *pipe = static_cast<qorTestBoundsPipe *>(node->GetDataPipe());
-  pipe->BoundsAt[5] = {0, 4, 0, 4, 0, 4};
-  node->LocalStamps = {0, 5};
+  pipe->BoundsAt[5] = { 0, 4, 0, 4, 0, 4 };
+  node->LocalStamps = { 0, 5 };
   qorOBB at5;
   node->GetOutput()->GetDataBounds(at5, 5);
   EXPECT_EQ(Bounds(at5)[1], 4);
@@ -197,8 +198,13 @@ TEST(qorVMEOutput, PrintsPosesAndBounds)
   std::ostringstream os;
   node->GetOutput()->Print(os);
   const std::string text = os.str();
-  for (const char *line : {"Current Time: 0", "Current Matrix:", "Current Absolute Matrix:",
-         "Time Bounds: (0,0]", "VME 3D Bounds:", "VME 4D Bounds:", "DataType: "})
+  for (const char *line : { "Current Time: 0",
+                            "Current Matrix:",
+                            "Current Absolute Matrix:",
+                            "Time Bounds: (0,0]",
+                            "VME 3D Bounds:",
+                            "VME 4D Bounds:",
+                            "DataType: " })
   {
     EXPECT_NE(text.find(line), std::string::npos) << line;
   }

@@ -1,3 +1,5 @@
+#include "qorAbsLogicManager.h"
+#include "qorMatrixInterpolator.h"
 #include "qorTagArray.h"
 #include "qorTestNode.h"
 #include "qorTestObserver.h"
@@ -119,7 +121,7 @@ TEST_F(qorVMETest, RefusedMoves)
     qorLogCapture log;
     EXPECT_EQ(b->AddChild(a), 1);
     EXPECT_NE(log.Text().find("Cannot reparent the VME: a under the qorTestNode named b"),
-      std::string::npos);
+              std::string::npos);
   }
   {
     qorLogCapture log;
@@ -198,9 +200,9 @@ TEST_F(qorVMETest, RemovingChildren)
     Root->RemoveChildAt(5);
     Root->RemoveChild(stranger);
     EXPECT_NE(log.Text().find("Trying to remove a child node with wrong index: 5"),
-      std::string::npos);
+              std::string::npos);
     EXPECT_NE(log.Text().find("Trying to remove a child node with wrong index: -1"),
-      std::string::npos);
+              std::string::npos);
   }
   stranger->Delete();
 
@@ -233,11 +235,8 @@ TEST_F(qorVMETest, FindInTree)
     bool Found;
   };
   const Case cases[] = {
-    {"ver", false, false, true},
-    {"ver", false, true, false},
-    {"LIVER", false, true, true},
-    {"LIVER", true, true, false},
-    {"Liver", true, true, true},
+    { "ver", false, false, true },  { "ver", false, true, false }, { "LIVER", false, true, true },
+    { "LIVER", true, true, false }, { "Liver", true, true, true },
   };
   for (const Case &c : cases)
   {
@@ -304,4 +303,74 @@ TEST_F(qorVMETest, PrintsItself)
   EXPECT_NE(text.find("Parent: \"\""), std::string::npos);
   EXPECT_NE(text.find("Id: 1"), std::string::npos);
   EXPECT_NE(text.find("Number of links:0"), std::string::npos);
+}
+
+TEST_F(qorVMETest, RootCountersStampAndCopies)
+{
+  EXPECT_EQ(Root->GetMaxItemId(), -1);
+  EXPECT_EQ(Root->GetNextItemId(), 0);
+  qorTestNode *parent = qorTestNode::Make("parent");
+  EXPECT_FALSE(Root->CanReparentTo(parent));
+  parent->Delete();
+  EXPECT_TRUE(Root->CanReparentTo(nullptr));
+
+  Root->GetTagArray()->SetTag("APP_STAMP", "Kavor", 0);
+  Root->Update();
+  EXPECT_STREQ(Root->GetApplicationStamp(), "Kavor");
+
+  qorVMERoot *copy = qorVMERoot::New();
+  Root->SetPose(0, 0, 4, 0, 0, 0);
+  EXPECT_EQ(copy->DeepCopy(Root), 0);
+  EXPECT_TRUE(copy->Equals(Root));
+  Root->SetPose(0, 0, 5, 0, 0, 0);
+  EXPECT_FALSE(copy->Equals(Root));
+  std::ostringstream os;
+  copy->Print(os);
+  EXPECT_NE(os.str().find("MaxItemId: -1"), std::string::npos);
+  copy->Delete();
+}
+
+TEST_F(qorVMETest, RefusedPipesKeepTheOldOnes)
+{
+  qorTestNode *node = qorTestNode::Make("n");
+  Root->AddChild(node);
+  qorMatrixPipe *interpolator = qorMatrixInterpolator::New();
+  qorLogCapture log;
+  EXPECT_EQ(node->SetMatrixPipe(interpolator), 1);
+  EXPECT_EQ(node->GetMatrixPipe(), nullptr);
+  interpolator->Delete();
+  EXPECT_EQ(node->SetMatrixPipe(nullptr), 0);
+}
+
+namespace
+{
+/** Counts what nodes tell the application. */
+class qorTestLogic : public qorAbsLogicManager
+{
+public:
+  void VmeModified(qorVME *) override { ++Modified; }
+  void VmeShow(qorVME *, bool) override {}
+  void CameraUpdate() override {}
+  void EnableMenuAndToolbar() override { ++MenuUpdates; }
+  const char *GetFileExtension() override { return "xdl"; }
+  int Modified = 0;
+  int MenuUpdates = 0;
+};
+} // namespace
+
+TEST_F(qorVMETest, TellsTheApplication)
+{
+  qorTestLogic logic;
+  qorTestNode *node = qorTestNode::New();
+  node->SetLogicManager(&logic);
+  node->SetName("n");
+  EXPECT_EQ(logic.Modified, 1);
+  node->SetCrypting(5);
+  EXPECT_EQ(node->GetCrypting(), 1);
+  node->SetCrypting(1);
+  EXPECT_EQ(logic.Modified, 2);
+  Root->SetLogicManager(&logic);
+  Root->AddChild(node);
+  Root->RemoveChild(node);
+  EXPECT_EQ(logic.MenuUpdates, 1);
 }

@@ -36,10 +36,11 @@ TEST(qorVMETime, TreeTimeReachesEveryNodeBeforeAnyObserver)
 
   std::vector<double> timesSeen;
   qorTestObserver observers[3];
-  qorVME *nodes[3] = {root, a, b};
+  qorVME *nodes[3] = { root, a, b };
   for (int i = 0; i < 3; ++i)
   {
-    observers[i].Action = [&](qorEventBase *e) {
+    observers[i].Action = [&](qorEventBase *e)
+    {
       if (e->GetId() == VME_TIME_SET)
       {
         for (qorVME *n : nodes)
@@ -68,10 +69,10 @@ TEST(qorVMETime, TimeStampLists)
     std::vector<double> A, B, Expected;
   };
   const Case cases[] = {
-    {{0, 1, 2}, {1, 3}, {0, 1, 2, 3}},
-    {{}, {4, 1}, {1, 4}},
-    {{2}, {}, {2}},
-    {{0.5, 0.5}, {0.5}, {0.5}},
+    { { 0, 1, 2 }, { 1, 3 }, { 0, 1, 2, 3 } },
+    { {}, { 4, 1 }, { 1, 4 } },
+    { { 2 }, {}, { 2 } },
+    { { 0.5, 0.5 }, { 0.5 }, { 0.5 } },
   };
   for (const Case &c : cases)
   {
@@ -88,14 +89,14 @@ TEST(qorVMETime, TimeStampLists)
   qorTestNode *grandchild = qorTestNode::Make("grandchild");
   parent->AddChild(child);
   child->AddChild(grandchild);
-  parent->LocalStamps = {0, 5};
-  child->LocalStamps = {2};
-  grandchild->LocalStamps = {7};
+  parent->LocalStamps = { 0, 5 };
+  child->LocalStamps = { 2 };
+  grandchild->LocalStamps = { 7 };
   std::vector<double> stamps;
   child->GetAbsTimeStamps(stamps);
-  EXPECT_EQ(stamps, (std::vector<double>{0, 2, 5}));
+  EXPECT_EQ(stamps, (std::vector<double>{ 0, 2, 5 }));
   parent->GetTimeStamps(stamps);
-  EXPECT_EQ(stamps, (std::vector<double>{0, 2, 5, 7}));
+  EXPECT_EQ(stamps, (std::vector<double>{ 0, 2, 5, 7 }));
   parent->Delete();
 }
 
@@ -127,7 +128,7 @@ TEST(qorVMEEvents, RoutingByChannel)
   qorEventBase update(nullptr, VME_OUTPUT_DATA_UPDATE, nullptr, MCH_UP);
   b->OnEvent(&pre);
   b->OnEvent(&update);
-  EXPECT_EQ(b->Steps, (std::vector<std::string>{"PreUpdate", "Update"}));
+  EXPECT_EQ(b->Steps, (std::vector<std::string>{ "PreUpdate", "Update" }));
   ASSERT_EQ(bObserver.Events.size(), 2u);
   EXPECT_EQ(bObserver.Events[1].Id, VME_OUTPUT_DATA_UPDATE);
   EXPECT_EQ(bObserver.Events[1].Channel, MCH_NODE);

@@ -6,7 +6,9 @@
 #include <wx/icon.h>
 #include <wx/image.h>
 
+#include <algorithm>
 #include <cstring>
+#include <set>
 
 namespace
 {
@@ -111,16 +113,20 @@ TEST(qorPictureFactory, MissingPicturesAreLoggedAndNull)
 TEST(qorPictureFactory, VmeNamesComeInByteOrder)
 {
   qorPictureFactory *factory = qorPictureFactory::GetPictureFactory();
-  std::vector<std::string> names{"stale"};
-  factory->GetVmeNames(names);
-  EXPECT_TRUE(names.empty());
+  // other tests of the run may have registered node pictures of their own
+  std::vector<std::string> before{"stale"};
+  factory->GetVmeNames(before);
+  EXPECT_EQ(std::count(before.begin(), before.end(), "stale"), 0);
 
   factory->AddVmePic("qorVMEb", g_TwoByTwo);
   factory->AddVmePic("qorVME", g_TwoByTwo);
   factory->AddVmePic("qorVMEZ", g_ThreeByOne);
   factory->AddVmePic("qorVMEb", g_ThreeByOne);
+  std::vector<std::string> names;
   factory->GetVmeNames(names);
-  EXPECT_EQ(names, (std::vector<std::string>{"qorVME", "qorVMEZ", "qorVMEb"}));
+  std::set<std::string> expected(before.begin(), before.end());
+  expected.insert({"qorVME", "qorVMEZ", "qorVMEb"});
+  EXPECT_EQ(names, std::vector<std::string>(expected.begin(), expected.end()));
   EXPECT_EQ(factory->GetVmePic("qorVMEb").GetSize(), wxSize(3, 1));
   EXPECT_FALSE(factory->GetBmp("qorVME").IsOk()); // the two collections are apart
 }

@@ -1,12 +1,16 @@
+#include "qorVMEStorage.h"
 #include "qorEventIO.h"
 #include "qorIOTestHelpers.h"
 #include "qorMatrix.h"
+#include "qorMatrixVector.h"
 #include "qorObjectFactory.h"
+#include "qorScalarVector.h"
+#include "qorTagArray.h"
+#include "qorTestRecorders.h"
 #include "qorTransform.h"
 #include "qorVMEIterator.h"
 #include "qorVMEOutputNULL.h"
 #include "qorVMERoot.h"
-#include "qorVMEStorage.h"
 
 #include <gtest/gtest.h>
 
@@ -71,9 +75,10 @@ class qorNodeTestFactory : public qorObjectFactory
 public:
   qorNodeTestFactory()
   {
-    RegisterNewObject("qorStorageTestNode", "Test node",
-      []() -> qorObject * { return qorStorageTestNode::New(); });
+    RegisterNewObject(
+      "qorStorageTestNode", "Test node", []() -> qorObject * { return qorStorageTestNode::New(); });
     RegisterNewObject("qorVMERoot", "Root", []() -> qorObject * { return qorVMERoot::New(); });
+    RegisterNewObject("qorTagArray", "Tags", []() -> qorObject * { return qorTagArray::New(); });
   }
   const char *GetFrameworkVersion() const override { return QOR_SOURCE_VERSION; }
   const char *GetDescription() const override { return "Node test classes"; }
@@ -155,6 +160,9 @@ TEST_F(qorVMEStorageTest, ProjectRoundTrip)
   a->SetPose(1, 2, 3, 10, 20, 30);
   a1->SetPose(-4, 5, 6, 0, 0, 45);
   b->SetCrypting(1);
+  a->GetTagArray()->SetTag("Modality", "CT", 0);
+  b->GetTagArray()->SetTag("Side", "left", 0);
+  root->GetTagArray()->SetTag("APP_STAMP", "Kavor", 0);
   root->SetMaxItemId(30);
   const int maxNodeId = root->GetMaxNodeId();
   ASSERT_EQ(storage->Store(), 0);
@@ -181,6 +189,13 @@ TEST_F(qorVMEStorageTest, ProjectRoundTrip)
   EXPECT_EQ(copyB->GetBackLinks()[0].Holder, copyA1);
   EXPECT_EQ(copyB->GetLink("plain"), copy->FindInTreeByName("A"));
   EXPECT_EQ(copyB->GetCrypting(), 1);
+  qorTagItem *modality = copy->FindInTreeByName("A")->GetTagArray()->GetTag("Modality");
+  ASSERT_NE(modality, nullptr);
+  EXPECT_STREQ(modality->GetValue(0), "CT");
+  EXPECT_TRUE(copy->GetTagArray()->IsTagPresent("APP_STAMP"));
+  // A changed tag makes the trees differ.
+  copyB->GetTagArray()->SetTag("Side", "right", 0);
+  EXPECT_FALSE(copyB->Equals(b));
 
   // New ids continue after the stored ones.
   qorStorageTestNode *added = qorStorageTestNode::Make("added", copy);
@@ -240,7 +255,7 @@ TEST_F(qorVMEStorageTest, RequestsClimbToTheRootAndTheStorage)
   } listener;
   storage->SetListener(&listener);
   qorStorageTestNode::Make("C", b);
-  EXPECT_EQ(listener.Ids, std::vector<int>{NODE_ATTACHED_TO_TREE});
+  EXPECT_EQ(listener.Ids, std::vector<int>{ NODE_ATTACHED_TO_TREE });
   storage->SetListener(nullptr);
   storage->Delete();
 
@@ -306,4 +321,198 @@ TEST(qorEventIO, Fields)
   EXPECT_EQ(event->GetRoot(), node);
   node->Delete();
   event->Delete();
+}
+
+TEST_F(qorVMEStorageTest, NodeElementLayout)
+{
+  qorVMERoot *root = qorVMERoot::New();
+  root->Register(nullptr);
+  qorStorageTestNode *node = qorStorageTestNode::Make("node", root);
+  qorStorageTestNode *x = qorStorageTestNode::Make("x", root);
+  qorStorageTestNode *y = qorStorageTestNode::Make("y", root);
+  qorStorageTestNode::Make("c1", node);
+  qorStorageTestNode::Make("c2", node);
+  qorStorageTestNode::Make("c3", node)->SetVisibleToTraverse(false);
+  node->SetLinkWithBackLink("b", x);
+  node->SetLink("a", y);
+  ASSERT_EQ(Write([&](qorStorageElement *e) { return e->StoreObject("Node", node) ? 0 : 1; }), 0);
+  const std::string text = ReadFile(m_URL);
+  EXPECT_NE(text.find("<Links NumberOfLinks=\"2\">"), std::string::npos);
+  const size_t a = text.find("<Link Name=\"a\" NodeId=\"3\" linkType=\"0\"");
+  const size_t b = text.find("<Link Name=\"b\" NodeId=\"2\" linkType=\"1\"");
+  EXPECT_NE(a, std::string::npos);
+  EXPECT_NE(b, std::string::npos);
+  EXPECT_LT(a, b);
+  EXPECT_NE(text.find("<Children NumberOfItems=\"2\">"), std::string::npos);
+  EXPECT_NE(text.find("Crypting=\"0\""), std::string::npos);
+  EXPECT_EQ(text.find("c3"), std::string::npos);
+  root->UnRegister(nullptr);
+}
+
+TEST_F(qorVMEStorageTest, NodeElementReading)
+{
+  WriteFile(m_URL, R"(<?xml version="1.0" encoding="UTF-8"?>
+<XDL Version="2.2">
+  <Node Type="qorStorageTestNode" Name="n" Id="4.9" Crypting="1">
+    <Attributes NumberOfItems="0"/>
+    <Links NumberOfLinks="5">
+      <Link Name="gone" NodeId="-1" linkType="1"/>
+      <Link Name="plain" NodeId="12"/>
+      <Link Name="landmark" NodeId="12" NodeSubId="3"/>
+      <Link Name="typed" NodeId="8" linkType="1"/>
+    </Links>
+    <Children NumberOfItems="0"/>
+    <Pose>1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1</Pose>
+  </Node>
+  <Broken Type="qorStorageTestNode" Name="nameless id">
+    <Attributes NumberOfItems="0"/>
+    <Children NumberOfItems="0"/>
+  </Broken>
+</XDL>
+)");
+  qorObject *restored = nullptr;
+  qorLogCapture log;
+  ASSERT_EQ(Read(
+              [&](qorStorageElement *e)
+              {
+                restored = e->FindNestedElement("Node")->RestoreNewObject();
+                qorObject *broken = e->FindNestedElement("Broken")->RestoreNewObject();
+                EXPECT_EQ(broken, nullptr);
+                return restored ? 0 : 1;
+              }),
+            0);
+  EXPECT_NE(log.Text().find("I/O error restoring node nameless id of type qorStorageTestNode : "
+                            "cannot found Id attribute."),
+            std::string::npos);
+  qorVME *node = qorVME::SafeDownCast(restored);
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->GetId(), 4);
+  EXPECT_EQ(node->GetCrypting(), 1);
+  const qorVME::LinkMap &links = node->GetLinks();
+  EXPECT_EQ(links.size(), 2u);
+  EXPECT_EQ(links.count("gone"), 0u);
+  EXPECT_EQ(links.at("plain").Type, 0);
+  EXPECT_EQ(links.at("plain").NodeId, 12);
+  EXPECT_EQ(links.at("typed").Type, 1);
+  ASSERT_EQ(node->GetSubIdLinks().size(), 1u);
+  EXPECT_EQ(node->GetSubIdLinks()[0].SubId, 3);
+  // Unresolved links read as absent and are written again with their ids.
+  EXPECT_EQ(node->GetLink("plain"), nullptr);
+  node->Initialize();
+  EXPECT_TRUE(node->GetSubIdLinks().empty());
+  EXPECT_EQ(node->GetLinks().at("plain").NodeId, 12);
+  restored->Delete();
+}
+
+TEST_F(qorVMEStorageTest, MatrixAndScalarVectors)
+{
+  qorMatrixVector *poses = qorMatrixVector::New();
+  qorMatrix pose;
+  pose.GetElements()[3] = 5;
+  pose.Modified();
+  pose.SetTimeStamp(2);
+  poses->SetMatrix(pose);
+  pose.SetTimeStamp(7);
+  poses->SetMatrix(pose);
+  qorScalarVector *scalars = qorScalarVector::New();
+  scalars->AppendItem(1, 0.25);
+  scalars->AppendItem(3, -8);
+  ASSERT_EQ(Write(
+              [&](qorStorageElement *e)
+              {
+                return e->StoreObject("MatrixVector", poses) &&
+                           e->StoreObject("ScalarVector", scalars)
+                         ? 0
+                         : 1;
+              }),
+            0);
+  const std::string text = ReadFile(m_URL);
+  EXPECT_NE(text.find("<MatrixVector NumberOfItems=\"2\""), std::string::npos);
+  EXPECT_NE(text.find("<Scalar"), std::string::npos) << text;
+
+  qorMatrixVector *posesBack = qorMatrixVector::New();
+  qorScalarVector *scalarsBack = qorScalarVector::New();
+  ASSERT_EQ(Read(
+              [&](qorStorageElement *e)
+              {
+                return e->RestoreObject("MatrixVector", posesBack) ||
+                       e->RestoreObject("ScalarVector", scalarsBack);
+              }),
+            0);
+  EXPECT_TRUE(posesBack->Equals(poses));
+  double value = 0;
+  scalarsBack->GetNearestItem(3, value);
+  EXPECT_EQ(value, -8);
+  EXPECT_EQ(scalarsBack->GetNumberOfItems(), 2);
+
+  // A wrong count is reported, the matrices found are restored.
+  std::string fewer = text;
+  const size_t at = fewer.find("NumberOfItems=\"2\"");
+  fewer.replace(at, std::string("NumberOfItems=\"2\"").size(), "NumberOfItems=\"3\"");
+  WriteFile(m_URL, fewer);
+  qorMatrixVector *partial = qorMatrixVector::New();
+  qorLogCapture log;
+  ASSERT_EQ(Read([&](qorStorageElement *e) { return e->RestoreObject("MatrixVector", partial); }),
+            0);
+  EXPECT_EQ(partial->GetNumberOfItems(), 2);
+  EXPECT_NE(log.Text().find("found wrong number of matrices in restored MatrixVector."),
+            std::string::npos);
+  for (qorReferenceCounted *o :
+       std::vector<qorReferenceCounted *>{ poses, scalars, posesBack, scalarsBack, partial })
+  {
+    o->Delete();
+  }
+}
+
+TEST_F(qorVMEStorageTest, TakingTheRootKeepsItsObservers)
+{
+  qorVMERoot *root = qorVMERoot::New();
+  root->Register(nullptr);
+  qorStorageTestNode *a = qorStorageTestNode::Make("A", root);
+  a->SetLink("top", root);
+  qorVMEStorage *storage = qorVMEStorage::New();
+  root->SetStorage(storage);
+  EXPECT_EQ(root->GetListener(), storage);
+  EXPECT_TRUE(root->IsObserver(a));
+  root->SetStorage(nullptr);
+  EXPECT_EQ(root->GetListener(), a);
+  EXPECT_FALSE(root->IsObserver(storage));
+  storage->Delete();
+  root->UnRegister(nullptr);
+}
+
+TEST_F(qorVMEStorageTest, UnknownAttributeClassesAreSkipped)
+{
+  qorStorageTestNode *node = qorStorageTestNode::New();
+  node->SetName("n");
+  node->GetTagArray()->SetTag("k", "v", 0);
+  ASSERT_EQ(Write([&](qorStorageElement *e) { return e->StoreObject("Node", node) ? 0 : 1; }), 0);
+  node->Delete();
+  std::string text = ReadFile(m_URL);
+  const std::string count = "<Attributes NumberOfItems=\"1\">";
+  const size_t at = text.find(count);
+  ASSERT_NE(at, std::string::npos) << text;
+  text.replace(
+    at,
+    count.size(),
+    "<Attributes NumberOfItems=\"2\"><Item Type=\"qorNoSuchAttribute\"><Name>odd</Name></Item>");
+  WriteFile(m_URL, text);
+
+  qorObject *restored = nullptr;
+  qorLogCapture log;
+  // The storage reports the object it could not make (2); the node is restored.
+  EXPECT_EQ(Read(
+              [&](qorStorageElement *e)
+              {
+                restored = e->FindNestedElement("Node")->RestoreNewObject();
+                return restored ? 0 : 1;
+              }),
+            2);
+  EXPECT_NE(log.Text().find("Problems restoring attributes for node n"), std::string::npos);
+  qorVME *back = qorVME::SafeDownCast(restored);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->GetAttributes().size(), 1u);
+  ASSERT_NE(back->GetTagArray()->GetTag("k"), nullptr);
+  EXPECT_STREQ(back->GetTagArray()->GetTag("k")->GetValue(0), "v");
+  restored->Delete();
 }

@@ -1,7 +1,6 @@
 #include "qorProgressBarHelper.h"
 
 #include "qorEvent.h"
-#include "qorFrame.h"
 #include "qorObserver.h"
 
 #include <wx/busyinfo.h>
@@ -37,7 +36,7 @@ void qorProgressBarHelper::InitProgressBar(const char *label, bool showBusyCurso
   if (label && *label)
   {
     m_BusyInfo = std::make_unique<wxBusyInfo>(
-      wxBusyInfoFlags().Parent(qorGetFrame()).Label(wxString::FromUTF8(label)));
+      wxBusyInfoFlags().Label(wxString::FromUTF8(label)));
   }
   if (showBusyCursor)
   {

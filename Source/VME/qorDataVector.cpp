@@ -1,0 +1,429 @@
+#include "qorDataVector.h"
+
+#include "qorEventIO.h"
+#include "qorIdFactory.h"
+#include "qorIds.h"
+#include "qorIndent.h"
+#include "qorLog.h"
+#include "qorProgressBarHelper.h"
+#include "qorStorage.h"
+#include "qorStorageElement.h"
+#include "qorVMERoot.h"
+
+#include <wx/intl.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
+
+#include <algorithm>
+#include <cstring>
+
+qorIdFactoryDefineIdAccessor(qorDataVector, GetSingleFileDataId, "SINGLE_FILE_DATA")
+
+namespace
+{
+bool IsTrue(const qorString &text)
+{
+  return text == "true" || text == "True" || text == "TRUE";
+}
+
+qorString ItemFileName(const qorString &name, qorVMEItem *item)
+{
+  qorString fileName(name);
+  fileName << "." << qorString(static_cast<double>(item->GetId())) << "."
+           << item->GetFileExtension();
+  return fileName;
+}
+} // namespace
+
+qorDataVector::~qorDataVector()
+{
+  // Items outliving the vector must not release their files through it.
+  for (auto &entry : m_Items)
+  {
+    entry.second->SetListener(nullptr);
+  }
+}
+
+void qorDataVector::AppendItem(qorVMEItem *item)
+{
+  if (item)
+  {
+    item->SetListener(this);
+  }
+  qorTimeMap<qorVMEItem>::AppendItem(item);
+}
+
+void qorDataVector::PrependItem(qorVMEItem *item)
+{
+  if (item)
+  {
+    item->SetListener(this);
+  }
+  qorTimeMap<qorVMEItem>::PrependItem(item);
+}
+
+void qorDataVector::InsertItem(qorVMEItem *item)
+{
+  if (item)
+  {
+    item->SetListener(this);
+  }
+  qorTimeMap<qorVMEItem>::InsertItem(item);
+}
+
+void qorDataVector::Modified()
+{
+  m_DataModified = true;
+  qorTimeMap<qorVMEItem>::Modified();
+}
+
+void qorDataVector::SetCrypting(bool flag)
+{
+  if (flag != m_Crypting)
+  {
+    m_Crypting = flag;
+    Modified();
+  }
+}
+
+void qorDataVector::OnEvent(qorEventBase *event)
+{
+  if (!event)
+  {
+    return;
+  }
+  if (event->GetId() == qorVMEItem::GetDataModifiedId())
+  {
+    m_DataModified = true;
+    return;
+  }
+  InvokeEvent(event);
+}
+
+qorVMERoot *qorDataVector::AskRoot()
+{
+  qorEventIO request(this, NODE_GET_ROOT);
+  InvokeEvent(request);
+  return qorVMERoot::SafeDownCast(request.GetRoot());
+}
+
+int qorDataVector::GetVectorID()
+{
+  if (m_VectorID < 0)
+  {
+    if (qorVMERoot *root = AskRoot())
+    {
+      root->Modified();
+      m_VectorID = root->GetNextItemId();
+    }
+  }
+  return m_VectorID;
+}
+
+void qorDataVector::AssignId(qorVMEItem *item, qorVMERoot *root)
+{
+  if (item->GetId() < 0)
+  {
+    root->Modified();
+    item->SetId(root->GetNextItemId());
+    item->Modified();
+  }
+}
+
+void qorDataVector::DeepCopyThroughFile(qorDataVector *other)
+{
+  RemoveAllItems();
+  if (!other)
+  {
+    return;
+  }
+  for (auto &entry : other->m_Items)
+  {
+    qorVMEItem *copy = qorVMEItem::SafeDownCast(entry.second->NewObjectInstance());
+    if (!copy)
+    {
+      continue;
+    }
+    copy->DeepCopyThroughFile(entry.second);
+    AppendItem(copy);
+    if (copy->GetReferenceCount() == 0)
+    {
+      copy->SetListener(nullptr);
+      copy->Delete();
+    }
+  }
+  Modified();
+}
+
+bool qorDataVector::LoadItems()
+{
+  std::vector<qorVMEItem *> missing;
+  for (auto &entry : m_Items)
+  {
+    if (!entry.second->IsDataPresent() && *entry.second->GetURL())
+    {
+      missing.push_back(entry.second);
+    }
+  }
+  if (missing.empty())
+  {
+    return true;
+  }
+  qorProgressBarHelper progress(m_Listener);
+  progress.InitProgressBar("", true);
+  bool loaded = true;
+  for (std::size_t i = 0; i < missing.size(); ++i)
+  {
+    missing[i]->UpdateData();
+    if (!missing[i]->IsDataPresent())
+    {
+      // Writing on would replace the item's only copy with nothing.
+      qorErrorMacro("Cannot load the data of item " << missing[i]->GetId() << " ("
+                                                    << missing[i]->GetURL() << ")");
+      loaded = false;
+      break;
+    }
+    progress.UpdateProgressBar(static_cast<int>((i + 1) * 100 / missing.size()));
+  }
+  progress.CloseProgressBar();
+  return loaded;
+}
+
+int qorDataVector::StoreItemFiles(const qorString &name, qorVMERoot *root, bool release)
+{
+  for (auto &entry : m_Items)
+  {
+    qorVMEItem *item = entry.second;
+    AssignId(item, root);
+    const qorString fileName = ItemFileName(name, item);
+    if (item->GetCrypting() != m_Crypting)
+    {
+      // A file already written must be written again in the new form.
+      item->SetCrypting(m_Crypting);
+      item->SetDataModified(true);
+    }
+    item->SetReleaseOldFile(release);
+    item->SetIOMode(qorVMEItem::DEFAULT);
+    const int result = item->StoreData(fileName);
+    item->SetReleaseOldFile(true);
+    if (result == 1 || (result == 4 && *item->GetURL()))
+    {
+      return 1;
+    }
+  }
+  return 0;
+}
+
+int qorDataVector::StoreArchive(
+  const qorString &name, qorVMERoot *root, qorStorage *storage, bool release)
+{
+  qorString archiveName(name);
+  archiveName << "." << qorString(static_cast<double>(GetVectorID())) << ".z"
+              << m_Items.begin()->second->GetFileExtension();
+  qorString tmpFile;
+  storage->GetTmpFile(tmpFile);
+  int result = 0;
+  {
+    wxFFileOutputStream file(wxString::FromUTF8(tmpFile), "wb");
+    wxZipOutputStream zip(file);
+    if (!file.IsOk() || !zip.IsOk())
+    {
+      result = 1;
+    }
+    for (auto it = m_Items.begin(); result == 0 && it != m_Items.end(); ++it)
+    {
+      qorVMEItem *item = it->second;
+      AssignId(item, root);
+      const qorString fileName = ItemFileName(name, item);
+      if (item->GetCrypting() != m_Crypting)
+      {
+        item->SetCrypting(m_Crypting);
+        item->SetDataModified(true);
+      }
+      item->SetIOMode(qorVMEItem::MEMORY);
+      item->SetReleaseOldFile(release);
+      const int stored = item->StoreData("");
+      if (stored == 1 || (stored == 4 && *item->GetURL()))
+      {
+        item->SetReleaseOldFile(true);
+        result = 1;
+        break;
+      }
+      if (stored == 4)
+      {
+        // An item that never had data has nothing to archive.
+        item->SetReleaseOldFile(true);
+        continue;
+      }
+      item->SetURL(fileName);
+      item->SetReleaseOldFile(true);
+      if (!item->WriteToArchive(zip))
+      {
+        qorMessage(wxString(_("Unable to write %s into archive file %s")).utf8_str(),
+          fileName.GetCStr(), archiveName.GetCStr());
+        result = 1;
+      }
+      item->ReleaseOutputMemory();
+    }
+    if (!zip.Close() || !file.Close())
+    {
+      result = 1;
+    }
+  }
+  if (result == 0 && storage->StoreToURL(tmpFile, archiveName) != 0)
+  {
+    qorErrorMacro("Cannot move the archive to " << archiveName.GetCStr());
+    result = 1;
+  }
+  if (result != 0)
+  {
+    storage->ReleaseTmpFile(tmpFile);
+    return 1;
+  }
+  m_ArchiveFileName = archiveName;
+  for (auto &entry : m_Items)
+  {
+    entry.second->SetArchiveFileName(archiveName);
+  }
+  return 0;
+}
+
+int qorDataVector::InternalStore(qorStorageElement *element)
+{
+  qorVMERoot *root = AskRoot();
+  qorStorage *storage = root ? root->GetStorage() : nullptr;
+  if (!storage)
+  {
+    qorErrorMacro("A data vector is stored only inside a tree with a storage");
+    return 1;
+  }
+  qorString base(storage->GetURL());
+  const char *url = base.GetCStr();
+  const char *slash = std::strrchr(url, '/');
+  const char *dot = std::strrchr(url, '.');
+  if (dot && (!slash || dot > slash))
+  {
+    base = qorString(std::string(url, dot - url).c_str());
+  }
+  const char *baseText = base.GetCStr();
+  const char *lastSlash = std::strrchr(baseText, '/');
+  const qorString name(lastSlash ? lastSlash + 1 : baseText);
+
+  element->SetAttribute("NumberOfItems", qorString(static_cast<double>(GetNumberOfItems())));
+  element->SetAttribute("ItemTypeName", m_ItemTypeName);
+  element->SetAttribute("VectorID", qorString(static_cast<double>(GetVectorID())));
+
+  const bool moved = !(m_LastBaseName == base);
+  bool write = true;
+  bool release = false;
+  if (!moved || m_JustRestored)
+  {
+    release = !m_LastBaseName.IsEmpty();
+    write = m_DataModified;
+  }
+  if (write)
+  {
+    if (moved)
+    {
+      m_SingleFileMode = GetNumberOfItems() > 1;
+      Modified();
+    }
+    if (!LoadItems())
+    {
+      return 1;
+    }
+    if (m_SingleFileMode)
+    {
+      if (!m_Items.empty() && StoreArchive(name, root, storage, release) != 0)
+      {
+        return 1;
+      }
+    }
+    else if (StoreItemFiles(name, root, release) != 0)
+    {
+      return 1;
+    }
+    m_LastBaseName = base;
+    m_JustRestored = false;
+  }
+  element->SetAttribute("SingleFileMode", m_SingleFileMode ? "true" : "false");
+  if (m_SingleFileMode)
+  {
+    element->SetAttribute("ArchiveFileName", m_ArchiveFileName);
+  }
+  for (auto &entry : m_Items)
+  {
+    if (!element->StoreObject("VItem", entry.second))
+    {
+      return 1;
+    }
+  }
+  m_DataModified = false;
+  return 0;
+}
+
+int qorDataVector::InternalRestore(qorStorageElement *element)
+{
+  m_JustRestored = true;
+  qorString count, typeName, singleFile, vectorId;
+  if (!element->GetAttribute("NumberOfItems", count) ||
+      !element->GetAttribute("ItemTypeName", typeName) ||
+      !element->GetAttribute("SingleFileMode", singleFile) ||
+      !element->GetAttribute("VectorID", vectorId))
+  {
+    return 1;
+  }
+  m_ItemTypeName = typeName;
+  m_SingleFileMode = IsTrue(singleFile);
+  m_VectorID = qorStorageElement::ToInteger(vectorId);
+  Modified();
+  if (m_SingleFileMode)
+  {
+    element->GetAttribute("ArchiveFileName", m_ArchiveFileName);
+  }
+  qorStorageElement::ChildrenVector items;
+  element->GetNestedElementsByName("VItem", items);
+  const int expected = qorStorageElement::ToInteger(count);
+  const int present = std::min(expected, static_cast<int>(items.size()));
+  for (int i = 0; i < present; ++i)
+  {
+    qorObject *object = items[i]->RestoreNewObject();
+    qorVMEItem *item = qorVMEItem::SafeDownCast(object);
+    if (!item)
+    {
+      if (object)
+      {
+        object->Delete();
+      }
+      qorErrorMacro("Cannot restore VME-Item: Wrong object type or I/O problems");
+      return 1;
+    }
+    if (m_SingleFileMode)
+    {
+      item->SetIOMode(qorVMEItem::MEMORY);
+      item->SetArchiveFileName(m_ArchiveFileName);
+    }
+    AppendItem(item);
+    if (item->GetReferenceCount() == 0)
+    {
+      item->SetListener(nullptr);
+      item->Delete();
+    }
+  }
+  m_DataModified = false;
+  if (present != expected)
+  {
+    qorWarningMacro("The data vector lists " << expected << " items but holds " << present);
+    return 1;
+  }
+  return 0;
+}
+
+void qorDataVector::Print(std::ostream &os, const int tabs) const
+{
+  qorTimeMap<qorVMEItem>::Print(os, tabs);
+  const qorIndent indent(tabs);
+  os << indent << "SingleFileMode: " << (m_SingleFileMode ? "true" : "false") << "\n";
+  os << indent << "ArchiveFileName: " << m_ArchiveFileName.GetCStr() << "\n";
+  os << indent << "VectorID: " << m_VectorID << "\n";
+}

@@ -1,0 +1,59 @@
+#include "qorVMEGeneric.h"
+
+#include "qorDataPipeInterpolatorVTK.h"
+#include "qorDataVector.h"
+#include "qorVMEItemVTK.h"
+#include "qorVMEOutputVTK.h"
+
+#include <vtkDataSet.h>
+#include <vtkSmartPointer.h>
+
+qorVMEGeneric::qorVMEGeneric()
+{
+  qorDataVector *vector = qorDataVector::New();
+  vector->SetItemTypeName(qorVMEItemVTK::GetStaticTypeName());
+  SetDataVector(vector);
+  SetDataPipe(qorDataPipeInterpolatorVTK::New());
+}
+
+qorVMEOutput *qorVMEGeneric::GetOutput()
+{
+  if (!m_Output)
+  {
+    SetOutput(qorVMEOutputVTK::New());
+  }
+  return m_Output;
+}
+
+int qorVMEGeneric::SetData(vtkDataSet *data, double t, int mode)
+{
+  qorVMEItemVTK *item = qorVMEItemVTK::New();
+  if (data && mode == DATA_COPY)
+  {
+    vtkSmartPointer<vtkDataSet> copy;
+    copy.TakeReference(data->NewInstance());
+    copy->DeepCopy(data);
+    item->SetData(copy);
+  }
+  else if (data && mode == DATA_REFERENCE)
+  {
+    item->SetData(data);
+  }
+  else if (data && mode == DATA_DETACH)
+  {
+    // Data objects have no producer link of their own any more: a shallow copy detaches.
+    vtkSmartPointer<vtkDataSet> detached;
+    detached.TakeReference(data->NewInstance());
+    detached->ShallowCopy(data);
+    item->SetData(detached);
+  }
+  item->SetTimeStamp(t);
+  m_DataVector->InsertItem(item);
+  if (item->GetReferenceCount() == 0)
+  {
+    item->SetListener(nullptr);
+    item->Delete();
+  }
+  Modified();
+  return 0;
+}

@@ -1,0 +1,33 @@
+#ifndef qorVMEGeneric_h
+#define qorVMEGeneric_h
+
+#include "qorVMEGenericAbstract.h"
+
+class vtkDataSet;
+
+/** A time-varying node holding any VTK data set per time stamp. */
+class qorVMEGeneric : public qorVMEGenericAbstract
+{
+  qorTypeMacro(qorVMEGeneric, qorVMEGenericAbstract);
+
+public:
+  /** How SetData takes the data set. */
+  enum DataMode
+  {
+    DATA_COPY = 0,
+    DATA_REFERENCE = 1,
+    DATA_DETACH = 2
+  };
+
+  /** A VTK output, made on first use. */
+  qorVMEOutput *GetOutput() override;
+  qorString GetVisualPipe() override { return qorString("qorPipeBox"); }
+
+  /** A new item at time t holds the data (a copy, the data set itself, or it detached). */
+  virtual int SetData(vtkDataSet *data, double t, int mode = DATA_COPY);
+
+protected:
+  qorVMEGeneric();
+};
+
+#endif

@@ -1,0 +1,315 @@
+#include "qorVMEGenericAbstract.h"
+
+#include "qorDataPipeInterpolatorVTK.h"
+#include "qorDataVector.h"
+#include "qorEventBase.h"
+#include "qorIds.h"
+#include "qorIndent.h"
+#include "qorLog.h"
+#include "qorMatrix.h"
+#include "qorMatrixInterpolator.h"
+#include "qorMatrixVector.h"
+#include "qorStorageElement.h"
+#include "qorVMEIterator.h"
+#include "qorVMEOutput.h"
+#include "qorVMEStorage.h"
+
+qorVMEGenericAbstract::qorVMEGenericAbstract() : m_MatrixVector(qorMatrixVector::New())
+{
+  m_MatrixVector->Register(this);
+  SetMatrixPipe(qorMatrixInterpolator::New());
+}
+
+qorVMEGenericAbstract::~qorVMEGenericAbstract()
+{
+  SetMatrixPipe(nullptr);
+  qorReleaseObject(m_MatrixVector);
+  SetDataVector(nullptr);
+}
+
+void qorVMEGenericAbstract::SetDataVector(qorDataVector *vector)
+{
+  if (vector)
+  {
+    vector->Register(this);
+    vector->SetListener(this);
+  }
+  if (m_DataVector)
+  {
+    m_DataVector->SetListener(nullptr);
+    m_DataVector->UnRegister(this);
+  }
+  m_DataVector = vector;
+}
+
+void qorVMEGenericAbstract::SetMatrix(const qorMatrix &matrix)
+{
+  m_MatrixVector->SetMatrix(matrix);
+  if (qorVMEOutput *output = GetOutput())
+  {
+    output->GetAbsMatrix();
+  }
+  Modified();
+}
+
+void qorVMEGenericAbstract::GetDataTimeStamps(std::vector<double> &stamps)
+{
+  if (m_DataVector)
+  {
+    m_DataVector->GetTimeStamps(stamps);
+  }
+}
+
+void qorVMEGenericAbstract::GetLocalTimeStamps(std::vector<double> &stamps)
+{
+  std::vector<double> poses;
+  m_MatrixVector->GetTimeStamps(poses);
+  stamps.clear();
+  if (m_DataVector)
+  {
+    m_DataVector->GetTimeStamps(stamps);
+  }
+  MergeTimeStamps(stamps, poses, stamps);
+}
+
+void qorVMEGenericAbstract::GetLocalTimeBounds(double tbounds[2])
+{
+  tbounds[0] = 0;
+  tbounds[1] = 0;
+  if (m_DataVector)
+  {
+    m_DataVector->GetTimeBounds(tbounds);
+  }
+  double poses[2];
+  m_MatrixVector->GetTimeBounds(poses);
+  poses[0] = std::max(poses[0], 0.0);
+  poses[1] = std::max(poses[1], 0.0);
+  if (tbounds[0] > poses[0] || tbounds[0] < 0)
+  {
+    tbounds[0] = poses[0];
+  }
+  if (tbounds[1] < poses[1] || tbounds[1] < 0)
+  {
+    tbounds[1] = poses[1];
+  }
+}
+
+bool qorVMEGenericAbstract::IsAnimated()
+{
+  return (m_DataVector && m_DataVector->GetNumberOfItems() > 1) ||
+    m_MatrixVector->GetNumberOfItems() > 1;
+}
+
+bool qorVMEGenericAbstract::IsDataAvailable()
+{
+  if (!m_DataVector)
+  {
+    return true;
+  }
+  // The same entry the interpolating data pipe shows at this time.
+  qorVMEItem *item = m_DataVector->GetNearestItem(GetTimeStamp());
+  return item ? item->IsDataPresent() : true;
+}
+
+int qorVMEGenericAbstract::CopyData(qorVMEGenericAbstract *source, bool throughFile)
+{
+  m_MatrixVector->DeepCopy(source->m_MatrixVector);
+  if (source->m_DataVector)
+  {
+    if (!m_DataVector)
+    {
+      qorDataVector *vector =
+        qorDataVector::SafeDownCast(source->m_DataVector->NewObjectInstance());
+      SetDataVector(vector);
+    }
+    m_DataVector->SetItemTypeName(source->m_DataVector->GetItemTypeName());
+    if (throughFile)
+    {
+      m_DataVector->DeepCopyThroughFile(source->m_DataVector);
+    }
+    else
+    {
+      m_DataVector->DeepCopy(source->m_DataVector);
+    }
+  }
+  return 0;
+}
+
+int qorVMEGenericAbstract::DeepCopy(qorVME *source)
+{
+  if (qorVME::DeepCopy(source) != 0)
+  {
+    return 1;
+  }
+  qorVMEGenericAbstract *other = SafeDownCast(source);
+  return other ? CopyData(other, false) : 1;
+}
+
+int qorVMEGenericAbstract::DeepCopyItemByItem(qorVME *source)
+{
+  if (qorVME::DeepCopy(source) != 0)
+  {
+    return 1;
+  }
+  qorVMEGenericAbstract *other = SafeDownCast(source);
+  if (!other)
+  {
+    return 1;
+  }
+  if (auto *pipe = qorDataPipeInterpolatorVTK::SafeDownCast(other->GetDataPipe()))
+  {
+    // The source's VTK pipe lets go of the data sets that are about to be released.
+    pipe->ReleaseVTKData();
+  }
+  return CopyData(other, true);
+}
+
+int qorVMEGenericAbstract::ShallowCopy(qorVME *source)
+{
+  if (qorVME::ShallowCopy(source) != 0)
+  {
+    return 1;
+  }
+  qorVMEGenericAbstract *other = SafeDownCast(source);
+  if (!other)
+  {
+    return 1;
+  }
+  m_MatrixVector->DeepCopy(other->m_MatrixVector);
+  if (m_DataVector && other->m_DataVector)
+  {
+    m_DataVector->ShallowCopy(other->m_DataVector);
+  }
+  return 0;
+}
+
+bool qorVMEGenericAbstract::Equals(qorVME *node)
+{
+  if (!qorVME::Equals(node))
+  {
+    return false;
+  }
+  qorVMEGenericAbstract *other = SafeDownCast(node);
+  if (!other || !m_MatrixVector->Equals(other->m_MatrixVector))
+  {
+    return false;
+  }
+  return !m_DataVector || m_DataVector->Equals(other->m_DataVector);
+}
+
+int qorVMEGenericAbstract::ReparentTo(qorVME *newParent)
+{
+  if ((newParent && !CanReparentTo(newParent)) || (newParent && IsInTree(newParent)))
+  {
+    return 1;
+  }
+  if (newParent && newParent->GetRoot() != GetRoot())
+  {
+    qorVMEIterator *iterator = NewIterator();
+    for (iterator->GoToFirstNode(); qorVME *node = iterator->GetCurrentNode();
+         iterator->GoToNextNode())
+    {
+      qorVMEGenericAbstract *generic = SafeDownCast(node);
+      qorDataVector *vector = generic ? generic->m_DataVector : nullptr;
+      if (!vector)
+      {
+        continue;
+      }
+      for (int i = 0; i < vector->GetNumberOfItems(); ++i)
+      {
+        qorVMEItem *item = vector->GetItemByIndex(i);
+        if (!item)
+        {
+          qorErrorMacro("found a NULL item in the node!!!!");
+          continue;
+        }
+        item->UpdateData();
+        if (item->IsDataPresent())
+        {
+          // Items with their data get ids and data files in the new tree.
+          item->SetId(-1);
+          item->Modified();
+          item->SetURL("");
+          vector->Modified();
+        }
+      }
+    }
+    iterator->Delete();
+    if (m_DataVector)
+    {
+      m_DataVector->Modified();
+    }
+  }
+  return qorVME::ReparentTo(newParent);
+}
+
+void qorVMEGenericAbstract::OnEvent(qorEventBase *event)
+{
+  if (event && event->GetChannel() == MCH_DOWN &&
+      event->GetId() == qorVMEStorage::XDL_FILENAME_CHANGED && m_DataVector)
+  {
+    m_DataVector->Modified();
+  }
+  qorVME::OnEvent(event);
+}
+
+int qorVMEGenericAbstract::InternalStore(qorStorageElement *element)
+{
+  if (qorVME::InternalStore(element) != 0)
+  {
+    return 1;
+  }
+  if (m_StoreDataVector && m_DataVector)
+  {
+    m_DataVector->SetCrypting(m_Crypting != 0);
+    if (m_DataVector->Store(element->AppendChild("DataVector")) != 0)
+    {
+      return 1;
+    }
+  }
+  return m_MatrixVector->Store(element->AppendChild("MatrixVector")) != 0 ? 1 : 0;
+}
+
+int qorVMEGenericAbstract::InternalRestore(qorStorageElement *element)
+{
+  if (qorVME::InternalRestore(element) != 0)
+  {
+    return 1;
+  }
+  int result = 0;
+  if (m_DataVector)
+  {
+    if (qorStorageElement *data = element->FindNestedElement("DataVector"))
+    {
+      result = m_DataVector->Restore(data);
+    }
+  }
+  if (result == 0)
+  {
+    if (qorStorageElement *poses = element->FindNestedElement("MatrixVector"))
+    {
+      result = m_MatrixVector->Restore(poses);
+    }
+  }
+  return result;
+}
+
+void qorVMEGenericAbstract::Print(std::ostream &os, const int tabs) const
+{
+  qorVME::Print(os, tabs);
+  const qorIndent indent(tabs);
+  const int next = indent.GetNextIndent().GetLevel();
+  os << indent << "Encryption: " << (m_Crypting ? 1 : 0) << "\n";
+  os << indent << "DataVector:";
+  if (m_DataVector)
+  {
+    os << "\n";
+    m_DataVector->Print(os, next);
+  }
+  else
+  {
+    os << "(NULL)\n";
+  }
+  os << indent << "MatrixVector:\n";
+  m_MatrixVector->Print(os, next);
+}

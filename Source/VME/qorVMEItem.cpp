@@ -1,0 +1,325 @@
+#include "qorVMEItem.h"
+
+#include "qorCrypt.h"
+#include "qorEventIO.h"
+#include "qorIdFactory.h"
+#include "qorIds.h"
+#include "qorIndent.h"
+#include "qorLog.h"
+#include "qorStorage.h"
+#include "qorStorageElement.h"
+#include "qorTagArray.h"
+#include "qorTagItem.h"
+#include "qorVMEItemAsynchObserver.h"
+
+#include <wx/datetime.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
+
+#include <cstring>
+
+qorIdFactoryDefineIdAccessor(qorVMEItem, GetDataModifiedId, "qorVMEItem::VME_ITEM_DATA_MODIFIED")
+
+qorVMEItem::qorVMEItem()
+  : m_TagArray(qorTagArray::New()), m_AsynchObserver(std::make_unique<qorVMEItemAsynchObserver>())
+{
+  m_TagArray->Register(this);
+  m_AsynchObserver->SetItem(this);
+}
+
+qorVMEItem::~qorVMEItem()
+{
+  // A destroyed item that still belongs to a vector gives its data file to the garbage.
+  qorVMEItem::SetURL("");
+  m_TagArray->UnRegister(this);
+}
+
+void qorVMEItem::SetCrypting(bool flag)
+{
+  m_Crypting = flag;
+  Modified();
+}
+
+void qorVMEItem::SetDataModified(bool flag)
+{
+  m_DataModified = flag;
+  Modified();
+  InvokeEvent(this, GetDataModifiedId());
+}
+
+qorStorage *qorVMEItem::GetStorage()
+{
+  qorEventIO request(this, NODE_GET_STORAGE);
+  InvokeEvent(request);
+  return request.GetStorage();
+}
+
+void qorVMEItem::SetURL(const char *name)
+{
+  const qorString newName(name ? name : "");
+  if (!m_URL.IsEmpty() && !(m_URL == newName))
+  {
+    if (qorStorage *storage = GetStorage())
+    {
+      if (m_ReleaseOldFile)
+      {
+        storage->ReleaseURL(m_URL);
+      }
+      SetDataModified(true);
+    }
+  }
+  m_URL = newName;
+}
+
+const double *qorVMEItem::GetBounds()
+{
+  UpdateBounds();
+  m_Bounds.GetBounds(m_BoundsArray);
+  return m_BoundsArray;
+}
+
+void qorVMEItem::DeepCopy(qorVMEItem *item)
+{
+  if (!item)
+  {
+    return;
+  }
+  m_TagArray->DeepCopy(item->m_TagArray);
+  m_TimeStamp = item->m_TimeStamp;
+  m_DataType = item->m_DataType;
+  Modified();
+  SetDataModified(true);
+}
+
+bool qorVMEItem::Equals(qorVMEItem *item)
+{
+  if (!item || !item->IsA(GetTypeId()) || !(m_DataType == item->m_DataType) ||
+      !qorEquals(m_TimeStamp, item->m_TimeStamp))
+  {
+    return false;
+  }
+  UpdateBounds();
+  item->UpdateBounds();
+  return m_Bounds.Equals(&item->m_Bounds) && m_TagArray->Equals(item->m_TagArray);
+}
+
+int qorVMEItem::ReadData()
+{
+  const int mode = m_IOMode;
+  m_IsLoading = true;
+  if (m_ArchiveFileName.IsEmpty())
+  {
+    m_IOMode = DEFAULT;
+  }
+  const int result = LoadData();
+  m_IOMode = mode;
+  m_IsLoading = result != 0;
+  return result;
+}
+
+int qorVMEItem::LoadData()
+{
+  if (IsDataPresent() || m_URL.IsEmpty())
+  {
+    return 4;
+  }
+  qorStorage *storage = GetStorage();
+  if (!storage)
+  {
+    return 4;
+  }
+  qorString localName;
+  const int answer = storage->ResolveInputURL(
+    m_IOMode == MEMORY ? m_ArchiveFileName.GetCStr() : m_URL.GetCStr(), localName,
+    m_AsynchObserver.get());
+  if (answer == 2)
+  {
+    return 2;
+  }
+  m_AsynchObserver->SetFileName(localName);
+  return ReadDataFromFile(localName, answer);
+}
+
+void qorVMEItem::SetInputMemory(const char *buffer, std::size_t size)
+{
+  m_InputMemory.assign(buffer ? buffer : "", buffer ? size : 0);
+}
+
+int qorVMEItem::ExtractFileFromArchive(const char *archive, const char *entry)
+{
+  wxFFileInputStream file(wxString::FromUTF8(archive ? archive : ""));
+  if (!file.IsOk())
+  {
+    return 1;
+  }
+  wxZipInputStream zip(file);
+  if (!zip.IsOk())
+  {
+    return 1;
+  }
+  const wxString wanted = wxString::FromUTF8(entry ? entry : "");
+  for (std::unique_ptr<wxZipEntry> current(zip.GetNextEntry()); current;
+       current.reset(zip.GetNextEntry()))
+  {
+    if (current->IsDir() || current->GetName(wxPATH_UNIX) != wanted)
+    {
+      continue;
+    }
+    // Streamed in blocks: the size in the entry's header is not trusted.
+    std::string content;
+    char block[65536];
+    while (zip.CanRead())
+    {
+      zip.Read(block, sizeof(block));
+      content.append(block, zip.LastRead());
+      if (zip.LastRead() == 0)
+      {
+        break;
+      }
+    }
+    if (zip.GetLastError() != wxSTREAM_EOF && zip.GetLastError() != wxSTREAM_NO_ERROR)
+    {
+      return 1;
+    }
+    m_InputMemory = std::move(content);
+    return 0;
+  }
+  return 0;
+}
+
+bool qorVMEItem::TakeArchiveText(std::string &text, const char *archive)
+{
+  m_InputMemory.clear();
+  if (ExtractFileFromArchive(archive, m_URL) != 0)
+  {
+    qorErrorMacro("Error extracting item from the archive!");
+    return false;
+  }
+  std::string entry;
+  entry.swap(m_InputMemory);
+  if (!m_Crypting)
+  {
+    text = std::move(entry);
+    return true;
+  }
+  // Encrypted items go into the archive as Base64 text of the encrypted data.
+  text.clear();
+  if (!qorDefaultDecryptFromBase64String(entry.c_str(), text))
+  {
+    qorErrorMacro("Cannot decrypt item " << m_URL.GetCStr() << " of the archive");
+    return false;
+  }
+  return true;
+}
+
+bool qorVMEItem::WriteToArchive(wxZipOutputStream &zip)
+{
+  const char *buffer = nullptr;
+  std::size_t size = 0;
+  GetOutputMemory(buffer, size);
+  if (!zip.PutNextEntry(wxString::FromUTF8(m_URL), wxDateTime::Now(), size))
+  {
+    return false;
+  }
+  if (size > 0)
+  {
+    zip.Write(buffer, size);
+    if (zip.LastWrite() != size)
+    {
+      return false;
+    }
+  }
+  return zip.IsOk();
+}
+
+bool qorVMEItem::MustWrite(qorStorage *storage, const char *url)
+{
+  const bool exists = m_IOMode == DEFAULT && storage && storage->IsFileInDirectory(url);
+  return !exists || !(m_URL == qorString(url)) || m_DataModified;
+}
+
+int qorVMEItem::MoveToURL(qorStorage *storage, const char *tmpFile, const char *url)
+{
+  if (storage->StoreToURL(tmpFile, url) != 0)
+  {
+    qorErrorMacro("Cannot move the data file to " << url);
+    storage->ReleaseTmpFile(tmpFile);
+    return 1;
+  }
+  SetURL(url);
+  SetDataModified(false);
+  return 0;
+}
+
+int qorVMEItem::ComputeMemoryChecksum(const char *buffer, std::size_t size)
+{
+  std::string sum;
+  if (!qorCalculateStringChecksum(buffer, size, sum))
+  {
+    return 1;
+  }
+  m_Checksum = sum.c_str();
+  m_TagArray->SetTag("MD5Checksum", sum.c_str(), qorTagItem::STRING);
+  return 0;
+}
+
+int qorVMEItem::ComputeFileChecksum(const char *fileName)
+{
+  std::string sum;
+  if (!qorCalculateFileChecksum(fileName, sum))
+  {
+    return 1;
+  }
+  m_Checksum = sum.c_str();
+  m_TagArray->SetTag("MD5Checksum", sum.c_str(), qorTagItem::STRING);
+  return 0;
+}
+
+int qorVMEItem::InternalStore(qorStorageElement *element)
+{
+  double bounds[6];
+  m_Bounds.GetBounds(bounds);
+  if (element->StoreText("URL", m_URL) != 0 || element->StoreInteger("Id", m_Id) != 0 ||
+      element->StoreText("DataType", m_DataType) != 0 ||
+      element->StoreDouble("TimeStamp", m_TimeStamp) != 0 ||
+      element->StoreText("Crypting", m_Crypting ? "true" : "false") != 0 ||
+      element->StoreDoubleArray("Bounds", bounds, 6) != 0 ||
+      !element->StoreObject("TagArray", m_TagArray))
+  {
+    return 1;
+  }
+  return 0;
+}
+
+int qorVMEItem::InternalRestore(qorStorageElement *element)
+{
+  qorString crypting;
+  double bounds[6];
+  if (element->RestoreTextByName("URL", m_URL) != 0 ||
+      element->RestoreInteger("Id", m_Id) != 0 ||
+      element->RestoreTextByName("DataType", m_DataType) != 0 ||
+      element->RestoreDouble("TimeStamp", m_TimeStamp) != 0 ||
+      element->RestoreTextByName("Crypting", crypting) != 0 ||
+      element->RestoreDoubleArrayByName("Bounds", bounds, 6) != 0)
+  {
+    return 1;
+  }
+  m_Bounds.SetBounds(bounds);
+  if (element->RestoreObject("TagArray", m_TagArray) != 0)
+  {
+    return 1;
+  }
+  m_Crypting = crypting == "true" || crypting == "True" || crypting == "TRUE";
+  return 0;
+}
+
+void qorVMEItem::Print(std::ostream &os, const int tabs) const
+{
+  const qorIndent indent(tabs);
+  os << indent << GetTypeName() << " Contents:\n";
+  qorObject::Print(os, tabs);
+  os << indent << "DataType: \"" << m_DataType.GetCStr() << "\"\n";
+  os << indent << "TimeStamp: " << m_TimeStamp << "\n";
+  os << indent << "TagArray:\n";
+  m_TagArray->Print(os, indent.GetNextIndent().GetLevel());
+}

@@ -1,0 +1,127 @@
+#include "qorDataVector.h"
+#include "qorMatrix.h"
+#include "qorMatrixVector.h"
+#include "qorVMEGeneric.h"
+#include "qorVMEItemVTK.h"
+#include "qorVMEOutput.h"
+#include "qorVMERoot.h"
+#include "qorVMEStorage.h"
+#include "qorVMETestFixture.h"
+
+#include <vtkDataSet.h>
+#include <vtkNew.h>
+#include <vtkSphereSource.h>
+
+namespace
+{
+void AddPose(qorVMEGeneric *node, double t)
+{
+  qorMatrix pose;
+  pose.SetTimeStamp(t);
+  node->SetMatrix(pose);
+}
+} // namespace
+
+TEST(qorVMEGeneric, TimeBoundsAndAnimation)
+{
+  struct Case
+  {
+    std::vector<double> Items;
+    std::vector<double> Poses;
+    double Start;
+    double End;
+    bool Animated;
+  };
+  const Case cases[] = {
+    {{}, {}, 0, 0, false},
+    {{}, {3, 8}, 3, 8, true},
+    {{2, 6}, {}, 0, 6, true},
+    {{2}, {1}, 1, 2, false},
+    {{4, 9}, {1, 12}, 1, 12, true},
+  };
+  vtkNew<vtkSphereSource> sphere;
+  sphere->Update();
+  for (const Case &c : cases)
+  {
+    qorVMEGeneric *node = qorVMEGeneric::New();
+    for (double t : c.Items)
+    {
+      node->SetData(sphere->GetOutput(), t);
+    }
+    for (double t : c.Poses)
+    {
+      AddPose(node, t);
+    }
+    double bounds[2];
+    node->GetLocalTimeBounds(bounds);
+    EXPECT_EQ(bounds[0], c.Start);
+    EXPECT_EQ(bounds[1], c.End);
+    EXPECT_EQ(node->IsAnimated(), c.Animated);
+    node->Delete();
+  }
+}
+
+TEST(qorVMEGeneric, SetDataAtTheSameTimeReplacesTheItem)
+{
+  vtkNew<vtkSphereSource> sphere;
+  sphere->Update();
+  qorVMEGeneric *node = qorVMEGeneric::New();
+  for (int mode : {qorVMEGeneric::DATA_COPY, qorVMEGeneric::DATA_REFERENCE, qorVMEGeneric::DATA_DETACH})
+  {
+    node->SetData(sphere->GetOutput(), 1, mode);
+    ASSERT_EQ(node->GetDataVector()->GetNumberOfItems(), 1);
+    vtkDataSet *held =
+      qorVMEItemVTK::SafeDownCast(node->GetDataVector()->GetItemByIndex(0))->GetData();
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held == sphere->GetOutput(), mode == qorVMEGeneric::DATA_REFERENCE) << mode;
+    EXPECT_EQ(held->GetNumberOfPoints(), sphere->GetOutput()->GetNumberOfPoints());
+  }
+  node->Delete();
+}
+
+TEST_F(qorVMEProjectTest, ReparentingIntoAnotherTreeGivesItemsNewFiles)
+{
+  qorVMEStorage *storage = NewStorage(m_URL);
+  qorVMEGeneric *node = AddNode(storage, {0});
+  ASSERT_EQ(storage->Store(), 0);
+  qorVMEItem *item = node->GetDataVector()->GetItemByIndex(0);
+  EXPECT_GE(item->GetId(), 0);
+
+  qorVMEStorage *other = NewStorage((m_Folder / "other.xdl").string());
+  node->Register(nullptr);
+  ASSERT_EQ(node->ReparentTo(other->GetRoot()), 0);
+  EXPECT_EQ(item->GetId(), -1);
+  EXPECT_STREQ(item->GetURL(), "");
+  EXPECT_TRUE(item->IsDataPresent());
+  EXPECT_EQ(node->ReparentTo(node), 1);
+  node->UnRegister(nullptr);
+  ASSERT_EQ(other->Store(), 0);
+  EXPECT_STREQ(item->GetURL(), ("other." + std::to_string(item->GetId()) + ".vtk").c_str());
+  EXPECT_TRUE(std::filesystem::exists(m_Folder / item->GetURL()));
+  other->Delete();
+  storage->Delete();
+}
+
+TEST_F(qorVMEProjectTest, CopiesKeepPosesAndItems)
+{
+  vtkNew<vtkSphereSource> sphere;
+  sphere->Update();
+  qorVMEGeneric *source = qorVMEGeneric::New();
+  source->SetData(sphere->GetOutput(), 0);
+  source->SetData(sphere->GetOutput(), 5);
+  AddPose(source, 2);
+  for (bool itemByItem : {false, true})
+  {
+    qorVMEGeneric *copy = qorVMEGeneric::New();
+    ASSERT_EQ(itemByItem ? copy->DeepCopyItemByItem(source) : copy->DeepCopy(source), 0);
+    EXPECT_EQ(copy->GetDataVector()->GetNumberOfItems(), 2);
+    EXPECT_EQ(copy->GetMatrixVector()->GetNumberOfItems(), 1);
+    EXPECT_TRUE(copy->Equals(source)) << itemByItem;
+    vtkDataSet *data =
+      qorVMEItemVTK::SafeDownCast(copy->GetDataVector()->GetItemByTimeStamp(5))->GetData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->GetNumberOfPoints(), sphere->GetOutput()->GetNumberOfPoints());
+    copy->Delete();
+  }
+  source->Delete();
+}

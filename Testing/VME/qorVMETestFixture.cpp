@@ -1,0 +1,114 @@
+#include "qorVMETestFixture.h"
+
+#include "qorDataPipeInterpolatorScalarMatrix.h"
+#include "qorDataVector.h"
+#include "qorVMEItemScalarMatrix.h"
+#include "qorVMEOutputNULL.h"
+#include "qorObjectFactory.h"
+#include "qorVMEGeneric.h"
+#include "qorVMEItemVTK.h"
+#include "qorVMERoot.h"
+#include "qorVMEStorage.h"
+#include "qorXMLStorage.h"
+
+#include <vtkDataSet.h>
+#include <vtkSphereSource.h>
+#include <vtkNew.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+class qorVMETestFactory : public qorObjectFactory
+{
+  qorTypeMacro(qorVMETestFactory, qorObjectFactory);
+
+public:
+  qorVMETestFactory()
+  {
+    RegisterNewObject("qorVMEGeneric", "Generic node",
+      []() -> qorObject * { return qorVMEGeneric::New(); });
+    RegisterNewObject("qorVMEItemVTK", "VTK item",
+      []() -> qorObject * { return qorVMEItemVTK::New(); });
+    RegisterNewObject("qorVMEItemScalarMatrix", "Scalar-matrix item",
+      []() -> qorObject * { return qorVMEItemScalarMatrix::New(); });
+    RegisterNewObject("qorTestScalarNode", "Scalar-matrix node",
+      []() -> qorObject * { return qorTestScalarNode::New(); });
+    RegisterNewObject("qorVMERoot", "Root", []() -> qorObject * { return qorVMERoot::New(); });
+  }
+  const char *GetFrameworkVersion() const override { return QOR_SOURCE_VERSION; }
+  const char *GetDescription() const override { return "Node test classes"; }
+};
+} // namespace
+
+qorTestScalarNode::qorTestScalarNode()
+{
+  qorDataVector *vector = qorDataVector::New();
+  vector->SetItemTypeName(qorVMEItemScalarMatrix::GetStaticTypeName());
+  SetDataVector(vector);
+  SetOutput(qorVMEOutputNULL::New());
+  SetDataPipe(qorDataPipeInterpolatorScalarMatrix::New());
+}
+
+void qorVMEProjectTest::SetUp()
+{
+  static bool registered = false;
+  if (!registered)
+  {
+    registered = true;
+    ASSERT_TRUE(qorXMLStorage::InitializeXMLLibrary());
+    qorObjectFactory::RegisterFactory(qorVMETestFactory::New());
+  }
+  m_Sandbox = std::make_unique<qorTestSandbox>();
+  m_Folder = m_Sandbox->Root() / "work";
+  std::filesystem::create_directories(m_Folder);
+  m_URL = (m_Folder / "doc.xdl").string();
+}
+
+void qorVMEProjectTest::TearDown()
+{
+  m_Sandbox.reset();
+}
+
+qorVMEStorage *qorVMEProjectTest::NewStorage(const std::string &url)
+{
+  qorVMEStorage *storage = qorVMEStorage::New();
+  storage->SetURL(url.c_str());
+  return storage;
+}
+
+qorVMEGeneric *qorVMEProjectTest::AddNode(qorVMEStorage *storage, std::initializer_list<double> times)
+{
+  qorVMEGeneric *node = qorVMEGeneric::New();
+  node->SetName("surface");
+  storage->GetRoot()->AddChild(node);
+  for (double t : times)
+  {
+    vtkNew<vtkSphereSource> sphere;
+    sphere->SetThetaResolution(static_cast<int>(t) + 4);
+    sphere->Update();
+    node->SetData(sphere->GetOutput(), t);
+  }
+  return node;
+}
+
+int qorVMEProjectTest::PointsAt(qorVMEGeneric *node, double t)
+{
+  qorVMEItemVTK *item = qorVMEItemVTK::SafeDownCast(node->GetDataVector()->GetItemByTimeStamp(t));
+  vtkDataSet *data = item ? item->GetData() : nullptr;
+  return data ? static_cast<int>(data->GetNumberOfPoints()) : -1;
+}
+
+qorVMEGeneric *qorVMEProjectTest::FirstChild(qorVMEStorage *storage)
+{
+  return qorVMEGeneric::SafeDownCast(storage->GetRoot()->GetFirstChild());
+}
+
+std::string qorVMEProjectTest::ReadFileText(const std::filesystem::path &path)
+{
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
