@@ -1,6 +1,7 @@
 #ifndef qorGUIRenderUnit_h
 #define qorGUIRenderUnit_h
 
+class vtkActor;
 class vtkRenderer;
 class wxWindow;
 
@@ -16,8 +17,10 @@ public:
 
   /** The window the unit draws into, to be put into sizers. */
   virtual wxWindow *GetRenderWindow() const = 0;
-  /** The renderer owners add their actors to; its first 3-D actor is the unit's grid. */
+  /** The renderer owners add their actors to, after the unit's grid when it has one. */
   virtual vtkRenderer *GetFrontRenderer() const = 0;
+  /** The unit's own grid in the front renderer; null for a unit without a grid. */
+  virtual vtkActor *GetGridActor() const = 0;
   /** Moves and sizes the window; width x height also becomes its minimum size. */
   virtual void SetSize(int x, int y, int width, int height) = 0;
   virtual void Show(bool show) = 0;

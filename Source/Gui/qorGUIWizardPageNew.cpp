@@ -231,10 +231,18 @@ void qorGUIWizardPageNew::UpdateActor()
   {
     return;
   }
-  // The unit's grid is the front renderer's first actor; the owner's preview is the second.
+  // The owner's preview image is the first actor after the unit's own grid.
   vtkActorCollection *actors = m_RWI->GetFrontRenderer()->GetActors();
-  vtkActor *preview =
-    actors->GetNumberOfItems() > 1 ? vtkActor::SafeDownCast(actors->GetItemAsObject(1)) : nullptr;
+  vtkActor *preview = nullptr;
+  actors->InitTraversal();
+  while (vtkActor *actor = actors->GetNextActor())
+  {
+    if (actor != m_RWI->GetGridActor())
+    {
+      preview = actor;
+      break;
+    }
+  }
   if (preview && preview->GetMapper())
   {
     double subRange[2];

@@ -59,7 +59,10 @@ public:
     taken off and sets both its range and its sub-range to [min, max].
   */
   void UpdateZCrop(double min, double max);
-  /** The windowing sub-range becomes the range of the preview image's lookup table. */
+  /**
+    The windowing sub-range becomes the range of the lookup table of the preview image: the
+    first actor of the unit's front renderer after the unit's grid.
+  */
   void UpdateActor();
 
   void SetListener(qorObserver *listener) { m_Listener = listener; }

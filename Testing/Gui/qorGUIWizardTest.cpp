@@ -59,6 +59,7 @@ public:
 
   wxWindow *GetRenderWindow() const override { return m_Window; }
   vtkRenderer *GetFrontRenderer() const override { return m_Renderer; }
+  vtkActor *GetGridActor() const override { return m_Grid; }
   void SetSize(int x, int y, int width, int height) override
   {
     m_Window->SetSize(x, y, width, height);
