@@ -1049,11 +1049,8 @@ qorGUILutSwatch *qorGUI::Lut(int id, const wxString &label, vtkLookupTable *lut)
 {
   wxBoxSizer *row = new wxBoxSizer(wxHORIZONTAL);
   row->Add(MakeLabel(label, GetWidgetId(id)), 0, wxRIGHT, GetMetrics(1));
-  qorGUILutSwatch *swatch = new qorGUILutSwatch(this,
-                                                GetWidgetId(id),
-                                                wxDefaultPosition,
-                                                wxDefaultSize,
-                                                wxSIMPLE_BORDER | wxTAB_TRAVERSAL);
+  qorGUILutSwatch *swatch = new qorGUILutSwatch(
+    this, GetWidgetId(id), wxDefaultPosition, wxDefaultSize, wxSIMPLE_BORDER | wxTAB_TRAVERSAL);
   FitControl(swatch, GetMetrics(8), GetMetrics(3));
   swatch->SetLut(lut);
   swatch->SetEditable(true);

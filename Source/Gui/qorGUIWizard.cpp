@@ -8,10 +8,9 @@
 
 wxBEGIN_EVENT_TABLE(qorGUIWizard, wxWizard)
   EVT_WIZARD_PAGE_CHANGING(wxID_ANY, qorGUIWizard::OnWizardPageChanging)
-  EVT_WIZARD_PAGE_CHANGED(wxID_ANY, qorGUIWizard::OnWizardPageChanged)
-wxEND_EVENT_TABLE()
+    EVT_WIZARD_PAGE_CHANGED(wxID_ANY, qorGUIWizard::OnWizardPageChanged) wxEND_EVENT_TABLE()
 
-qorGUIWizard::qorGUIWizard(const wxString &title, bool defer)
+      qorGUIWizard::qorGUIWizard(const wxString &title, bool defer)
   : m_Defer(defer)
 {
   if (!m_Defer)

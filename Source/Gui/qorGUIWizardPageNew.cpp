@@ -15,10 +15,7 @@
 #include <vtkScalarsToColors.h>
 #include <wx/sizer.h>
 
-qorGUIWizardPageNew::qorGUIWizardPageNew(wxWizard *wizard,
-                                         long style,
-                                         bool zCrop,
-                                         const wxString &)
+qorGUIWizardPageNew::qorGUIWizardPageNew(wxWizard *wizard, long style, bool zCrop, const wxString &)
   : wxWizardPageSimple(wizard)
   , m_SizerPage(new wxBoxSizer(wxVERTICAL))
   , m_GuiMain(new qorGUI(this))

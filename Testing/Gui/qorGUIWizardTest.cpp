@@ -1,8 +1,8 @@
+#include "qorGUIWizard.h"
 #include "qorGUI.h"
 #include "qorGUILutSlider.h"
 #include "qorGUIRenderUnit.h"
 #include "qorGUITestHelpers.h"
-#include "qorGUIWizard.h"
 #include "qorGUIWizardPageNew.h"
 #include "qorIds.h"
 #include "qorTestRecorders.h"
@@ -136,10 +136,7 @@ protected:
     return rows;
   }
 
-  void Press(int buttonId)
-  {
-    qorSendCommand(m_Wizard->FindWindow(buttonId), wxEVT_BUTTON);
-  }
+  void Press(int buttonId) { qorSendCommand(m_Wizard->FindWindow(buttonId), wxEVT_BUTTON); }
 
   qorTestFrame m_Window;
   qorEventRecorder m_Owner;

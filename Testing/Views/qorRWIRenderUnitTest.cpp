@@ -1,3 +1,4 @@
+#include "qorRWIRenderUnit.h"
 #include "../Gui/qorGUITestHelpers.h"
 #include "qorGUILutSlider.h"
 #include "qorGUIWizard.h"
@@ -5,7 +6,6 @@
 #include "qorIds.h"
 #include "qorRWI.h"
 #include "qorRWIBase.h"
-#include "qorRWIRenderUnit.h"
 
 #include <gtest/gtest.h>
 #include <vtkActor.h>
@@ -58,7 +58,8 @@ std::vector<int> CentrePixel(qorGUIRenderUnit *unit, qorRWI *rwi)
   vtkImageData *image = capture->GetOutput();
   int dims[3];
   image->GetDimensions(dims);
-  const auto *p = static_cast<unsigned char *>(image->GetScalarPointer(dims[0] / 2, dims[1] / 2, 0));
+  const auto *p =
+    static_cast<unsigned char *>(image->GetScalarPointer(dims[0] / 2, dims[1] / 2, 0));
   return { p[0], p[1], p[2] };
 }
 } // namespace
