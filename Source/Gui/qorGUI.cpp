@@ -6,6 +6,7 @@
 #include "qorGUICheckListBox.h"
 #include "qorGUICrossIncremental.h"
 #include "qorGUIFloatSlider.h"
+#include "qorGUILutSwatch.h"
 #include "qorGUIPicButton.h"
 #include "qorGUIRollOut.h"
 #include "qorGUIValidator.h"
@@ -1010,6 +1011,21 @@ qorGUIFloatSlider *qorGUI::FloatSlider(int id,
   return slider;
 }
 
+void qorGUI::Color(int id, const wxString &label, wxColour *var, const wxString &tooltip)
+{
+  wxBoxSizer *row = new wxBoxSizer(wxHORIZONTAL);
+  row->Add(MakeLabel(label, GetWidgetId(id)), 0, wxRIGHT, GetMetrics(1));
+  wxTextCtrl *entry = MakeEntry(GetWidgetId(id), 45, GetMetrics(3), wxTE_READONLY);
+  qorGUIButton *button = new qorGUIButton(this, GetWidgetId(id), "...");
+  button->SetFont(m_NormalFont);
+  FitControl(button, 20, 20);
+  button->SetValidator(qorGUIValidator(this, button->GetId(), button, var, entry));
+  SetTip(button, tooltip);
+  row->Add(entry, 0, wxRIGHT, GetMetrics(2));
+  row->Add(button, 0, 0, 0);
+  AddRow(row);
+}
+
 void qorGUI::DirOpen(int id, const qorString &label, qorString *var, const qorString &tooltip)
 {
   wxBoxSizer *row = new wxBoxSizer(wxHORIZONTAL);
@@ -1027,6 +1043,21 @@ void qorGUI::DirOpen(int id, const qorString &label, qorString *var, const qorSt
   row->Add(button, 0, wxRIGHT, GetMetrics(2));
   row->Add(entry, 0, 0, 0);
   AddRow(row);
+}
+
+qorGUILutSwatch *qorGUI::Lut(int id, const wxString &label, vtkLookupTable *lut)
+{
+  wxBoxSizer *row = new wxBoxSizer(wxHORIZONTAL);
+  row->Add(MakeLabel(label, GetWidgetId(id)), 0, wxRIGHT, GetMetrics(1));
+  qorGUILutSwatch *swatch = new qorGUILutSwatch(
+    this, GetWidgetId(id), wxDefaultPosition, wxDefaultSize, wxSIMPLE_BORDER | wxTAB_TRAVERSAL);
+  FitControl(swatch, GetMetrics(8), GetMetrics(3));
+  swatch->SetLut(lut);
+  swatch->SetEditable(true);
+  swatch->SetListener(this);
+  row->Add(swatch, 0, wxEXPAND, GetMetrics(2));
+  AddRow(row);
+  return swatch;
 }
 
 qorGUICrossIncremental *qorGUI::CrossIncremental(int id,

@@ -14,8 +14,11 @@ class qorGUIButton;
 class qorGUICheckListBox;
 class qorGUICrossIncremental;
 class qorGUIFloatSlider;
+class qorGUILutSwatch;
 class qorGUIRollOut;
+class vtkLookupTable;
 class wxBoxSizer;
+class wxColour;
 class wxComboBox;
 class wxListBox;
 class wxListCtrl;
@@ -253,11 +256,21 @@ public:
                                  bool entryEnabled = true);
   ///@}
 
+  /** @name Picker rows: the chosen value is stored and shown before the owner hears. */
+  ///@{
+  /** A "..." button that picks a colour, beside an entry painted in it. */
+  void Color(int id, const wxString &label, wxColour *var, const wxString &tooltip = wxEmptyString);
   /** A "Browse" button that picks a folder, beside an entry that shows it. */
   void DirOpen(int id, const qorString &label, qorString *var, const qorString &tooltip = "");
+  ///@}
 
   /** @name Rows embedding a framework widget. */
   ///@{
+  /**
+    The table as a colour strip; a click opens the table editor and then reports the module
+    id. The table is not owned.
+  */
+  qorGUILutSwatch *Lut(int id, const wxString &label, vtkLookupTable *lut);
   /** Arrow buttons stepping the values; a press reports +1 or -1 as argument. */
   qorGUICrossIncremental *CrossIncremental(int id,
                                            const wxString &title,

@@ -2,10 +2,13 @@
 #include "qorGUICheckListBox.h"
 #include "qorGUICrossIncremental.h"
 #include "qorGUIFloatSlider.h"
+#include "qorGUILutSwatch.h"
 #include "qorGUIRollOut.h"
 #include "qorGUITestHelpers.h"
 
 #include <gtest/gtest.h>
+#include <vtkLookupTable.h>
+#include <vtkNew.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/checklst.h>
@@ -345,6 +348,63 @@ TEST_F(qorGUIRowsTest, FolderRowGoesThroughTheChooser)
   EXPECT_EQ(static_cast<wxTextCtrl *>(c[1])->GetValue(), "/data/scans");
   ASSERT_EQ(m_Owner.Events.size(), 1u);
   EXPECT_EQ(m_Owner.Events[0].Id, ModuleA);
+}
+
+TEST_F(qorGUIRowsTest, ColourRowGoesThroughTheChooser)
+{
+  qorFakeChooser chooser;
+  chooser.Colour = wxColour(10, 200, 30);
+  wxColour colour(*wxWHITE);
+  m_Gui->Color(ModuleA, "Tint", &colour, "Line colour");
+  std::vector<wxWindow *> c = NewControls();
+  using W = std::vector<int>;
+  EXPECT_EQ(Widths(c), (W{ 55, 45, 20 }));
+  EXPECT_EQ(c[2]->GetToolTipText(), "Line colour");
+  EXPECT_EQ(m_Gui->GetModuleId(c[2]->GetId()), ModuleA);
+
+  chooser.Ok = false;
+  qorSendCommand(c[2], wxEVT_BUTTON);
+  EXPECT_EQ(colour, *wxWHITE);
+  EXPECT_TRUE(m_Owner.Events.empty());
+
+  chooser.Ok = true;
+  qorSendCommand(c[2], wxEVT_BUTTON);
+  EXPECT_EQ(colour, chooser.Colour);
+  EXPECT_EQ(c[1]->GetBackgroundColour(), chooser.Colour);
+  ASSERT_EQ(m_Owner.Events.size(), 1u);
+  EXPECT_EQ(m_Owner.Events[0].Id, ModuleA);
+  EXPECT_EQ(m_Owner.Events[0].Sender, m_Gui);
+}
+
+namespace
+{
+int g_LutEdits = 0;
+void CountingEditor(vtkLookupTable *, qorObserver *, int)
+{
+  ++g_LutEdits;
+}
+} // namespace
+
+TEST_F(qorGUIRowsTest, LutRowOpensTheEditorThenReports)
+{
+  vtkNew<vtkLookupTable> lut;
+  lut->Build();
+  g_LutEdits = 0;
+  qorGUILutSwatch::SetEditor(CountingEditor);
+  qorGUILutSwatch *swatch = m_Gui->Lut(ModuleB, "Colours", lut);
+  std::vector<wxWindow *> c = NewControls();
+  using W = std::vector<int>;
+  EXPECT_EQ(Widths(c), (W{ 55, 139 }));
+  EXPECT_EQ(c[1], swatch);
+
+  wxMouseEvent press(wxEVT_LEFT_DOWN);
+  press.SetEventObject(swatch);
+  swatch->GetEventHandler()->ProcessEvent(press);
+  qorGUILutSwatch::SetEditor(nullptr);
+  EXPECT_EQ(g_LutEdits, 1);
+  ASSERT_EQ(m_Owner.Events.size(), 1u);
+  EXPECT_EQ(m_Owner.Events[0].Id, ModuleB);
+  EXPECT_EQ(m_Owner.Events[0].Sender, m_Gui);
 }
 
 TEST_F(qorGUIRowsTest, CompoundRowsReportUnderTheirModuleId)

@@ -1,0 +1,52 @@
+#include "qorRWIRenderUnit.h"
+
+#include "qorRWI.h"
+#include "qorRWIBase.h"
+
+qorRWIRenderUnit::qorRWIRenderUnit(wxWindow *parent)
+  : m_RWI(std::make_unique<qorRWI>(parent))
+{
+}
+
+qorRWIRenderUnit::~qorRWIRenderUnit() = default;
+
+void qorRWIRenderUnit::Install()
+{
+  SetMaker([](wxWindow *parent) -> qorGUIRenderUnit * { return new qorRWIRenderUnit(parent); });
+}
+
+wxWindow *qorRWIRenderUnit::GetRenderWindow() const
+{
+  return m_RWI->GetRWIBase();
+}
+
+vtkRenderer *qorRWIRenderUnit::GetFrontRenderer() const
+{
+  return m_RWI->GetFrontRenderer();
+}
+
+vtkActor *qorRWIRenderUnit::GetGridActor() const
+{
+  // The unit draws no grid yet.
+  return nullptr;
+}
+
+void qorRWIRenderUnit::SetSize(int x, int y, int width, int height)
+{
+  m_RWI->SetSize(x, y, width, height);
+}
+
+void qorRWIRenderUnit::Show(bool show)
+{
+  m_RWI->Show(show);
+}
+
+void qorRWIRenderUnit::CameraSet(int cameraId, double zoom)
+{
+  m_RWI->CameraSet(cameraId, zoom);
+}
+
+void qorRWIRenderUnit::CameraUpdate()
+{
+  m_RWI->CameraUpdate();
+}
