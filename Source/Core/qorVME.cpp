@@ -6,10 +6,13 @@
 #include "qorDataPipe.h"
 #include "qorEvent.h"
 #include "qorEventIO.h"
+#include "qorGUI.h"
 #include "qorGUICheckTree.h"
 #include "qorIdFactory.h"
 #include "qorIndent.h"
+#include "qorLog.h"
 #include "qorMatrix.h"
+#include "qorObjectFactory.h"
 #include "qorStorage.h"
 #include "qorStorageElement.h"
 #include "qorTagArray.h"
@@ -19,6 +22,7 @@
 #include "qorVMERoot.h"
 
 #include <vtkMatrix4x4.h>
+#include <wx/intl.h>
 
 #include <algorithm>
 #include <cctype>
@@ -104,6 +108,7 @@ qorVME::qorVME()
 
 qorVME::~qorVME()
 {
+  DeleteGui();
   delete m_Output;
   m_Output = nullptr;
   if (m_DataPipe)
@@ -522,6 +527,11 @@ void qorVME::SetCrypting(int flag)
     return;
   }
   m_Crypting = flag > 0 ? 1 : 0;
+  m_GuiCrypting = m_Crypting;
+  if (m_Gui)
+  {
+    m_Gui->Update();
+  }
   Modified();
   TellModified(this);
 }
@@ -1390,6 +1400,25 @@ void qorVME::OnNodeEvent(qorEventBase *event)
   switch (event->GetChannel())
   {
     case MCH_UP:
+      if (m_Gui && event->GetSender() == m_Gui && qorEvent::SafeDownCast(event))
+      {
+        if (id == MINID)
+        {
+          const qorString name = m_GuiName;
+          SetName(name);
+        }
+        else if (id == MINID + 1)
+        {
+          LogPrintout();
+        }
+        else if (id == MINID + 2)
+        {
+          qorString typeName = GetTypeName();
+          qorEvent help(this, OP_HELP_OPEN, &typeName);
+          ForwardUpEvent(&help);
+        }
+        return;
+      }
       if (!qorEvent::SafeDownCast(event) && id == NODE_GET_ROOT)
       {
         if (qorEventIO *io = qorEventIO::SafeDownCast(event))
@@ -1419,6 +1448,98 @@ void qorVME::OnNodeEvent(qorEventBase *event)
       return;
     default:
       return;
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Panel
+
+qorGUI *qorVME::CreateGui()
+{
+  DeleteGui();
+  m_Gui = new qorGUI(this);
+  // A panel may go with the window that holds it, before the node.
+  m_Gui->Bind(wxEVT_DESTROY,
+              [this](wxWindowDestroyEvent &event)
+              {
+                if (event.GetEventObject() == m_Gui)
+                {
+                  m_Gui = nullptr;
+                }
+                event.Skip();
+              });
+  m_GuiName = m_Name;
+  m_GuiCrypting = m_Crypting;
+
+  const qorString description = GetTypeDescription();
+  qorString typeName = GetTypeName();
+  qorEvent query(this, OP_HELP_QUERY, &typeName);
+  query.SetChannel(MCH_UP);
+  if (m_Parent)
+  {
+    m_Parent->OnEvent(&query);
+  }
+  else if (IsATypeName("qorVMERoot"))
+  {
+    OnEvent(&query);
+  }
+  const qorString tooltip = "Print node debug information";
+  if (query.GetArg() == 1)
+  {
+    m_Gui->ButtonAndHelp(MINID + 1, MINID + 2, description.ToWx(), tooltip);
+  }
+  else
+  {
+    m_Gui->Button(MINID + 1, description, "", tooltip);
+  }
+  m_Gui->Divider(1);
+  m_Gui->String(MINID, "name :", &m_GuiName, "");
+  m_Gui->Divider(0);
+  m_Gui->Label(qorString(IsAnimated() ? _("animated") : _("not animated")));
+  m_Gui->Divider(0);
+  return m_Gui;
+}
+
+qorGUI *qorVME::GetGui()
+{
+  if (!m_Gui)
+  {
+    CreateGui();
+  }
+  return m_Gui;
+}
+
+void qorVME::DeleteGui()
+{
+  qorGUI *gui = m_Gui;
+  m_Gui = nullptr;
+  delete gui;
+}
+
+qorString qorVME::GetTypeDescription() const
+{
+  // The node classes are made by factories registered from above this library: ask them all.
+  for (qorObjectFactory *factory : qorObjectFactory::GetRegisteredFactories())
+  {
+    const char *description = factory->GetClassDescription(GetTypeName());
+    if (description && *description)
+    {
+      return qorString(description);
+    }
+  }
+  return qorString("");
+}
+
+void qorVME::LogPrintout()
+{
+  std::ostringstream printout;
+  Print(printout, 0);
+  qorLogMessage("[VME PRINTOUT:]");
+  std::istringstream lines(printout.str());
+  std::string line;
+  while (std::getline(lines, line))
+  {
+    qorLogMessage("%s", line.c_str());
   }
 }
 
@@ -1616,11 +1737,9 @@ int qorVME::InternalRestore(qorStorageElement *element)
   }
 
   int crypting = 0;
-  if (element->GetAttributeAsInteger("Crypting", crypting) && crypting != m_Crypting)
+  if (element->GetAttributeAsInteger("Crypting", crypting))
   {
-    m_Crypting = crypting > 0 ? 1 : 0;
-    Modified();
-    TellModified(this);
+    SetCrypting(crypting);
   }
   return 0;
 }

@@ -17,6 +17,7 @@ class qorAbsMatrixPipe;
 class qorAttribute;
 class qorDataPipe;
 class qorEventBase;
+class qorGUI;
 class qorInteractor;
 class qorMatrix;
 class qorMatrixPipe;
@@ -248,10 +249,27 @@ public:
   static int GetItemDataModifiedId();
   ///@}
 
+  /** @name Panel */
+  ///@{
+  /**
+    Makes the node's settings panel (replacing one made before): the print button captioned
+    with the type description (with a help button when the application has help for the
+    class), the name field and whether the node is animated.
+  */
+  virtual qorGUI *CreateGui();
+  /** The panel, made on first use. */
+  qorGUI *GetGui();
+  /** The readable name of the node's class given by the factory that makes it; "" for none. */
+  qorString GetTypeDescription() const;
+  ///@}
+
   void Print(std::ostream &os, const int tabs = 0) const override;
 
 protected:
   qorVME();
+
+  /** Deletes the panel; subclasses whose own fields the panel shows call it first. */
+  void DeleteGui();
 
   virtual int InternalInitialize();
   virtual void InternalShutdown() {}
@@ -274,6 +292,7 @@ protected:
 
   void SetId(int id) { m_Id = id; }
 
+  qorGUI *m_Gui = nullptr;
   qorString m_Name;
   qorString m_GuiName;
   int m_Id = -1;
@@ -282,6 +301,8 @@ protected:
   bool m_DependsOnLinkedNode = false;
   bool m_TestMode = false;
   int m_Crypting = 0;
+  /** The copy of the crypting flag bound to a panel's check box. */
+  int m_GuiCrypting = 0;
   bool m_DataNotAvailable = false;
   double m_CurrentTime = 0;
 
@@ -292,6 +313,8 @@ protected:
   qorInteractor *m_Behavior = nullptr;
 
 private:
+  /** Logs the printout line by line. */
+  void LogPrintout();
   /** Sends NODE_DETACHED_FROM_TREE up and to the observers. */
   void AnnounceDetached();
   /** Sends NODE_ATTACHED_TO_TREE up and to the observers. */

@@ -2,6 +2,7 @@
 
 #include "qorAbsMatrixPipe.h"
 #include "qorDataPipe.h"
+#include "qorGUI.h"
 #include "qorIndent.h"
 #include "qorMatrix.h"
 #include "qorTransform.h"
@@ -18,7 +19,43 @@ qorVMEOutput::qorVMEOutput()
 
 qorVMEOutput::~qorVMEOutput()
 {
+  DeleteGui();
   qorReleaseObject(m_Transform);
+}
+
+qorGUI *qorVMEOutput::CreateGui()
+{
+  DeleteGui();
+  m_Gui = new qorGUI(m_VME);
+  // A panel may go with the window that holds it, before the output.
+  m_Gui->Bind(wxEVT_DESTROY,
+              [this](wxWindowDestroyEvent &event)
+              {
+                if (event.GetEventObject() == m_Gui)
+                {
+                  m_Gui = nullptr;
+                }
+                event.Skip();
+              });
+  m_Gui->Label2("type: ", GetTypeName(), true);
+  m_Gui->Divider(0);
+  return m_Gui;
+}
+
+qorGUI *qorVMEOutput::GetGui()
+{
+  if (!m_Gui)
+  {
+    CreateGui();
+  }
+  return m_Gui;
+}
+
+void qorVMEOutput::DeleteGui()
+{
+  qorGUI *gui = m_Gui;
+  m_Gui = nullptr;
+  delete gui;
 }
 
 qorTransformBase *qorVMEOutput::GetTransform()

@@ -6,6 +6,7 @@
 #include "qorString.h"
 
 class qorAbsMatrixPipe;
+class qorGUI;
 class qorMatrix;
 class qorTransform;
 class qorTransformBase;
@@ -93,16 +94,27 @@ public:
   virtual void Update();
   ///@}
 
+  /** @name Panel */
+  ///@{
+  /** A panel naming the output's class; the node hears its events. */
+  virtual qorGUI *CreateGui();
+  /** The panel, made on first use. */
+  qorGUI *GetGui();
+  ///@}
+
   void Print(std::ostream &os, const int tabs = 0) const override;
 
 protected:
   qorVMEOutput();
+
+  void DeleteGui();
 
   bool Counts(qorVME *node, qorVMEIterator *filter);
 
   qorVME *m_VME = nullptr;
   qorString m_DataType;
   qorOBB m_Bounds;
+  qorGUI *m_Gui = nullptr;
   qorTransform *m_Transform = nullptr;
 };
 

@@ -1,17 +1,22 @@
 #include "qorVMERoot.h"
 
+#include "qorAbsLogicManager.h"
 #include "qorEvent.h"
 #include "qorEventIO.h"
+#include "qorGUI.h"
 #include "qorIndent.h"
 #include "qorMatrix.h"
 #include "qorStorage.h"
 #include "qorStorageElement.h"
 #include "qorTagArray.h"
+#include "qorTagItem.h"
 #include "qorTransform.h"
 #include "qorVMEIterator.h"
 #include "qorVMEOutputNULL.h"
 
 #include <algorithm>
+
+#include "qorVMERoot.xpm"
 
 qorVMERoot::qorVMERoot()
 {
@@ -24,6 +29,8 @@ qorVMERoot::qorVMERoot()
 
 qorVMERoot::~qorVMERoot()
 {
+  // The panel shows the application stamp: let it go while the stamp lives.
+  DeleteGui();
   // The output reads the root transform: let it go first.
   SetOutput(nullptr);
   qorReleaseObject(m_Transform);
@@ -69,8 +76,33 @@ bool qorVMERoot::Update()
   if (tags->IsTagPresent("APP_STAMP"))
   {
     m_ApplicationStamp = tags->GetTag("APP_STAMP")->GetValue(0);
+    if (m_Gui)
+    {
+      m_Gui->Update();
+    }
   }
   return result;
+}
+
+qorGUI *qorVMERoot::CreateGui()
+{
+  qorVME::CreateGui();
+  qorTagArray *tags = GetTagArray();
+  if (tags->IsTagPresent("APP_STAMP"))
+  {
+    m_ApplicationStamp = tags->GetTag("APP_STAMP")->GetValue(0);
+  }
+  m_Gui->String(MINID + 3,
+                "app stamp",
+                &m_ApplicationStamp,
+                "Tag to associate a xdl file \nto a particular application.");
+  m_Gui->Divider(0);
+  return m_Gui;
+}
+
+const char *const *qorVMERoot::GetIcon()
+{
+  return qorVMERoot_xpm;
 }
 
 int qorVMERoot::DeepCopy(qorVME *source)
@@ -100,6 +132,30 @@ void qorVMERoot::OnEvent(qorEventBase *event)
 {
   if (!event)
   {
+    return;
+  }
+  if (qorEvent::SafeDownCast(event) && m_Gui && event->GetSender() == m_Gui)
+  {
+    if (event->GetId() == MINID + 3)
+    {
+      qorTagArray *tags = GetTagArray();
+      if (qorTagItem *stamp = tags->GetTag("APP_STAMP"))
+      {
+        stamp->SetValue(m_ApplicationStamp.GetCStr(), 0);
+      }
+      else
+      {
+        tags->SetTag(qorTagItem("APP_STAMP", m_ApplicationStamp.GetCStr(), qorTagItem::STRING));
+      }
+    }
+    else
+    {
+      qorVME::OnEvent(event);
+    }
+    if (qorAbsLogicManager *logic = GetLogicManager())
+    {
+      logic->VmeModified(this);
+    }
     return;
   }
   if (qorEvent::SafeDownCast(event))

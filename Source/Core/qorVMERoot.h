@@ -46,6 +46,8 @@ public:
   bool Update() override;
   int DeepCopy(qorVME *source) override;
   bool Equals(qorVME *node) override;
+  /** The node's panel with the application-stamp field. */
+  qorGUI *CreateGui() override;
   void OnEvent(qorEventBase *event) override;
   void Print(std::ostream &os, const int tabs = 0) const override;
 
@@ -53,6 +55,9 @@ public:
   virtual int StoreRootAttributes(qorStorageElement *element);
   /** 1 when MaxNodeId is missing (the counter unchanged). */
   virtual int RestoreRootAttributes(qorStorageElement *element);
+
+  /** The root's tree picture (XPM). */
+  static const char *const *GetIcon();
 
 protected:
   qorVMERoot();

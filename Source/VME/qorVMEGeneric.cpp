@@ -8,6 +8,8 @@
 #include <vtkDataSet.h>
 #include <vtkSmartPointer.h>
 
+#include "qorVMEGeneric.xpm"
+
 qorVMEGeneric::qorVMEGeneric()
 {
   qorDataVector *vector = qorDataVector::New();
@@ -56,4 +58,9 @@ int qorVMEGeneric::SetData(vtkDataSet *data, double t, int mode)
   }
   Modified();
   return 0;
+}
+
+const char *const *qorVMEGeneric::GetIcon()
+{
+  return qorVMEGeneric_xpm;
 }

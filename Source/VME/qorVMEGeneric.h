@@ -26,6 +26,9 @@ public:
   /** A new item at time t holds the data (a copy, the data set itself, or it detached). */
   virtual int SetData(vtkDataSet *data, double t, int mode = DATA_COPY);
 
+  /** The node type's tree picture (XPM). */
+  static const char *const *GetIcon();
+
 protected:
   qorVMEGeneric();
 };

@@ -2,7 +2,8 @@
 
 #include "qorDataPipeInterpolatorVTK.h"
 #include "qorDataVector.h"
-#include "qorEventBase.h"
+#include "qorEvent.h"
+#include "qorGUI.h"
 #include "qorIds.h"
 #include "qorIndent.h"
 #include "qorLog.h"
@@ -243,10 +244,27 @@ int qorVMEGenericAbstract::ReparentTo(qorVME *newParent)
   return qorVME::ReparentTo(newParent);
 }
 
+qorGUI *qorVMEGenericAbstract::CreateGui()
+{
+  qorVME::CreateGui();
+  m_Gui->Bool(ID_CRYPT, "crypt", &m_GuiCrypting, false, "");
+  m_Gui->Divider(0);
+  return m_Gui;
+}
+
 void qorVMEGenericAbstract::OnEvent(qorEventBase *event)
 {
-  if (event && event->GetChannel() == MCH_DOWN &&
-      event->GetId() == qorVMEStorage::XDL_FILENAME_CHANGED && m_DataVector)
+  if (!event)
+  {
+    return;
+  }
+  if (event->GetId() == ID_CRYPT && m_Gui && event->GetSender() == m_Gui &&
+      qorEvent::SafeDownCast(event))
+  {
+    SetCrypting(m_GuiCrypting);
+  }
+  else if (event->GetChannel() == MCH_DOWN &&
+           event->GetId() == qorVMEStorage::XDL_FILENAME_CHANGED && m_DataVector)
   {
     m_DataVector->Modified();
   }

@@ -1,6 +1,7 @@
 #ifndef qorVMEGenericAbstract_h
 #define qorVMEGenericAbstract_h
 
+#include "qorIds.h"
 #include "qorVME.h"
 
 class qorDataVector;
@@ -14,6 +15,9 @@ class qorVMEGenericAbstract : public qorVME
   qorTypeMacro(qorVMEGenericAbstract, qorVME);
 
 public:
+  /** The module id of the "crypt" check box. */
+  static constexpr int ID_CRYPT = MINID + 3;
+
   ~qorVMEGenericAbstract() override;
 
   qorMatrixVector *GetMatrixVector() override { return m_MatrixVector; }
@@ -43,7 +47,12 @@ public:
   /** Into another tree, the items get new ids and data files there. */
   int ReparentTo(qorVME *newParent) override;
 
-  /** A new file name for the project makes the next store write the data files again. */
+  /** The node's panel with the "crypt" check box. */
+  qorGUI *CreateGui() override;
+  /**
+    The "crypt" check box sets the crypting flag; a new file name for the project makes the
+    next store write the data files again.
+  */
   void OnEvent(qorEventBase *event) override;
 
   void Print(std::ostream &os, const int tabs = 0) const override;

@@ -3,6 +3,7 @@
 
 #include "qorEvent.h"
 #include "qorFrame.h"
+#include "qorGUI.h"
 #include "qorGUIChooser.h"
 #include "qorObserver.h"
 #include "qorPictureFactory.h"
@@ -123,6 +124,22 @@ inline void qorSendCommand(wxWindow *w, wxEventType type, int selection = 0)
   e.SetEventObject(w);
   e.SetInt(selection);
   w->GetEventHandler()->ProcessEvent(e);
+}
+
+/** The panel's controls of class T made for the module id, in creation order. */
+template <class T>
+std::vector<T *> qorFindControls(qorGUI *gui, int moduleId)
+{
+  std::vector<T *> found;
+  for (wxWindow *child : gui->GetChildren())
+  {
+    T *control = dynamic_cast<T *>(child);
+    if (control && child->GetId() >= 0 && gui->GetModuleId(child->GetId()) == moduleId)
+    {
+      found.push_back(control);
+    }
+  }
+  return found;
 }
 
 #endif

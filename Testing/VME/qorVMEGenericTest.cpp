@@ -1,4 +1,6 @@
+#include "qorAbsLogicManager.h"
 #include "qorDataVector.h"
+#include "qorGUITestHelpers.h"
 #include "qorMatrix.h"
 #include "qorMatrixVector.h"
 #include "qorVMEGeneric.h"
@@ -11,6 +13,8 @@
 #include <vtkDataSet.h>
 #include <vtkNew.h>
 #include <vtkSphereSource.h>
+#include <wx/checkbox.h>
+#include <wx/stattext.h>
 
 namespace
 {
@@ -20,6 +24,17 @@ void AddPose(qorVMEGeneric *node, double t)
   pose.SetTimeStamp(t);
   node->SetMatrix(pose);
 }
+
+class qorCountingLogic : public qorAbsLogicManager
+{
+public:
+  void VmeModified(qorVME *) override { ++Modified; }
+  void VmeShow(qorVME *, bool) override {}
+  void CameraUpdate() override {}
+  void EnableMenuAndToolbar() override {}
+  const char *GetFileExtension() override { return "xdl"; }
+  int Modified = 0;
+};
 } // namespace
 
 TEST(qorVMEGeneric, TimeBoundsAndAnimation)
@@ -124,4 +139,60 @@ TEST_F(qorVMEProjectTest, CopiesKeepPosesAndItems)
     copy->Delete();
   }
   source->Delete();
+}
+
+TEST(qorVMEGenericPanel, CryptCheckBoxSetsTheCryptingFlag)
+{
+  qorTestFrame window;
+  qorCountingLogic logic;
+  qorVMEGeneric *node = qorVMEGeneric::New();
+  node->SetLogicManager(&logic);
+  qorGUI *gui = node->GetGui();
+  gui->Update();
+  const int id = qorVMEGenericAbstract::ID_CRYPT;
+  EXPECT_EQ(id, 13236);
+  std::vector<wxCheckBox *> boxes = qorFindControls<wxCheckBox>(gui, id);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(qorFindControls<wxStaticText>(gui, id).at(0)->GetLabel(), "crypt");
+  EXPECT_FALSE(boxes[0]->GetValue());
+
+  const vtkMTimeType before = node->GetMTime();
+  boxes[0]->SetValue(true);
+  qorSendCommand(boxes[0], wxEVT_CHECKBOX, 1);
+  EXPECT_EQ(node->GetCrypting(), 1);
+  EXPECT_GT(node->GetMTime(), before);
+  EXPECT_EQ(logic.Modified, 1);
+
+  // The box follows the flag set from elsewhere.
+  node->SetCrypting(0);
+  EXPECT_FALSE(boxes[0]->GetValue());
+  node->Delete();
+}
+
+TEST(qorVMEGenericPanel, AnimationLabel)
+{
+  qorTestFrame window;
+  struct Case
+  {
+    std::vector<double> Poses;
+    const char *Label;
+  };
+  for (const Case &c : { Case{ { 0 }, "not animated" }, Case{ { 0, 4 }, "animated" } })
+  {
+    qorVMEGeneric *node = qorVMEGeneric::New();
+    for (double t : c.Poses)
+    {
+      AddPose(node, t);
+    }
+    std::vector<std::string> labels;
+    for (wxWindow *child : node->GetGui()->GetChildren())
+    {
+      if (wxStaticText *text = dynamic_cast<wxStaticText *>(child))
+      {
+        labels.push_back(text->GetLabel().utf8_string());
+      }
+    }
+    EXPECT_NE(std::find(labels.begin(), labels.end(), c.Label), labels.end()) << c.Label;
+    node->Delete();
+  }
 }

@@ -6,6 +6,7 @@
 #include "qorVMEOutputNULL.h"
 #include "qorObjectFactory.h"
 #include "qorVMEGeneric.h"
+#include "qorVMEFactory.h"
 #include "qorVMEItemVTK.h"
 #include "qorVMERoot.h"
 #include "qorVMEStorage.h"
@@ -20,6 +21,7 @@
 
 namespace
 {
+/** Makes the test's own node class; the framework's classes come from the node factory. */
 class qorVMETestFactory : public qorObjectFactory
 {
   qorTypeMacro(qorVMETestFactory, qorObjectFactory);
@@ -27,15 +29,8 @@ class qorVMETestFactory : public qorObjectFactory
 public:
   qorVMETestFactory()
   {
-    RegisterNewObject("qorVMEGeneric", "Generic node",
-      []() -> qorObject * { return qorVMEGeneric::New(); });
-    RegisterNewObject("qorVMEItemVTK", "VTK item",
-      []() -> qorObject * { return qorVMEItemVTK::New(); });
-    RegisterNewObject("qorVMEItemScalarMatrix", "Scalar-matrix item",
-      []() -> qorObject * { return qorVMEItemScalarMatrix::New(); });
     RegisterNewObject("qorTestScalarNode", "Scalar-matrix node",
       []() -> qorObject * { return qorTestScalarNode::New(); });
-    RegisterNewObject("qorVMERoot", "Root", []() -> qorObject * { return qorVMERoot::New(); });
   }
   const char *GetFrameworkVersion() const override { return QOR_SOURCE_VERSION; }
   const char *GetDescription() const override { return "Node test classes"; }
@@ -58,6 +53,7 @@ void qorVMEProjectTest::SetUp()
   {
     registered = true;
     ASSERT_TRUE(qorXMLStorage::InitializeXMLLibrary());
+    ASSERT_EQ(qorVMEFactory::Initialize(), 0);
     qorObjectFactory::RegisterFactory(qorVMETestFactory::New());
   }
   m_Sandbox = std::make_unique<qorTestSandbox>();

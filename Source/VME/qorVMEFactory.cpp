@@ -1,0 +1,105 @@
+#include "qorVMEFactory.h"
+
+#include "jyaApplicationLayout.h"
+#include "qorAttributeTraceability.h"
+#include "qorPictureFactory.h"
+#include "qorTagArray.h"
+#include "qorVMEGeneric.h"
+#include "qorVMEItemScalarMatrix.h"
+#include "qorVMEItemVTK.h"
+#include "qorVMERoot.h"
+
+#include <algorithm>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace
+{
+std::vector<std::string> &NodeTypeNames()
+{
+  static std::vector<std::string> names;
+  return names;
+}
+
+qorVMEFactory *s_Instance = nullptr;
+bool s_Initialized = false;
+
+template<class T>
+qorObject *Make()
+{
+  return T::New();
+}
+} // namespace
+
+qorVMEFactory::qorVMEFactory()
+{
+  RegisterNewObject(
+    "qorTagArray", "a basic kind of attribute used to store key-value pairs", &Make<qorTagArray>);
+  RegisterNewObject("qorVMEItemVTK", "a VME item storing VTK datasets", &Make<qorVMEItemVTK>);
+  RegisterNewObject("qorVMEItemScalarMatrix",
+                    "a VME item storing matrix scalar data through vnl matrix",
+                    &Make<qorVMEItemScalarMatrix>);
+  RegisterNewObject(
+    "jyaApplicationLayout", "Applycation layout attributes", &Make<jyaApplicationLayout>);
+  RegisterNewObject(
+    "qorAttributeTraceability", "Trial event attributes", &Make<qorAttributeTraceability>);
+  RegisterNode("qorVMERoot", "Root", &Make<qorVMERoot>, qorVMERoot::GetIcon());
+  RegisterNode("qorVMEGeneric", "Generic", &Make<qorVMEGeneric>, qorVMEGeneric::GetIcon());
+}
+
+qorVMEFactory *qorVMEFactory::GetInstance()
+{
+  static std::once_flag made;
+  std::call_once(made,
+                 []
+                 {
+                   s_Instance = qorVMEFactory::New();
+                   // The singleton outlives the registry, which lets its factories go at exit.
+                   s_Instance->Register(nullptr);
+                 });
+  Initialize();
+  return s_Instance;
+}
+
+int qorVMEFactory::Initialize()
+{
+  if (s_Initialized)
+  {
+    return 0;
+  }
+  s_Initialized = true;
+  qorVMEFactory *factory = GetInstance();
+  if (!factory)
+  {
+    s_Initialized = false;
+    return 1;
+  }
+  qorObjectFactory::RegisterFactory(factory);
+  return 0;
+}
+
+void qorVMEFactory::RegisterNewVME(const char *typeName,
+                                   const char *description,
+                                   CreateFunction create)
+{
+  std::vector<std::string> &names = NodeTypeNames();
+  if (!typeName || std::find(names.begin(), names.end(), typeName) != names.end())
+  {
+    return;
+  }
+  names.push_back(typeName);
+  RegisterNewObject(typeName, description, create);
+}
+
+void qorVMEFactory::RegisterNode(const char *typeName,
+                                 const char *description,
+                                 CreateFunction create,
+                                 const char *const *icon)
+{
+  RegisterNewVME(typeName, description, create);
+  if (qorPictureFactory::PicturesInitialized())
+  {
+    qorPictureFactory::GetPictureFactory()->AddVmePic(typeName, icon);
+  }
+}

@@ -1,0 +1,40 @@
+#ifndef qorVMEFactory_h
+#define qorVMEFactory_h
+
+#include "qorObjectFactory.h"
+
+/**
+  The registry of the framework's node, data-item and attribute classes by type name: the
+  storage rebuilds a project through it, and its descriptions are the readable names of the
+  node types. A process-wide singleton registered with the object factories. A node type is
+  registered once in the process, with the first node factory that registers it; when the
+  pictures are initialised, each node type's tree picture is registered with it.
+*/
+class qorVMEFactory : public qorObjectFactory
+{
+  qorTypeMacro(qorVMEFactory, qorObjectFactory);
+
+public:
+  /** The singleton, made on the first call and registered with the object factories. */
+  static qorVMEFactory *GetInstance();
+  /** Registers the singleton once; 1 when there is none (a later call tries again). */
+  static int Initialize();
+
+  const char *GetFrameworkVersion() const override { return QOR_SOURCE_VERSION; }
+  const char *GetDescription() const override { return "Factory for QOR VMEs"; }
+
+  /** Registers the node class unless some node factory registered that name already. */
+  void RegisterNewVME(const char *typeName, const char *description, CreateFunction create);
+
+protected:
+  qorVMEFactory();
+
+private:
+  /** Registers the node class and, when the pictures are initialised, its picture. */
+  void RegisterNode(const char *typeName,
+                    const char *description,
+                    CreateFunction create,
+                    const char *const *icon);
+};
+
+#endif
