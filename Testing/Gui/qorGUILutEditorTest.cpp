@@ -1,4 +1,4 @@
-#include "../Base/qorTestSandbox.h"
+#include "qorTestSandbox.h"
 #include "qorColorRGBHSV.h"
 #include "qorConfig.h"
 #include "qorGUIColorWidget.h"
