@@ -319,6 +319,20 @@ void qorGUI::FitControl(wxWindow *control, int width, int height)
   control->SetSize(size);
 }
 
+void qorGUI::SetUpControl(wxWindow *control, int width, int height)
+{
+  control->SetFont(m_NormalFont);
+  FitControl(control, width, height);
+}
+
+void qorGUI::Tint(wxWindow *control)
+{
+  if (m_UseBackgroundColour)
+  {
+    control->SetBackgroundColour(m_BackgroundColour);
+  }
+}
+
 wxStaticText *qorGUI::MakeLabel(const wxString &text, int id, int height)
 {
   wxStaticText *label = new wxStaticText(this,
@@ -328,12 +342,8 @@ wxStaticText *qorGUI::MakeLabel(const wxString &text, int id, int height)
                                          wxDefaultSize,
                                          wxALIGN_RIGHT | wxST_NO_AUTORESIZE,
                                          "staticText");
-  label->SetFont(m_NormalFont);
-  if (m_UseBackgroundColour)
-  {
-    label->SetBackgroundColour(m_BackgroundColour);
-  }
-  FitControl(label, GetMetrics(5), height);
+  Tint(label);
+  SetUpControl(label, GetMetrics(5), height);
   return label;
 }
 
@@ -347,8 +357,7 @@ wxTextCtrl *qorGUI::MakeEntry(int id, int width, int height, long extraStyle)
                                      m_EntryStyle | extraStyle,
                                      wxDefaultValidator,
                                      "text");
-  entry->SetFont(m_NormalFont);
-  FitControl(entry, width, height);
+  SetUpControl(entry, width, height);
   return entry;
 }
 
@@ -381,10 +390,7 @@ void qorGUI::Label(const qorString &text, bool bold, bool multiline)
 {
   wxStaticText *label = new wxStaticText(this, wxID_ANY, text.ToWx());
   label->SetFont(bold ? m_BoldFont : m_NormalFont);
-  if (m_UseBackgroundColour)
-  {
-    label->SetBackgroundColour(m_BackgroundColour);
-  }
+  Tint(label);
   if (multiline)
   {
     label->Wrap(FromDIP(GetMetrics(7)));
@@ -409,10 +415,7 @@ void qorGUI::Label2(const qorString &label, const qorString &value, bool boldLab
   left->SetFont(boldLabel ? m_BoldFont : m_NormalFont);
   wxStaticText *right = new wxStaticText(this, wxID_ANY, value.ToWx());
   right->SetFont(boldValue ? m_BoldFont : m_NormalFont);
-  if (m_UseBackgroundColour)
-  {
-    right->SetBackgroundColour(m_BackgroundColour);
-  }
+  Tint(right);
   FitControl(right, -1, GetMetrics(3));
   wxBoxSizer *row = new wxBoxSizer(wxHORIZONTAL);
   row->Add(left, 0, wxRIGHT, GetMetrics(1));
@@ -444,24 +447,16 @@ void qorGUI::Divider(long style)
   m_Sizer->Add(divider, 0, wxALL, style == 0 ? 1 : 2);
 }
 
-void qorGUI::MakeTextRow(int id,
-                         const wxString &label,
-                         const wxString &tooltip,
-                         bool multiline,
-                         bool password,
-                         wxTextCtrl *&entry,
-                         int &entryId)
+wxTextCtrl *qorGUI::AddEntryRow(int id,
+                                const wxString &label,
+                                bool labelWithoutId,
+                                int height,
+                                long style)
 {
-  long style = multiline ? wxTE_MULTILINE | wxTE_WORDWRAP : wxTE_PROCESS_ENTER;
-  if (password)
-  {
-    style |= wxTE_PASSWORD;
-  }
-  const int height = multiline ? 90 : GetMetrics(3);
-  wxStaticText *labelText = label.empty() ? nullptr : MakeLabel(label, GetWidgetId(id));
-  entryId = GetWidgetId(id);
-  entry = MakeEntry(entryId, labelText ? GetMetrics(8) : GetMetrics(7), height, style);
-  SetTip(entry, tooltip);
+  wxStaticText *labelText =
+    label.empty() ? nullptr : MakeLabel(label, labelWithoutId ? wxID_ANY : GetWidgetId(id));
+  wxTextCtrl *entry =
+    MakeEntry(GetWidgetId(id), labelText ? GetMetrics(8) : GetMetrics(7), height, style);
   if (labelText)
   {
     AddLabelled(labelText, entry);
@@ -470,6 +465,17 @@ void qorGUI::MakeTextRow(int id,
   {
     m_Sizer->Add(entry, 0, wxALL, 1);
   }
+  return entry;
+}
+
+wxTextCtrl *qorGUI::AddTextRow(int id, const wxString &label, bool multiline, bool password)
+{
+  long style = multiline ? wxTE_MULTILINE | wxTE_WORDWRAP : wxTE_PROCESS_ENTER;
+  if (password)
+  {
+    style |= wxTE_PASSWORD;
+  }
+  return AddEntryRow(id, label, false, multiline ? 90 : GetMetrics(3), style);
 }
 
 void qorGUI::String(int id,
@@ -479,10 +485,9 @@ void qorGUI::String(int id,
                     bool multiline,
                     bool password)
 {
-  wxTextCtrl *entry;
-  int entryId;
-  MakeTextRow(id, label.ToWx(), tooltip.ToWx(), multiline, password, entry, entryId);
-  entry->SetValidator(qorGUIValidator(this, entryId, entry, var));
+  wxTextCtrl *entry = AddTextRow(id, label.ToWx(), multiline, password);
+  entry->SetValidator(qorGUIValidator(this, entry->GetId(), entry, var));
+  SetTip(entry, tooltip.ToWx());
 }
 
 void qorGUI::StringWx(int id,
@@ -492,25 +497,9 @@ void qorGUI::StringWx(int id,
                       bool multiline,
                       bool password)
 {
-  wxTextCtrl *entry;
-  int entryId;
-  MakeTextRow(id, label, tooltip, multiline, password, entry, entryId);
-  entry->SetValidator(qorGUIValidator(this, entryId, entry, var));
-}
-
-void qorGUI::AddNumberRow(int id, const wxString &label, bool labelWithoutId, wxTextCtrl *&entry)
-{
-  wxStaticText *labelText =
-    label.empty() ? nullptr : MakeLabel(label, labelWithoutId ? wxID_ANY : GetWidgetId(id));
-  entry = MakeEntry(GetWidgetId(id), labelText ? GetMetrics(8) : GetMetrics(7), GetMetrics(3));
-  if (labelText)
-  {
-    AddLabelled(labelText, entry);
-  }
-  else
-  {
-    m_Sizer->Add(entry, 0, wxALL, 1);
-  }
+  wxTextCtrl *entry = AddTextRow(id, label, multiline, password);
+  entry->SetValidator(qorGUIValidator(this, entry->GetId(), entry, var));
+  SetTip(entry, tooltip);
 }
 
 void qorGUI::Integer(int id,
@@ -521,8 +510,7 @@ void qorGUI::Integer(int id,
                      const qorString &tooltip,
                      bool labelWithoutId)
 {
-  wxTextCtrl *entry;
-  AddNumberRow(id, label.ToWx(), labelWithoutId, entry);
+  wxTextCtrl *entry = AddEntryRow(id, label.ToWx(), labelWithoutId, GetMetrics(3));
   entry->SetValidator(qorGUIValidator(this, entry->GetId(), entry, var, minimum, maximum));
   SetTip(entry, tooltip.ToWx());
 }
@@ -536,8 +524,7 @@ void qorGUI::Double(int id,
                     const qorString &tooltip,
                     bool labelWithoutId)
 {
-  wxTextCtrl *entry;
-  AddNumberRow(id, label.ToWx(), labelWithoutId, entry);
+  wxTextCtrl *entry = AddEntryRow(id, label.ToWx(), labelWithoutId, GetMetrics(3));
   entry->SetValidator(qorGUIValidator(this, entry->GetId(), entry, var, minimum, maximum, digits));
   SetTip(entry, tooltip.ToWx());
 }
@@ -575,13 +562,34 @@ void qorGUI::DoubleUpDown(int entryId,
   } buttons[] = { { minusId, "-" }, { plusId, "+" } };
   for (const auto &b : buttons)
   {
-    qorGUIButton *button = new qorGUIButton(this, GetWidgetId(b.Id), b.Text);
-    button->SetFont(m_NormalFont);
-    FitControl(button, 18, height);
-    button->SetValidator(qorGUIValidator(this, button->GetId(), button));
-    row->Add(button, 0, wxRIGHT, 0);
+    row->Add(MakeButton(GetWidgetId(b.Id), b.Text, 18, height), 0, wxRIGHT, 0);
   }
   AddRow(row);
+}
+
+void qorGUI::AddVectorEntries(wxSizer *row,
+                              int id,
+                              double *var,
+                              int count,
+                              int width,
+                              double minimum,
+                              double maximum,
+                              int digits,
+                              const wxString &tooltip,
+                              const wxColour *colours)
+{
+  for (int k = 0; k < count; ++k)
+  {
+    wxTextCtrl *entry = MakeEntry(GetWidgetId(id), width, GetMetrics(3));
+    entry->SetValidator(
+      qorGUIValidator(this, entry->GetId(), entry, &var[k], minimum, maximum, digits));
+    SetTip(entry, tooltip);
+    if (colours)
+    {
+      entry->SetBackgroundColour(colours[k]);
+    }
+    row->Add(entry, 0, wxRIGHT, k + 1 < count ? GetMetrics(2) : 0);
+  }
 }
 
 void qorGUI::Vector(int id,
@@ -595,18 +603,7 @@ void qorGUI::Vector(int id,
 {
   wxBoxSizer *row = new wxBoxSizer(wxHORIZONTAL);
   row->Add(MakeLabel(label, GetWidgetId(id)), 0, wxRIGHT, GetMetrics(1));
-  for (int k = 0; k < 3; ++k)
-  {
-    wxTextCtrl *entry = MakeEntry(GetWidgetId(id), GetMetrics(6), GetMetrics(3));
-    entry->SetValidator(
-      qorGUIValidator(this, entry->GetId(), entry, &var[k], minimum, maximum, digits));
-    SetTip(entry, tooltip);
-    if (colours)
-    {
-      entry->SetBackgroundColour(colours[k]);
-    }
-    row->Add(entry, 0, wxRIGHT, k < 2 ? GetMetrics(2) : 0);
-  }
+  AddVectorEntries(row, id, var, 3, GetMetrics(6), minimum, maximum, digits, tooltip, colours);
   AddRow(row);
 }
 
@@ -627,14 +624,7 @@ void qorGUI::VectorN(int id,
   if (count >= 1)
   {
     const int width = (label.empty() ? GetMetrics(7) : GetMetrics(8)) / count - 1;
-    for (int k = 0; k < count; ++k)
-    {
-      wxTextCtrl *entry = MakeEntry(GetWidgetId(id), width, GetMetrics(3));
-      entry->SetValidator(
-        qorGUIValidator(this, entry->GetId(), entry, &var[k], minimum, maximum, digits));
-      SetTip(entry, tooltip);
-      row->Add(entry, 0, wxRIGHT, k + 1 < count ? GetMetrics(2) : 0);
-    }
+    AddVectorEntries(row, id, var, count, width, minimum, maximum, digits, tooltip, nullptr);
   }
   AddRow(row, wxEXPAND, 1);
 }
@@ -642,8 +632,7 @@ void qorGUI::VectorN(int id,
 qorGUIButton *qorGUI::MakeButton(int id, const wxString &text, int width, int height)
 {
   qorGUIButton *button = new qorGUIButton(this, id, text);
-  button->SetFont(m_NormalFont);
-  FitControl(button, width, height);
+  SetUpControl(button, width, height);
   button->SetValidator(qorGUIValidator(this, id, button));
   return button;
 }
@@ -654,6 +643,19 @@ void qorGUI::AddPair(wxWindow *first, wxWindow *second, long flag)
   row->Add(first, 0, 0, 0);
   row->Add(second, 0, 0, 0);
   AddRow(row, static_cast<int>(flag | wxALL));
+}
+
+void qorGUI::AddLabelledButton(wxStaticText *labelText,
+                               int id,
+                               const wxString &buttonText,
+                               const wxString &tooltip)
+{
+  qorGUIButton *button = MakeButton(GetWidgetId(id), buttonText, GetMetrics(8), GetMetrics(4));
+  SetTip(button, tooltip);
+  wxBoxSizer *row = new wxBoxSizer(wxHORIZONTAL);
+  row->Add(labelText, 0, wxALIGN_CENTRE_VERTICAL | wxRIGHT, GetMetrics(1));
+  row->Add(button, 0, 0, 0);
+  AddRow(row);
 }
 
 void qorGUI::Button(int id,
@@ -670,13 +672,7 @@ void qorGUI::Button(int id,
     return;
   }
   wxStaticText *labelText = MakeLabel(label.ToWx(), GetWidgetId(id));
-  qorGUIButton *button =
-    MakeButton(GetWidgetId(id), buttonText.ToWx(), GetMetrics(8), GetMetrics(4));
-  SetTip(button, tooltip.ToWx());
-  wxBoxSizer *row = new wxBoxSizer(wxHORIZONTAL);
-  row->Add(labelText, 0, wxALIGN_CENTRE_VERTICAL | wxRIGHT, GetMetrics(1));
-  row->Add(button, 0, 0, 0);
-  AddRow(row);
+  AddLabelledButton(labelText, id, buttonText.ToWx(), tooltip.ToWx());
 }
 
 void qorGUI::ButtonWithLabelVar(int id,
@@ -687,13 +683,7 @@ void qorGUI::ButtonWithLabelVar(int id,
   const int labelId = GetWidgetId(id);
   wxStaticText *labelText = MakeLabel(labelVar ? labelVar->ToWx() : wxString(), labelId);
   labelText->SetValidator(qorGUIValidator(this, labelId, labelText, labelVar));
-  qorGUIButton *button =
-    MakeButton(GetWidgetId(id), buttonText.ToWx(), GetMetrics(8), GetMetrics(4));
-  SetTip(button, tooltip.ToWx());
-  wxBoxSizer *row = new wxBoxSizer(wxHORIZONTAL);
-  row->Add(labelText, 0, wxALIGN_CENTRE_VERTICAL | wxRIGHT, GetMetrics(1));
-  row->Add(button, 0, 0, 0);
-  AddRow(row);
+  AddLabelledButton(labelText, id, buttonText.ToWx(), tooltip.ToWx());
 }
 
 void qorGUI::ButtonAndHelp(int id,
@@ -749,8 +739,7 @@ void qorGUI::Bool(int id,
                          0,
                          wxDefaultValidator,
                          "check");
-    box->SetFont(m_NormalFont);
-    FitControl(box, -1, GetMetrics(4));
+    SetUpControl(box, -1, GetMetrics(4));
     m_Sizer->Add(box, 0, wxALL, 1);
   }
   else
@@ -764,14 +753,10 @@ void qorGUI::Bool(int id,
                          m_EntryStyle,
                          wxDefaultValidator,
                          "check");
-    box->SetFont(m_NormalFont);
-    FitControl(box, GetMetrics(8), GetMetrics(3));
+    SetUpControl(box, GetMetrics(8), GetMetrics(3));
     AddLabelled(labelText, box);
   }
-  if (m_UseBackgroundColour)
-  {
-    box->SetBackgroundColour(m_BackgroundColour);
-  }
+  Tint(box);
   box->SetValidator(qorGUIValidator(this, box->GetId(), box, var));
   SetTip(box, tooltip.ToWx());
 }
@@ -795,8 +780,7 @@ wxComboBox *qorGUI::Combo(int id,
                                      wxCB_READONLY,
                                      wxDefaultValidator,
                                      "comboBox");
-  combo->SetFont(m_NormalFont);
-  FitControl(combo, labelText ? GetMetrics(8) : GetMetrics(7), -1);
+  SetUpControl(combo, labelText ? GetMetrics(8) : GetMetrics(7), -1);
   combo->SetValidator(qorGUIValidator(this, combo->GetId(), combo, var));
   SetTip(combo, tooltip.ToWx());
   AddLabelled(labelText, combo);
@@ -824,12 +808,8 @@ void qorGUI::Radio(int id,
                                    m_EntryStyle | style | wxTAB_TRAVERSAL,
                                    wxDefaultValidator,
                                    "radioBox");
-  box->SetFont(m_NormalFont);
-  FitControl(box, labelText ? GetMetrics(8) : GetMetrics(7), -1);
-  if (m_UseBackgroundColour)
-  {
-    box->SetBackgroundColour(m_BackgroundColour);
-  }
+  SetUpControl(box, labelText ? GetMetrics(8) : GetMetrics(7), -1);
+  Tint(box);
   box->SetValidator(qorGUIValidator(this, box->GetId(), box, var));
   SetTip(box, tooltip);
   if (labelText)
@@ -842,6 +822,32 @@ void qorGUI::Radio(int id,
   }
 }
 
+void qorGUI::AddWithTippedLabel(wxWindow *control,
+                                int id,
+                                const wxString &label,
+                                const wxString &tooltip)
+{
+  SetTip(control, tooltip);
+  wxStaticText *labelText = nullptr;
+  if (!label.empty())
+  {
+    labelText = MakeLabel(label, GetWidgetId(id));
+    SetTip(labelText, tooltip);
+  }
+  AddLabelled(labelText, control);
+}
+
+void qorGUI::AddListRow(wxWindow *list,
+                        int id,
+                        const wxString &label,
+                        int width,
+                        int height,
+                        const wxString &tooltip)
+{
+  SetUpControl(list, width >= 0 ? width : (label.empty() ? GetMetrics(7) : GetMetrics(8)), height);
+  AddWithTippedLabel(list, id, label, tooltip);
+}
+
 wxListBox *qorGUI::ListBox(int id,
                            const wxString &label,
                            int height,
@@ -849,7 +855,6 @@ wxListBox *qorGUI::ListBox(int id,
                            long style,
                            int width)
 {
-  const int w = width >= 0 ? width : (label.empty() ? GetMetrics(7) : GetMetrics(8));
   wxListBox *list = new wxListBox(this,
                                   GetWidgetId(id),
                                   wxDefaultPosition,
@@ -859,17 +864,8 @@ wxListBox *qorGUI::ListBox(int id,
                                   m_EntryStyle | style,
                                   wxDefaultValidator,
                                   "listBox");
-  list->SetFont(m_NormalFont);
-  FitControl(list, w, height);
   list->SetValidator(qorGUIValidator(this, list->GetId(), list));
-  SetTip(list, tooltip);
-  wxStaticText *labelText = nullptr;
-  if (!label.empty())
-  {
-    labelText = MakeLabel(label, GetWidgetId(id));
-    SetTip(labelText, tooltip);
-  }
-  AddLabelled(labelText, list);
+  AddListRow(list, id, label, width, height, tooltip);
   return list;
 }
 
@@ -880,7 +876,6 @@ wxListCtrl *qorGUI::ListCtrl(int id,
                              long style,
                              int width)
 {
-  const int w = width >= 0 ? width : (label.empty() ? GetMetrics(7) : GetMetrics(8));
   wxListCtrl *list = new wxListCtrl(this,
                                     GetWidgetId(id),
                                     wxDefaultPosition,
@@ -888,17 +883,8 @@ wxListCtrl *qorGUI::ListCtrl(int id,
                                     m_EntryStyle | style,
                                     wxDefaultValidator,
                                     "listCtrl");
-  list->SetFont(m_NormalFont);
-  FitControl(list, w, height);
   list->SetValidator(qorGUIValidator(this, list->GetId(), list));
-  SetTip(list, tooltip);
-  wxStaticText *labelText = nullptr;
-  if (!label.empty())
-  {
-    labelText = MakeLabel(label, GetWidgetId(id));
-    SetTip(labelText, tooltip);
-  }
-  AddLabelled(labelText, list);
+  AddListRow(list, id, label, width, height, tooltip);
   return list;
 }
 
@@ -912,16 +898,36 @@ qorGUICheckListBox *qorGUI::CheckList(int id,
     this, GetWidgetId(id), wxDefaultPosition, size, wxTAB_TRAVERSAL | wxCLIP_CHILDREN);
   list->SetMinSize(size);
   list->SetListener(this);
-  SetTip(list, tooltip);
   if (label.empty())
   {
+    SetTip(list, tooltip);
     m_Sizer->Add(list, 0, wxALL, 5);
     return list;
   }
-  wxStaticText *labelText = MakeLabel(label, GetWidgetId(id));
-  SetTip(labelText, tooltip);
-  AddLabelled(labelText, list);
+  AddWithTippedLabel(list, id, label, tooltip);
   return list;
+}
+
+void qorGUI::AddSliderRow(wxStaticText *labelText,
+                          wxTextCtrl *entry,
+                          wxWindow *slider,
+                          bool showEntry)
+{
+  wxBoxSizer *row = new wxBoxSizer(wxHORIZONTAL);
+  if (labelText)
+  {
+    row->Add(labelText, 0, wxRIGHT, GetMetrics(1));
+  }
+  if (showEntry)
+  {
+    row->Add(entry, 0, 0, 0);
+  }
+  else
+  {
+    entry->Hide();
+  }
+  row->Add(slider, 0, 0, 0);
+  AddRow(row);
 }
 
 wxSlider *qorGUI::Slider(int id,
@@ -946,28 +952,11 @@ wxSlider *qorGUI::Slider(int id,
                                   wxDefaultValidator,
                                   "slider");
   FitControl(slider, !showEntry ? GetMetrics(7) : (labelText ? 103 : 163), GetMetrics(3));
-  if (m_UseBackgroundColour)
-  {
-    slider->SetBackgroundColour(m_BackgroundColour);
-  }
+  Tint(slider);
   slider->SetValidator(qorGUIValidator(this, slider->GetId(), slider, var, entry));
   entry->SetValidator(qorGUIValidator(this, entry->GetId(), entry, var, slider, minimum, maximum));
   SetTip(entry, tooltip);
-  wxBoxSizer *row = new wxBoxSizer(wxHORIZONTAL);
-  if (labelText)
-  {
-    row->Add(labelText, 0, wxRIGHT, GetMetrics(1));
-  }
-  if (showEntry)
-  {
-    row->Add(entry, 0, 0, 0);
-  }
-  else
-  {
-    entry->Hide();
-  }
-  row->Add(slider, 0, 0, 0);
-  AddRow(row);
+  AddSliderRow(labelText, entry, slider, showEntry);
   return slider;
 }
 
@@ -993,21 +982,11 @@ qorGUIFloatSlider *qorGUI::FloatSlider(int id,
                                                     wxSL_HORIZONTAL);
   FitControl(
     slider, size.x >= 0 ? size.x : (labelText ? 103 : 163), size.y >= 0 ? size.y : GetMetrics(3));
-  if (m_UseBackgroundColour)
-  {
-    slider->SetBackgroundColour(m_BackgroundColour);
-  }
+  Tint(slider);
   slider->SetValidator(qorGUIValidator(this, slider->GetId(), slider, var, entry));
   entry->SetValidator(qorGUIValidator(this, entry->GetId(), entry, var, slider, minimum, maximum));
   SetTip(entry, tooltip);
-  wxBoxSizer *row = new wxBoxSizer(wxHORIZONTAL);
-  if (labelText)
-  {
-    row->Add(labelText, 0, wxRIGHT, GetMetrics(1));
-  }
-  row->Add(entry, 0, 0, 0);
-  row->Add(slider, 0, 0, 0);
-  AddRow(row);
+  AddSliderRow(labelText, entry, slider, true);
   return slider;
 }
 
@@ -1017,8 +996,7 @@ void qorGUI::Color(int id, const wxString &label, wxColour *var, const wxString 
   row->Add(MakeLabel(label, GetWidgetId(id)), 0, wxRIGHT, GetMetrics(1));
   wxTextCtrl *entry = MakeEntry(GetWidgetId(id), 45, GetMetrics(3), wxTE_READONLY);
   qorGUIButton *button = new qorGUIButton(this, GetWidgetId(id), "...");
-  button->SetFont(m_NormalFont);
-  FitControl(button, 20, 20);
+  SetUpControl(button, 20, 20);
   button->SetValidator(qorGUIValidator(this, button->GetId(), button, var, entry));
   SetTip(button, tooltip);
   row->Add(entry, 0, wxRIGHT, GetMetrics(2));
@@ -1034,8 +1012,7 @@ void qorGUI::DirOpen(int id, const qorString &label, qorString *var, const qorSt
     row->Add(MakeLabel(label.ToWx(), GetWidgetId(id), GetMetrics(4)), 0, wxRIGHT, GetMetrics(1));
   }
   qorGUIButton *button = new qorGUIButton(this, GetWidgetId(id), "Browse");
-  button->SetFont(m_NormalFont);
-  FitControl(button, label.IsEmpty() ? 105 : GetMetrics(6), GetMetrics(4));
+  SetUpControl(button, label.IsEmpty() ? 105 : GetMetrics(6), GetMetrics(4));
   wxTextCtrl *entry = MakeEntry(GetWidgetId(id), 92, GetMetrics(4), wxTE_READONLY);
   button->SetValidator(qorGUIValidator(this, button->GetId(), button, var, entry));
   SetTip(entry, tooltip.ToWx());

@@ -305,6 +305,10 @@ protected:
 private:
   /** The size of a control: the width asked for (-1: its own), at least its own height. */
   void FitControl(wxWindow *control, int width, int height);
+  /** The normal font and the fitted size. */
+  void SetUpControl(wxWindow *control, int width, int height);
+  /** The panel's background colour, when it uses one. */
+  void Tint(wxWindow *control);
   wxStaticText *MakeLabel(const wxString &text, int id, int height = 18);
   /** An empty entry with the entry style, `extraStyle` added. */
   wxTextCtrl *MakeEntry(int id, int width, int height, long extraStyle = wxTE_PROCESS_ENTER);
@@ -315,14 +319,47 @@ private:
   qorGUIButton *MakeButton(int id, const wxString &text, int width, int height);
   /** A row of two windows without gaps, appended with `flag` | wxALL. */
   void AddPair(wxWindow *first, wxWindow *second, long flag);
-  void AddNumberRow(int id, const wxString &label, bool labelWithoutId, wxTextCtrl *&entry);
-  void MakeTextRow(int id,
-                   const wxString &label,
-                   const wxString &tooltip,
-                   bool multiline,
-                   bool password,
-                   wxTextCtrl *&entry,
-                   int &entryId);
+  /**
+    A labelled entry row (no label when `label` is empty); with `labelWithoutId` the label
+    takes no widget id.
+  */
+  wxTextCtrl *AddEntryRow(int id,
+                          const wxString &label,
+                          bool labelWithoutId,
+                          int height,
+                          long style = wxTE_PROCESS_ENTER);
+  wxTextCtrl *AddTextRow(int id, const wxString &label, bool multiline, bool password);
+  /** A label and a button of the row's remaining width. */
+  void AddLabelledButton(wxStaticText *labelText,
+                         int id,
+                         const wxString &buttonText,
+                         const wxString &tooltip);
+  /** Appends the control behind a label (none when empty), both showing the tooltip. */
+  void AddWithTippedLabel(wxWindow *control,
+                          int id,
+                          const wxString &label,
+                          const wxString &tooltip);
+  /** Sizes a list (width -1: the row's width) and appends it behind its label. */
+  void AddListRow(wxWindow *list,
+                  int id,
+                  const wxString &label,
+                  int width,
+                  int height,
+                  const wxString &tooltip);
+
+  /** `count` entries bound to var[0..count-1], with gaps between them; `colours` may be null. */
+  void AddVectorEntries(wxSizer *row,
+                        int id,
+                        double *var,
+                        int count,
+                        int width,
+                        double minimum,
+                        double maximum,
+                        int digits,
+                        const wxString &tooltip,
+                        const wxColour *colours);
+  /** Label (null: none), entry (hidden unless shown) and slider in one row. */
+  void AddSliderRow(wxStaticText *labelText, wxTextCtrl *entry, wxWindow *slider, bool showEntry);
 
   /** Sends an event for a command of one of the panel's controls. */
   void Forward(int id, long arg);

@@ -24,11 +24,12 @@ wxBEGIN_EVENT_TABLE(qorGUICheckTreeEvtHandler, wxEvtHandler)
   EVT_MOUSEWHEEL(qorGUICheckTreeEvtHandler::OnMouseEvent)
 wxEND_EVENT_TABLE()
 
-void qorGUICheckTreeEvtHandler::OnMouseDown(wxMouseEvent &event)
+void qorGUICheckTreeEvtHandler::PassToTree(wxMouseEvent &event,
+                                           void (qorGUICheckTree::*handler)(wxMouseEvent &))
 {
   if (m_Tree)
   {
-    m_Tree->OnMouseDown(event);
+    (m_Tree->*handler)(event);
   }
   else
   {
@@ -36,16 +37,14 @@ void qorGUICheckTreeEvtHandler::OnMouseDown(wxMouseEvent &event)
   }
 }
 
+void qorGUICheckTreeEvtHandler::OnMouseDown(wxMouseEvent &event)
+{
+  PassToTree(event, &qorGUICheckTree::OnMouseDown);
+}
+
 void qorGUICheckTreeEvtHandler::OnRightUp(wxMouseEvent &event)
 {
-  if (m_Tree)
-  {
-    m_Tree->OnContextMenu(event);
-  }
-  else
-  {
-    event.Skip();
-  }
+  PassToTree(event, &qorGUICheckTree::OnContextMenu);
 }
 
 void qorGUICheckTreeEvtHandler::OnLeftUp(wxMouseEvent &event)
@@ -58,12 +57,5 @@ void qorGUICheckTreeEvtHandler::OnLeftUp(wxMouseEvent &event)
 
 void qorGUICheckTreeEvtHandler::OnMouseEvent(wxMouseEvent &event)
 {
-  if (m_Tree)
-  {
-    m_Tree->OnMouseEvent(event);
-  }
-  else
-  {
-    event.Skip();
-  }
+  PassToTree(event, &qorGUICheckTree::OnMouseEvent);
 }

@@ -22,6 +22,9 @@ protected:
   qorGUICheckTree *m_Tree;
 
 private:
+  /** The tree's handler takes the event; without a tree it goes on to the control. */
+  void PassToTree(wxMouseEvent &event, void (qorGUICheckTree::*handler)(wxMouseEvent &));
+
   wxDECLARE_DYNAMIC_CLASS(qorGUICheckTreeEvtHandler);
   wxDECLARE_EVENT_TABLE();
 };

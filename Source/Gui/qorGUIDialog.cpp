@@ -149,27 +149,24 @@ void qorGUIDialog::OnOK(wxCommandEvent &)
     return;
   }
   TransferDataFromWindow();
-  // Hiding a modal dialog would end it as cancelled on GTK: end it explicitly.
-  if (IsModal())
-  {
-    EndModal(wxID_OK);
-  }
-  else
-  {
-    SetReturnCode(wxID_OK);
-    Hide();
-  }
+  Finish(wxID_OK);
 }
 
 void qorGUIDialog::OnCancel(wxCommandEvent &)
 {
+  Finish(wxID_CANCEL);
+}
+
+void qorGUIDialog::Finish(int code)
+{
+  // Hiding a modal dialog would end it as cancelled on GTK: end it explicitly.
   if (IsModal())
   {
-    EndModal(wxID_CANCEL);
+    EndModal(code);
   }
   else
   {
-    SetReturnCode(wxID_CANCEL);
+    SetReturnCode(code);
     Hide();
   }
 }

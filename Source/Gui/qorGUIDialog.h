@@ -64,6 +64,9 @@ protected:
   bool m_Fitted = false;
 
 private:
+  /** Ends the dialog with `code`, modal or not. */
+  void Finish(int code);
+
   /** Set while a close request is handled, so that a second one is ignored. */
   bool m_Closing = false;
 

@@ -40,10 +40,8 @@ qorGUIPicButton::qorGUIPicButton(wxWindow *parent,
                                  int eventId,
                                  qorObserver *listener,
                                  int offset)
-  : m_Id(eventId)
-  , m_Listener(listener)
+  : qorGUIPicButton(parent, Picture(pictureName), eventId, listener, offset)
 {
-  Build(parent, Picture(pictureName), offset);
 }
 
 void qorGUIPicButton::Build(wxWindow *parent, const wxBitmap &bitmap, int offset)

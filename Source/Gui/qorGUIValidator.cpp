@@ -96,32 +96,11 @@ wxBEGIN_EVENT_TABLE(qorGUIValidator, wxValidator)
 wxEND_EVENT_TABLE();
 // clang-format on
 
-void qorGUIValidator::Init(qorObserver *listener, int widgetId, wxWindow *control)
+qorGUIValidator::qorGUIValidator(int mode, qorObserver *listener, int widgetId, wxWindow *control)
+  : m_Mode(mode)
+  , m_Listener(listener)
+  , m_WidgetId(widgetId)
 {
-  m_Mode = BIND_NONE;
-  m_Label = nullptr;
-  m_Entry = nullptr;
-  m_Slider = nullptr;
-  m_FloatSlider = nullptr;
-  m_CheckBox = nullptr;
-  m_RadioBox = nullptr;
-  m_ComboBox = nullptr;
-  m_Button = nullptr;
-  m_ListBox = nullptr;
-  m_ListCtrl = nullptr;
-  m_FloatVar = nullptr;
-  m_DoubleVar = nullptr;
-  m_IntVar = nullptr;
-  m_WxStringVar = nullptr;
-  m_StringVar = nullptr;
-  m_ColourVar = nullptr;
-  m_FloatMax = m_FloatMin = -1;
-  m_DoubleMin = m_DoubleMax = -1.0;
-  m_IntMax = m_IntMin = -1;
-  m_Selection = 0;
-  m_Listener = listener;
-  m_WidgetId = widgetId;
-  m_Digits = -1;
   m_validatorWindow = control;
 }
 
@@ -129,9 +108,8 @@ qorGUIValidator::qorGUIValidator(qorObserver *listener,
                                  int widgetId,
                                  wxStaticText *label,
                                  qorString *var)
+  : qorGUIValidator(BIND_LABEL, listener, widgetId, label)
 {
-  Init(listener, widgetId, label);
-  m_Mode = BIND_LABEL;
   m_Label = label;
   m_StringVar = var;
 }
@@ -140,9 +118,8 @@ qorGUIValidator::qorGUIValidator(qorObserver *listener,
                                  int widgetId,
                                  wxStaticText *label,
                                  wxString *var)
+  : qorGUIValidator(BIND_LABEL, listener, widgetId, label)
 {
-  Init(listener, widgetId, label);
-  m_Mode = BIND_LABEL;
   m_Label = label;
   m_WxStringVar = var;
 }
@@ -151,9 +128,8 @@ qorGUIValidator::qorGUIValidator(qorObserver *listener,
                                  int widgetId,
                                  wxTextCtrl *entry,
                                  wxString *var)
+  : qorGUIValidator(BIND_WX_TEXT, listener, widgetId, entry)
 {
-  Init(listener, widgetId, entry);
-  m_Mode = BIND_WX_TEXT;
   m_Entry = entry;
   m_WxStringVar = var;
 }
@@ -162,9 +138,8 @@ qorGUIValidator::qorGUIValidator(qorObserver *listener,
                                  int widgetId,
                                  wxTextCtrl *entry,
                                  qorString *var)
+  : qorGUIValidator(BIND_TEXT, listener, widgetId, entry)
 {
-  Init(listener, widgetId, entry);
-  m_Mode = BIND_TEXT;
   m_Entry = entry;
   m_StringVar = var;
 }
@@ -175,9 +150,8 @@ qorGUIValidator::qorGUIValidator(qorObserver *listener,
                                  int *var,
                                  int minimum,
                                  int maximum)
+  : qorGUIValidator(BIND_INT, listener, widgetId, entry)
 {
-  Init(listener, widgetId, entry);
-  m_Mode = BIND_INT;
   m_Entry = entry;
   m_IntVar = var;
   m_IntMin = minimum;
@@ -191,9 +165,8 @@ qorGUIValidator::qorGUIValidator(qorObserver *listener,
                                  float minimum,
                                  float maximum,
                                  int digits)
+  : qorGUIValidator(BIND_FLOAT, listener, widgetId, entry)
 {
-  Init(listener, widgetId, entry);
-  m_Mode = BIND_FLOAT;
   m_Entry = entry;
   m_FloatVar = var;
   m_FloatMin = minimum;
@@ -208,9 +181,8 @@ qorGUIValidator::qorGUIValidator(qorObserver *listener,
                                  double minimum,
                                  double maximum,
                                  int digits)
+  : qorGUIValidator(BIND_DOUBLE, listener, widgetId, entry)
 {
-  Init(listener, widgetId, entry);
-  m_Mode = BIND_DOUBLE;
   m_Entry = entry;
   m_DoubleVar = var;
   m_DoubleMin = minimum;
@@ -223,9 +195,8 @@ qorGUIValidator::qorGUIValidator(qorObserver *listener,
                                  wxSlider *slider,
                                  int *var,
                                  wxTextCtrl *entry)
+  : qorGUIValidator(BIND_SLIDER, listener, widgetId, slider)
 {
-  Init(listener, widgetId, slider);
-  m_Mode = BIND_SLIDER;
   m_Slider = slider;
   m_IntVar = var;
   m_Entry = entry;
@@ -238,9 +209,8 @@ qorGUIValidator::qorGUIValidator(qorObserver *listener,
                                  wxSlider *slider,
                                  int minimum,
                                  int maximum)
+  : qorGUIValidator(BIND_SLIDER_ENTRY, listener, widgetId, entry)
 {
-  Init(listener, widgetId, entry);
-  m_Mode = BIND_SLIDER_ENTRY;
   m_Entry = entry;
   m_IntVar = var;
   m_Slider = slider;
@@ -253,9 +223,8 @@ qorGUIValidator::qorGUIValidator(qorObserver *listener,
                                  qorGUIFloatSlider *slider,
                                  double *var,
                                  wxTextCtrl *entry)
+  : qorGUIValidator(BIND_FLOAT_SLIDER, listener, widgetId, slider)
 {
-  Init(listener, widgetId, slider);
-  m_Mode = BIND_FLOAT_SLIDER;
   m_FloatSlider = slider;
   m_DoubleVar = var;
   m_Entry = entry;
@@ -268,9 +237,8 @@ qorGUIValidator::qorGUIValidator(qorObserver *listener,
                                  qorGUIFloatSlider *slider,
                                  double minimum,
                                  double maximum)
+  : qorGUIValidator(BIND_FLOAT_SLIDER_ENTRY, listener, widgetId, entry)
 {
-  Init(listener, widgetId, entry);
-  m_Mode = BIND_FLOAT_SLIDER_ENTRY;
   m_Entry = entry;
   m_DoubleVar = var;
   m_FloatSlider = slider;
@@ -279,47 +247,41 @@ qorGUIValidator::qorGUIValidator(qorObserver *listener,
 }
 
 qorGUIValidator::qorGUIValidator(qorObserver *listener, int widgetId, wxCheckBox *box, int *var)
+  : qorGUIValidator(BIND_CHECK, listener, widgetId, box)
 {
-  Init(listener, widgetId, box);
-  m_Mode = BIND_CHECK;
   m_CheckBox = box;
   m_IntVar = var;
 }
 
 qorGUIValidator::qorGUIValidator(qorObserver *listener, int widgetId, wxRadioBox *box, int *var)
+  : qorGUIValidator(BIND_RADIO, listener, widgetId, box)
 {
-  Init(listener, widgetId, box);
-  m_Mode = BIND_RADIO;
   m_RadioBox = box;
   m_IntVar = var;
 }
 
 qorGUIValidator::qorGUIValidator(qorObserver *listener, int widgetId, wxComboBox *box, int *var)
+  : qorGUIValidator(BIND_COMBO, listener, widgetId, box)
 {
-  Init(listener, widgetId, box);
-  m_Mode = BIND_COMBO;
   m_ComboBox = box;
   m_IntVar = var;
 }
 
 qorGUIValidator::qorGUIValidator(qorObserver *listener, int widgetId, wxListBox *list)
+  : qorGUIValidator(BIND_LIST_BOX, listener, widgetId, list)
 {
-  Init(listener, widgetId, list);
-  m_Mode = BIND_LIST_BOX;
   m_ListBox = list;
 }
 
 qorGUIValidator::qorGUIValidator(qorObserver *listener, int widgetId, wxListCtrl *list)
+  : qorGUIValidator(BIND_LIST_CTRL, listener, widgetId, list)
 {
-  Init(listener, widgetId, list);
-  m_Mode = BIND_LIST_CTRL;
   m_ListCtrl = list;
 }
 
 qorGUIValidator::qorGUIValidator(qorObserver *listener, int widgetId, wxButton *button)
+  : qorGUIValidator(BIND_BUTTON, listener, widgetId, button)
 {
-  Init(listener, widgetId, button);
-  m_Mode = BIND_BUTTON;
   m_Button = button;
 }
 
@@ -328,9 +290,8 @@ qorGUIValidator::qorGUIValidator(qorObserver *listener,
                                  wxButton *button,
                                  qorString *var,
                                  wxTextCtrl *entry)
+  : qorGUIValidator(BIND_DIR, listener, widgetId, button)
 {
-  Init(listener, widgetId, button);
-  m_Mode = BIND_DIR;
   m_Button = button;
   m_StringVar = var;
   m_Entry = entry;
@@ -341,9 +302,8 @@ qorGUIValidator::qorGUIValidator(qorObserver *listener,
                                  wxButton *button,
                                  wxColour *var,
                                  wxTextCtrl *entry)
+  : qorGUIValidator(BIND_COLOUR, listener, widgetId, button)
 {
-  Init(listener, widgetId, button);
-  m_Mode = BIND_COLOUR;
   m_Button = button;
   m_ColourVar = var;
   m_Entry = entry;
@@ -408,6 +368,12 @@ bool qorGUIValidator::IsEntryMode() const
     default:
       return false;
   }
+}
+
+bool qorGUIValidator::ConfirmsOnEnter() const
+{
+  return m_Mode == BIND_WX_TEXT || m_Mode == BIND_TEXT || m_Mode == BIND_INT ||
+         m_Mode == BIND_FLOAT || m_Mode == BIND_DOUBLE || m_Mode == BIND_FLOAT_SLIDER_ENTRY;
 }
 
 bool qorGUIValidator::IsRealMode() const
@@ -516,24 +482,10 @@ bool qorGUIValidator::TransferToWindow()
         m_Entry->ChangeValue(wxString::FromUTF8(m_StringVar->GetCStr()));
       }
       break;
-    case BIND_INT:
-      if (m_Entry && m_IntVar)
-      {
-        *m_IntVar = std::clamp(*m_IntVar, m_IntMin, std::max(m_IntMin, m_IntMax));
-        m_Entry->ChangeValue(FormatVariable());
-      }
-      break;
     case BIND_FLOAT:
       if (m_Entry && m_FloatVar)
       {
         *m_FloatVar = std::clamp(*m_FloatVar, m_FloatMin, std::max(m_FloatMin, m_FloatMax));
-        m_Entry->ChangeValue(FormatVariable());
-      }
-      break;
-    case BIND_DOUBLE:
-      if (m_Entry && m_DoubleVar)
-      {
-        *m_DoubleVar = std::clamp(*m_DoubleVar, m_DoubleMin, std::max(m_DoubleMin, m_DoubleMax));
         m_Entry->ChangeValue(FormatVariable());
       }
       break;
@@ -547,12 +499,13 @@ bool qorGUIValidator::TransferToWindow()
         }
       }
       break;
+    case BIND_INT:
     case BIND_SLIDER_ENTRY:
       if (m_Entry && m_IntVar)
       {
         *m_IntVar = std::clamp(*m_IntVar, m_IntMin, std::max(m_IntMin, m_IntMax));
         m_Entry->ChangeValue(FormatVariable());
-        if (m_Slider)
+        if (m_Mode == BIND_SLIDER_ENTRY && m_Slider)
         {
           m_Slider->SetValue(*m_IntVar);
         }
@@ -568,12 +521,13 @@ bool qorGUIValidator::TransferToWindow()
         }
       }
       break;
+    case BIND_DOUBLE:
     case BIND_FLOAT_SLIDER_ENTRY:
       if (m_Entry && m_DoubleVar)
       {
         *m_DoubleVar = std::clamp(*m_DoubleVar, m_DoubleMin, std::max(m_DoubleMin, m_DoubleMax));
         m_Entry->ChangeValue(FormatVariable());
-        if (m_FloatSlider)
+        if (m_Mode == BIND_FLOAT_SLIDER_ENTRY && m_FloatSlider)
         {
           m_FloatSlider->SetValue(*m_DoubleVar);
         }
@@ -824,10 +778,7 @@ void qorGUIValidator::OnChar(wxKeyEvent &event)
   {
     key = event.GetKeyCode();
   }
-  const bool confirms = m_Mode == BIND_WX_TEXT || m_Mode == BIND_TEXT || m_Mode == BIND_INT ||
-                        m_Mode == BIND_FLOAT || m_Mode == BIND_DOUBLE ||
-                        m_Mode == BIND_FLOAT_SLIDER_ENTRY;
-  if (confirms && (key == WXK_RETURN || key == WXK_TAB) && IsValid())
+  if (ConfirmsOnEnter() && (key == WXK_RETURN || key == WXK_TAB) && IsValid())
   {
     ConfirmEntry();
     if (key == WXK_TAB)
@@ -862,10 +813,7 @@ void qorGUIValidator::OnChar(wxKeyEvent &event)
 
 void qorGUIValidator::OnTextEnter(wxCommandEvent &event)
 {
-  const bool confirms = m_Mode == BIND_WX_TEXT || m_Mode == BIND_TEXT || m_Mode == BIND_INT ||
-                        m_Mode == BIND_FLOAT || m_Mode == BIND_DOUBLE ||
-                        m_Mode == BIND_FLOAT_SLIDER_ENTRY;
-  if (confirms && IsValid())
+  if (ConfirmsOnEnter() && IsValid())
   {
     ConfirmEntry();
     return;

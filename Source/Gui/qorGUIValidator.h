@@ -154,43 +154,46 @@ protected:
   void OnScroll(wxScrollEvent &event);
 
 private:
-  void Init(qorObserver *listener, int widgetId, wxWindow *control);
+  /** What every binding shares: the mode, the listener, the widget id and the window. */
+  qorGUIValidator(int mode, qorObserver *listener, int widgetId, wxWindow *control);
   /** Enter in an entry: clamp, take the value and report it. */
   void ConfirmEntry();
   void Notify(wxWindow *sender);
   bool IsEntryMode() const;
   bool IsNumberMode() const;
   bool IsRealMode() const;
+  /** Modes where Enter (and Tab) confirms the typed text. */
+  bool ConfirmsOnEnter() const;
   /** The variable as the entry shows it. */
   wxString FormatVariable() const;
 
-  int m_Mode;
-  wxStaticText *m_Label;
-  wxTextCtrl *m_Entry;
-  wxSlider *m_Slider;
-  qorGUIFloatSlider *m_FloatSlider;
-  wxCheckBox *m_CheckBox;
-  wxRadioBox *m_RadioBox;
-  wxComboBox *m_ComboBox;
-  wxButton *m_Button;
-  wxListBox *m_ListBox;
-  wxListCtrl *m_ListCtrl;
-  float *m_FloatVar;
-  double *m_DoubleVar;
-  int *m_IntVar;
-  wxString *m_WxStringVar;
-  qorString *m_StringVar;
-  wxColour *m_ColourVar;
-  float m_FloatMax;
-  float m_FloatMin;
-  double m_DoubleMin;
-  double m_DoubleMax;
-  int m_IntMax;
-  int m_IntMin;
-  int m_Selection;
-  qorObserver *m_Listener;
-  int m_WidgetId;
-  int m_Digits;
+  int m_Mode = BIND_NONE;
+  wxStaticText *m_Label = nullptr;
+  wxTextCtrl *m_Entry = nullptr;
+  wxSlider *m_Slider = nullptr;
+  qorGUIFloatSlider *m_FloatSlider = nullptr;
+  wxCheckBox *m_CheckBox = nullptr;
+  wxRadioBox *m_RadioBox = nullptr;
+  wxComboBox *m_ComboBox = nullptr;
+  wxButton *m_Button = nullptr;
+  wxListBox *m_ListBox = nullptr;
+  wxListCtrl *m_ListCtrl = nullptr;
+  float *m_FloatVar = nullptr;
+  double *m_DoubleVar = nullptr;
+  int *m_IntVar = nullptr;
+  wxString *m_WxStringVar = nullptr;
+  qorString *m_StringVar = nullptr;
+  wxColour *m_ColourVar = nullptr;
+  float m_FloatMax = -1;
+  float m_FloatMin = -1;
+  double m_DoubleMin = -1.0;
+  double m_DoubleMax = -1.0;
+  int m_IntMax = -1;
+  int m_IntMin = -1;
+  int m_Selection = 0;
+  qorObserver *m_Listener = nullptr;
+  int m_WidgetId = 0;
+  int m_Digits = -1;
 
   wxDECLARE_EVENT_TABLE();
 };

@@ -217,19 +217,7 @@ TEST_F(qorGUIRowsTest, ChoiceRowsStoreTheChoiceBeforeTheOwnerHears)
 {
   int flag = 0, onBox = 1, combo = 0, radio = 0;
   const wxString choices[] = { "x", "y", "z" };
-  struct Checker : qorObserver
-  {
-    void OnEvent(qorEventBase *e) override
-    {
-      Seen.push_back({ e->GetId(), *Vars[e->GetId() - MINID] });
-    }
-    int *Vars[4];
-    std::vector<std::pair<int, int>> Seen;
-  } owner;
-  owner.Vars[0] = &flag;
-  owner.Vars[1] = &flag;
-  owner.Vars[2] = &combo;
-  owner.Vars[3] = &radio;
+  qorValueAtEventRecorder owner(MINID, { &flag, &flag, &combo, &radio });
   m_Gui->SetListener(&owner);
   m_Gui->Bool(ModuleA, "Flag", &flag);
   m_Gui->Bool(ModuleA, "On the box", &onBox, true);
@@ -453,13 +441,18 @@ TEST_F(qorGUIRowsTest, RealInputTypingReachesTheOwnerOnce)
   }
   entry->SelectAll();
   wxUIActionSimulator typist;
+  // The simulated keys arrive through the window system's queue.
+  const auto settle = []
+  {
+    for (int i = 0; i < 20; ++i)
+    {
+      wxYield();
+      wxMilliSleep(10);
+    }
+  };
   typist.Text("5x0");
   typist.Char(WXK_RETURN);
-  for (int i = 0; i < 20; ++i)
-  {
-    wxYield();
-    wxMilliSleep(10);
-  }
+  settle();
   EXPECT_EQ(n, 10);
   EXPECT_EQ(entry->GetValue(), "10");
   ASSERT_EQ(m_Owner.Events.size(), 1u);
@@ -469,11 +462,7 @@ TEST_F(qorGUIRowsTest, RealInputTypingReachesTheOwnerOnce)
   entry->SelectAll();
   typist.Text("-3");
   typist.Char(WXK_TAB);
-  for (int i = 0; i < 20; ++i)
-  {
-    wxYield();
-    wxMilliSleep(10);
-  }
+  settle();
   EXPECT_EQ(n, 1);
   EXPECT_EQ(entry->GetValue(), "1");
   EXPECT_EQ(m_Owner.Events.size(), 2u);

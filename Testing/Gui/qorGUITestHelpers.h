@@ -14,6 +14,7 @@
 #include <wx/frame.h>
 #include <wx/window.h>
 
+#include <utility>
 #include <vector>
 
 /** Keeps a copy of every event it receives. */
@@ -40,6 +41,31 @@ public:
   }
 
   std::vector<Record> Events;
+};
+
+/**
+  Records each event's id with the value its variable holds when the owner hears it; the
+  variable of id `firstId` + k is `vars`[k].
+*/
+class qorValueAtEventRecorder : public qorObserver
+{
+public:
+  qorValueAtEventRecorder(int firstId, std::vector<int *> vars)
+    : m_FirstId(firstId)
+    , m_Vars(std::move(vars))
+  {
+  }
+
+  void OnEvent(qorEventBase *event) override
+  {
+    Seen.push_back({ event->GetId(), *m_Vars[event->GetId() - m_FirstId] });
+  }
+
+  std::vector<std::pair<int, int>> Seen;
+
+private:
+  int m_FirstId;
+  std::vector<int *> m_Vars;
 };
 
 /**

@@ -337,18 +337,7 @@ TEST_F(qorGUIValidatorTest, ChoicesStoreTheirStateBeforeTheOwnerHears)
   wxComboBox *comboBox = new wxComboBox(
     m_Window.Frame, WidgetId + 2, "", wxDefaultPosition, wxDefaultSize, 3, choices, wxCB_READONLY);
 
-  struct Checker : qorObserver
-  {
-    void OnEvent(qorEventBase *e) override
-    {
-      Seen.push_back({ e->GetId(), *Vars[e->GetId() - WidgetId] });
-    }
-    int *Vars[3];
-    std::vector<std::pair<int, int>> Seen;
-  } owner;
-  owner.Vars[0] = &checked;
-  owner.Vars[1] = &radio;
-  owner.Vars[2] = &combo;
+  qorValueAtEventRecorder owner(WidgetId, { &checked, &radio, &combo });
   check->SetValidator(qorGUIValidator(&owner, WidgetId, check, &checked));
   radioBox->SetValidator(qorGUIValidator(&owner, WidgetId + 1, radioBox, &radio));
   comboBox->SetValidator(qorGUIValidator(&owner, WidgetId + 2, comboBox, &combo));

@@ -5,19 +5,13 @@
 #include "qorGUITestHelpers.h"
 #include "qorGUIWizardPageNew.h"
 #include "qorIds.h"
+#include "qorRenderTestHelpers.h"
 #include "qorTestRecorders.h"
 
 #include <gtest/gtest.h>
-#include <vtkActor.h>
 #include <vtkAutoInit.h>
-#include <vtkDoubleArray.h>
 #include <vtkLookupTable.h>
 #include <vtkNew.h>
-#include <vtkPlaneSource.h>
-#include <vtkPointData.h>
-#include <vtkPolyData.h>
-#include <vtkPolyDataMapper.h>
-#include <vtkProperty.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
 #include <vtkUnsignedCharArray.h>
@@ -261,30 +255,8 @@ TEST_F(qorGUIWizardTest, WindowingSliderDrivesThePreviewsLookupTable)
   qorGUIWizardPageNew *page = NewPage(qorGUIWizardPageNew::PAGE_PREVIEW, true);
   qorFakeRenderUnit *unit = qorFakeRenderUnit::Last;
 
-  // The owner's preview: a plane whose every point has the grey value 100.
-  vtkNew<vtkPlaneSource> plane;
-  plane->Update();
-  vtkNew<vtkPolyData> image;
-  image->DeepCopy(plane->GetOutput());
-  vtkNew<vtkDoubleArray> grey;
-  for (vtkIdType i = 0; i < image->GetNumberOfPoints(); ++i)
-  {
-    grey->InsertNextValue(100);
-  }
-  image->GetPointData()->SetScalars(grey);
   vtkNew<vtkLookupTable> lut;
-  lut->SetSaturationRange(0, 0);
-  lut->SetValueRange(0, 1);
-  lut->Build();
-  vtkNew<vtkPolyDataMapper> mapper;
-  mapper->SetInputData(image);
-  mapper->SetLookupTable(lut);
-  mapper->UseLookupTableScalarRangeOn();
-  vtkNew<vtkActor> preview;
-  preview->SetMapper(mapper);
-  preview->GetProperty()->SetAmbient(1);
-  preview->GetProperty()->SetDiffuse(0);
-  unit->GetFrontRenderer()->AddActor(preview);
+  qorAddGreyPlanePreview(unit->GetFrontRenderer(), lut);
 
   const double range[2] = { 0, 400 }, window[2] = { 0, 200 };
   page->SetWindowing(range, window);

@@ -4,47 +4,19 @@
 #include "qorIds.h"
 #include "qorRWI.h"
 #include "qorRWIBase.h"
+#include "qorRenderTestHelpers.h"
 
 #include <gtest/gtest.h>
 #include <vtkActor.h>
 #include <vtkCamera.h>
 #include <vtkGenericOpenGLRenderWindow.h>
-#include <vtkImageData.h>
 #include <vtkNew.h>
 #include <vtkPolyDataMapper.h>
 #include <vtkProperty.h>
 #include <vtkRenderer.h>
 #include <vtkSphereSource.h>
-#include <vtkWindowToImageFilter.h>
-#include <wx/app.h>
-#include <wx/time.h>
 
 #include <vector>
-
-namespace
-{
-/** Lets the window system map the dialog until the unit can draw. */
-bool WaitUntilDrawable(qorRWIBase *canvas)
-{
-  const wxLongLong end = wxGetLocalTimeMillis() + 5000;
-  while (wxGetLocalTimeMillis() < end)
-  {
-    wxTheApp->Yield(true);
-    if (canvas->Render())
-    {
-      return true;
-    }
-    wxMilliSleep(10);
-  }
-  return false;
-}
-
-std::vector<int> Pixel(vtkImageData *image, int x, int y)
-{
-  const auto *p = static_cast<unsigned char *>(image->GetScalarPointer(x, y, 0));
-  return {p[0], p[1], p[2]};
-}
-} // namespace
 
 TEST(qorGUIDialogPreview, StyleChoosesRenderWindowAndPanel)
 {
@@ -93,7 +65,7 @@ TEST(qorGUIDialogPreview, RendersTheOwnersActors)
 
   dialog->Fit();
   dialog->Show();
-  ASSERT_TRUE(WaitUntilDrawable(rwi->GetRWIBase()));
+  ASSERT_TRUE(qorWaitUntilDrawable([rwi] { return rwi->GetRWIBase()->Render(); }));
   rwi->CameraSet(CAMERA_CT, 1);
   rwi->CameraUpdate();
 
@@ -104,20 +76,13 @@ TEST(qorGUIDialogPreview, RendersTheOwnersActors)
   EXPECT_TRUE(rwi->GetCamera()->GetParallelProjection());
   EXPECT_NEAR(rwi->GetCamera()->GetParallelScale(), 0.52 * 40, 1);
 
-  vtkNew<vtkWindowToImageFilter> capture;
-  capture->SetInput(rwi->GetRenderWindow());
-  capture->ShouldRerenderOff();
-  capture->ReadFrontBufferOff();
-  rwi->GetRenderWindow()->SwapBuffersOff();
-  rwi->CameraUpdate();
-  capture->Update();
-  rwi->GetRenderWindow()->SwapBuffersOn();
-  vtkImageData *image = capture->GetOutput();
+  vtkSmartPointer<vtkImageData> image =
+    qorCaptureRendering(rwi->GetRenderWindow(), [rwi] { rwi->CameraUpdate(); });
   int dims[3];
   image->GetDimensions(dims);
   EXPECT_EQ(dims[0], 500);
   EXPECT_EQ(dims[1], 500);
-  EXPECT_EQ(Pixel(image, 250, 250), (std::vector<int>{0, 255, 0}));
-  EXPECT_EQ(Pixel(image, 2, 2), (std::vector<int>{71, 71, 71}));
+  EXPECT_EQ(qorPixel(image, 250, 250), (std::vector<int>{0, 255, 0}));
+  EXPECT_EQ(qorPixel(image, 2, 2), (std::vector<int>{71, 71, 71}));
   dialog->Destroy();
 }

@@ -6,61 +6,26 @@
 #include "qorIds.h"
 #include "qorRWI.h"
 #include "qorRWIBase.h"
+#include "qorRenderTestHelpers.h"
 
 #include <gtest/gtest.h>
-#include <vtkActor.h>
-#include <vtkDoubleArray.h>
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkImageData.h>
 #include <vtkLookupTable.h>
 #include <vtkNew.h>
-#include <vtkPlaneSource.h>
-#include <vtkPointData.h>
-#include <vtkPolyData.h>
-#include <vtkPolyDataMapper.h>
-#include <vtkProperty.h>
-#include <vtkRenderer.h>
-#include <vtkWindowToImageFilter.h>
-#include <wx/app.h>
-#include <wx/time.h>
 
 #include <vector>
 
 namespace
 {
-/** Lets the window system map the wizard until the unit can draw. */
-bool WaitUntilDrawable(qorRWIBase *canvas)
-{
-  const wxLongLong end = wxGetLocalTimeMillis() + 5000;
-  while (wxGetLocalTimeMillis() < end)
-  {
-    wxTheApp->Yield(true);
-    if (canvas->Render())
-    {
-      return true;
-    }
-    wxMilliSleep(10);
-  }
-  return false;
-}
-
 /** The red, green and blue at the centre of the unit's window, rendered afresh. */
 std::vector<int> CentrePixel(qorGUIRenderUnit *unit, qorRWI *rwi)
 {
-  vtkNew<vtkWindowToImageFilter> capture;
-  capture->SetInput(rwi->GetRenderWindow());
-  capture->ShouldRerenderOff();
-  capture->ReadFrontBufferOff();
-  rwi->GetRenderWindow()->SwapBuffersOff();
-  unit->CameraUpdate();
-  capture->Update();
-  rwi->GetRenderWindow()->SwapBuffersOn();
-  vtkImageData *image = capture->GetOutput();
+  vtkSmartPointer<vtkImageData> image =
+    qorCaptureRendering(rwi->GetRenderWindow(), [unit] { unit->CameraUpdate(); });
   int dims[3];
   image->GetDimensions(dims);
-  const auto *p =
-    static_cast<unsigned char *>(image->GetScalarPointer(dims[0] / 2, dims[1] / 2, 0));
-  return { p[0], p[1], p[2] };
+  return qorPixel(image, dims[0] / 2, dims[1] / 2);
 }
 } // namespace
 
@@ -78,35 +43,13 @@ TEST(qorRWIRenderUnit, WizardPageWindowsItsPreviewInARealRenderWindow)
   EXPECT_EQ(rwi->GetRWIBase()->GetMinSize(), wxSize(512, 384));
   EXPECT_EQ(rwi->GetCameraPosition(), CAMERA_CT);
 
-  // The owner's preview: a plane whose every point has the grey value 100.
-  vtkNew<vtkPlaneSource> plane;
-  plane->Update();
-  vtkNew<vtkPolyData> image;
-  image->DeepCopy(plane->GetOutput());
-  vtkNew<vtkDoubleArray> grey;
-  for (vtkIdType i = 0; i < image->GetNumberOfPoints(); ++i)
-  {
-    grey->InsertNextValue(100);
-  }
-  image->GetPointData()->SetScalars(grey);
   vtkNew<vtkLookupTable> lut;
-  lut->SetSaturationRange(0, 0);
-  lut->SetValueRange(0, 1);
-  lut->Build();
-  vtkNew<vtkPolyDataMapper> mapper;
-  mapper->SetInputData(image);
-  mapper->SetLookupTable(lut);
-  mapper->UseLookupTableScalarRangeOn();
-  vtkNew<vtkActor> preview;
-  preview->SetMapper(mapper);
-  preview->GetProperty()->SetAmbient(1);
-  preview->GetProperty()->SetDiffuse(0);
-  unit->GetFrontRenderer()->AddActor(preview);
+  qorAddGreyPlanePreview(unit->GetFrontRenderer(), lut);
 
   wizard->SetFirstPage(page);
   wizard->ShowPage(page);
   wizard->Show();
-  ASSERT_TRUE(WaitUntilDrawable(rwi->GetRWIBase()));
+  ASSERT_TRUE(qorWaitUntilDrawable([rwi] { return rwi->GetRWIBase()->Render(); }));
   rwi->CameraSet(CAMERA_CT, 1);
 
   const double range[2] = { 0, 400 }, window[2] = { 0, 200 };
