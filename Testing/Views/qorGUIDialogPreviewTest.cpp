@@ -1,4 +1,4 @@
-#include "../Gui/qorGUITestHelpers.h"
+#include "qorGUITestHelpers.h"
 #include "qorGUI.h"
 #include "qorGUIDialogPreview.h"
 #include "qorIds.h"

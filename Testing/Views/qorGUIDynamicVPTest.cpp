@@ -1,4 +1,4 @@
-#include "../Gui/qorGUITestHelpers.h"
+#include "qorGUITestHelpers.h"
 #include "qorGUI.h"
 #include "qorGUIDynamicVP.h"
 #include "qorGUIScrolledPanel.h"

@@ -1,5 +1,5 @@
 #include "qorRWIRenderUnit.h"
-#include "../Gui/qorGUITestHelpers.h"
+#include "qorGUITestHelpers.h"
 #include "qorGUILutSlider.h"
 #include "qorGUIWizard.h"
 #include "qorGUIWizardPageNew.h"
