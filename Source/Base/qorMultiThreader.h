@@ -1,20 +1,12 @@
 #ifndef qorMultiThreader_h
 #define qorMultiThreader_h
 
+#include "qorThreadInfo.h"
+
 #include <memory>
 #include <thread>
 
 class qorMutexLock;
-
-/** What a worker receives: its slot, its active flag and lock, and the caller's data. */
-struct qorThreadInfo
-{
-  int ThreadID = 0;
-  int NumberOfThreads = 1;
-  int *ActiveFlag = nullptr;
-  qorMutexLock *ActiveFlagLock = nullptr;
-  void *UserData = nullptr;
-};
 
 using qorThreadFunctionType = void (*)(qorThreadInfo *);
 
