@@ -13,6 +13,7 @@ packages=(
   libglew-dev
   libgtest-dev
   xvfb xauth libgl1-mesa-dri fonts-dejavu-core
+  locales
 )
 
 missing=()
@@ -24,4 +25,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update
   apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+# Numbers must read and write the same whatever the user's locale: the tests run some
+# conversions under a comma-decimal locale.
+if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+  localedef -i de_DE -f UTF-8 de_DE.UTF-8
 fi
