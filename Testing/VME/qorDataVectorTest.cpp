@@ -261,3 +261,28 @@ TEST_F(qorVMEProjectTest, FailedMoveFailsTheStore)
   EXPECT_TRUE(fs::exists(m_Folder / url));
   storage->Delete();
 }
+
+TEST_F(qorVMEProjectTest, UnwritableDataFailsTheStoreAndKeepsTheFiles)
+{
+  for (const bool crypting : {false, true})
+  {
+    SCOPED_TRACE(crypting);
+    qorVMEStorage *storage = NewStorage(m_URL);
+    qorVMEGeneric *node = AddNode(storage, {0});
+    node->SetCrypting(crypting);
+    ASSERT_EQ(storage->Store(), 0);
+    qorVMEItem *item = node->GetDataVector()->GetItemByIndex(0);
+    const std::string url = item->GetURL();
+    const std::string content = ReadFileText(m_Folder / url);
+    // No temporary file can be made: the data writer, or the encryption, fails.
+    storage->SetTmpFolder((m_Folder / "missing").c_str());
+    item->SetDataModified(true);
+    {
+      qorLogCapture log;
+      EXPECT_NE(storage->Store(), 0);
+    }
+    EXPECT_EQ(item->GetURL(), url);
+    EXPECT_EQ(ReadFileText(m_Folder / url), content);
+    storage->Delete();
+  }
+}
