@@ -39,9 +39,11 @@ bool qorEventBroadcaster::RemoveObserver(qorObserver *observer)
       --*cursor;
     }
   }
-  if (m_Observers.empty())
+  // A listener that is no longer observing would dangle: the first observer left takes over.
+  if (observer == m_Listener &&
+      std::find(m_Observers.begin(), m_Observers.end(), observer) == m_Observers.end())
   {
-    m_Listener = nullptr;
+    m_Listener = m_Observers.empty() ? nullptr : m_Observers.front();
   }
   return true;
 }

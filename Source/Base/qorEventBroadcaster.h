@@ -9,7 +9,8 @@
 /**
   Forwards events to an ordered list of observers, synchronously and in the order they were
   added. A broadcaster with a channel of its own shows it to every observer and gives the
-  event its channel back afterwards. The first observer added to an empty list is the listener.
+  event its channel back afterwards. The first observer added to an empty list is the listener;
+  when the listener stops observing, the first observer left takes over.
 */
 class qorEventBroadcaster : public qorEventSender
 {

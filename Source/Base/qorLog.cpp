@@ -38,12 +38,6 @@ void WriteToLog(const char *text, size_t length)
   // Always a "%s" format: logged text is never taken as a format again.
   wxLogGeneric(wxLOG_Message, "%s", wxString::FromUTF8(text, length));
 }
-
-void ShowBox(const char *caption, long style)
-{
-  const std::string text(g_MessageBuffer);
-  qorMessagePresenter::GetPresenter()->Show(text.c_str(), caption, style);
-}
 } // namespace
 
 void qorLogMessage(const char *format, ...)
@@ -79,8 +73,10 @@ void qorLogMessage(const char *format, ...)
     va_start(args, format);                                                                    \
     FormatMessage(format, args);                                                               \
     va_end(args);                                                                              \
-    ShowBox(caption, style);                                                                   \
+    const std::string text(g_MessageBuffer);                                                   \
     lock.Unlock();                                                                             \
+    /* The box is modal: other threads must be able to log while it is open. */                \
+    qorMessagePresenter::GetPresenter()->Show(text.c_str(), caption, style);                   \
   } while (false)
 
 void qorErrorMessage(const char *format, ...)

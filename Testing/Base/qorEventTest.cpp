@@ -61,8 +61,9 @@ TEST(qorEventBroadcaster, DeliversInOrderAndTracksTheListener)
   EXPECT_EQ(journal, (std::vector<std::string>{"B", "A"}));
   EXPECT_EQ(broadcaster.GetListener(), &a);
 
-  EXPECT_TRUE(broadcaster.RemoveObserver(&b));
   EXPECT_TRUE(broadcaster.RemoveObserver(&a));
+  EXPECT_EQ(broadcaster.GetListener(), &b); // the listener left: the next observer takes over
+  EXPECT_TRUE(broadcaster.RemoveObserver(&b));
   EXPECT_FALSE(broadcaster.RemoveObserver(&a));
   EXPECT_EQ(broadcaster.GetListener(), nullptr);
 

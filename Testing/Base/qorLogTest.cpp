@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <wx/defs.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -88,6 +90,48 @@ TEST(qorLog, MessageBoxes)
   EXPECT_EQ(boxes.Boxes[2].Caption, "Information");
   EXPECT_EQ(boxes.Boxes[2].Message, "done 7");
   EXPECT_TRUE(boxes.Boxes[2].Style & wxICON_INFORMATION);
+}
+
+namespace
+{
+/** A box that stays open until a worker thread has logged a line, or for two seconds. */
+class WorkerLogsWhileOpen : public qorMessagePresenter
+{
+public:
+  int Show(const char *, const char *, long) override
+  {
+    m_Worker = std::thread([this]() {
+      qorLogMessage("from a worker");
+      m_Logged = true;
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!m_Logged && std::chrono::steady_clock::now() < deadline)
+    {
+      std::this_thread::yield();
+    }
+    LoggedWhileOpen = m_Logged;
+    return wxOK;
+  }
+  ~WorkerLogsWhileOpen() override { m_Worker.join(); }
+
+  bool LoggedWhileOpen = false;
+
+private:
+  std::atomic<bool> m_Logged{false};
+  std::thread m_Worker;
+};
+} // namespace
+
+TEST(qorLog, OpenBoxDoesNotBlockTheLog)
+{
+  qorLogCapture log;
+  {
+    WorkerLogsWhileOpen box;
+    qorMessagePresenter::SetPresenter(&box);
+    qorErrorMessage("modal");
+    qorMessagePresenter::SetPresenter(&qorMessageRecorder::Installed());
+    EXPECT_TRUE(box.LoggedWhileOpen);
+  }
 }
 
 TEST(qorLog, ErrorForm)

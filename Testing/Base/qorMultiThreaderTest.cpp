@@ -5,7 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <fstream>
 #include <thread>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace
 {
@@ -83,6 +88,30 @@ TEST(qorMultiThreader, SeventeenthSpawnIsRefused)
   EXPECT_EQ(boxes.Boxes[0].Message, "You have too many active threads!");
   threader.TerminateThread(-1); // the refused spawn's result frees nothing
   EXPECT_TRUE(threader.IsSlotActive(0));
+}
+
+TEST(qorMultiThreaderDeathTest, FailedSpawnFreesItsSlot)
+{
+  // Run in a child process: the address-space limit that makes thread creation fail there
+  // must not reach the other tests.
+  EXPECT_EXIT(
+    {
+      qorMultiThreader threader;
+      std::size_t pages = 0;
+      std::ifstream("/proc/self/statm") >> pages;
+      rlimit original{};
+      getrlimit(RLIMIT_AS, &original);
+      rlimit tight = original;
+      tight.rlim_cur = pages * sysconf(_SC_PAGESIZE) + (1 << 20); // no room for a thread stack
+      setrlimit(RLIMIT_AS, &tight);
+      const int failed = threader.SpawnThread(WaitForStop, nullptr);
+      setrlimit(RLIMIT_AS, &original);
+      const bool freed = failed == -1 && !threader.IsSlotActive(0);
+      const int reused = threader.SpawnThread(WaitForStop, nullptr);
+      threader.TerminateThread(reused);
+      std::_Exit(freed && reused == 0 ? 0 : 1);
+    },
+    ::testing::ExitedWithCode(0), "");
 }
 
 TEST(qorMutexLock, IsReentrant)
