@@ -11,6 +11,20 @@
 
 #include <vector>
 
+namespace
+{
+/** The pipe's matrix at time t; the pipe goes back to `now` and sends no notices meanwhile. */
+void ReadMatrixAt(qorMatrixPipe *pipe, double t, double now, qorMatrix &matrix)
+{
+  const bool notifications = pipe->GetNotifications();
+  pipe->SetNotifications(false);
+  pipe->SetTimeStamp(t);
+  matrix = *pipe->GetMatrix();
+  pipe->SetTimeStamp(now);
+  pipe->SetNotifications(notifications);
+}
+} // namespace
+
 qorVMEOutput::qorVMEOutput()
 {
   m_Transform = qorTransform::New();
@@ -101,12 +115,7 @@ void qorVMEOutput::GetMatrix(qorMatrix &matrix, double t)
     matrix = *GetMatrix();
     return;
   }
-  const bool notifications = pipe->GetNotifications();
-  pipe->SetNotifications(false);
-  pipe->SetTimeStamp(t);
-  matrix = *pipe->GetMatrix();
-  pipe->SetTimeStamp(m_VME->GetTimeStamp());
-  pipe->SetNotifications(notifications);
+  ReadMatrixAt(pipe, t, m_VME->GetTimeStamp(), matrix);
 }
 
 qorMatrix *qorVMEOutput::GetAbsMatrix()
@@ -127,12 +136,7 @@ void qorVMEOutput::GetAbsMatrix(qorMatrix &matrix, double t)
     matrix = *GetAbsMatrix();
     return;
   }
-  const bool notifications = pipe->GetNotifications();
-  pipe->SetNotifications(false);
-  pipe->SetTimeStamp(t);
-  matrix = *pipe->GetMatrix();
-  pipe->SetTimeStamp(m_VME->GetTimeStamp());
-  pipe->SetNotifications(notifications);
+  ReadMatrixAt(pipe, t, m_VME->GetTimeStamp(), matrix);
 }
 
 void qorVMEOutput::GetPose(double position[3], double orientation[3], double t)
