@@ -23,6 +23,7 @@
 #include "qorVMESlicer.h"
 #include "qorVMESurfaceParametric.h"
 #include "qorVMEVolumeGray.h"
+#include "qorVMEWrappedMeter.h"
 
 #include <algorithm>
 #include <string>
@@ -85,6 +86,10 @@ qorVMEFactory::qorVMEFactory()
                "Parametric Surface",
                &Make<qorVMESurfaceParametric>,
                qorVMESurfaceParametric::GetIcon());
+  RegisterNode("qorVMEWrappedMeter",
+               "Wrapped Meter",
+               &Make<qorVMEWrappedMeter>,
+               qorVMEWrappedMeter::GetIcon());
 }
 
 qorVMEFactory *qorVMEFactory::GetInstance()
