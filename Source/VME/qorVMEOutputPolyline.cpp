@@ -1,7 +1,6 @@
 #include "qorVMEOutputPolyline.h"
 
 #include "jyaMaterial.h"
-#include "qorDataPipe.h"
 #include "qorGUI.h"
 #include "qorIndent.h"
 #include "qorVME.h"
@@ -83,8 +82,7 @@ void qorVMEOutputPolyline::Update()
     return;
   }
   m_VME->Update();
-  qorDataPipe *pipe = m_VME->GetDataPipe();
-  if (pipe && pipe->GetVTKData())
+  if (HasPipeData())
   {
     m_Length.Printf("%.2f", CalculateLength());
     m_NumPoints = qorString(static_cast<double>(GetVTKData()->GetNumberOfPoints()));
@@ -99,8 +97,7 @@ qorGUI *qorVMEOutputPolyline::CreateGui()
 {
   wxBusyCursor wait;
   qorVMEOutputVTK::CreateGui();
-  qorDataPipe *pipe = m_VME ? m_VME->GetDataPipe() : nullptr;
-  if (pipe && pipe->GetVTKData())
+  if (HasPipeData())
   {
     Update();
   }

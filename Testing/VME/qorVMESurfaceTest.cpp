@@ -4,14 +4,16 @@
 #include "qorDataVector.h"
 #include "qorVMEOutputSurface.h"
 #include "qorVMERoot.h"
+#include "qorVMEStorage.h"
+#include "qorVMETestFixture.h"
 
 #include <vtkCellArray.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
+#include <vtkProperty.h>
 #include <vtkSmartPointer.h>
 #include <vtkSphereSource.h>
-#include <vtkStripper.h>
 #include <vtkUnstructuredGrid.h>
 
 #include <gtest/gtest.h>
@@ -177,4 +179,32 @@ TEST(qorVMESurface, MakesOneMaterialAndHandsItToTheOutput)
   child->SetAttribute("MaterialAttributes", jyaMaterial::New());
   EXPECT_EQ(childOutput->GetMaterial(), given);
   root->Delete();
+}
+
+TEST_F(qorVMEProjectTest, ASurfaceKeepsItsMaterialThroughTheProject)
+{
+  qorVMEStorage *storage = NewStorage(m_URL);
+  qorVMESurface *surface = qorVMESurface::New();
+  surface->SetName("cup");
+  ASSERT_EQ(surface->SetData(qorVMESurfaceTestData(&qorVMESurfaceAddTriangles), 0), 0);
+  ASSERT_EQ(storage->GetRoot()->AddChild(surface), QOR_OK);
+  jyaMaterial *material = surface->GetMaterial();
+  material->m_MaterialName = "titanium";
+  material->m_Opacity = 0.4;
+  material->m_Representation = 1;
+  material->UpdateProp();
+  ASSERT_EQ(storage->Store(), 0);
+
+  qorVMEStorage *reopened = NewStorage(m_URL);
+  ASSERT_EQ(reopened->Restore(), 0);
+  qorVMESurface *restored = qorVMESurface::SafeDownCast(reopened->GetRoot()->GetFirstChild());
+  ASSERT_NE(restored, nullptr);
+  jyaMaterial *read = restored->GetMaterial();
+  EXPECT_TRUE(read->Equals(material));
+  EXPECT_EQ(read->m_Prop->GetRepresentation(), VTK_WIREFRAME);
+  // The pipes draw with what the output hands them: the restored material, not a default one.
+  EXPECT_EQ(qorVMEOutputSurface::SafeDownCast(restored->GetOutput())->GetMaterial(), read);
+  EXPECT_EQ(restored->GetAttributes().size(), 1u);
+  reopened->Delete();
+  storage->Delete();
 }
