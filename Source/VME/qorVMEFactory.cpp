@@ -21,6 +21,7 @@
 #include "qorVMERoot.h"
 #include "qorVMESegmentationVolume.h"
 #include "qorVMESlicer.h"
+#include "qorVMESurface.h"
 #include "qorVMESurfaceParametric.h"
 #include "qorVMEVolumeGray.h"
 #include "qorVMEWrappedMeter.h"
@@ -82,6 +83,7 @@ qorVMEFactory::qorVMEFactory()
                &Make<qorVMELabeledVolume>,
                qorVMELabeledVolume::GetIcon());
   RegisterNode("qorVMESlicer", "Slicer", &Make<qorVMESlicer>, qorVMESlicer::GetIcon());
+  RegisterNode("qorVMESurface", "Surface", &Make<qorVMESurface>, qorVMESurface::GetIcon());
   RegisterNode("qorVMESurfaceParametric",
                "Parametric Surface",
                &Make<qorVMESurfaceParametric>,
