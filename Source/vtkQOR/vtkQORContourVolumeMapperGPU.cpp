@@ -385,12 +385,13 @@ std::uint64_t vtkQORContourVolumeMapperGPU::QueryVideoMemory()
 void vtkQORContourVolumeMapperGPU::PrintSelf(ostream &os, vtkIndent indent)
 {
   this->Superclass::PrintSelf(os, indent);
-  os << "GPUEnabled: " << this->GPUEnabled << "\n";
-  os << "GPUAvailable: " << this->GPUAvailable << "\n";
-  os << "PyramidBuilt: " << this->PyramidBuilt << "\n";
-  os << "ShaderFolder: " << this->ShaderFolder << "\n";
-  os << "TextureSize: " << this->Pyramid->GetTextureSize() << "\n";
-  os << "TextureSlices: " << this->Pyramid->GetTextureSlices() << "\n";
-  os << "PyramidLevels: " << this->Pyramid->GetPyramidLevels() << "\n";
-  os << "KeyCount: " << this->Pyramid->GetKeyCount() << "\n";
+  os << indent << "GPUEnabled: " << this->GPUEnabled << "\n";
+  os << indent << "GPUAvailable: " << this->GPUAvailable << "\n";
+  os << indent << "PyramidBuilt: " << this->PyramidBuilt << "\n";
+  os << indent << "PyramidContourValue: " << this->PyramidContourValue << "\n";
+  os << indent << "ShaderFolder: " << this->ShaderFolder << "\n";
+  os << indent << "TextureSize: " << this->Pyramid->GetTextureSize() << "\n";
+  os << indent << "TextureSlices: " << this->Pyramid->GetTextureSlices() << "\n";
+  os << indent << "PyramidLevels: " << this->Pyramid->GetPyramidLevels() << "\n";
+  os << indent << "KeyCount: " << this->Pyramid->GetKeyCount() << "\n";
 }
