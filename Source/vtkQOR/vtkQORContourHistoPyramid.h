@@ -32,6 +32,8 @@ class vtkQORContourHistoPyramid
 public:
   /** Keys drawn by one draw call, the vertices of the key buffer. */
   static constexpr unsigned int KeyBatchSize = 1048575;
+  /** Vertices the pyramid counts exactly: its float channels hold whole numbers up to 2^24. */
+  static constexpr unsigned int MaximumKeyCount = 1u << 24;
   /** Bytes the driver is left beyond what the textures need. */
   static constexpr std::uint64_t VideoMemoryReserve = 50000000;
   /** The shader files under the shader folder, in the order they are built. */

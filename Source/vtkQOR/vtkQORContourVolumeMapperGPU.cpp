@@ -219,6 +219,13 @@ bool vtkQORContourVolumeMapperGPU::DrawIsosurfaceGPU(vtkRenderer *renderer,
     this->PyramidBuilt = 1;
     this->PyramidContourValue = this->ContourValue;
   }
+  // Beyond what the pyramid counts exactly, the walk to a key would find the wrong vertex; the
+  // CPU way draws such a surface at a coarser level instead.
+  if (this->Pyramid->GetKeyCount() >= vtkQORContourHistoPyramid::MaximumKeyCount)
+  {
+    this->Timer->StopTimer();
+    return false;
+  }
 
   // The surface is placed as the CPU way places it: from the first sample, in the volume's pose.
   auto *image = vtkImageData::SafeDownCast(this->GetInput());

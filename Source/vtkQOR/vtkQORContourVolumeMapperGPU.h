@@ -18,11 +18,11 @@ class vtkQORContourHistoPyramid;
   The pyramid is built again only when the contour value or the input changes.
 
   Double volumes, inputs other than images and anything the GPU way cannot do (an OpenGL older
-  than 3.2, textures beyond the card's limits or memory, a missing or broken shader file) are
-  drawn on the CPU, as `vtkQORContourVolumeMapper` draws them, with two differences: only those
-  six element types are drawn, and the normals of 8- and 16-bit data come from integer
-  gradients, as in the extracted surface. Once the GPU way has failed the mapper stays on the
-  CPU.
+  than 3.2, textures beyond the card's limits or memory, a missing or broken shader file, a
+  surface of 2^24 vertices or more) are drawn on the CPU, as `vtkQORContourVolumeMapper` draws
+  them, with two differences: only those six element types are drawn, and the normals of 8- and
+  16-bit data come from integer gradients, as in the extracted surface. Once the GPU way has
+  failed the mapper stays on the CPU.
 */
 class vtkQORContourVolumeMapperGPU : public vtkQORContourVolumeMapper
 {
@@ -58,7 +58,8 @@ protected:
 
   /**
     Draws the frame on the graphics card; false, with nothing drawn, when the GPU way is not to
-    be had (then the CPU way draws from now on).
+    be had (then the CPU way draws from now on) or the surface has more vertices than the
+    pyramid counts exactly (then the CPU way draws while the contour value stays).
   */
   bool DrawIsosurfaceGPU(vtkRenderer *renderer, vtkVolume *volume, vtkDataArray *scalars);
   /**

@@ -46,6 +46,7 @@ public:
     return this->TrianglesCache[level];
   }
   float GetTimeToDrawDC(int level) const { return this->TimeToDrawDC[level]; }
+  int GetNumberOfTriangles(int level) const { return this->NumberOfTriangles[level]; }
   int GetGPUAvailable() const { return this->GPUAvailable; }
   unsigned int GetKeyCount() const { return this->Pyramid->GetKeyCount(); }
   float GetThresholdScale() const { return this->Pyramid->GetThresholdScale(); }
@@ -511,6 +512,29 @@ TEST(vtkQORContourVolumeMapperGPU, DoublesAndGridsDrawOnTheCPU)
   const std::vector<bool> drawn = ContourGPUTestSurface(scene.Scene.Render());
   EXPECT_EQ(scene.Mapper->GetGPUAvailable(), 0);
   EXPECT_GT(ContourGPUTestCount(drawn), 2000);
+}
+
+TEST(vtkQORContourVolumeMapperGPU, SurfacesBeyondExactCountsDrawOnTheCPU)
+{
+  // Every cell is cut: about 20 million vertices, more than float counts hold exactly. At every
+  // second sample only the plane x = 60 remains, which the CPU way draws at level 1.
+  auto image = qorContourTestVolume(VTK_UNSIGNED_CHAR,
+                                    { 120, 120, 120 },
+                                    [](int x, int y, int z)
+                                    {
+                                      if ((x + y + z) % 2 == 0)
+                                      {
+                                        return x < 60 ? 0 : 20;
+                                      }
+                                      return x < 60 ? 10 : 5;
+                                    });
+  ContourGPUTestScene scene(image);
+  scene.Mapper->SetContourValue(7);
+  scene.Scene.Render();
+  EXPECT_GE(scene.Mapper->GetKeyCount(), vtkQORContourHistoPyramid::MaximumKeyCount);
+  EXPECT_EQ(scene.Mapper->GetGPUAvailable(), 1);
+  EXPECT_GT(scene.Mapper->GetNumberOfTriangles(1), 0);
+  EXPECT_EQ(scene.Scene.PendingGLError(), static_cast<unsigned int>(GL_NO_ERROR));
 }
 
 TEST(vtkQORContourVolumeMapperGPU, RelevanceEstimatesLieInTheUnitRange)
