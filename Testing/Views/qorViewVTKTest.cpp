@@ -1,5 +1,6 @@
 #include "qorViewVTK.h"
 #include "qorAttachCamera.h"
+#include "qorAvatar3D.h"
 #include "qorDeviceButtonsPadMouse.h"
 #include "qorDeviceButtonsPadTracker.h"
 #include "qorEventRecorder.h"
@@ -7,6 +8,8 @@
 #include "qorPumpEventsUntil.h"
 #include "qorRWIBase.h"
 #include "qorTestRecorders.h"
+#include "qorVMELandmark.h"
+#include "qorVMELandmarkCloud.h"
 #include "qorVMERoot.h"
 #include "qorViewsTestScene.h"
 
@@ -242,6 +245,23 @@ TEST_F(qorViewVTKTest, PosePicksAlongItsAxisAndATrackerNeedsAnAvatar)
   qorInteractor *behavior = nullptr;
   EXPECT_FALSE(View->FindPokedVme(tracker, pose, prop, picked, behavior));
   EXPECT_EQ(picked, nullptr);
+
+  // With an avatar the tracker's pose is brought into the world first: (2, 2, 3) in a box
+  // of [0, 4] is (0, 0, 0.5) canonical, then shifted by 2 along x onto the right cube.
+  const double box[6] = { 0, 4, 0, 4, 0, 4 };
+  tracker->GetWorkingBox().SetBounds(box);
+  qorSmartPointer<qorAvatar3D> avatar = qorAvatar3D::New();
+  tracker->SetAvatar(avatar);
+  qorMatrix canonicalToWorld;
+  canonicalToWorld.GetVTKMatrix()->SetElement(0, 3, 2);
+  avatar->SetCanonicalToWorldMatrix(canonicalToWorld);
+  qorMatrix trackerPose;
+  trackerPose.GetVTKMatrix()->SetElement(0, 3, 2);
+  trackerPose.GetVTKMatrix()->SetElement(1, 3, 2);
+  trackerPose.GetVTKMatrix()->SetElement(2, 3, 3);
+  ASSERT_TRUE(View->FindPokedVme(tracker, trackerPose, prop, picked, behavior));
+  EXPECT_EQ(picked, Right);
+  tracker->SetAvatar(nullptr);
 }
 
 TEST_F(qorViewVTKTest, CameraResetNoticesRunTheHooksAndReachTheListener)
@@ -267,4 +287,34 @@ TEST_F(qorViewVTKTest, PanelCarriesTheCameraAttachment)
   ASSERT_NE(View->GetGui(), nullptr);
   ASSERT_NE(View->GetAttachCamera(), nullptr);
   EXPECT_NE(View->GetAttachCamera()->GetGui(), nullptr);
+}
+
+TEST_F(qorViewVTKTest, LandmarkShowsWithItsCloudWhenTheCloudShowsIt)
+{
+  Template->PlugVisualPipe("qorVMELandmarkCloud", "qorViewsTestPipe");
+  Template->PlugVisualPipe("qorVMELandmark", "qorViewsTestPipe");
+  qorVMELandmarkCloud *cloud = qorVMELandmarkCloud::New();
+  cloud->SetName("Cloud");
+  ASSERT_EQ(Root->AddChild(cloud), 0);
+  qorVMELandmark *landmark = qorVMELandmark::New();
+  landmark->SetName("Landmark");
+  const double point[3] = { 0, 0, 0 };
+  landmark->SetPoint(point, 0);
+  ASSERT_EQ(cloud->AddChild(landmark), 0);
+  Open();
+  View->VmeAdd(cloud);
+  View->VmeAdd(landmark);
+
+  // Landmarks use the plug table even without data.
+  qorString name;
+  View->GetVisualPipeName(landmark, name);
+  EXPECT_EQ(name, "qorViewsTestPipe");
+  EXPECT_EQ(View->GetNodeStatus(landmark), qorSceneGraph::NODE_VISIBLE_OFF);
+  View->VmeShow(cloud, true);
+  ASSERT_EQ(View->GetNodeStatus(cloud), qorSceneGraph::NODE_VISIBLE_ON);
+  EXPECT_EQ(View->GetNodeStatus(landmark), qorSceneGraph::NODE_VISIBLE_OFF);
+  cloud->ShowLandmark(landmark, true);
+  EXPECT_EQ(View->GetNodeStatus(landmark), qorSceneGraph::NODE_VISIBLE_ON);
+  View->VmeShow(cloud, false);
+  EXPECT_EQ(View->GetNodeStatus(landmark), qorSceneGraph::NODE_VISIBLE_OFF);
 }
