@@ -654,6 +654,7 @@ bool qorVMEWrappedMeter::PrepareWrap(WrapScene &scene)
   start->GetOutput()->GetAbsPose(m_StartPoint, nullptr, -1);
   end->GetOutput()->GetAbsPose(m_EndPoint, nullptr, -1);
   wrapped->GetOutput()->GetAbsPose(m_WrappedCenter, nullptr, -1);
+  wrapped->GetOutput()->Update();
   vtkPolyData *data = vtkPolyData::SafeDownCast(wrapped->GetOutput()->GetVTKData());
   if (data)
   {
@@ -1005,9 +1006,7 @@ qorGUI *qorVMEWrappedMeter::CreateGui()
   return m_Gui;
 }
 
-qorVME *qorVMEWrappedMeter::ChooseNode(qorEvent *event,
-                                       const char *title,
-                                       bool (*accept)(qorVME *))
+qorVME *qorVMEWrappedMeter::ChooseNode(qorEvent *event, const char *title, bool (*accept)(qorVME *))
 {
   qorString text = title;
   event->SetId(VME_CHOOSE);
@@ -1028,6 +1027,16 @@ void qorVMEWrappedMeter::TakeListOrder()
   }
 }
 
+void qorVMEWrappedMeter::SelectPoint(int index)
+{
+  m_ListBox->SetSelection(index);
+  // The panel shows the selection it last read whenever it is refreshed.
+  if (wxValidator *validator = m_ListBox->GetValidator())
+  {
+    validator->TransferFromWindow();
+  }
+}
+
 void qorVMEWrappedMeter::MoveSelectedPoint(int offset)
 {
   const int selected = m_ListBox->GetSelection();
@@ -1039,7 +1048,7 @@ void qorVMEWrappedMeter::MoveSelectedPoint(int offset)
   const wxString text = m_ListBox->GetString(static_cast<unsigned int>(selected));
   m_ListBox->Delete(static_cast<unsigned int>(selected));
   m_ListBox->Insert(text, static_cast<unsigned int>(target));
-  m_ListBox->SetSelection(target);
+  SelectPoint(target);
   TakeListOrder();
   Modified();
   m_Gui->Update();
@@ -1082,7 +1091,7 @@ void qorVMEWrappedMeter::OnEvent(qorEventBase *event)
       EnableMiddlePointControls(m_WrapMode == 0);
       m_Gui->Enable(ID_WRAPPED_METER_LINK, m_WrapMode == 1 || m_WrapMode == 2);
       m_Gui->Enable(ID_WRAP_SIDE, m_WrapMode == 1);
-          Modified();
+      Modified();
       InternalUpdate();
       e->SetId(CAMERA_UPDATE);
       ForwardUpEvent(e);
@@ -1122,7 +1131,7 @@ void qorVMEWrappedMeter::OnEvent(qorEventBase *event)
       }
       SetMeterLink(name, chosen);
       m_ListBox->Append(name.ToWx());
-      m_ListBox->SetSelection(static_cast<int>(m_ListBox->GetCount()) - 1);
+      SelectPoint(static_cast<int>(m_ListBox->GetCount()) - 1);
       m_Gui->Update();
       Modified();
       InternalUpdate();
@@ -1142,8 +1151,7 @@ void qorVMEWrappedMeter::OnEvent(qorEventBase *event)
       {
         break;
       }
-      RemoveMeterLink(
-        m_ListBox->GetString(static_cast<unsigned int>(selected)).utf8_str().data());
+      RemoveMeterLink(m_ListBox->GetString(static_cast<unsigned int>(selected)).utf8_str().data());
       m_ListBox->Delete(static_cast<unsigned int>(selected));
       TakeListOrder();
       Modified();

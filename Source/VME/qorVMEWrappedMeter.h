@@ -253,6 +253,8 @@ private:
   qorVME *ChooseNode(qorEvent *event, const char *title, bool (*accept)(qorVME *));
   /** Takes the list box's items, in order, as the middle points' names. */
   void TakeListOrder();
+  /** Selects the middle point in the list, so that refreshing the panel keeps it. */
+  void SelectPoint(int index);
   /** Moves the selected middle point by one place; nothing at the list's ends. */
   void MoveSelectedPoint(int offset);
   /** The middle points' order as stored: from the names, each name with its node. */
