@@ -1249,6 +1249,11 @@ void qorVMEWrappedMeter::Print(std::ostream &os, const int tabs) const
   os << indent << "Distance: " << m_Distance << std::endl;
   os << indent << "WrapMode: " << m_WrapMode << " WrapSide: " << m_WrapSide
      << " WrapReverse: " << m_WrapReverse << std::endl;
+  os << indent << "Wrapped centre: " << m_WrappedCenter[0] << " " << m_WrappedCenter[1] << " "
+     << m_WrappedCenter[2] << std::endl;
+  os << indent << "Tangent points: " << m_FirstTangentPoint[0] << " " << m_FirstTangentPoint[1]
+     << " " << m_FirstTangentPoint[2] << ", " << m_LastTangentPoint[0] << " "
+     << m_LastTangentPoint[1] << " " << m_LastTangentPoint[2] << std::endl;
   os << indent << "Middle points:";
   for (const qorString &name : m_MiddlePointNames)
   {

@@ -137,8 +137,6 @@ public:
   const double *GetFirstTangentPoint() const { return m_FirstTangentPoint; }
   const double *GetLastTangentPoint() const { return m_LastTangentPoint; }
   ///@}
-  /** The wrapped surface's centre in world space at the last automated update. */
-  const double *GetWrappedCenter() const { return m_WrappedCenter; }
 
   /** The panel's events; everything else goes to the node's base. */
   void OnEvent(qorEventBase *event) override;
