@@ -1319,3 +1319,27 @@ TEST(qorVMEWrappedMeter, ThePanelListsTheMiddlePointsTheMeterAlreadyHas)
   EXPECT_EQ(scene.Items(), std::vector<std::string>({ "x", "y" }));
   EXPECT_EQ(scene.Names(), scene.Items());
 }
+
+TEST(qorVMEWrappedMeter, AutomatedPathsAreTheSameWhereverTheMeterStands)
+{
+  for (int mode : { 1, 2 })
+  {
+    SCOPED_TRACE(mode);
+    qorWrappedMeterSphereScene scene;
+    scene.Meter->SetWrapMode(mode);
+    const double s[3] = { -30, -1, 0 };
+    const double e[3] = { 30, -1, 0 };
+    scene.Place(s, e);
+    scene.Path();
+    const double distance = scene.Meter->GetDistance();
+    ASSERT_GT(distance, 60);
+    scene.Meter->SetPose(5, 3, 0, 0, 0, 30);
+    vtkPolyData *path = scene.Path();
+    EXPECT_NEAR(scene.Meter->GetDistance(), distance, 1e-3);
+    // Drawn in the meter's frame: the start is moved back and turned.
+    const double c = std::cos(vtkMath::RadiansFromDegrees(30.0));
+    const double n = std::sin(vtkMath::RadiansFromDegrees(30.0));
+    const double local[3] = { (-35) * c + (-4) * n, -(-35) * n + (-4) * c, 0 };
+    qorWrappedMeterExpectNear(qorWrappedMeterPoint(path, 0, 0), local);
+  }
+}
