@@ -21,6 +21,7 @@
 #include "qorVMERoot.h"
 #include "qorVMESegmentationVolume.h"
 #include "qorVMESlicer.h"
+#include "qorVMEStent.h"
 #include "qorVMEVolumeGray.h"
 
 #include <algorithm>
@@ -80,6 +81,7 @@ qorVMEFactory::qorVMEFactory()
                &Make<qorVMELabeledVolume>,
                qorVMELabeledVolume::GetIcon());
   RegisterNode("qorVMESlicer", "Slicer", &Make<qorVMESlicer>, qorVMESlicer::GetIcon());
+  RegisterNode("qorVMEStent", "Stent", &Make<qorVMEStent>, qorVMEGeneric::GetIcon());
 }
 
 qorVMEFactory *qorVMEFactory::GetInstance()
