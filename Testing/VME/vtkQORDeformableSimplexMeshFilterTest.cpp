@@ -215,6 +215,12 @@ TEST_F(qorDeformableFilterTest, SizesItsStatePerMeshAndRefusesMissingInputs)
   qorDeformableTestFilter::Pointer large = m_Filter;
   qorStentModel::MeshType::Pointer largeMesh = m_Mesh;
 
+  // Another filter's run leaves this one's state alone.
+  Prepare(0.5, 1);
+  Run();
+  EXPECT_EQ(m_Filter->GetHistory().Distances[0].size(), m_Mesh->GetNumberOfPoints());
+  EXPECT_EQ(large->GetHistory().Distances[0].size(), largeMesh->GetNumberOfPoints());
+
   Prepare(0.5, 1);
   large->SetInput(m_Mesh);
   large->BuildNeighbourTable(nullptr, nullptr);
