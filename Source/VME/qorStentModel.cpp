@@ -224,6 +224,11 @@ int qorStentModel::ComputeLayout(LayoutKind kind)
   {
     refusal = "the number of links must be at least 1";
   }
+  else if (m_NumberOfLinks > 2 * s)
+  {
+    // A ring has no more vertices to link; stored counts beyond would exhaust the memory.
+    refusal = "a crown gap takes at most two links per strut";
+  }
   if (refusal)
   {
     qorErrorMacro("The stent was not generated: " << refusal << ".");

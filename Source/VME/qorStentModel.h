@@ -68,7 +68,7 @@ public:
   /** Kept when the stent length is not positive, derived from it otherwise (default: 10). */
   void SetNumberOfCrowns(int count) { m_NumberOfCrowns = count; }
   int GetNumberOfCrowns() const { return m_NumberOfCrowns; }
-  /** Links between two neighbouring crowns (default: 4). */
+  /** Links between two neighbouring crowns, 1 .. twice the struts (default: 4). */
   void SetNumberOfLinks(int count) { m_NumberOfLinks = count; }
   int GetNumberOfLinks() const { return m_NumberOfLinks; }
   /** 2 the spiral design, any other value the ring design (default: 0). */
@@ -110,8 +110,9 @@ public:
   /**
     @name Generation: layout, samples, mesh, struts and links
     QOR_ERROR, with a message and everything of the previous generation kept, for parameters
-    the design cannot be built with (no struts or crowns, a link count below 1, lengths not
-    positive, a spiral with fewer than 10 struts or 5 crowns, too many points).
+    the design cannot be built with (no struts or crowns, a link count below 1 or above twice
+    the struts, lengths not positive, a spiral with fewer than 10 struts or 5 crowns, too many
+    points).
   */
   ///@{
   [[nodiscard]] int CreateRingStent();

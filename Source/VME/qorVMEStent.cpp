@@ -726,26 +726,17 @@ void qorVMEStent::BuildStentPolyData()
   long long strutCell = 0;
   long long linkCell = crowns * perCrown;
   int k = 0;
-  for (long long crown = 0; crown < crowns && (strutCell < cells || linkCell < cells); ++crown)
+  // Cells beyond the last are skipped; the indices only grow, so the loops stop there.
+  for (long long crown = 0; perCrown > 0 && crown < crowns && strutCell < cells; ++crown)
   {
-    for (long long j = 0; j < perCrown; ++j, ++strutCell)
+    for (long long j = 0; j < perCrown && strutCell < cells; ++j)
     {
-      if (strutCell < cells)
-      {
-        rank->SetValue(strutCell, k++);
-      }
+      rank->SetValue(strutCell++, k++);
     }
     const bool linksFollow = nested ? crown > 0 : crown < crowns - 1;
-    if (!linksFollow)
+    for (long long j = 0; linksFollow && j < linksPerGap && linkCell < cells; ++j)
     {
-      continue;
-    }
-    for (long long j = 0; j < linksPerGap; ++j, ++linkCell)
-    {
-      if (linkCell >= 0 && linkCell < cells)
-      {
-        rank->SetValue(linkCell, k++);
-      }
+      rank->SetValue(linkCell++, k++);
     }
   }
   m_StentPolyData->GetCellData()->SetScalars(rank);

@@ -232,6 +232,7 @@ TEST(qorStentModel, LaysTheSamplesOnTheXAxisWithoutCentreLine)
 
 TEST(qorStentModel, GivesEveryPointThreeNeighboursInEveryRingLayout)
 {
+  qorLogCapture log; // the combinations without links say so
   for (const int s : { 3, 8, 16 })
   {
     for (const int c : { 0, 1, 4 })
@@ -439,9 +440,14 @@ TEST(qorStentModel, RefusesLinksAndDesignsItCannotBuild)
     double LinkLength;
   };
   const Case cases[] = {
-    { "spiral of 9 struts", 2, 9, 10, 4, 0.8 },  { "spiral of 4 crowns", 2, 16, 4, 4, 0.8 },
-    { "no links", 0, 16, 10, 0, 0.8 },           { "negative links", 1, 16, 10, -3, 0.8 },
-    { "two struts", 0, 2, 10, 4, 0.8 },          { "negative crowns", 0, 16, -1, 4, 0.8 },
+    { "spiral of 9 struts", 2, 9, 10, 4, 0.8 },
+    { "spiral of 4 crowns", 2, 16, 4, 4, 0.8 },
+    { "no links", 0, 16, 10, 0, 0.8 },
+    { "negative links", 1, 16, 10, -3, 0.8 },
+    { "more links than vertices", 0, 16, 10, 33, 0.8 },
+    { "a billion links", 0, 16, 10, 1000000000, 0.8 },
+    { "two struts", 0, 2, 10, 4, 0.8 },
+    { "negative crowns", 0, 16, -1, 4, 0.8 },
     { "links of no length", 0, 16, 10, 4, 0.0 },
   };
   for (const Case &c : cases)

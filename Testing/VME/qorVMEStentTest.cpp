@@ -397,12 +397,15 @@ TEST_F(qorStentNodeTest, ParameterRowsRegenerateButThePrintButtonDoesNot)
   EXPECT_EQ(stent->GetNumberOfCrowns(), 9); // (30 - 2.2) / 3.2 + 1
 
   // Designs the model cannot build keep the last stent.
-  stent->SetNumberOfLinks(0);
-  qorLogCapture log;
   const vtkIdType lines = Update(stent)->GetNumberOfLines();
-  SendPanelEvent(stent, qorVMEStent::ID_PARAMETERS);
-  EXPECT_NE(log.Text().find("The stent was not generated"), std::string::npos);
-  EXPECT_EQ(Update(stent)->GetNumberOfLines(), lines);
+  for (const int links : { 0, 1000000000 })
+  {
+    stent->SetNumberOfLinks(links);
+    qorLogCapture log;
+    SendPanelEvent(stent, qorVMEStent::ID_PARAMETERS);
+    EXPECT_NE(log.Text().find("The stent was not generated"), std::string::npos) << links;
+    EXPECT_EQ(Update(stent)->GetNumberOfLines(), lines) << links;
+  }
 }
 
 TEST_F(qorStentNodeTest, StoresAndRestoresItsParametersAndDeployedShape)
