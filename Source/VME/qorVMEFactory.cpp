@@ -22,6 +22,7 @@
 #include "qorVMESegmentationVolume.h"
 #include "qorVMESlicer.h"
 #include "qorVMEStent.h"
+#include "qorVMESurface.h"
 #include "qorVMEVolumeGray.h"
 
 #include <algorithm>
@@ -82,6 +83,7 @@ qorVMEFactory::qorVMEFactory()
                qorVMELabeledVolume::GetIcon());
   RegisterNode("qorVMESlicer", "Slicer", &Make<qorVMESlicer>, qorVMESlicer::GetIcon());
   RegisterNode("qorVMEStent", "Stent", &Make<qorVMEStent>, qorVMEGeneric::GetIcon());
+  RegisterNode("qorVMESurface", "Surface", &Make<qorVMESurface>, qorVMESurface::GetIcon());
 }
 
 qorVMEFactory *qorVMEFactory::GetInstance()

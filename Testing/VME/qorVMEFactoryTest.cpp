@@ -51,6 +51,7 @@ TEST(qorVMEFactory, MakesEachRegisteredClassByName)
     { "qorVMEImage", "Image" },
     { "qorVMEVolumeGray", "Volume" },
     { "qorVMESlicer", "Slicer" },
+    { "qorVMESurface", "Surface" },
     { "qorAttributeSegmentationVolume", "Segmentation Volume attributes" },
     { "qorVMESegmentationVolume", "Segmented Volume" },
     { "qorVMELabeledVolume", "Labeled Volume" },
@@ -118,6 +119,7 @@ TEST(qorVMEFactory, NodePicturesWhicheverStartsFirst)
                                 "qorVMEImage",
                                 "qorVMEVolumeGray",
                                 "qorVMESlicer",
+                                "qorVMESurface",
                                 "qorVMESegmentationVolume",
                                 "qorVMELabeledVolume" })
   {
