@@ -89,8 +89,8 @@ public:
   const qorString &GetCompanyName() const { return m_CompanyName; }
   void SetModelName(const char *name) { m_ModelName = name; }
   const qorString &GetModelName() const { return m_ModelName; }
-  void SetMaterial(const char *material) { m_Material = material; }
-  const qorString &GetMaterial() const { return m_Material; }
+  void SetStentMaterial(const char *material) { m_Material = material; }
+  const qorString &GetStentMaterial() const { return m_Material; }
   void SetDeliverySystem(double value) { m_DeliverySystem = value; }
   double GetDeliverySystem() const { return m_DeliverySystem; }
   /** (default: 5) */
@@ -149,7 +149,7 @@ public:
   double GetStrutThickness() const { return m_StrutThickness; }
   /** The strut length of the last generation. */
   double GetStrutLength() const { return m_StrutLength; }
-  /** Where the stent starts on the centre line, in points (default: 0). */
+  /** Where the stent starts on the centre line, in points; read with the next line (default: 0). */
   void SetStartPosition(int position) { m_StartPosition = position; }
   int GetStartPosition() const { return m_StartPosition; }
 

@@ -415,7 +415,7 @@ TEST_F(qorStentNodeTest, StoresAndRestoresItsParametersAndDeployedShape)
   qorVMEStent *stent = AddStent();
   stent->SetModelName("model");
   stent->SetCompanyName("company");
-  stent->SetMaterial("nitinol");
+  stent->SetStentMaterial("nitinol");
   stent->SetStentType(1);
   stent->SetNumberOfCrowns(10);
   stent->SetLinkAlignment(2);
@@ -436,7 +436,7 @@ TEST_F(qorStentNodeTest, StoresAndRestoresItsParametersAndDeployedShape)
       qorVMEStent::SafeDownCast(reopened->GetRoot()->FindInTreeByName("stent"));
     ASSERT_NE(restored, nullptr);
     EXPECT_EQ(std::string(restored->GetModelName().GetCStr()), "model");
-    EXPECT_EQ(std::string(restored->GetMaterial().GetCStr()), "nitinol");
+    EXPECT_EQ(std::string(restored->GetStentMaterial().GetCStr()), "nitinol");
     EXPECT_EQ(restored->GetStentType(), 1);
     EXPECT_EQ(restored->GetLinkAlignment(), 2);
     EXPECT_EQ(restored->GetStrutThickness(), 0.1);
