@@ -23,7 +23,9 @@
 #include "qorVMESlicer.h"
 #include "qorVMEStent.h"
 #include "qorVMESurface.h"
+#include "qorVMESurfaceParametric.h"
 #include "qorVMEVolumeGray.h"
+#include "qorVMEWrappedMeter.h"
 
 #include <algorithm>
 #include <string>
@@ -84,6 +86,14 @@ qorVMEFactory::qorVMEFactory()
   RegisterNode("qorVMESlicer", "Slicer", &Make<qorVMESlicer>, qorVMESlicer::GetIcon());
   RegisterNode("qorVMEStent", "Stent", &Make<qorVMEStent>, qorVMEGeneric::GetIcon());
   RegisterNode("qorVMESurface", "Surface", &Make<qorVMESurface>, qorVMESurface::GetIcon());
+  RegisterNode("qorVMESurfaceParametric",
+               "Parametric Surface",
+               &Make<qorVMESurfaceParametric>,
+               qorVMESurfaceParametric::GetIcon());
+  RegisterNode("qorVMEWrappedMeter",
+               "Wrapped Meter",
+               &Make<qorVMEWrappedMeter>,
+               qorVMEWrappedMeter::GetIcon());
 }
 
 qorVMEFactory *qorVMEFactory::GetInstance()
