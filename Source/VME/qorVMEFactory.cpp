@@ -23,6 +23,7 @@
 #include "qorVMERoot.h"
 #include "qorVMESegmentationVolume.h"
 #include "qorVMESlicer.h"
+#include "qorVMESurface.h"
 #include "qorVMEVolumeGray.h"
 
 #include <algorithm>
@@ -82,6 +83,7 @@ qorVMEFactory::qorVMEFactory()
                &Make<qorVMELabeledVolume>,
                qorVMELabeledVolume::GetIcon());
   RegisterNode("qorVMESlicer", "Slicer", &Make<qorVMESlicer>, qorVMESlicer::GetIcon());
+  RegisterNode("qorVMESurface", "Surface", &Make<qorVMESurface>, qorVMESurface::GetIcon());
   RegisterNode("qorVMEGroup", "Group", &Make<qorVMEGroup>, qorVMEGroup::GetIcon());
   RegisterNode(
     "qorVMEExternalData", "External data.", &Make<qorVMEExternalData>, qorVMEGroup::GetIcon());
