@@ -1,5 +1,6 @@
 #include "qorVMEGroup.h"
 
+#include "qorEventBase.h"
 #include "qorGUI.h"
 #include "qorIndent.h"
 #include "qorMatrix.h"
