@@ -24,7 +24,9 @@
 #include "qorVMESegmentationVolume.h"
 #include "qorVMESlicer.h"
 #include "qorVMESurface.h"
+#include "qorVMESurfaceParametric.h"
 #include "qorVMEVolumeGray.h"
+#include "qorVMEWrappedMeter.h"
 
 #include <algorithm>
 #include <string>
@@ -84,6 +86,14 @@ qorVMEFactory::qorVMEFactory()
                qorVMELabeledVolume::GetIcon());
   RegisterNode("qorVMESlicer", "Slicer", &Make<qorVMESlicer>, qorVMESlicer::GetIcon());
   RegisterNode("qorVMESurface", "Surface", &Make<qorVMESurface>, qorVMESurface::GetIcon());
+  RegisterNode("qorVMESurfaceParametric",
+               "Parametric Surface",
+               &Make<qorVMESurfaceParametric>,
+               qorVMESurfaceParametric::GetIcon());
+  RegisterNode("qorVMEWrappedMeter",
+               "Wrapped Meter",
+               &Make<qorVMEWrappedMeter>,
+               qorVMEWrappedMeter::GetIcon());
   RegisterNode("qorVMEGroup", "Group", &Make<qorVMEGroup>, qorVMEGroup::GetIcon());
   RegisterNode(
     "qorVMEExternalData", "External data.", &Make<qorVMEExternalData>, qorVMEGroup::GetIcon());
