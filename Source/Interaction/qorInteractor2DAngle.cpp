@@ -25,7 +25,15 @@ constexpr const char *qorInteractor2DAngleError = "*Error*";
 
 qorInteractor2DAngle::qorInteractor2DAngle() = default;
 
-qorInteractor2DAngle::~qorInteractor2DAngle() = default;
+qorInteractor2DAngle::~qorInteractor2DAngle()
+{
+  // The state is the class's: a measure left unfinished here must not confuse the next
+  // interactor's first press.
+  if (m_Labels.size() > m_Measures.size())
+  {
+    s_qorInteractor2DAngleClickCounter = 0;
+  }
+}
 
 int qorInteractor2DAngle::GetClickCounter()
 {

@@ -27,7 +27,15 @@ qorInteractor2DDistance::qorInteractor2DDistance()
   m_Line2.Actor->GetProperty()->SetColor(1, 0, 0);
 }
 
-qorInteractor2DDistance::~qorInteractor2DDistance() = default;
+qorInteractor2DDistance::~qorInteractor2DDistance()
+{
+  // The state is the class's: a measure left unfinished here must not confuse the next
+  // interactor's first press.
+  if (m_Labels.size() > m_Measures.size())
+  {
+    s_qorInteractor2DDistanceClickCounter = 0;
+  }
+}
 
 int qorInteractor2DDistance::GetClickCounter()
 {

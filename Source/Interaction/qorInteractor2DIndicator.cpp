@@ -18,7 +18,15 @@ constexpr double qorInteractor2DIndicatorGreen[3] = { 0, 1, 0 };
 
 qorInteractor2DIndicator::qorInteractor2DIndicator() = default;
 
-qorInteractor2DIndicator::~qorInteractor2DIndicator() = default;
+qorInteractor2DIndicator::~qorInteractor2DIndicator()
+{
+  // The state is the class's: a measure left unfinished here must not confuse the next
+  // interactor's first press.
+  if (m_Labels.size() > m_Measures.size())
+  {
+    s_qorInteractor2DIndicatorClickCounter = 0;
+  }
+}
 
 int qorInteractor2DIndicator::GetClickCounter()
 {

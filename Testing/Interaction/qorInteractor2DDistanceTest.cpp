@@ -218,3 +218,17 @@ TEST_F(qorInteractor2DDistanceTest, DestructionRemovesEveryMeasureFromItsRendere
   Distance = nullptr;
   EXPECT_EQ(Scene.Count(0), 0);
 }
+
+TEST_F(qorInteractor2DDistanceTest, UnfinishedMeasureDoesNotReachTheNextInteractor)
+{
+  Distance->SetMeasureType(qorInteractor2DDistance::DISTANCE_BETWEEN_LINES);
+  const double a[2][2] = { { 100, 100 }, { 100, 160 } };
+  Scene.Drag(a[0], a[1]);
+  EXPECT_EQ(qorInteractor2DDistance::GetClickCounter(), 2);
+  EXPECT_TRUE(Scene.Shows(0, Distance->GetWorkingActor1()));
+  Distance = qorInteractor2DDistance::New();
+  Scene.Attach(Distance);
+  EXPECT_EQ(Scene.Count(0), 0);
+  MeasurePoints(a[0], a[1]);
+  EXPECT_NEAR(Distance->GetLastDistance(), 30, 1e-9);
+}
