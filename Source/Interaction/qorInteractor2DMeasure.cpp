@@ -19,6 +19,7 @@
 #include <wx/intl.h>
 
 #include <cstdio>
+#include <utility>
 
 /** Holds the listener, forgetting it when the listener goes away. */
 class qorInteractor2DMeasure::Sender final : public qorEventSender
@@ -309,13 +310,6 @@ void qorInteractor2DMeasure::StoreMeasure(std::vector<Piece> pieces)
     m_Renderer->AddActor2D(piece.Actor);
   }
   m_Measures.push_back(std::move(measure));
-  // A label placed in another renderer than the one the measure ended in moves with it.
-  if (m_Labels.size() == m_Measures.size() && m_LabelRenderer &&
-      m_LabelRenderer.Get() != m_Renderer.Get())
-  {
-    m_LabelRenderer->RemoveActor2D(m_Labels.back());
-    m_Renderer->AddActor2D(m_Labels.back());
-  }
   m_LabelRenderer = nullptr;
 }
 
