@@ -130,7 +130,6 @@ qorInteractionManager::~qorInteractionManager()
 void qorInteractionManager::CreateGui()
 {
   m_Gui = new qorGUI(this);
-  m_Gui->ClearWhenDestroyed(m_Gui);
   m_Gui->Button(ID_ADD_DEVICE, "Add Device");
   m_Gui->Button(ID_REMOVE_DEVICE, "Remove Device");
   m_Gui->Button(ID_LOAD, "Load");
@@ -144,7 +143,6 @@ void qorInteractionManager::CreateGui()
   m_Gui->Divider();
 
   m_BindingsGui = new qorGUI(this);
-  m_BindingsGui->ClearWhenDestroyed(m_BindingsGui);
   m_BindingsGui->Divider(1);
   m_BindingsGui->Label("actions associated to this device");
   m_BindingsList =
@@ -631,13 +629,13 @@ void qorInteractionManager::OnEvent(qorEventBase *event)
     OnBindDevice(e);
     return;
   }
-  const bool fromPanel =
-    sender &&
-    (sender == static_cast<void *>(m_Gui) || sender == static_cast<void *>(m_BindingsGui) ||
-     sender == static_cast<void *>(m_DevicesTree) || sender == static_cast<void *>(m_BindingsList));
+  const bool fromPanel = sender && (sender == static_cast<void *>(m_Gui.get()) ||
+                                    sender == static_cast<void *>(m_BindingsGui.get()) ||
+                                    sender == static_cast<void *>(m_DevicesTree.get()) ||
+                                    sender == static_cast<void *>(m_BindingsList.get()));
   if (fromPanel && e)
   {
-    if (sender == static_cast<void *>(m_DevicesTree))
+    if (sender == static_cast<void *>(m_DevicesTree.get()))
     {
       if (id != VME_SELECT)
       {
@@ -651,7 +649,7 @@ void qorInteractionManager::OnEvent(qorEventBase *event)
       }
       return;
     }
-    if (sender == static_cast<void *>(m_BindingsList))
+    if (sender == static_cast<void *>(m_BindingsList.get()))
     {
       if (m_SelectedDevice)
       {

@@ -9,6 +9,7 @@
 #include "qorString.h"
 
 #include <vtkSmartPointer.h> // For the held renderer
+#include <wx/weakref.h>      // The panel belongs to the window hierarchy
 
 #include <map>
 #include <memory>
@@ -159,10 +160,11 @@ protected:
   /** Asks the listener to update every view's camera. */
   void UpdateAllCameras();
 
-  qorGUI *m_Gui = nullptr;
-  qorGUITree *m_DevicesTree = nullptr;
-  qorGUICheckListBox *m_BindingsList = nullptr;
-  qorGUI *m_BindingsGui = nullptr;
+  // The windows go with the window that holds them, possibly before the manager.
+  wxWeakRef<qorGUI> m_Gui;
+  wxWeakRef<qorGUITree> m_DevicesTree;
+  wxWeakRef<qorGUICheckListBox> m_BindingsList;
+  wxWeakRef<qorGUI> m_BindingsGui;
   qorDevice *m_SelectedDevice = nullptr;
   qorString m_SettingsFile;
   qorSmartPointer<qorDeviceManager> m_DeviceManager;
