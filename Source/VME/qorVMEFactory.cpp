@@ -16,6 +16,7 @@
 #include "qorVMELabeledVolume.h"
 #include "qorVMELandmark.h"
 #include "qorVMELandmarkCloud.h"
+#include "qorVMEMaps.h"
 #include "qorVMEMeter.h"
 #include "qorVMEPointSet.h"
 #include "qorVMERoot.h"
@@ -80,6 +81,10 @@ qorVMEFactory::qorVMEFactory()
                "Labeled Volume",
                &Make<qorVMELabeledVolume>,
                qorVMELabeledVolume::GetIcon());
+  RegisterNode("qorVMEMaps",
+               "VME representing density-distace surface scalars",
+               &Make<qorVMEMaps>,
+               qorVMEMaps::GetIcon());
   RegisterNode("qorVMESlicer", "Slicer", &Make<qorVMESlicer>, qorVMESlicer::GetIcon());
   RegisterNode("qorVMESurface", "Surface", &Make<qorVMESurface>, qorVMESurface::GetIcon());
 }

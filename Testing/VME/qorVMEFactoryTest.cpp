@@ -55,6 +55,7 @@ TEST(qorVMEFactory, MakesEachRegisteredClassByName)
     { "qorAttributeSegmentationVolume", "Segmentation Volume attributes" },
     { "qorVMESegmentationVolume", "Segmented Volume" },
     { "qorVMELabeledVolume", "Labeled Volume" },
+    { "qorVMEMaps", "VME representing density-distace surface scalars" },
   };
   for (const Case &c : cases)
   {
@@ -121,7 +122,8 @@ TEST(qorVMEFactory, NodePicturesWhicheverStartsFirst)
                                 "qorVMESlicer",
                                 "qorVMESurface",
                                 "qorVMESegmentationVolume",
-                                "qorVMELabeledVolume" })
+                                "qorVMELabeledVolume",
+                                "qorVMEMaps" })
   {
     SCOPED_TRACE(typeName);
     EXPECT_TRUE(HasPicture(typeName));
