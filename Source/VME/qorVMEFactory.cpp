@@ -23,7 +23,9 @@
 #include "qorVMESegmentationVolume.h"
 #include "qorVMESlicer.h"
 #include "qorVMESurface.h"
+#include "qorVMESurfaceParametric.h"
 #include "qorVMEVolumeGray.h"
+#include "qorVMEWrappedMeter.h"
 
 #include <algorithm>
 #include <string>
@@ -87,6 +89,14 @@ qorVMEFactory::qorVMEFactory()
                qorVMEMaps::GetIcon());
   RegisterNode("qorVMESlicer", "Slicer", &Make<qorVMESlicer>, qorVMESlicer::GetIcon());
   RegisterNode("qorVMESurface", "Surface", &Make<qorVMESurface>, qorVMESurface::GetIcon());
+  RegisterNode("qorVMESurfaceParametric",
+               "Parametric Surface",
+               &Make<qorVMESurfaceParametric>,
+               qorVMESurfaceParametric::GetIcon());
+  RegisterNode("qorVMEWrappedMeter",
+               "Wrapped Meter",
+               &Make<qorVMEWrappedMeter>,
+               qorVMEWrappedMeter::GetIcon());
 }
 
 qorVMEFactory *qorVMEFactory::GetInstance()
