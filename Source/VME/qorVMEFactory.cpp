@@ -9,7 +9,9 @@
 #include "qorFactorySingleton.h"
 #include "qorPictureFactory.h"
 #include "qorTagArray.h"
+#include "qorVMEExternalData.h"
 #include "qorVMEGeneric.h"
+#include "qorVMEGroup.h"
 #include "qorVMEImage.h"
 #include "qorVMEItemScalarMatrix.h"
 #include "qorVMEItemVTK.h"
@@ -22,6 +24,7 @@
 #include "qorVMERoot.h"
 #include "qorVMESegmentationVolume.h"
 #include "qorVMESlicer.h"
+#include "qorVMEStent.h"
 #include "qorVMESurface.h"
 #include "qorVMESurfaceParametric.h"
 #include "qorVMEVolumeGray.h"
@@ -88,6 +91,7 @@ qorVMEFactory::qorVMEFactory()
                &Make<qorVMEMaps>,
                qorVMEMaps::GetIcon());
   RegisterNode("qorVMESlicer", "Slicer", &Make<qorVMESlicer>, qorVMESlicer::GetIcon());
+  RegisterNode("qorVMEStent", "Stent", &Make<qorVMEStent>, qorVMEGeneric::GetIcon());
   RegisterNode("qorVMESurface", "Surface", &Make<qorVMESurface>, qorVMESurface::GetIcon());
   RegisterNode("qorVMESurfaceParametric",
                "Parametric Surface",
@@ -97,6 +101,9 @@ qorVMEFactory::qorVMEFactory()
                "Wrapped Meter",
                &Make<qorVMEWrappedMeter>,
                qorVMEWrappedMeter::GetIcon());
+  RegisterNode("qorVMEGroup", "Group", &Make<qorVMEGroup>, qorVMEGroup::GetIcon());
+  RegisterNode(
+    "qorVMEExternalData", "External data.", &Make<qorVMEExternalData>, qorVMEGroup::GetIcon());
 }
 
 qorVMEFactory *qorVMEFactory::GetInstance()

@@ -56,6 +56,8 @@ TEST(qorVMEFactory, MakesEachRegisteredClassByName)
     { "qorVMESegmentationVolume", "Segmented Volume" },
     { "qorVMELabeledVolume", "Labeled Volume" },
     { "qorVMEMaps", "VME representing density-distace surface scalars" },
+    { "qorVMEGroup", "Group" },
+    { "qorVMEExternalData", "External data." },
   };
   for (const Case &c : cases)
   {
@@ -123,7 +125,9 @@ TEST(qorVMEFactory, NodePicturesWhicheverStartsFirst)
                                 "qorVMESurface",
                                 "qorVMESegmentationVolume",
                                 "qorVMELabeledVolume",
-                                "qorVMEMaps" })
+                                "qorVMEMaps",
+                                "qorVMEGroup",
+                                "qorVMEExternalData" })
   {
     SCOPED_TRACE(typeName);
     EXPECT_TRUE(HasPicture(typeName));
