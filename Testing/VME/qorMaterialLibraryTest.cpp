@@ -6,6 +6,8 @@
 #include "qorTestSandbox.h"
 #include "qorXMLStorage.h"
 
+#include <vtkProperty.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
