@@ -1418,16 +1418,7 @@ qorGUI *qorVME::CreateGui()
 {
   DeleteGui();
   m_Gui = new qorGUI(this);
-  // A panel may go with the window that holds it, before the node.
-  m_Gui->Bind(wxEVT_DESTROY,
-              [this](wxWindowDestroyEvent &event)
-              {
-                if (event.GetEventObject() == m_Gui)
-                {
-                  m_Gui = nullptr;
-                }
-                event.Skip();
-              });
+  m_Gui->ClearWhenDestroyed(m_Gui);
   m_GuiName = m_Name;
   m_GuiCrypting = m_Crypting;
 

@@ -39,16 +39,7 @@ qorGUI *qorVMEOutput::CreateGui()
 {
   DeleteGui();
   m_Gui = new qorGUI(m_VME);
-  // A panel may go with the window that holds it, before the output.
-  m_Gui->Bind(wxEVT_DESTROY,
-              [this](wxWindowDestroyEvent &event)
-              {
-                if (event.GetEventObject() == m_Gui)
-                {
-                  m_Gui = nullptr;
-                }
-                event.Skip();
-              });
+  m_Gui->ClearWhenDestroyed(m_Gui);
   m_Gui->Label2("type: ", GetTypeName(), true);
   m_Gui->Divider(0);
   return m_Gui;

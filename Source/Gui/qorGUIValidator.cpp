@@ -24,6 +24,7 @@
 #include <climits>
 #include <cstdlib>
 #include <locale.h>
+#include <type_traits>
 
 namespace
 {
@@ -38,7 +39,7 @@ locale_t CLocale()
   taken. `value` is the number the text begins with (0 when none); true only when that prefix
   is the whole, non-empty text.
 */
-bool ParseLong(const wxString &text, long &value)
+bool ParseNumber(const wxString &text, long &value)
 {
   const wxScopedCharBuffer utf8 = text.utf8_str();
   const char *begin = utf8.data();
@@ -47,7 +48,7 @@ bool ParseLong(const wxString &text, long &value)
   return end != begin && *end == '\0';
 }
 
-bool ParseDouble(const wxString &text, double &value)
+bool ParseNumber(const wxString &text, double &value)
 {
   const wxScopedCharBuffer utf8 = text.utf8_str();
   const char *begin = utf8.data();
@@ -66,6 +67,32 @@ wxString FormatReal(double value, const char *format = "%g")
   char buffer[64];
   qorFormatDouble(buffer, sizeof(buffer), value, format);
   return wxString::FromUTF8(buffer);
+}
+
+/** A value as a number entry shows it: rounded to `digits` decimals, unless digits is -1. */
+wxString FormatNumber(int value, int)
+{
+  return FormatInt(value);
+}
+
+wxString FormatNumber(float value, int digits)
+{
+  return FormatReal(digits == -1 ? value : qorRoundToPrecisionFloat(value, digits));
+}
+
+wxString FormatNumber(double value, int digits)
+{
+  return FormatReal(digits == -1 ? value : qorRoundToPrecision(value, digits));
+}
+
+wxString ShownText(const wxString &text)
+{
+  return text;
+}
+
+wxString ShownText(const qorString &text)
+{
+  return wxString::FromUTF8(text.GetCStr());
 }
 
 int ToInt(long value)
@@ -170,7 +197,7 @@ public:
     }
     if (m_StringVar)
     {
-      m_Label->SetLabel(wxString::FromUTF8(m_StringVar->GetCStr()));
+      m_Label->SetLabel(ShownText(*m_StringVar));
     }
     if (m_WxStringVar)
     {
@@ -201,22 +228,22 @@ protected:
   wxTextCtrl *m_Entry;
 };
 
-/** An entry editing a GUI-library string. */
-class qorGUIValidatorWxTextBinding
-  : public qorGUIValidatorEntryBinding<qorGUIValidatorWxTextBinding>
+/** An entry editing a string: a GUI-library one or a framework one. */
+template<class S>
+class qorGUIValidatorTextBinding : public qorGUIValidatorEntryBinding<qorGUIValidatorTextBinding<S>>
 {
 public:
-  qorGUIValidatorWxTextBinding(wxTextCtrl *entry, wxString *var)
-    : qorGUIValidatorEntryBinding(BIND_WX_TEXT, entry)
+  qorGUIValidatorTextBinding(int mode, wxTextCtrl *entry, S *var)
+    : qorGUIValidatorEntryBinding<qorGUIValidatorTextBinding<S>>(mode, entry)
     , m_Var(var)
   {
   }
-  bool IsValid() const override { return m_Entry && m_Var; }
+  bool IsValid() const override { return this->m_Entry && m_Var; }
   void TransferToWindow() override
   {
-    if (m_Entry && m_Var)
+    if (this->m_Entry && m_Var)
     {
-      m_Entry->ChangeValue(*m_Var);
+      this->m_Entry->ChangeValue(ShownText(*m_Var));
     }
   }
   bool TransferFromWindow() override
@@ -225,7 +252,7 @@ public:
     {
       return true;
     }
-    const wxString text = m_Entry->GetValue();
+    const S text(this->m_Entry->GetValue());
     if (text == *m_Var)
     {
       return false;
@@ -235,116 +262,76 @@ public:
   }
 
 private:
-  wxString *m_Var;
-};
-
-/** An entry editing a framework string. */
-class qorGUIValidatorTextBinding : public qorGUIValidatorEntryBinding<qorGUIValidatorTextBinding>
-{
-public:
-  qorGUIValidatorTextBinding(wxTextCtrl *entry, qorString *var)
-    : qorGUIValidatorEntryBinding(BIND_TEXT, entry)
-    , m_Var(var)
-  {
-  }
-  bool IsValid() const override { return m_Entry && m_Var; }
-  void TransferToWindow() override
-  {
-    if (m_Entry && m_Var)
-    {
-      m_Entry->ChangeValue(wxString::FromUTF8(m_Var->GetCStr()));
-    }
-  }
-  bool TransferFromWindow() override
-  {
-    if (!m_Var)
-    {
-      return true;
-    }
-    const qorString text(m_Entry->GetValue());
-    if (text == *m_Var)
-    {
-      return false;
-    }
-    *m_Var = text;
-    return true;
-  }
-
-private:
-  qorString *m_Var;
+  S *m_Var;
 };
 
 /**
-  An entry editing an integer within [minimum, maximum]; with a slider (the slider-entry
-  kind) the slider follows the value, and Enter does not confirm.
+  What the number entries share: the value is kept within [minimum, maximum] and shown with
+  `digits` decimals (-1: as computed); a paired slider, where there is one, follows it.
 */
-class qorGUIValidatorIntBinding : public qorGUIValidatorEntryBinding<qorGUIValidatorIntBinding>
+template<class T, class V, class Slider>
+class qorGUIValidatorNumberBinding : public qorGUIValidatorEntryBinding<T>
 {
 public:
-  qorGUIValidatorIntBinding(wxTextCtrl *entry,
-                            int *var,
-                            int minimum,
-                            int maximum,
-                            wxSlider *slider = nullptr)
-    : qorGUIValidatorEntryBinding(slider ? BIND_SLIDER_ENTRY : BIND_INT, entry)
+  qorGUIValidatorNumberBinding(int mode,
+                               wxTextCtrl *entry,
+                               V *var,
+                               V minimum,
+                               V maximum,
+                               int digits,
+                               Slider *slider)
+    : qorGUIValidatorEntryBinding<T>(mode, entry)
     , m_Var(var)
     , m_Minimum(minimum)
     , m_Maximum(maximum)
+    , m_Digits(digits)
     , m_Slider(slider)
   {
   }
   bool IsValid() const override
   {
-    if (GetMode() == BIND_SLIDER_ENTRY)
+    if (m_Slider)
     {
-      return m_Slider && m_Entry && m_Var;
+      return this->m_Entry && m_Var;
     }
-    return m_Entry && m_Var && m_Minimum < m_Maximum;
+    return this->m_Entry && m_Var && m_Minimum < m_Maximum && m_Digits >= -1;
   }
-  bool ConfirmsOnEnter() const override { return GetMode() == BIND_INT; }
-  bool AcceptsChar(int key) const override { return IsIntegerKey(key); }
+  bool AcceptsChar(int key) const override
+  {
+    return std::is_integral_v<V> ? IsIntegerKey(key) : IsRealKey(key);
+  }
   void TransferToWindow() override
   {
-    if (m_Entry && m_Var)
+    if (this->m_Entry && m_Var)
     {
       *m_Var = std::clamp(*m_Var, m_Minimum, std::max(m_Minimum, m_Maximum));
-      m_Entry->ChangeValue(FormatInt(*m_Var));
+      this->m_Entry->ChangeValue(FormatNumber(*m_Var, m_Digits));
       FollowSlider();
     }
   }
-  bool TransferFromWindow() override
-  {
-    long value = 0;
-    if (!ParseLong(m_Entry->GetValue(), value) || ToInt(value) == *m_Var)
-    {
-      return false;
-    }
-    *m_Var = ToInt(value);
-    return true;
-  }
   void Validate() override
   {
-    if (!m_Entry)
+    if (!this->m_Entry)
     {
       return;
     }
-    long value = 0;
-    if (!ParseLong(m_Entry->GetValue(), value))
+    std::conditional_t<std::is_integral_v<V>, long, double> value = 0;
+    if (!ParseNumber(this->m_Entry->GetValue(), value))
     {
-      m_Entry->ChangeValue(FormatInt(*m_Var));
+      this->m_Entry->ChangeValue(FormatNumber(*m_Var, m_Digits));
     }
     if (value < m_Minimum)
     {
-      m_Entry->ChangeValue(FormatInt(m_Minimum));
+      this->m_Entry->ChangeValue(FormatNumber(m_Minimum, -1));
     }
     else if (value > m_Maximum)
     {
-      m_Entry->ChangeValue(FormatInt(m_Maximum));
+      this->m_Entry->ChangeValue(FormatNumber(m_Maximum, -1));
     }
     FollowSlider();
   }
 
-private:
+protected:
   void FollowSlider()
   {
     if (m_Slider)
@@ -353,14 +340,48 @@ private:
     }
   }
 
-  int *m_Var;
-  int m_Minimum;
-  int m_Maximum;
-  wxSlider *m_Slider;
+  V *m_Var;
+  V m_Minimum;
+  V m_Maximum;
+  int m_Digits;
+  Slider *m_Slider;
 };
 
-/** An entry editing a single-precision number within [minimum, maximum]. */
-class qorGUIValidatorFloatBinding : public qorGUIValidatorEntryBinding<qorGUIValidatorFloatBinding>
+/** An integer entry; with a slider (the slider-entry kind) Enter does not confirm. */
+class qorGUIValidatorIntBinding
+  : public qorGUIValidatorNumberBinding<qorGUIValidatorIntBinding, int, wxSlider>
+{
+public:
+  qorGUIValidatorIntBinding(wxTextCtrl *entry,
+                            int *var,
+                            int minimum,
+                            int maximum,
+                            wxSlider *slider = nullptr)
+    : qorGUIValidatorNumberBinding(slider ? BIND_SLIDER_ENTRY : BIND_INT,
+                                   entry,
+                                   var,
+                                   minimum,
+                                   maximum,
+                                   -1,
+                                   slider)
+  {
+  }
+  bool ConfirmsOnEnter() const override { return GetMode() == BIND_INT; }
+  bool TransferFromWindow() override
+  {
+    long value = 0;
+    if (!ParseNumber(m_Entry->GetValue(), value) || ToInt(value) == *m_Var)
+    {
+      return false;
+    }
+    *m_Var = ToInt(value);
+    return true;
+  }
+};
+
+/** A single-precision entry; it has no slider. */
+class qorGUIValidatorFloatBinding
+  : public qorGUIValidatorNumberBinding<qorGUIValidatorFloatBinding, float, qorGUIFloatSlider>
 {
 public:
   qorGUIValidatorFloatBinding(wxTextCtrl *entry,
@@ -368,35 +389,18 @@ public:
                               float minimum,
                               float maximum,
                               int digits)
-    : qorGUIValidatorEntryBinding(BIND_FLOAT, entry)
-    , m_Var(var)
-    , m_Minimum(minimum)
-    , m_Maximum(maximum)
-    , m_Digits(digits)
+    : qorGUIValidatorNumberBinding(BIND_FLOAT, entry, var, minimum, maximum, digits, nullptr)
   {
-  }
-  bool IsValid() const override
-  {
-    return m_Entry && m_Var && m_Minimum < m_Maximum && m_Digits >= -1;
-  }
-  bool AcceptsChar(int key) const override { return IsRealKey(key); }
-  void TransferToWindow() override
-  {
-    if (m_Entry && m_Var)
-    {
-      *m_Var = std::clamp(*m_Var, m_Minimum, std::max(m_Minimum, m_Maximum));
-      m_Entry->ChangeValue(Shown());
-    }
   }
   bool TransferFromWindow() override
   {
     double value = 0;
-    if (!ParseDouble(m_Entry->GetValue(), value))
+    if (!ParseNumber(m_Entry->GetValue(), value))
     {
       return false;
     }
     double old = 0;
-    ParseDouble(FormatReal(*m_Var, "%f"), old);
+    ParseNumber(FormatReal(*m_Var, "%f"), old);
     if (qorEquals(old, value))
     {
       return false;
@@ -404,45 +408,11 @@ public:
     *m_Var = static_cast<float>(value);
     return true;
   }
-  void Validate() override
-  {
-    if (!m_Entry)
-    {
-      return;
-    }
-    double value = 0;
-    if (!ParseDouble(m_Entry->GetValue(), value))
-    {
-      m_Entry->ChangeValue(Shown());
-    }
-    if (value < m_Minimum)
-    {
-      m_Entry->ChangeValue(FormatReal(m_Minimum));
-    }
-    else if (value > m_Maximum)
-    {
-      m_Entry->ChangeValue(FormatReal(m_Maximum));
-    }
-  }
-
-private:
-  wxString Shown() const
-  {
-    return FormatReal(m_Digits == -1 ? *m_Var : qorRoundToPrecisionFloat(*m_Var, m_Digits));
-  }
-
-  float *m_Var;
-  float m_Minimum;
-  float m_Maximum;
-  int m_Digits;
 };
 
-/**
-  An entry editing a double within [minimum, maximum]; with a float slider (the float
-  slider-entry kind) the slider follows the value.
-*/
+/** A double entry; with a float slider, the float slider-entry kind. */
 class qorGUIValidatorDoubleBinding
-  : public qorGUIValidatorEntryBinding<qorGUIValidatorDoubleBinding>
+  : public qorGUIValidatorNumberBinding<qorGUIValidatorDoubleBinding, double, qorGUIFloatSlider>
 {
 public:
   qorGUIValidatorDoubleBinding(wxTextCtrl *entry,
@@ -451,36 +421,19 @@ public:
                                double maximum,
                                int digits,
                                qorGUIFloatSlider *slider = nullptr)
-    : qorGUIValidatorEntryBinding(slider ? BIND_FLOAT_SLIDER_ENTRY : BIND_DOUBLE, entry)
-    , m_Var(var)
-    , m_Minimum(minimum)
-    , m_Maximum(maximum)
-    , m_Digits(digits)
-    , m_Slider(slider)
+    : qorGUIValidatorNumberBinding(slider ? BIND_FLOAT_SLIDER_ENTRY : BIND_DOUBLE,
+                                   entry,
+                                   var,
+                                   minimum,
+                                   maximum,
+                                   digits,
+                                   slider)
   {
-  }
-  bool IsValid() const override
-  {
-    if (GetMode() == BIND_FLOAT_SLIDER_ENTRY)
-    {
-      return m_Slider && m_Entry && m_Var;
-    }
-    return m_Entry && m_Var && m_Minimum < m_Maximum && m_Digits >= -1;
-  }
-  bool AcceptsChar(int key) const override { return IsRealKey(key); }
-  void TransferToWindow() override
-  {
-    if (m_Entry && m_Var)
-    {
-      *m_Var = std::clamp(*m_Var, m_Minimum, std::max(m_Minimum, m_Maximum));
-      m_Entry->ChangeValue(Shown());
-      FollowSlider();
-    }
   }
   bool TransferFromWindow() override
   {
     double value = 0;
-    if (!ParseDouble(m_Entry->GetValue(), value) || qorEquals(*m_Var, value))
+    if (!ParseNumber(m_Entry->GetValue(), value) || qorEquals(*m_Var, value))
     {
       return false;
     }
@@ -488,54 +441,15 @@ public:
     FollowSlider();
     return true;
   }
-  void Validate() override
-  {
-    if (!m_Entry)
-    {
-      return;
-    }
-    double value = 0;
-    if (!ParseDouble(m_Entry->GetValue(), value))
-    {
-      m_Entry->ChangeValue(Shown());
-    }
-    if (value < m_Minimum)
-    {
-      m_Entry->ChangeValue(FormatReal(m_Minimum));
-    }
-    else if (value > m_Maximum)
-    {
-      m_Entry->ChangeValue(FormatReal(m_Maximum));
-    }
-    FollowSlider();
-  }
-
-private:
-  wxString Shown() const
-  {
-    return FormatReal(m_Digits == -1 ? *m_Var : qorRoundToPrecision(*m_Var, m_Digits));
-  }
-  void FollowSlider()
-  {
-    if (m_Slider)
-    {
-      m_Slider->SetValue(*m_Var);
-    }
-  }
-
-  double *m_Var;
-  double m_Minimum;
-  double m_Maximum;
-  int m_Digits;
-  qorGUIFloatSlider *m_Slider;
 };
 
-/** An integer slider whose paired entry shows the value. */
-class qorGUIValidatorSliderBinding : public qorGUIValidatorBindingOf<qorGUIValidatorSliderBinding>
+/** A slider whose paired entry shows the value. */
+template<class T, class Slider, class V>
+class qorGUIValidatorSliderBindingOf : public qorGUIValidatorBindingOf<T>
 {
 public:
-  qorGUIValidatorSliderBinding(wxSlider *slider, int *var, wxTextCtrl *entry)
-    : qorGUIValidatorBindingOf(BIND_SLIDER)
+  qorGUIValidatorSliderBindingOf(int mode, Slider *slider, V *var, wxTextCtrl *entry)
+    : qorGUIValidatorBindingOf<T>(mode)
     , m_Slider(slider)
     , m_Var(var)
     , m_Entry(entry)
@@ -549,7 +463,7 @@ public:
       m_Slider->SetValue(*m_Var);
       if (m_Entry)
       {
-        m_Entry->ChangeValue(FormatInt(*m_Var));
+        m_Entry->ChangeValue(FormatNumber(*m_Var, -1));
       }
     }
   }
@@ -561,69 +475,94 @@ public:
   bool Scrolled(wxScrollEvent &, qorEvent &report) override
   {
     TransferFromWindow();
-    m_Entry->ChangeValue(FormatInt(*m_Var));
+    m_Entry->ChangeValue(FormatNumber(*m_Var, -1));
     report.SetSender(m_Slider);
     return true;
   }
 
-private:
-  wxSlider *m_Slider;
-  int *m_Var;
+protected:
+  Slider *m_Slider;
+  V *m_Var;
   wxTextCtrl *m_Entry;
 };
 
-/** A float slider whose paired entry shows the value. */
+/** An integer slider. */
+class qorGUIValidatorSliderBinding
+  : public qorGUIValidatorSliderBindingOf<qorGUIValidatorSliderBinding, wxSlider, int>
+{
+public:
+  qorGUIValidatorSliderBinding(wxSlider *slider, int *var, wxTextCtrl *entry)
+    : qorGUIValidatorSliderBindingOf(BIND_SLIDER, slider, var, entry)
+  {
+  }
+};
+
+/** A float slider; what it reports also tells the kind of scroll. */
 class qorGUIValidatorFloatSliderBinding
-  : public qorGUIValidatorBindingOf<qorGUIValidatorFloatSliderBinding>
+  : public qorGUIValidatorSliderBindingOf<qorGUIValidatorFloatSliderBinding,
+                                          qorGUIFloatSlider,
+                                          double>
 {
 public:
   qorGUIValidatorFloatSliderBinding(qorGUIFloatSlider *slider, double *var, wxTextCtrl *entry)
-    : qorGUIValidatorBindingOf(BIND_FLOAT_SLIDER)
-    , m_Slider(slider)
-    , m_Var(var)
-    , m_Entry(entry)
+    : qorGUIValidatorSliderBindingOf(BIND_FLOAT_SLIDER, slider, var, entry)
   {
-  }
-  bool IsValid() const override { return m_Slider && m_Entry && m_Var; }
-  void TransferToWindow() override
-  {
-    if (m_Slider && m_Var)
-    {
-      m_Slider->SetValue(*m_Var);
-      if (m_Entry)
-      {
-        m_Entry->ChangeValue(FormatReal(*m_Var));
-      }
-    }
-  }
-  bool TransferFromWindow() override
-  {
-    *m_Var = m_Slider->GetValue();
-    return true;
   }
   bool Scrolled(wxScrollEvent &event, qorEvent &report) override
   {
-    TransferFromWindow();
-    m_Entry->ChangeValue(FormatReal(*m_Var));
+    qorGUIValidatorSliderBindingOf::Scrolled(event, report);
     // The scroll type lets the receiver tell dragging from release.
-    report.SetSender(m_Slider);
     report.SetWin(m_Slider);
     report.SetArg(static_cast<long>(event.GetEventType()));
     return true;
   }
-
-private:
-  qorGUIFloatSlider *m_Slider;
-  double *m_Var;
-  wxTextCtrl *m_Entry;
 };
 
-/** A check box: the variable holds 0 or 1. */
-class qorGUIValidatorCheckBinding : public qorGUIValidatorBindingOf<qorGUIValidatorCheckBinding>
+/** A check box holds 0 or 1; a radio box, the selected index; a combo box, it or -1 (none). */
+void ShowChoice(wxCheckBox *box, int value)
+{
+  box->SetValue(value != 0);
+}
+
+void ShowChoice(wxRadioBox *box, int value)
+{
+  if (value >= 0 && value < static_cast<int>(box->GetCount()))
+  {
+    box->SetSelection(value);
+  }
+}
+
+void ShowChoice(wxComboBox *box, int value)
+{
+  if (value >= -1 && value < static_cast<int>(box->GetCount()))
+  {
+    box->SetSelection(value);
+  }
+}
+
+int ReadChoice(wxCheckBox *box)
+{
+  return box->GetValue() ? 1 : 0;
+}
+
+int ReadChoice(wxRadioBox *box)
+{
+  return box->GetSelection();
+}
+
+int ReadChoice(wxComboBox *box)
+{
+  return box->GetSelection();
+}
+
+/** A check, radio or combo box whose variable holds its choice. */
+template<class Box>
+class qorGUIValidatorChoiceBinding
+  : public qorGUIValidatorBindingOf<qorGUIValidatorChoiceBinding<Box>>
 {
 public:
-  qorGUIValidatorCheckBinding(wxCheckBox *box, int *var)
-    : qorGUIValidatorBindingOf(BIND_CHECK)
+  qorGUIValidatorChoiceBinding(int mode, Box *box, int *var)
+    : qorGUIValidatorBindingOf<qorGUIValidatorChoiceBinding<Box>>(mode)
     , m_Box(box)
     , m_Var(var)
   {
@@ -633,143 +572,81 @@ public:
   {
     if (m_Box && m_Var)
     {
-      m_Box->SetValue(*m_Var != 0);
+      ShowChoice(m_Box, *m_Var);
     }
   }
   bool TransferFromWindow() override
   {
-    *m_Var = m_Box->GetValue() ? 1 : 0;
+    *m_Var = ReadChoice(m_Box);
     return true;
   }
   wxWindow *GetCommandSender() const override { return m_Box; }
 
 private:
-  wxCheckBox *m_Box;
+  Box *m_Box;
   int *m_Var;
 };
 
-/** A radio box: the variable holds the selected index. */
-class qorGUIValidatorRadioBinding : public qorGUIValidatorBindingOf<qorGUIValidatorRadioBinding>
+/** A list box selects one item (-1: none); a list control, the item given if it has any. */
+void ShowSelection(wxListBox *list, int selection)
+{
+  if (list->GetCount() > 0 && selection >= -1 && selection < static_cast<int>(list->GetCount()))
+  {
+    list->SetSelection(selection);
+  }
+}
+
+void ShowSelection(wxListCtrl *list, int selection)
+{
+  if (list->GetItemCount() > 0 && selection >= 0 && selection < list->GetItemCount())
+  {
+    list->SetItemState(selection, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+  }
+}
+
+int ReadSelection(wxListBox *list)
+{
+  return list->GetSelection();
+}
+
+/** The last selected item of a list control. */
+int ReadSelection(wxListCtrl *list)
+{
+  long last = -1;
+  long item = -1;
+  while ((item = list->GetNextItem(item, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) != -1)
+  {
+    last = item;
+  }
+  return static_cast<int>(last);
+}
+
+/** A list box or list control without a variable; the binding remembers the selection. */
+template<class List>
+class qorGUIValidatorListBinding : public qorGUIValidatorBindingOf<qorGUIValidatorListBinding<List>>
 {
 public:
-  qorGUIValidatorRadioBinding(wxRadioBox *box, int *var)
-    : qorGUIValidatorBindingOf(BIND_RADIO)
-    , m_Box(box)
-    , m_Var(var)
-  {
-  }
-  bool IsValid() const override { return m_Box && m_Var; }
-  void TransferToWindow() override
-  {
-    if (m_Box && m_Var && *m_Var >= 0 && *m_Var < static_cast<int>(m_Box->GetCount()))
-    {
-      m_Box->SetSelection(*m_Var);
-    }
-  }
-  bool TransferFromWindow() override
-  {
-    *m_Var = m_Box->GetSelection();
-    return true;
-  }
-  wxWindow *GetCommandSender() const override { return m_Box; }
-
-private:
-  wxRadioBox *m_Box;
-  int *m_Var;
-};
-
-/** A combo box: the variable holds the selected index (-1: none). */
-class qorGUIValidatorComboBinding : public qorGUIValidatorBindingOf<qorGUIValidatorComboBinding>
-{
-public:
-  qorGUIValidatorComboBinding(wxComboBox *box, int *var)
-    : qorGUIValidatorBindingOf(BIND_COMBO)
-    , m_Box(box)
-    , m_Var(var)
-  {
-  }
-  bool IsValid() const override { return m_Box && m_Var; }
-  void TransferToWindow() override
-  {
-    if (m_Box && m_Var && *m_Var >= -1 && *m_Var < static_cast<int>(m_Box->GetCount()))
-    {
-      m_Box->SetSelection(*m_Var);
-    }
-  }
-  bool TransferFromWindow() override
-  {
-    *m_Var = m_Box->GetSelection();
-    return true;
-  }
-  wxWindow *GetCommandSender() const override { return m_Box; }
-
-private:
-  wxComboBox *m_Box;
-  int *m_Var;
-};
-
-/** A list box without a variable; the binding remembers the selection. */
-class qorGUIValidatorListBoxBinding : public qorGUIValidatorBindingOf<qorGUIValidatorListBoxBinding>
-{
-public:
-  explicit qorGUIValidatorListBoxBinding(wxListBox *list)
-    : qorGUIValidatorBindingOf(BIND_LIST_BOX)
+  qorGUIValidatorListBinding(int mode, List *list)
+    : qorGUIValidatorBindingOf<qorGUIValidatorListBinding<List>>(mode)
     , m_List(list)
   {
   }
   bool IsValid() const override { return m_List != nullptr; }
   void TransferToWindow() override
   {
-    if (m_List && m_List->GetCount() > 0 && m_Selection >= -1 &&
-        m_Selection < static_cast<int>(m_List->GetCount()))
+    if (m_List)
     {
-      m_List->SetSelection(m_Selection);
+      ShowSelection(m_List, m_Selection);
     }
   }
   bool TransferFromWindow() override
   {
-    m_Selection = m_List->GetSelection();
+    m_Selection = ReadSelection(m_List);
     return true;
   }
 
 private:
-  wxListBox *m_List;
-  int m_Selection = 0;
-};
-
-/** A list control without a variable; the binding remembers the last selected item. */
-class qorGUIValidatorListCtrlBinding
-  : public qorGUIValidatorBindingOf<qorGUIValidatorListCtrlBinding>
-{
-public:
-  explicit qorGUIValidatorListCtrlBinding(wxListCtrl *list)
-    : qorGUIValidatorBindingOf(BIND_LIST_CTRL)
-    , m_List(list)
-  {
-  }
-  bool IsValid() const override { return m_List != nullptr; }
-  void TransferToWindow() override
-  {
-    if (m_List && m_List->GetItemCount() > 0 && m_Selection >= 0 &&
-        m_Selection < m_List->GetItemCount())
-    {
-      m_List->SetItemState(m_Selection, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-    }
-  }
-  bool TransferFromWindow() override
-  {
-    long last = -1;
-    long item = -1;
-    while ((item = m_List->GetNextItem(item, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) != -1)
-    {
-      last = item;
-    }
-    m_Selection = static_cast<int>(last);
-    return true;
-  }
-
-private:
-  wxListCtrl *m_List;
+  List *m_List;
   int m_Selection = 0;
 };
 
@@ -961,10 +838,11 @@ qorGUIValidator::qorGUIValidator(qorObserver *listener,
                                  int widgetId,
                                  wxTextCtrl *entry,
                                  wxString *var)
-  : qorGUIValidator(std::make_unique<qorGUIValidatorWxTextBinding>(entry, var),
-                    listener,
-                    widgetId,
-                    entry)
+  : qorGUIValidator(
+      std::make_unique<qorGUIValidatorTextBinding<wxString>>(BIND_WX_TEXT, entry, var),
+      listener,
+      widgetId,
+      entry)
 {
 }
 
@@ -972,7 +850,7 @@ qorGUIValidator::qorGUIValidator(qorObserver *listener,
                                  int widgetId,
                                  wxTextCtrl *entry,
                                  qorString *var)
-  : qorGUIValidator(std::make_unique<qorGUIValidatorTextBinding>(entry, var),
+  : qorGUIValidator(std::make_unique<qorGUIValidatorTextBinding<qorString>>(BIND_TEXT, entry, var),
                     listener,
                     widgetId,
                     entry)
@@ -1077,36 +955,42 @@ qorGUIValidator::qorGUIValidator(qorObserver *listener,
 }
 
 qorGUIValidator::qorGUIValidator(qorObserver *listener, int widgetId, wxCheckBox *box, int *var)
-  : qorGUIValidator(std::make_unique<qorGUIValidatorCheckBinding>(box, var),
-                    listener,
-                    widgetId,
-                    box)
+  : qorGUIValidator(
+      std::make_unique<qorGUIValidatorChoiceBinding<wxCheckBox>>(BIND_CHECK, box, var),
+      listener,
+      widgetId,
+      box)
 {
 }
 
 qorGUIValidator::qorGUIValidator(qorObserver *listener, int widgetId, wxRadioBox *box, int *var)
-  : qorGUIValidator(std::make_unique<qorGUIValidatorRadioBinding>(box, var),
-                    listener,
-                    widgetId,
-                    box)
+  : qorGUIValidator(
+      std::make_unique<qorGUIValidatorChoiceBinding<wxRadioBox>>(BIND_RADIO, box, var),
+      listener,
+      widgetId,
+      box)
 {
 }
 
 qorGUIValidator::qorGUIValidator(qorObserver *listener, int widgetId, wxComboBox *box, int *var)
-  : qorGUIValidator(std::make_unique<qorGUIValidatorComboBinding>(box, var),
-                    listener,
-                    widgetId,
-                    box)
+  : qorGUIValidator(
+      std::make_unique<qorGUIValidatorChoiceBinding<wxComboBox>>(BIND_COMBO, box, var),
+      listener,
+      widgetId,
+      box)
 {
 }
 
 qorGUIValidator::qorGUIValidator(qorObserver *listener, int widgetId, wxListBox *list)
-  : qorGUIValidator(std::make_unique<qorGUIValidatorListBoxBinding>(list), listener, widgetId, list)
+  : qorGUIValidator(std::make_unique<qorGUIValidatorListBinding<wxListBox>>(BIND_LIST_BOX, list),
+                    listener,
+                    widgetId,
+                    list)
 {
 }
 
 qorGUIValidator::qorGUIValidator(qorObserver *listener, int widgetId, wxListCtrl *list)
-  : qorGUIValidator(std::make_unique<qorGUIValidatorListCtrlBinding>(list),
+  : qorGUIValidator(std::make_unique<qorGUIValidatorListBinding<wxListCtrl>>(BIND_LIST_CTRL, list),
                     listener,
                     widgetId,
                     list)

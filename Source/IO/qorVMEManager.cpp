@@ -3,6 +3,7 @@
 #include "qorConfig.h"
 #include "qorDesktopHelpers.h"
 #include "qorEvent.h"
+#include "qorFileDescriptor.h"
 #include "qorGUIFileHistory.h"
 #include "qorLog.h"
 #include "qorMessagePresenter.h"
@@ -21,7 +22,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
@@ -63,25 +63,6 @@ qorString ManagerAbsolutePath(const char *path)
   return qorString(error ? path : absolute.lexically_normal().c_str());
 }
 
-bool ManagerWriteAll(int fd, const char *data, size_t size)
-{
-  while (size > 0)
-  {
-    const ssize_t written = write(fd, data, size);
-    if (written < 0 && errno == EINTR)
-    {
-      continue;
-    }
-    if (written < 0)
-    {
-      return false;
-    }
-    data += written;
-    size -= static_cast<size_t>(written);
-  }
-  return true;
-}
-
 /** Copies a regular file to a new file; true when the copy is complete and on the disk. */
 bool ManagerCopyFile(const std::string &source, const std::string &target)
 {
@@ -99,25 +80,9 @@ bool ManagerCopyFile(const std::string &source, const std::string &target)
     close(in);
     return false;
   }
-  bool ok = fchmod(out, info.st_mode & 0777) == 0;
-  char buffer[65536];
-  while (ok)
-  {
-    const ssize_t n = read(in, buffer, sizeof(buffer));
-    if (n == 0)
-    {
-      break;
-    }
-    if (n < 0)
-    {
-      ok = errno == EINTR;
-      continue;
-    }
-    ok = ManagerWriteAll(out, buffer, static_cast<size_t>(n));
-  }
+  bool ok = fchmod(out, info.st_mode & 0777) == 0 && qorFileDescriptor::CopyAll(in, out);
   close(in);
-  ok = fsync(out) == 0 && ok;
-  ok = close(out) == 0 && ok;
+  ok = qorFileDescriptor::SyncAndClose(out) && ok;
   if (!ok)
   {
     std::remove(target.c_str());

@@ -3,6 +3,7 @@
 #include "jyuDOMTreeErrorReporter.h"
 #include "qorDesktopHelpers.h"
 #include "qorDirectory.h"
+#include "qorFileDescriptor.h"
 #include "qorStorable.h"
 #include "qorXMLElement.h"
 #include "qorXMLString.h"
@@ -44,32 +45,6 @@ public:
     return new Wrapper4InputSource(new MemBufInputSource(&nothing, 0, baseURI ? baseURI : u""));
   }
 };
-
-bool WriteAll(int fd, const char *data, size_t size)
-{
-  while (size > 0)
-  {
-    const ssize_t written = write(fd, data, size);
-    if (written < 0)
-    {
-      if (errno == EINTR)
-      {
-        continue;
-      }
-      return false;
-    }
-    data += written;
-    size -= static_cast<size_t>(written);
-  }
-  return true;
-}
-
-/** Makes a file's content reach the disk before it replaces another by its name. */
-bool SyncAndClose(int fd)
-{
-  const bool synced = fsync(fd) == 0;
-  return close(fd) == 0 && synced;
-}
 
 /** A new, empty file beside `target` (same folder, so a rename over it is atomic). */
 int CreateSibling(const qorString &folder, qorString &name)
@@ -118,24 +93,10 @@ bool CopyOver(const char *source, const char *target)
     return false;
   }
   KeepPermissions(out, target);
-  bool ok = true;
-  char buffer[65536];
-  while (ok)
-  {
-    const ssize_t n = read(in, buffer, sizeof(buffer));
-    if (n == 0)
-    {
-      break;
-    }
-    if (n < 0)
-    {
-      ok = errno == EINTR;
-      continue;
-    }
-    ok = WriteAll(out, buffer, static_cast<size_t>(n));
-  }
+  bool ok = qorFileDescriptor::CopyAll(in, out);
   close(in);
-  ok = SyncAndClose(out) && ok;
+  // The content reaches the disk before it replaces the target by its name.
+  ok = qorFileDescriptor::SyncAndClose(out) && ok;
   ok = ok && std::rename(copy.GetCStr(), target) == 0;
   if (!ok)
   {
@@ -364,8 +325,8 @@ int qorXMLStorage::WriteDocument(const void *data, size_t size, qorString &writt
     return 1;
   }
   KeepPermissions(fd, GetURL());
-  const bool ok = WriteAll(fd, static_cast<const char *>(data), size);
-  if (!SyncAndClose(fd) || !ok)
+  const bool ok = qorFileDescriptor::WriteAll(fd, static_cast<const char *>(data), size);
+  if (!qorFileDescriptor::SyncAndClose(fd) || !ok)
   {
     std::remove(written.GetCStr());
     return 1;

@@ -20,17 +20,14 @@ void qorAgent::AddObserver(qorObserver *observer, int channel)
     qorEventBroadcaster::AddObserver(observer);
     return;
   }
-  for (const auto &broadcaster : m_Channels)
+  qorEventBroadcaster *broadcaster = FindChannel(channel);
+  if (!broadcaster)
   {
-    if (broadcaster->GetChannel() == channel)
-    {
-      broadcaster->AddObserver(observer);
-      return;
-    }
+    m_Channels.push_back(std::make_unique<qorEventBroadcaster>());
+    broadcaster = m_Channels.back().get();
+    broadcaster->SetChannel(channel);
   }
-  m_Channels.push_back(std::make_unique<qorEventBroadcaster>());
-  m_Channels.back()->SetChannel(channel);
-  m_Channels.back()->AddObserver(observer);
+  broadcaster->AddObserver(observer);
 }
 
 bool qorAgent::RemoveObserver(qorObserver *observer)
@@ -72,14 +69,22 @@ void qorAgent::GetObservers(int channel, std::vector<qorObserver *> &observers) 
     qorEventBroadcaster::GetObservers(observers);
     return;
   }
+  if (qorEventBroadcaster *broadcaster = FindChannel(channel))
+  {
+    broadcaster->GetObservers(observers);
+  }
+}
+
+qorEventBroadcaster *qorAgent::FindChannel(int channel) const
+{
   for (const auto &broadcaster : m_Channels)
   {
     if (broadcaster->GetChannel() == channel)
     {
-      broadcaster->GetObservers(observers);
-      return;
+      return broadcaster.get();
     }
   }
+  return nullptr;
 }
 
 void qorAgent::InvokeEvent(qorEventBase *event, int channel)

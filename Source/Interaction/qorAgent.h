@@ -100,6 +100,10 @@ protected:
   std::atomic<bool> m_Initialized{ false };
   /** One broadcaster per channel other than `MCH_UP`, in order of first use. */
   std::vector<std::unique_ptr<qorEventBroadcaster>> m_Channels;
+
+private:
+  /** The broadcaster of a channel other than `MCH_UP`; null before the channel is used. */
+  qorEventBroadcaster *FindChannel(int channel) const;
 };
 
 #endif

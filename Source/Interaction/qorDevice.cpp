@@ -77,16 +77,7 @@ void qorDevice::CreateGui()
 {
   qorGuiThreadCheckMacro();
   m_Gui = new qorGUI(this);
-  // The window that shows the panel may destroy it before the device goes.
-  m_Gui->Bind(wxEVT_DESTROY,
-              [this](wxWindowDestroyEvent &event)
-              {
-                if (event.GetEventObject() == m_Gui)
-                {
-                  m_Gui = nullptr;
-                }
-                event.Skip();
-              });
+  m_Gui->ClearWhenDestroyed(m_Gui);
   m_StartCheck = IsInitialized() ? 1 : 0;
   m_Gui->String(qorDeviceNameId, "name", &m_Name, "");
   m_Gui->Divider(0);

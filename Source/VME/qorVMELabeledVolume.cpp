@@ -7,7 +7,6 @@
 #include "qorGUICheckListBox.h"
 #include "qorLog.h"
 #include "qorMatrix.h"
-#include "qorStorageElement.h"
 #include "qorTagArray.h"
 #include "qorTagItem.h"
 #include "qorTransform.h"
@@ -204,8 +203,8 @@ void qorLabeledApply(T *values,
 } // namespace
 
 qorVMELabeledVolume::qorVMELabeledVolume()
+  : qorVMEFromVolume("VolumeLink")
 {
-  m_Transform = qorTransform::New();
   qorVMEOutputVolume *output = qorVMEOutputVolume::New();
   output->SetTransform(m_Transform);
   SetOutput(output);
@@ -252,31 +251,6 @@ int qorVMELabeledVolume::DeepCopy(qorVME *source)
     m_Transform->SetMatrix(*other->m_Transform->GetMatrix());
   }
   return 0;
-}
-
-bool qorVMELabeledVolume::Equals(qorVME *node)
-{
-  qorVMELabeledVolume *other = SafeDownCast(node);
-  return qorVME::Equals(node) && other &&
-         m_Transform->GetMatrix()->Equals(other->m_Transform->GetMatrix()) &&
-         GetLink("VolumeLink") == other->GetLink("VolumeLink");
-}
-
-void qorVMELabeledVolume::SetMatrix(const qorMatrix &matrix)
-{
-  m_Transform->SetMatrix(matrix);
-  Modified();
-}
-
-void qorVMELabeledVolume::GetLocalTimeStamps(std::vector<double> &stamps)
-{
-  stamps.clear();
-}
-
-bool qorVMELabeledVolume::IsDataAvailable()
-{
-  qorVME *linked = GetLink("VolumeLink");
-  return linked && linked->IsDataAvailable();
 }
 
 qorTagItem *qorVMELabeledVolume::GetLabelsTag()
@@ -655,31 +629,6 @@ void qorVMELabeledVolume::RemoveSelectedLabel()
   m_SelectedLabel = "";
   EnableWidgets(true);
   GenerateLabeledVolume();
-}
-
-int qorVMELabeledVolume::InternalStore(qorStorageElement *element)
-{
-  if (qorVME::InternalStore(element) != 0)
-  {
-    return 1;
-  }
-  element->StoreMatrix("Transform", m_Transform->GetMatrix());
-  return 0;
-}
-
-int qorVMELabeledVolume::InternalRestore(qorStorageElement *element)
-{
-  if (qorVME::InternalRestore(element) != 0)
-  {
-    return 1;
-  }
-  qorMatrix matrix;
-  if (element->RestoreMatrix("Transform", &matrix) != 0)
-  {
-    return 1;
-  }
-  m_Transform->SetMatrix(matrix);
-  return 0;
 }
 
 const char *const *qorVMELabeledVolume::GetIcon()

@@ -2,8 +2,7 @@
 #define qorVMELabeledVolume_h
 
 #include "qorIds.h"
-#include "qorSmartPointer.h"
-#include "qorVME.h"
+#include "qorVMEFromVolume.h"
 
 #include <vtkSmartPointer.h>
 
@@ -11,7 +10,6 @@
 
 class qorGUICheckListBox;
 class qorTagItem;
-class qorTransform;
 class vtkDataSet;
 
 /**
@@ -23,9 +21,9 @@ class vtkDataSet;
   labels persist as the string components of the node's tag "LABELS"; which are checked is
   chosen in the panel and not stored.
 */
-class qorVMELabeledVolume : public qorVME
+class qorVMELabeledVolume : public qorVMEFromVolume
 {
-  qorTypeMacro(qorVMELabeledVolume, qorVME);
+  qorTypeMacro(qorVMELabeledVolume, qorVMEFromVolume);
 
 public:
   /** @name Module ids of the panel */
@@ -45,15 +43,6 @@ public:
   bool CanCopy(qorVME *node) override;
   /** The node (its "LABELS" tag included), the link and the pose; 1 on failure. */
   int DeepCopy(qorVME *source) override;
-  /** The node's state, the pose and the same "VolumeLink" node. */
-  bool Equals(qorVME *node) override;
-
-  void SetMatrix(const qorMatrix &matrix) override;
-  /** None: the node does not vary with time. */
-  void GetLocalTimeStamps(std::vector<double> &stamps) override;
-  bool IsAnimated() override { return false; }
-  /** Whether the linked volume has data; false without one. */
-  bool IsDataAvailable() override;
   qorString GetVisualPipe() override { return qorString("qorPipeBox"); }
 
   /** The node's panel with the label buttons and the list of labels to apply. */
@@ -106,11 +95,6 @@ protected:
   /** Prepares the copy when needed and relabels it. */
   void InternalPreUpdate() override;
 
-  /** The node (with its tags), then the pose as "Transform". */
-  int InternalStore(qorStorageElement *element) override;
-  /** The node, then the pose; 1 when either is missing. */
-  int InternalRestore(qorStorageElement *element) override;
-
   /** Removes the label last clicked in the panel: its item, its entries, its tag component. */
   void RemoveSelectedLabel();
   /** A click in the list: selects the item and applies a changed check. */
@@ -129,7 +113,6 @@ protected:
   std::vector<qorString> m_LabelsVector;
   std::vector<bool> m_CheckedVector;
   qorGUICheckListBox *m_LabelCheckBox = nullptr;
-  qorSmartPointer<qorTransform> m_Transform;
   qorString m_SelectedLabel;
   vtkSmartPointer<vtkDataSet> m_Dataset;
   /** The id of the node and the scalar type the copy was made from. */

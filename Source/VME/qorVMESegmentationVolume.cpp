@@ -5,8 +5,6 @@
 #include "qorDataPipeCustomSegmentationVolume.h"
 #include "qorEvent.h"
 #include "qorGUI.h"
-#include "qorMatrix.h"
-#include "qorStorageElement.h"
 #include "qorTransform.h"
 #include "qorVMEOutputVolume.h"
 
@@ -15,8 +13,8 @@
 #include "qorVMESegmentationVolume.xpm"
 
 qorVMESegmentationVolume::qorVMESegmentationVolume()
+  : qorVMEFromVolume("Volume")
 {
-  m_Transform = qorTransform::New();
   qorVMEOutputVolume *output = qorVMEOutputVolume::New();
   output->SetTransform(m_Transform);
   SetOutput(output);
@@ -71,27 +69,8 @@ int qorVMESegmentationVolume::DeepCopy(qorVME *source)
 bool qorVMESegmentationVolume::Equals(qorVME *node)
 {
   qorVMESegmentationVolume *other = SafeDownCast(node);
-  return qorVME::Equals(node) && other &&
-         m_Transform->GetMatrix()->Equals(other->m_Transform->GetMatrix()) &&
-         GetLink("Volume") == other->GetLink("Volume") &&
+  return qorVMEFromVolume::Equals(node) && other &&
          GetLink("ManualVolumeMask") == other->GetLink("ManualVolumeMask");
-}
-
-void qorVMESegmentationVolume::SetMatrix(const qorMatrix &matrix)
-{
-  m_Transform->SetMatrix(matrix);
-  Modified();
-}
-
-void qorVMESegmentationVolume::GetLocalTimeStamps(std::vector<double> &stamps)
-{
-  stamps.clear();
-}
-
-bool qorVMESegmentationVolume::IsDataAvailable()
-{
-  qorVME *volume = GetLink("Volume");
-  return volume && volume->IsDataAvailable();
 }
 
 qorVMEOutput *qorVMESegmentationVolume::GetOutput()
@@ -184,11 +163,6 @@ int qorVMESegmentationVolume::SetVolumeLink(qorVME *volume)
   return 0;
 }
 
-bool qorVMESegmentationVolume::VolumeAccept(qorVME *node)
-{
-  return node && node->IsATypeName("qorVMEVolume");
-}
-
 qorGUI *qorVMESegmentationVolume::CreateGui()
 {
   qorVME::CreateGui();
@@ -224,31 +198,6 @@ void qorVMESegmentationVolume::OnEvent(qorEventBase *event)
   {
     m_Gui->Update();
   }
-}
-
-int qorVMESegmentationVolume::InternalStore(qorStorageElement *element)
-{
-  if (qorVME::InternalStore(element) != 0)
-  {
-    return 1;
-  }
-  element->StoreMatrix("Transform", m_Transform->GetMatrix());
-  return 0;
-}
-
-int qorVMESegmentationVolume::InternalRestore(qorStorageElement *element)
-{
-  if (qorVME::InternalRestore(element) != 0)
-  {
-    return 1;
-  }
-  qorMatrix matrix;
-  if (element->RestoreMatrix("Transform", &matrix) != 0)
-  {
-    return 1;
-  }
-  m_Transform->SetMatrix(matrix);
-  return 0;
 }
 
 const char *const *qorVMESegmentationVolume::GetIcon()

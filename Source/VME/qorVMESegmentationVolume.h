@@ -2,12 +2,10 @@
 #define qorVMESegmentationVolume_h
 
 #include "qorIds.h"
-#include "qorSmartPointer.h"
-#include "qorVME.h"
+#include "qorVMEFromVolume.h"
 
 class qorAttributeSegmentationVolume;
 class qorDataPipeCustomSegmentationVolume;
-class qorTransform;
 
 /**
   The segmentation of a grey volume: a procedural node whose data is the 0/255 mask its data
@@ -16,9 +14,9 @@ class qorTransform;
   the pipe when the node is initialized. It has a pose of its own and no time stamps; it is
   drawn by default as its bounding box.
 */
-class qorVMESegmentationVolume : public qorVME
+class qorVMESegmentationVolume : public qorVMEFromVolume
 {
-  qorTypeMacro(qorVMESegmentationVolume, qorVME);
+  qorTypeMacro(qorVMESegmentationVolume, qorVMEFromVolume);
 
 public:
   /** The module id of the volume button. */
@@ -30,15 +28,9 @@ public:
   bool CanCopy(qorVME *node) override;
   /** The node, the links and the pipe of another segmentation volume; 1 on failure. */
   int DeepCopy(qorVME *source) override;
-  /** The node's state, the pose and the same "Volume" and "ManualVolumeMask" nodes. */
+  /** Also the same "ManualVolumeMask" node. */
   bool Equals(qorVME *node) override;
 
-  void SetMatrix(const qorMatrix &matrix) override;
-  /** None: the node does not vary with time. */
-  void GetLocalTimeStamps(std::vector<double> &stamps) override;
-  bool IsAnimated() override { return false; }
-  /** Whether the linked volume has data; false without one. */
-  bool IsDataAvailable() override;
   /** A volume output, made again when it was removed. */
   qorVMEOutput *GetOutput() override;
   qorString GetVisualPipe() override { return qorString("qorPipeBox"); }
@@ -50,8 +42,6 @@ public:
 
   /** Links the volume when the pipe accepts its data; 1 otherwise, the link unchanged. */
   int SetVolumeLink(qorVME *volume);
-  /** What the volume chooser offers: volume nodes. */
-  static bool VolumeAccept(qorVME *node);
 
   qorDataPipeCustomSegmentationVolume *GetSegmentingDataPipe() const;
   /** The "SegmentationVolumeData" attribute; null until the node is initialized. */
@@ -73,13 +63,7 @@ protected:
   /** Points the pipe at the "Volume" link when they differ. */
   void InternalPreUpdate() override;
 
-  /** The node, then the pose as "Transform". */
-  int InternalStore(qorStorageElement *element) override;
-  /** The node, then the pose; 1 when either is missing. */
-  int InternalRestore(qorStorageElement *element) override;
-
   qorString m_VolumeLinkLabel;
-  qorSmartPointer<qorTransform> m_Transform;
 };
 
 #endif

@@ -8,7 +8,6 @@
 #include "qorIndent.h"
 #include "qorLutPreset.h"
 #include "qorMatrix.h"
-#include "qorStorageElement.h"
 #include "qorTransform.h"
 #include "qorVMEOutputSurface.h"
 #include "vtkQORDataPipe.h"
@@ -29,8 +28,8 @@
 #include "qorVMESlicer.xpm"
 
 qorVMESlicer::qorVMESlicer()
-  : m_CopyTransform(qorTransform::New())
-  , m_Transform(qorTransform::New())
+  : qorVMEFromVolume("SlicedVME")
+  , m_CopyTransform(qorTransform::New())
 {
   qorVMEOutputSurface *output = qorVMEOutputSurface::New();
   output->SetTransform(m_Transform);
@@ -101,26 +100,7 @@ int qorVMESlicer::DeepCopy(qorVME *source)
 bool qorVMESlicer::Equals(qorVME *node)
 {
   qorVMESlicer *slicer = qorVMESlicer::SafeDownCast(node);
-  return slicer && qorVME::Equals(node) &&
-         m_Transform->GetMatrix()->Equals(slicer->m_Transform->GetMatrix()) &&
-         m_SlicedName == slicer->m_SlicedName && GetSlicedVME() == slicer->GetSlicedVME();
-}
-
-void qorVMESlicer::SetMatrix(const qorMatrix &matrix)
-{
-  m_Transform->SetMatrix(matrix);
-  Modified();
-}
-
-void qorVMESlicer::GetLocalTimeStamps(std::vector<double> &stamps)
-{
-  stamps.clear();
-}
-
-bool qorVMESlicer::IsDataAvailable()
-{
-  qorVME *volume = GetSlicedVME();
-  return volume && volume->IsDataAvailable();
+  return slicer && qorVMEFromVolume::Equals(node) && m_SlicedName == slicer->m_SlicedName;
 }
 
 vtkMTimeType qorVMESlicer::GetMTime()
@@ -151,11 +131,6 @@ jyaMaterial *qorVMESlicer::GetMaterial()
     SetAttribute("MaterialAttributes", material);
   }
   return material;
-}
-
-bool qorVMESlicer::VolumeAccept(qorVME *node)
-{
-  return node && node->IsATypeName("qorVMEVolume");
 }
 
 void qorVMESlicer::UpdateMaterial(jyaMaterial *material)
@@ -262,31 +237,6 @@ void qorVMESlicer::InternalUpdate()
   UpdateMaterial(GetMaterial());
 }
 
-int qorVMESlicer::InternalStore(qorStorageElement *element)
-{
-  if (qorVME::InternalStore(element) != 0)
-  {
-    return 1;
-  }
-  element->StoreMatrix("Transform", m_Transform->GetMatrix());
-  return 0;
-}
-
-int qorVMESlicer::InternalRestore(qorStorageElement *element)
-{
-  if (qorVME::InternalRestore(element) != 0)
-  {
-    return 1;
-  }
-  qorMatrix matrix;
-  if (element->RestoreMatrix("Transform", &matrix) != 0)
-  {
-    return 1;
-  }
-  m_Transform->SetMatrix(matrix);
-  return 0;
-}
-
 qorGUI *qorVMESlicer::CreateGui()
 {
   qorVME::CreateGui();
@@ -308,7 +258,7 @@ void qorVMESlicer::OnEvent(qorEventBase *event)
   qorString title = _("Choose volume vme");
   e->SetId(VME_CHOOSE);
   e->SetString(&title);
-  e->SetAcceptFunction(&qorVMESlicer::VolumeAccept);
+  e->SetAcceptFunction(&VolumeAccept);
   ForwardUpEvent(e);
   if (qorVME *chosen = e->GetVme())
   {

@@ -3,7 +3,7 @@
 
 #include "qorIds.h"
 #include "qorSmartPointer.h"
-#include "qorVME.h"
+#include "qorVMEFromVolume.h"
 
 #include <vtkSmartPointer.h> // For the owned filters
 
@@ -21,9 +21,9 @@ class vtkTransformPolyDataFilter;
   output. The node has no data or times of its own; it follows its pose, its parent's, the
   volume's pose and data, and the time.
 */
-class qorVMESlicer : public qorVME
+class qorVMESlicer : public qorVMEFromVolume
 {
-  qorTypeMacro(qorVMESlicer, qorVME);
+  qorTypeMacro(qorVMESlicer, qorVMEFromVolume);
 
 public:
   /** The panel's "Volume" button. */
@@ -34,14 +34,9 @@ public:
   /** Refuses nodes other than slicers. */
   bool CanCopy(qorVME *node) override;
   int DeepCopy(qorVME *source) override;
+  /** Also the same name shown for the sliced volume. */
   bool Equals(qorVME *node) override;
 
-  /** The pose; marks the node modified. */
-  void SetMatrix(const qorMatrix &matrix) override;
-  /** None: the slicer has no times of its own. */
-  void GetLocalTimeStamps(std::vector<double> &stamps) override;
-  /** Whether the sliced volume has data; false without one. */
-  bool IsDataAvailable() override;
   /** Also newer when the sliced volume moves in the world. */
   vtkMTimeType GetMTime() override;
   qorString GetVisualPipe() override { return qorString("qorPipeSurfaceTextured"); }
@@ -54,9 +49,6 @@ public:
 
   /** The "MaterialAttributes" material, made with the grey table when missing. */
   jyaMaterial *GetMaterial();
-
-  /** The node chooser's test for the "Volume" button: volume nodes only. */
-  static bool VolumeAccept(qorVME *node);
 
   /** The base panel, then the "Volume" button showing the sliced volume's name. */
   qorGUI *CreateGui() override;
@@ -76,9 +68,6 @@ protected:
   /** Cuts, and spans the material's lookup table over the cut's values. */
   void InternalUpdate() override;
 
-  int InternalStore(qorStorageElement *element) override;
-  int InternalRestore(qorStorageElement *element) override;
-
   /** Feeds the custom data pipe the polygon and the texture, and hands its texture on. */
   void SetUpDataPipe();
   /** Gives the material the texture and the texture's value range; applies it when asked. */
@@ -86,8 +75,6 @@ protected:
 
   /** The slicer's pose in the sliced volume's frame, rebuilt at each pre-update. */
   qorSmartPointer<qorTransform> m_CopyTransform;
-  /** The slicer's pose, also its output's transform. */
-  qorSmartPointer<qorTransform> m_Transform;
   vtkSmartPointer<vtkQORVolumeSlicer> m_PolygonSlicer;
   vtkSmartPointer<vtkQORVolumeSlicer> m_ImageSlicer;
   /** Brings the polygon from the volume's frame back into the slicer's. */

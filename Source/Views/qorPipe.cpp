@@ -47,16 +47,7 @@ qorGUI *qorPipe::CreateGui()
 {
   delete m_Gui;
   m_Gui = new qorGUI(this);
-  // The panel may go with the window that holds it, before the pipe.
-  m_Gui->Bind(wxEVT_DESTROY,
-              [this](wxWindowDestroyEvent &event)
-              {
-                if (event.GetEventObject() == m_Gui)
-                {
-                  m_Gui = nullptr;
-                }
-                event.Skip();
-              });
+  m_Gui->ClearWhenDestroyed(m_Gui);
   m_Gui->Label2("type :", "qorPipe");
   m_Gui->Divider(0);
   return m_Gui;

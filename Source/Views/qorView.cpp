@@ -126,16 +126,7 @@ qorGUI *qorView::GetGui()
 qorGUI *qorView::CreateGui()
 {
   m_Gui = new qorGUI(this);
-  // The panel may go with the window that holds it, before the view.
-  m_Gui->Bind(wxEVT_DESTROY,
-              [this](wxWindowDestroyEvent &event)
-              {
-                if (event.GetEventObject() == m_Gui)
-                {
-                  m_Gui = nullptr;
-                }
-                event.Skip();
-              });
+  m_Gui->ClearWhenDestroyed(m_Gui);
 
   qorString typeName = GetTypeName();
   qorEvent query(this, OP_HELP_QUERY, &typeName);

@@ -66,6 +66,42 @@ bool SliceContourListPasses(const SliceContour &contour, int x, int y, int dista
   }
   return false;
 }
+/**
+  The last contour of at least `minimumPoints` points whose bounds come within d of the doubled
+  point (px, py) and that passes `test`; null when none.
+*/
+template<class Test>
+const SliceContour *SliceContourListFindLast(
+  const std::vector<std::unique_ptr<SliceContour>> &contours,
+  int minimumPoints,
+  int px,
+  int py,
+  int d,
+  Test test)
+{
+  for (size_t c = contours.size(); c-- > 0;)
+  {
+    SliceContour &contour = *contours[c];
+    if (contour.GetNumberOfPoints() < minimumPoints)
+    {
+      continue;
+    }
+    if (contour.BoundsDirty)
+    {
+      contour.UpdateBounds();
+    }
+    if (px + d < contour.MinX || contour.MaxX < px - d || py + d < contour.MinY ||
+        contour.MaxY < py - d)
+    {
+      continue;
+    }
+    if (test(contour))
+    {
+      return &contour;
+    }
+  }
+  return nullptr;
+}
 } // namespace
 
 template<class T>
@@ -166,57 +202,22 @@ const SliceContour *SliceContourList::FindContourNear(int x,
   const int px = 2 * x;
   const int py = 2 * y;
   const int d = 2 * distance;
-  for (int c = this->GetNumberOfContours() - 1; c >= 0; --c)
-  {
-    SliceContour &contour = *this->Contours[c];
-    if (contour.GetNumberOfPoints() < minimumPoints)
-    {
-      continue;
-    }
-    if (contour.BoundsDirty)
-    {
-      contour.UpdateBounds();
-    }
-    if (px + d < contour.MinX || contour.MaxX < px - d || py + d < contour.MinY ||
-        contour.MaxY < py - d)
-    {
-      continue;
-    }
-    if (SliceContourListPasses(contour, px, py, d))
-    {
-      return &contour;
-    }
-  }
-  return nullptr;
+  auto passes = [&](const SliceContour &contour)
+  { return SliceContourListPasses(contour, px, py, d); };
+  return SliceContourListFindLast(this->Contours, minimumPoints, px, py, d, passes);
 }
 
 bool SliceContourList::IsInsideContour(int x, int y, int minimumPoints) const
 {
   const int px = 2 * x;
   const int py = 2 * y;
-  for (int c = this->GetNumberOfContours() - 1; c >= 0; --c)
+  auto encloses = [&](const SliceContour &contour)
   {
-    SliceContour &contour = *this->Contours[c];
-    if (contour.GetNumberOfPoints() < minimumPoints)
-    {
-      continue;
-    }
-    if (contour.BoundsDirty)
-    {
-      contour.UpdateBounds();
-    }
-    if (px < contour.MinX || px > contour.MaxX || py < contour.MinY || py > contour.MaxY)
-    {
-      continue;
-    }
-    if (SliceContourListCrossings(contour, px, py, true) % 2 == 1 &&
-        SliceContourListCrossings(contour, px, py, false) % 2 == 1 &&
-        !SliceContourListPasses(contour, px, py, 4))
-    {
-      return true;
-    }
-  }
-  return false;
+    return SliceContourListCrossings(contour, px, py, true) % 2 == 1 &&
+           SliceContourListCrossings(contour, px, py, false) % 2 == 1 &&
+           !SliceContourListPasses(contour, px, py, 4);
+  };
+  return SliceContourListFindLast(this->Contours, minimumPoints, px, py, 0, encloses) != nullptr;
 }
 
 template void SliceContourList::ComputeSliceContours<char>(const vtkQORContourBlockTable &,

@@ -113,34 +113,33 @@ vtkProp3D *vtkQORAssemblyLeaf(vtkAssemblyPath *path)
 {
   return static_cast<vtkProp3D *>(path->GetLastNode()->GetViewProp());
 }
+
+/** Adds the leaves of the paths that are of class T to the collection. */
+template<class T>
+void vtkQORAssemblyCollectLeaves(vtkAssemblyPaths *paths, vtkPropCollection *collection)
+{
+  vtkCollectionSimpleIterator it;
+  paths->InitTraversal(it);
+  while (vtkAssemblyPath *path = paths->GetNextPath(it))
+  {
+    if (auto *leaf = T::SafeDownCast(vtkQORAssemblyLeaf(path)))
+    {
+      collection->AddItem(leaf);
+    }
+  }
+}
 } // namespace
 
 void vtkQORAssembly::GetActors(vtkPropCollection *collection)
 {
   this->UpdatePaths();
-  vtkCollectionSimpleIterator it;
-  this->Paths->InitTraversal(it);
-  while (vtkAssemblyPath *path = this->Paths->GetNextPath(it))
-  {
-    if (auto *actor = vtkActor::SafeDownCast(vtkQORAssemblyLeaf(path)))
-    {
-      collection->AddItem(actor);
-    }
-  }
+  vtkQORAssemblyCollectLeaves<vtkActor>(this->Paths, collection);
 }
 
 void vtkQORAssembly::GetVolumes(vtkPropCollection *collection)
 {
   this->UpdatePaths();
-  vtkCollectionSimpleIterator it;
-  this->Paths->InitTraversal(it);
-  while (vtkAssemblyPath *path = this->Paths->GetNextPath(it))
-  {
-    if (auto *volume = vtkVolume::SafeDownCast(vtkQORAssemblyLeaf(path)))
-    {
-      collection->AddItem(volume);
-    }
-  }
+  vtkQORAssemblyCollectLeaves<vtkVolume>(this->Paths, collection);
 }
 
 template<class RenderLeaf>

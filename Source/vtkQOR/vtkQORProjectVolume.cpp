@@ -1,13 +1,12 @@
 #include "vtkQORProjectVolume.h"
 
 #include "vtkQORRGtoSPImageFilter.h"
+#include "vtkQORVolumeScalarTypes.h"
 
 #include <vtkDataArray.h>
-#include <vtkDoubleArray.h>
 #include <vtkImageData.h>
 #include <vtkInformation.h>
 #include <vtkInformationVector.h>
-#include <vtkNew.h>
 #include <vtkObjectFactory.h>
 #include <vtkPointData.h>
 #include <vtkRectilinearGrid.h>
@@ -191,20 +190,6 @@ void ProjectVolumeDispatch(const T *in,
 }
 } // namespace
 
-int vtkQORProjectVolume::FillInputPortInformation(int, vtkInformation *info)
-{
-  // Any data set, so that other kinds are refused with this filter's own message.
-  info->Set(vtkAlgorithm::INPUT_REQUIRED_DATA_TYPE(), "vtkDataSet");
-  info->Set(vtkAlgorithm::INPUT_IS_OPTIONAL(), 1);
-  return 1;
-}
-
-int vtkQORProjectVolume::FillOutputPortInformation(int, vtkInformation *info)
-{
-  info->Set(vtkDataObject::DATA_TYPE_NAME(), "vtkStructuredPoints");
-  return 1;
-}
-
 int vtkQORProjectVolume::RequestInformation(vtkInformation *,
                                             vtkInformationVector **inputVector,
                                             vtkInformationVector *outputVector)
@@ -258,20 +243,6 @@ int vtkQORProjectVolume::RequestInformation(vtkInformation *,
   return 1;
 }
 
-int vtkQORProjectVolume::RequestUpdateExtent(vtkInformation *,
-                                             vtkInformationVector **inputVector,
-                                             vtkInformationVector *)
-{
-  vtkInformation *inInfo = inputVector[0]->GetInformationObject(0);
-  if (inInfo && inInfo->Has(vtkStreamingDemandDrivenPipeline::WHOLE_EXTENT()))
-  {
-    inInfo->Set(vtkStreamingDemandDrivenPipeline::UPDATE_EXTENT(),
-                inInfo->Get(vtkStreamingDemandDrivenPipeline::WHOLE_EXTENT()),
-                6);
-  }
-  return 1;
-}
-
 int vtkQORProjectVolume::RequestData(vtkInformation *,
                                      vtkInformationVector **inputVector,
                                      vtkInformationVector *outputVector)
@@ -295,17 +266,10 @@ int vtkQORProjectVolume::RequestData(vtkInformation *,
     grid->GetDimensions(dims);
   }
   vtkDataArray *scalars = input->GetPointData()->GetScalars();
-  const int type = scalars ? scalars->GetDataType() : VTK_VOID;
-  if (type != VTK_CHAR && type != VTK_UNSIGNED_CHAR && type != VTK_SHORT &&
-      type != VTK_UNSIGNED_SHORT && type != VTK_FLOAT && type != VTK_DOUBLE)
+  if (const char *refused = vtkQORVolumeScalarTypes::Refusal(
+        scalars, static_cast<vtkIdType>(dims[0]) * dims[1] * dims[2]))
   {
-    vtkErrorMacro("vtkQORVolumeSlicer: Scalar type is not supported");
-    return 1;
-  }
-  if (scalars->GetNumberOfComponents() != 1 ||
-      scalars->GetNumberOfTuples() != static_cast<vtkIdType>(dims[0]) * dims[1] * dims[2])
-  {
-    vtkErrorMacro("Only scalars of one component per grid point are supported");
+    vtkErrorMacro(<< refused);
     return 1;
   }
   int u, v;
@@ -346,65 +310,15 @@ int vtkQORProjectVolume::RequestData(vtkInformation *,
     vtkSmartPointer<vtkDataArray>::Take(scalars->NewInstance());
   values->SetNumberOfComponents(1);
   values->SetNumberOfTuples(outSize);
-  void *in = scalars->GetVoidPointer(0);
   void *out = values->GetVoidPointer(0);
-  switch (type)
-  {
-    vtkTemplateMacroCase(VTK_CHAR,
-                         char,
-                         ProjectVolumeDispatch(static_cast<const VTK_TT *>(in),
-                                               static_cast<VTK_TT *>(out),
-                                               outSize,
-                                               dims,
-                                               ProjectionMode,
-                                               first,
-                                               end));
-    vtkTemplateMacroCase(VTK_UNSIGNED_CHAR,
-                         unsigned char,
-                         ProjectVolumeDispatch(static_cast<const VTK_TT *>(in),
-                                               static_cast<VTK_TT *>(out),
-                                               outSize,
-                                               dims,
-                                               ProjectionMode,
-                                               first,
-                                               end));
-    vtkTemplateMacroCase(VTK_SHORT,
-                         short,
-                         ProjectVolumeDispatch(static_cast<const VTK_TT *>(in),
-                                               static_cast<VTK_TT *>(out),
-                                               outSize,
-                                               dims,
-                                               ProjectionMode,
-                                               first,
-                                               end));
-    vtkTemplateMacroCase(VTK_UNSIGNED_SHORT,
-                         unsigned short,
-                         ProjectVolumeDispatch(static_cast<const VTK_TT *>(in),
-                                               static_cast<VTK_TT *>(out),
-                                               outSize,
-                                               dims,
-                                               ProjectionMode,
-                                               first,
-                                               end));
-    vtkTemplateMacroCase(VTK_FLOAT,
-                         float,
-                         ProjectVolumeDispatch(static_cast<const VTK_TT *>(in),
-                                               static_cast<VTK_TT *>(out),
-                                               outSize,
-                                               dims,
-                                               ProjectionMode,
-                                               first,
-                                               end));
-    vtkTemplateMacroCase(VTK_DOUBLE,
-                         double,
-                         ProjectVolumeDispatch(static_cast<const VTK_TT *>(in),
-                                               static_cast<VTK_TT *>(out),
-                                               outSize,
-                                               dims,
-                                               ProjectionMode,
-                                               first,
-                                               end));
-  }
+  vtkQORVolumeScalarTypes::Dispatch(
+    scalars->GetDataType(),
+    scalars->GetVoidPointer(0),
+    [&](auto *in)
+    {
+      ProjectVolumeDispatch(
+        in, static_cast<decltype(in)>(out), outSize, dims, ProjectionMode, first, end);
+    });
 
   if (image)
   {
@@ -416,24 +330,7 @@ int vtkQORProjectVolume::RequestData(vtkInformation *,
     return 1;
   }
   // The projection of a rectilinear volume is a flat rectilinear grid, made regular.
-  vtkNew<vtkRectilinearGrid> flat;
-  flat->SetDimensions(dims[u], dims[v], 1);
-  vtkSmartPointer<vtkDataArray> x =
-    vtkSmartPointer<vtkDataArray>::Take(coordinates[u]->NewInstance());
-  vtkSmartPointer<vtkDataArray> y =
-    vtkSmartPointer<vtkDataArray>::Take(coordinates[v]->NewInstance());
-  x->DeepCopy(coordinates[u]);
-  y->DeepCopy(coordinates[v]);
-  vtkNew<vtkDoubleArray> z;
-  z->InsertNextValue(0.0);
-  flat->SetXCoordinates(x);
-  flat->SetYCoordinates(y);
-  flat->SetZCoordinates(z);
-  flat->GetPointData()->SetScalars(values);
-  vtkNew<vtkQORRGtoSPImageFilter> regular;
-  regular->SetInputData(flat);
-  regular->Update();
-  output->ShallowCopy(regular->GetOutput());
+  vtkQORRGtoSPImageFilter::ResampleFlat(coordinates[u], coordinates[v], values, output);
   return 1;
 }
 

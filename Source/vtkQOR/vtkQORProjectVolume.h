@@ -1,7 +1,7 @@
 #ifndef vtkQORProjectVolume_h
 #define vtkQORProjectVolume_h
 
-#include <vtkImageAlgorithm.h>
+#include "vtkQORDataSetToImageFilter.h"
 
 /**
   Projects a volume (image data or rectilinear grid with single-component point scalars) into
@@ -10,11 +10,11 @@
   mean keeps the input's scalar type (integers truncated toward zero). A rectilinear volume's
   projection is resampled onto a regular grid. The output is structured points.
 */
-class vtkQORProjectVolume : public vtkImageAlgorithm
+class vtkQORProjectVolume : public vtkQORDataSetToImageFilter
 {
 public:
   static vtkQORProjectVolume *New();
-  vtkTypeMacro(vtkQORProjectVolume, vtkImageAlgorithm);
+  vtkTypeMacro(vtkQORProjectVolume, vtkQORDataSetToImageFilter);
   void PrintSelf(ostream &os, vtkIndent indent) override;
 
   ///@{
@@ -41,14 +41,9 @@ protected:
   vtkQORProjectVolume() = default;
   ~vtkQORProjectVolume() override = default;
 
-  int FillInputPortInformation(int port, vtkInformation *info) override;
-  int FillOutputPortInformation(int port, vtkInformation *info) override;
   int RequestInformation(vtkInformation *request,
                          vtkInformationVector **inputVector,
                          vtkInformationVector *outputVector) override;
-  int RequestUpdateExtent(vtkInformation *request,
-                          vtkInformationVector **inputVector,
-                          vtkInformationVector *outputVector) override;
   int RequestData(vtkInformation *request,
                   vtkInformationVector **inputVector,
                   vtkInformationVector *outputVector) override;

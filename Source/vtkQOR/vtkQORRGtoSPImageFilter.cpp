@@ -1,9 +1,13 @@
 #include "vtkQORRGtoSPImageFilter.h"
 
+#include "vtkQORVolumeScalarTypes.h"
+
 #include <vtkDataArray.h>
+#include <vtkDoubleArray.h>
 #include <vtkImageData.h>
 #include <vtkInformation.h>
 #include <vtkInformationVector.h>
+#include <vtkNew.h>
 #include <vtkObjectFactory.h>
 #include <vtkPointData.h>
 #include <vtkRectilinearGrid.h>
@@ -129,20 +133,6 @@ void RGtoSPResample(const T *in, T *out, const RGtoSPAxis axes[2], const double 
 
 vtkQORRGtoSPImageFilter::vtkQORRGtoSPImageFilter() = default;
 
-int vtkQORRGtoSPImageFilter::FillInputPortInformation(int, vtkInformation *info)
-{
-  // Any data set, so that other kinds are refused with this filter's own message.
-  info->Set(vtkAlgorithm::INPUT_REQUIRED_DATA_TYPE(), "vtkDataSet");
-  info->Set(vtkAlgorithm::INPUT_IS_OPTIONAL(), 1);
-  return 1;
-}
-
-int vtkQORRGtoSPImageFilter::FillOutputPortInformation(int, vtkInformation *info)
-{
-  info->Set(vtkDataObject::DATA_TYPE_NAME(), "vtkStructuredPoints");
-  return 1;
-}
-
 const char *vtkQORRGtoSPImageFilter::ComputeGeometry(vtkDataArray *x,
                                                      vtkDataArray *y,
                                                      double z,
@@ -166,6 +156,26 @@ const char *vtkQORRGtoSPImageFilter::ComputeGeometry(vtkDataArray *x,
   geometry.Spacing[2] = 1.0;
   geometry.Extent[4] = geometry.Extent[5] = 0;
   return nullptr;
+}
+
+void vtkQORRGtoSPImageFilter::ResampleFlat(vtkDataArray *x,
+                                           vtkDataArray *y,
+                                           vtkDataArray *scalars,
+                                           vtkImageData *output)
+{
+  vtkNew<vtkRectilinearGrid> flat;
+  flat->SetDimensions(
+    static_cast<int>(x->GetNumberOfTuples()), static_cast<int>(y->GetNumberOfTuples()), 1);
+  vtkNew<vtkDoubleArray> z;
+  z->InsertNextValue(0);
+  flat->SetXCoordinates(x);
+  flat->SetYCoordinates(y);
+  flat->SetZCoordinates(z);
+  flat->GetPointData()->SetScalars(scalars);
+  vtkNew<vtkQORRGtoSPImageFilter> regular;
+  regular->SetInputData(flat);
+  regular->Update();
+  output->ShallowCopy(regular->GetOutput());
 }
 
 const char *vtkQORRGtoSPImageFilter::InputRefusal(vtkDataObject *input, Geometry &geometry)
@@ -212,20 +222,6 @@ int vtkQORRGtoSPImageFilter::RequestInformation(vtkInformation *,
   return 1;
 }
 
-int vtkQORRGtoSPImageFilter::RequestUpdateExtent(vtkInformation *,
-                                                 vtkInformationVector **inputVector,
-                                                 vtkInformationVector *)
-{
-  vtkInformation *inInfo = inputVector[0]->GetInformationObject(0);
-  if (inInfo && inInfo->Has(vtkStreamingDemandDrivenPipeline::WHOLE_EXTENT()))
-  {
-    inInfo->Set(vtkStreamingDemandDrivenPipeline::UPDATE_EXTENT(),
-                inInfo->Get(vtkStreamingDemandDrivenPipeline::WHOLE_EXTENT()),
-                6);
-  }
-  return 1;
-}
-
 int vtkQORRGtoSPImageFilter::RequestData(vtkInformation *,
                                          vtkInformationVector **inputVector,
                                          vtkInformationVector *outputVector)
@@ -239,17 +235,9 @@ int vtkQORRGtoSPImageFilter::RequestData(vtkInformation *,
     return 1;
   }
   vtkDataArray *scalars = grid->GetPointData()->GetScalars();
-  const int type = scalars ? scalars->GetDataType() : VTK_VOID;
-  if (type != VTK_CHAR && type != VTK_UNSIGNED_CHAR && type != VTK_SHORT &&
-      type != VTK_UNSIGNED_SHORT && type != VTK_FLOAT && type != VTK_DOUBLE)
+  if (const char *refused = vtkQORVolumeScalarTypes::Refusal(scalars, grid->GetNumberOfPoints()))
   {
-    vtkErrorMacro("vtkQORVolumeSlicer: Scalar type is not supported");
-    return 1;
-  }
-  if (scalars->GetNumberOfComponents() != 1 ||
-      scalars->GetNumberOfTuples() != grid->GetNumberOfPoints())
-  {
-    vtkErrorMacro("Only scalars of one component per grid point are supported");
+    vtkErrorMacro(<< refused);
     return 1;
   }
 
@@ -274,41 +262,12 @@ int vtkQORRGtoSPImageFilter::RequestData(vtkInformation *,
     RGtoSPAxis axes[2];
     RGtoSPReadAxis(grid->GetXCoordinates(), axes[0]);
     RGtoSPReadAxis(grid->GetYCoordinates(), axes[1]);
-    void *in = scalars->GetVoidPointer(0);
     void *out = values->GetVoidPointer(0);
-    switch (type)
-    {
-      vtkTemplateMacroCase(
-        VTK_CHAR,
-        char,
-        RGtoSPResample(
-          static_cast<const VTK_TT *>(in), static_cast<VTK_TT *>(out), axes, geometry.Spacing));
-      vtkTemplateMacroCase(
-        VTK_UNSIGNED_CHAR,
-        unsigned char,
-        RGtoSPResample(
-          static_cast<const VTK_TT *>(in), static_cast<VTK_TT *>(out), axes, geometry.Spacing));
-      vtkTemplateMacroCase(
-        VTK_SHORT,
-        short,
-        RGtoSPResample(
-          static_cast<const VTK_TT *>(in), static_cast<VTK_TT *>(out), axes, geometry.Spacing));
-      vtkTemplateMacroCase(
-        VTK_UNSIGNED_SHORT,
-        unsigned short,
-        RGtoSPResample(
-          static_cast<const VTK_TT *>(in), static_cast<VTK_TT *>(out), axes, geometry.Spacing));
-      vtkTemplateMacroCase(
-        VTK_FLOAT,
-        float,
-        RGtoSPResample(
-          static_cast<const VTK_TT *>(in), static_cast<VTK_TT *>(out), axes, geometry.Spacing));
-      vtkTemplateMacroCase(
-        VTK_DOUBLE,
-        double,
-        RGtoSPResample(
-          static_cast<const VTK_TT *>(in), static_cast<VTK_TT *>(out), axes, geometry.Spacing));
-    }
+    vtkQORVolumeScalarTypes::Dispatch(
+      scalars->GetDataType(),
+      scalars->GetVoidPointer(0),
+      [&](auto *in)
+      { RGtoSPResample(in, static_cast<decltype(in)>(out), axes, geometry.Spacing); });
   }
   output->GetPointData()->SetScalars(values);
   return 1;

@@ -1,9 +1,10 @@
 #ifndef vtkQORRGtoSPImageFilter_h
 #define vtkQORRGtoSPImageFilter_h
 
-#include <vtkImageAlgorithm.h>
+#include "vtkQORDataSetToImageFilter.h"
 
 class vtkDataArray;
+class vtkImageData;
 class vtkRectilinearGrid;
 
 /**
@@ -12,11 +13,11 @@ class vtkRectilinearGrid;
   grid's finest step and divides its extent exactly. A grid that already has the image's
   dimensions is copied as it is. The output is structured points.
 */
-class vtkQORRGtoSPImageFilter : public vtkImageAlgorithm
+class vtkQORRGtoSPImageFilter : public vtkQORDataSetToImageFilter
 {
 public:
   static vtkQORRGtoSPImageFilter *New();
-  vtkTypeMacro(vtkQORRGtoSPImageFilter, vtkImageAlgorithm);
+  vtkTypeMacro(vtkQORRGtoSPImageFilter, vtkQORDataSetToImageFilter);
   void PrintSelf(ostream &os, vtkIndent indent) override;
 
   /** The regular geometry that the filter gives a flat grid with these coordinates. */
@@ -34,19 +35,22 @@ public:
                                      vtkDataArray *y,
                                      double z,
                                      Geometry &geometry);
+  /**
+    What the filter makes of a flat grid over the x and y coordinates (at z 0) that holds the
+    scalars, into `output`.
+  */
+  static void ResampleFlat(vtkDataArray *x,
+                           vtkDataArray *y,
+                           vtkDataArray *scalars,
+                           vtkImageData *output);
 
 protected:
   vtkQORRGtoSPImageFilter();
   ~vtkQORRGtoSPImageFilter() override = default;
 
-  int FillInputPortInformation(int port, vtkInformation *info) override;
-  int FillOutputPortInformation(int port, vtkInformation *info) override;
   int RequestInformation(vtkInformation *request,
                          vtkInformationVector **inputVector,
                          vtkInformationVector *outputVector) override;
-  int RequestUpdateExtent(vtkInformation *request,
-                          vtkInformationVector **inputVector,
-                          vtkInformationVector *outputVector) override;
   int RequestData(vtkInformation *request,
                   vtkInformationVector **inputVector,
                   vtkInformationVector *outputVector) override;

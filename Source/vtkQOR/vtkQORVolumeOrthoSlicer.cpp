@@ -1,13 +1,12 @@
 #include "vtkQORVolumeOrthoSlicer.h"
 
 #include "vtkQORRGtoSPImageFilter.h"
+#include "vtkQORVolumeScalarTypes.h"
 
 #include <vtkDataArray.h>
-#include <vtkDoubleArray.h>
 #include <vtkImageData.h>
 #include <vtkInformation.h>
 #include <vtkInformationVector.h>
-#include <vtkNew.h>
 #include <vtkObjectFactory.h>
 #include <vtkPointData.h>
 #include <vtkRectilinearGrid.h>
@@ -411,30 +410,10 @@ int vtkQORVolumeOrthoSlicer::RequestData(vtkInformation *vtkNotUsed(request),
                        nv,
                        static_cast<T *>(values->GetVoidPointer(0)));
   };
-  void *raw = scalars->GetVoidPointer(0);
-  switch (scalars->GetDataType())
+  if (!vtkQORVolumeScalarTypes::Dispatch(scalars->GetDataType(), scalars->GetVoidPointer(0), slice))
   {
-    case VTK_CHAR:
-      slice(static_cast<char *>(raw));
-      break;
-    case VTK_UNSIGNED_CHAR:
-      slice(static_cast<unsigned char *>(raw));
-      break;
-    case VTK_SHORT:
-      slice(static_cast<short *>(raw));
-      break;
-    case VTK_UNSIGNED_SHORT:
-      slice(static_cast<unsigned short *>(raw));
-      break;
-    case VTK_FLOAT:
-      slice(static_cast<float *>(raw));
-      break;
-    case VTK_DOUBLE:
-      slice(static_cast<double *>(raw));
-      break;
-    default:
-      vtkErrorMacro("vtkQORVolumeSlicer: Scalar type is not supported");
-      return 1;
+    vtkErrorMacro("vtkQORVolumeSlicer: Scalar type is not supported");
+    return 1;
   }
 
   if (image)
@@ -450,17 +429,6 @@ int vtkQORVolumeOrthoSlicer::RequestData(vtkInformation *vtkNotUsed(request),
   vtkDataArray *axes[3] = { grid->GetXCoordinates(),
                             grid->GetYCoordinates(),
                             grid->GetZCoordinates() };
-  vtkNew<vtkDoubleArray> layer;
-  layer->InsertNextValue(0);
-  vtkNew<vtkRectilinearGrid> cut;
-  cut->SetDimensions(nu, nv, 1);
-  cut->SetXCoordinates(axes[a1]);
-  cut->SetYCoordinates(axes[a2]);
-  cut->SetZCoordinates(layer);
-  cut->GetPointData()->SetScalars(values);
-  vtkNew<vtkQORRGtoSPImageFilter> regular;
-  regular->SetInputData(cut);
-  regular->Update();
-  output->ShallowCopy(regular->GetOutput());
+  vtkQORRGtoSPImageFilter::ResampleFlat(axes[a1], axes[a2], values, output);
   return 1;
 }

@@ -1,8 +1,7 @@
 #include "qorVMEImage.h"
 
 #include "jyaMaterial.h"
-#include "qorDataVector.h"
-#include "qorTestRecorders.h"
+#include "qorSetDataTestCases.h"
 #include "qorVMEOutputImage.h"
 #include "qorVMERoot.h"
 
@@ -43,39 +42,18 @@ vtkSmartPointer<vtkImageData> MakeImageNodeData(int nx,
 
 TEST(qorVMEImage, AcceptsSingleSlices)
 {
-  struct Case
-  {
-    const char *Name;
-    vtkSmartPointer<vtkDataSet> Data;
-    int General;
-    int Typed;
-  };
-  const Case cases[] = {
+  const std::vector<qorSetDataCase> cases = {
     { "slice across z", MakeImageNodeData(10, 10, 1), 0, 0 },
     { "slice across x", MakeImageNodeData(1, 10, 10), 0, 0 },
     { "slice across y", MakeImageNodeData(10, 1, 10), 0, 0 },
     { "volume", MakeImageNodeData(10, 10, 10), 1, 0 },
     { "poly data", vtkSmartPointer<vtkPolyData>::New(), 1, -1 },
   };
-  for (const Case &c : cases)
-  {
-    for (bool typed : { false, true })
-    {
-      if (typed && c.Typed < 0)
-      {
-        continue;
-      }
-      qorVMEImage *node = qorVMEImage::New();
-      qorLogCapture log;
-      const int result = typed ? node->SetData(vtkImageData::SafeDownCast(c.Data), 0)
-                               : node->SetData(c.Data.Get(), 0);
-      const int expected = typed ? c.Typed : c.General;
-      EXPECT_EQ(result, expected) << c.Name << (typed ? " (typed)" : "");
-      EXPECT_EQ(node->GetDataVector()->GetNumberOfItems(), 1 - expected) << c.Name;
-      EXPECT_EQ(log.Text(), "") << c.Name;
-      node->Delete();
-    }
-  }
+  qorExpectSetDataResults<qorVMEImage>(
+    cases,
+    [](qorVMEImage *node, vtkDataSet *data)
+    { return node->SetData(vtkImageData::SafeDownCast(data), 0); },
+    [](const qorSetDataCase &c, int, const std::string &log) { EXPECT_EQ(log, "") << c.Name; });
 }
 
 TEST(qorVMEImage, OutputPipeAndMaterial)

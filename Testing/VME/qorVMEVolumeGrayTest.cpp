@@ -3,7 +3,7 @@
 #include "jyaVolumeMaterial.h"
 #include "qorDataVector.h"
 #include "qorGUITestHelpers.h"
-#include "qorTestRecorders.h"
+#include "qorSetDataTestCases.h"
 #include "qorVMEItemVTK.h"
 #include "qorVMEOutputVolume.h"
 #include "qorVMERoot.h"
@@ -77,14 +77,7 @@ TEST(qorVMEVolumeGray, AcceptsSingleComponentImagesAndGrids)
   extra->SetName("extra");
   extra->SetNumberOfTuples(withNormals->GetNumberOfPoints());
   withNormals->GetPointData()->AddArray(extra);
-  struct Case
-  {
-    const char *Name;
-    vtkSmartPointer<vtkDataSet> Data;
-    int General;
-    int Typed;
-  };
-  const Case cases[] = {
+  const std::vector<qorSetDataCase> cases = {
     { "grey image", MakeGrayTestImage(1), 0, 0 },
     { "grey grid", accumulated, 0, 0 },
     { "colour image", MakeGrayTestImage(3), 1, 1 },
@@ -94,32 +87,21 @@ TEST(qorVMEVolumeGray, AcceptsSingleComponentImagesAndGrids)
     { "unstructured grid", vtkSmartPointer<vtkUnstructuredGrid>::New(), 1, -1 },
     { "poly data", vtkSmartPointer<vtkPolyData>::New(), 1, -1 },
   };
-  for (const Case &c : cases)
-  {
-    for (bool typed : { false, true })
+  qorExpectSetDataResults<qorVMEVolumeGray>(
+    cases,
+    [](qorVMEVolumeGray *volume, vtkDataSet *data)
     {
-      if (typed && c.Typed < 0)
-      {
-        continue;
-      }
-      qorVMEVolumeGray *volume = qorVMEVolumeGray::New();
-      qorLogCapture log;
-      vtkImageData *image = vtkImageData::SafeDownCast(c.Data);
-      vtkRectilinearGrid *grid = vtkRectilinearGrid::SafeDownCast(c.Data);
-      const int result = !typed  ? volume->SetData(c.Data.Get(), 0)
-                         : image ? volume->SetData(image, 0)
-                                 : volume->SetData(grid, 0);
-      const int expected = typed ? c.Typed : c.General;
-      EXPECT_EQ(result, expected) << c.Name << (typed ? " (typed)" : "");
-      EXPECT_EQ(volume->GetDataVector()->GetNumberOfItems(), 1 - expected) << c.Name;
+      vtkImageData *image = vtkImageData::SafeDownCast(data);
+      return image ? volume->SetData(image, 0)
+                   : volume->SetData(vtkRectilinearGrid::SafeDownCast(data), 0);
+    },
+    [](const qorSetDataCase &c, int expected, const std::string &log)
+    {
       const std::string refusal =
         std::string("Trying to set the wrong type of data inside a qorVMEVolumeGray :") +
         c.Data->GetClassName();
-      EXPECT_EQ(log.Text().find(refusal) != std::string::npos, expected == 1)
-        << c.Name << ": " << log.Text();
-      volume->Delete();
-    }
-  }
+      EXPECT_EQ(log.find(refusal) != std::string::npos, expected == 1) << c.Name << ": " << log;
+    });
 }
 
 TEST(qorVMEVolumeGrayPanel, HasNoCryptBox)

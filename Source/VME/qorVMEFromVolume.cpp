@@ -1,0 +1,68 @@
+#include "qorVMEFromVolume.h"
+
+#include "qorMatrix.h"
+#include "qorStorageElement.h"
+#include "qorTransform.h"
+
+qorVMEFromVolume::qorVMEFromVolume(const char *volumeLink)
+  : m_Transform(qorTransform::New())
+  , m_VolumeLink(volumeLink)
+{
+}
+
+qorVMEFromVolume::~qorVMEFromVolume() = default;
+
+bool qorVMEFromVolume::Equals(qorVME *node)
+{
+  qorVMEFromVolume *other = SafeDownCast(node);
+  return qorVME::Equals(node) && other &&
+         m_Transform->GetMatrix()->Equals(other->m_Transform->GetMatrix()) &&
+         GetLink(m_VolumeLink) == other->GetLink(m_VolumeLink);
+}
+
+void qorVMEFromVolume::SetMatrix(const qorMatrix &matrix)
+{
+  m_Transform->SetMatrix(matrix);
+  Modified();
+}
+
+void qorVMEFromVolume::GetLocalTimeStamps(std::vector<double> &stamps)
+{
+  stamps.clear();
+}
+
+bool qorVMEFromVolume::IsDataAvailable()
+{
+  qorVME *volume = GetLink(m_VolumeLink);
+  return volume && volume->IsDataAvailable();
+}
+
+bool qorVMEFromVolume::VolumeAccept(qorVME *node)
+{
+  return node && node->IsATypeName("qorVMEVolume");
+}
+
+int qorVMEFromVolume::InternalStore(qorStorageElement *element)
+{
+  if (qorVME::InternalStore(element) != 0)
+  {
+    return 1;
+  }
+  element->StoreMatrix("Transform", m_Transform->GetMatrix());
+  return 0;
+}
+
+int qorVMEFromVolume::InternalRestore(qorStorageElement *element)
+{
+  if (qorVME::InternalRestore(element) != 0)
+  {
+    return 1;
+  }
+  qorMatrix matrix;
+  if (element->RestoreMatrix("Transform", &matrix) != 0)
+  {
+    return 1;
+  }
+  m_Transform->SetMatrix(matrix);
+  return 0;
+}

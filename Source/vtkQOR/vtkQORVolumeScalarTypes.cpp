@@ -1,0 +1,17 @@
+#include "vtkQORVolumeScalarTypes.h"
+
+#include <vtkDataArray.h>
+
+const char *vtkQORVolumeScalarTypes::Refusal(vtkDataArray *scalars, vtkIdType points)
+{
+  const int type = scalars ? scalars->GetDataType() : VTK_VOID;
+  if (!Dispatch(type, nullptr, [](auto *) {}))
+  {
+    return "vtkQORVolumeSlicer: Scalar type is not supported";
+  }
+  if (scalars->GetNumberOfComponents() != 1 || scalars->GetNumberOfTuples() != points)
+  {
+    return "Only scalars of one component per grid point are supported";
+  }
+  return nullptr;
+}
