@@ -125,5 +125,9 @@ void qorVMEFactory::RegisterNode(const char *typeName,
                                  const char *const *icon)
 {
   RegisterNewVME(typeName, description, create);
-  qorPictureFactory::GetPictureFactory()->AddVmePic(typeName, icon);
+  // Without the GUI toolkit's start-up there is nothing to show pictures with.
+  if (qorPictureFactory::PicturesInitialized())
+  {
+    qorPictureFactory::GetPictureFactory()->AddVmePic(typeName, icon);
+  }
 }

@@ -121,11 +121,10 @@ TEST(qorVMEFactory, ANodeTypeIsRegisteredOncePerRun)
   second->Delete();
 }
 
-TEST(qorVMEFactory, NodePicturesWhicheverStartsFirst)
+TEST(qorVMEFactory, NodeKindsHaveTheirPicturesAfterThePictureStartUp)
 {
-  // The start-up made the node factory after the pictures; a later picture start-up, as a
-  // program that starts the GUI toolkit last would run it, keeps the node pictures.
-  qorPictureFactory::Initialize();
+  // The start-up starts the pictures before it makes the node factory.
+  ASSERT_TRUE(qorPictureFactory::PicturesInitialized());
   for (const char *typeName : { "qorVMERoot",
                                 "qorVMEGeneric",
                                 "qorVMEImage",
