@@ -2,6 +2,7 @@
 #include "qorDataVector.h"
 #include "qorMatrix.h"
 #include "qorTagArray.h"
+#include "qorTestFiles.h"
 #include "qorVMEFactory.h"
 #include "qorVMEGeneric.h"
 #include "qorVMEImage.h"
@@ -38,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -339,8 +341,7 @@ void ExpectSameData(vtkDataSet *a, vtkDataSet *b, const std::string &what)
   {
     return;
   }
-  // Image data comes back from its file as structured points, a kind of image data.
-  EXPECT_TRUE(b->IsA(a->GetClassName())) << what << ": " << b->GetClassName();
+  EXPECT_STREQ(a->GetClassName(), b->GetClassName()) << what;
   EXPECT_EQ(a->GetNumberOfPoints(), b->GetNumberOfPoints()) << what;
   EXPECT_EQ(a->GetNumberOfCells(), b->GetNumberOfCells()) << what;
   for (int i = 0; i < 6; ++i)
@@ -433,10 +434,19 @@ TEST_F(qorVMEProjectTest, EveryKindOfNodeSavesAndReopens)
     node->GetTagArray()->SetTag(qorTagItem("kind", row.TypeName, qorTagItem::STRING));
     made[row.TypeName] = node;
   }
+  // As in a project of the application, whose tree is started before it is saved.
+  ASSERT_EQ(storage->GetRoot()->Initialize(), 0);
   ASSERT_EQ(storage->Store(), 0);
 
   qorVMEStorage *reopened = NewStorage(m_URL);
   ASSERT_EQ(reopened->Restore(), 0);
+  // Saved elsewhere, the reopened project writes the same document.
+  const std::filesystem::path again = m_Folder / "again" / "doc.xdl";
+  std::filesystem::create_directories(again.parent_path());
+  reopened->SetURL(again.c_str());
+  ASSERT_EQ(reopened->Store(), 0);
+  EXPECT_EQ(qorReadFile(again), qorReadFile(m_URL));
+
   const std::vector<qorVME *> saved = EveryKindWalk(storage->GetRoot());
   const std::vector<qorVME *> read = EveryKindWalk(reopened->GetRoot());
   ASSERT_EQ(saved.size(), read.size());
