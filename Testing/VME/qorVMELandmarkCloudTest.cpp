@@ -264,7 +264,9 @@ TEST(qorVMELandmarkCloud, NearestOfEqualDistancesIsTheFirst)
   scene.Add("right", 1);
   const double middle[3] = { 0, 0, 0 };
   EXPECT_STREQ(scene.Cloud->GetNearestLandmark(middle, false)->GetName(), "left");
-  EXPECT_EQ(qorVMELandmarkCloud::New()->GetNearestLandmark(middle, false), nullptr);
+  qorVMELandmarkCloud *empty = qorVMELandmarkCloud::New();
+  EXPECT_EQ(empty->GetNearestLandmark(middle, false), nullptr);
+  empty->Delete();
 }
 
 TEST(qorVMELandmarkCloud, TellsRadiusAndResolutionChanges)
