@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -139,23 +140,30 @@ void qorStorage::RemoveStaleTmpFiles(const char *folder)
   std::error_code error;
   for (const auto &entry : std::filesystem::directory_iterator(folder, error))
   {
-    // "#tmp.<process>.<number>", a regular file of ours whose process has gone.
-    const std::string name = entry.path().filename().string();
-    char *end = nullptr;
-    const long process = name.rfind("#tmp.", 0) == 0 ? std::strtol(name.c_str() + 5, &end, 10) : 0;
-    struct stat info;
-    if (process <= 0 || *end != '.' || lstat(entry.path().c_str(), &info) != 0 ||
-        !S_ISREG(info.st_mode) || info.st_uid != geteuid())
+    if (IsLeftByGoneProcess(folder, entry.path().filename().string(), "#tmp."))
     {
-      continue;
+      std::filesystem::remove(entry.path(), error);
     }
-    const bool running = kill(static_cast<pid_t>(process), 0) == 0 || errno != ESRCH;
-    if (running)
-    {
-      continue;
-    }
-    std::filesystem::remove(entry.path(), error);
   }
+}
+
+bool qorStorage::IsLeftByGoneProcess(const char *folder, const std::string &name, const char *prefix)
+{
+  const std::size_t length = std::strlen(prefix);
+  if (name.compare(0, length, prefix) != 0)
+  {
+    return false;
+  }
+  char *end = nullptr;
+  const long process = std::strtol(name.c_str() + length, &end, 10);
+  const std::string path = std::string(folder) + "/" + name;
+  struct stat info;
+  if (process <= 0 || *end != '.' || lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+      info.st_uid != geteuid())
+  {
+    return false;
+  }
+  return kill(static_cast<pid_t>(process), 0) != 0 && errno == ESRCH;
 }
 
 bool qorStorage::IsFileInDirectory(const char *fileName) const

@@ -84,6 +84,12 @@ public:
   static qorString GetFolderPart(const char *path);
 
 protected:
+  /**
+    True when `name` in `folder` is "<prefix><process>.<anything>", a regular file of ours
+    whose process has gone: the leftover of a killed save.
+  */
+  static bool IsLeftByGoneProcess(const char *folder, const std::string &name, const char *prefix);
+
   /** Creates the user's data folder and its "tmp" folder, both for the user only. */
   qorStorage();
 

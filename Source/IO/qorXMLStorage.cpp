@@ -25,7 +25,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -119,6 +123,37 @@ bool MoveFile(const char *source, const char *target)
   }
   std::remove(source);
   return true;
+}
+
+/** "#new.<process>.<number>": the journal of one save, beside its document. */
+const char *const qorXMLStorageJournalPrefix = "#new.";
+
+/** The whole content of a regular file; false when it cannot be read. */
+bool ReadWholeFile(const std::string &path, std::string &content)
+{
+  if (!qorIsRegularFile(path.c_str()))
+  {
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+/**
+  True unless the document surely does not name the file. A name with characters the
+  serialiser may escape is taken as named, so a file in use is never deleted.
+*/
+bool MayBeNamedIn(const std::string &document, const std::string &name)
+{
+  for (const char c : name)
+  {
+    if (std::strchr("&<>\"'", c) || static_cast<unsigned char>(c) < 0x20)
+    {
+      return true;
+    }
+  }
+  return document.find(name) != std::string::npos;
 }
 
 /** An exception's text before the library is running: its ASCII characters only. */
@@ -256,6 +291,7 @@ int qorXMLStorage::StoreToURL(const char *fileName, const char *url)
   {
     return 1;
   }
+  AddToJournal(url);
   return MoveFile(fileName, InURLFolder(url).GetCStr()) ? 0 : 1;
 }
 
@@ -334,7 +370,99 @@ int qorXMLStorage::WriteDocument(const void *data, size_t size, qorString &writt
   return 0;
 }
 
+void qorXMLStorage::AddToJournal(const char *url)
+{
+  if (!m_Storing)
+  {
+    return;
+  }
+  std::string lines;
+  if (m_Journal.IsEmpty())
+  {
+    static std::atomic<unsigned> counter{0};
+    qorString name(qorXMLStorageJournalPrefix);
+    name << qorString(static_cast<double>(getpid())) << "."
+         << qorString(static_cast<double>(counter++));
+    m_Journal = InURLFolder(name.GetCStr());
+    // The first line names the document whose files these are.
+    lines = qorString::BaseName(GetURL());
+    lines += "\n";
+  }
+  lines += url;
+  lines += "\n";
+  // Without a journal the save goes on; only the clean-up after a kill is lost.
+  const int fd = open(m_Journal.GetCStr(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  if (fd >= 0)
+  {
+    qorFileDescriptor::WriteAll(fd, lines.data(), lines.size());
+    close(fd);
+  }
+}
+
+void qorXMLStorage::RemoveJournal()
+{
+  if (!m_Journal.IsEmpty())
+  {
+    std::remove(m_Journal.GetCStr());
+    m_Journal = qorString();
+  }
+}
+
+void qorXMLStorage::RemoveFilesOfKilledSaves()
+{
+  qorString folder = GetFolderPart(GetURL());
+  if (folder.IsEmpty())
+  {
+    folder = ".";
+  }
+  std::error_code error;
+  for (const auto &entry : std::filesystem::directory_iterator(folder.GetCStr(), error))
+  {
+    const std::string journalName = entry.path().filename().string();
+    std::string journal;
+    if (!IsLeftByGoneProcess(folder.GetCStr(), journalName, qorXMLStorageJournalPrefix) ||
+        !ReadWholeFile(entry.path().string(), journal))
+    {
+      continue;
+    }
+    std::istringstream lines(journal);
+    std::string documentName;
+    std::getline(lines, documentName);
+    const std::string documentPath = folder.GetCStr() + std::string("/") + documentName;
+    std::string document;
+    // A document that is there but cannot be read may name every file.
+    if (documentName.empty() ||
+        (std::filesystem::exists(documentPath, error) && !ReadWholeFile(documentPath, document)))
+    {
+      continue;
+    }
+    for (std::string name; std::getline(lines, name);)
+    {
+      struct stat info;
+      const std::string path = folder.GetCStr() + std::string("/") + name;
+      if (name.empty() || name[0] == '#' || name == documentName ||
+          name.find('/') != std::string::npos || MayBeNamedIn(document, name) ||
+          lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid())
+      {
+        continue;
+      }
+      std::remove(path.c_str());
+    }
+    std::filesystem::remove(entry.path(), error);
+  }
+}
+
 int qorXMLStorage::InternalStore()
+{
+  RemoveFilesOfKilledSaves();
+  m_Storing = true;
+  const int result = StoreDocument();
+  m_Storing = false;
+  RemoveJournal();
+  return result;
+}
+
+int qorXMLStorage::StoreDocument()
 {
   qorString startError;
   if (!InitializeXMLLibrary(&startError))

@@ -63,12 +63,19 @@ public:
   /** The file of a bare name in the folder of the parsed URL; 0 when it exists, else 2. */
   int ResolveInputURL(const char *url, qorString &fileName,
     qorObserver *requester = nullptr) override;
-  /** Moves a written file to a bare name in the URL's folder, replacing it; 0 on success. */
+  /**
+    Moves a written file to a bare name in the URL's folder, replacing it; 0 on success. While
+    a document is stored, the name is first noted in the save's journal beside the document.
+  */
   int StoreToURL(const char *fileName, const char *url) override;
   /** The bare name is deleted after the next successful store; 0. */
   int ReleaseURL(const char *url) override;
   /** The temporary folder; when none is set, the URL's folder. */
   const char *GetTmpFolder() override;
+  /**
+    Writes the document. First it removes the data files that saves killed before their
+    document was in place left behind: those their journals list and the document does not name.
+  */
   int InternalStore() override;
   int InternalRestore() override;
   int OpenDirectory(const char *folder) override;
@@ -87,6 +94,13 @@ public:
 private:
   /** The bare name inside the URL's folder. */
   qorString InURLFolder(const char *name) const;
+  int StoreDocument();
+  /** Notes a data file name in this save's journal before the file is moved into place. */
+  void AddToJournal(const char *url);
+  /** This save ended, in place or failed: its journal goes. */
+  void RemoveJournal();
+  /** Deletes what the journals of killed saves list and their documents do not name. */
+  void RemoveFilesOfKilledSaves();
   /** Writes the serialised document to a new file beside the URL; 0 on success. */
   int WriteDocument(const void *data, size_t size, qorString &written);
   int ParseDocument(const char *fileName);
@@ -96,6 +110,9 @@ private:
   qorString m_DocumentVersion = "1.1";
   std::set<std::string> m_GarbageCollector;
   qorString m_DefaultTmpFolder;
+  bool m_Storing = false;
+  /** This save's journal; empty until its first data file. */
+  qorString m_Journal;
 };
 
 #endif

@@ -3,15 +3,21 @@
 
 #include "qorAttribute.h"
 
+#include <vtkSmartPointer.h> // For the held texture image
+
+#include <memory>
+
 class vtkImageData;
 class vtkLookupTable;
 class vtkProperty;
+class wxBitmap;
 
 /**
   How a surface-like node is drawn, kept under the attribute name "MaterialAttributes": the
-  values of a VTK surface property, a colour lookup table or a texture. The fields are public:
-  the visual pipes read and write them and then call UpdateProp, which carries them into the
-  property and the table the pipes hand to their actors.
+  values of a VTK surface property, a colour lookup table or a texture, and a small preview
+  picture. The fields are public: the visual pipes read and write them and then call
+  UpdateProp, which carries them into the property and the table the pipes hand to their
+  actors.
 */
 class jyaMaterial : public qorAttribute
 {
@@ -26,21 +32,59 @@ public:
     USE_TEXTURE = 2
   };
 
+  /** The preview picture's width and height in pixels. */
+  static constexpr int ICON_SIZE = 25;
+
   ~jyaMaterial() override;
 
-  /** Copies the fields into the surface property and the lookup table. */
+  /**
+    Copies every field (the texture image is shared) and updates the property; neither the
+    lookup table's entries nor the preview picture are copied.
+  */
+  void DeepCopy(const qorAttribute *other) override;
+  /**
+    Equal fields, numbers within the digits a document keeps. Table entries, pictures and the
+    texture image do not count: the image is the tree's data, never stored, so a restored or copied
+    material holds another.
+  */
+  bool Equals(const qorAttribute *other) const override;
+
+  /**
+    Copies the fields into the surface property and the lookup table. The table's entries are
+    rebuilt only when none was set since its last build, so entries read from a document or set
+    by a pipe survive.
+  */
   virtual void UpdateProp();
+  /** Reads the lookup table's ranges and number of values back into the fields. */
+  void UpdateFromLut();
+
+  /**
+    Renders a lit sphere with the material into a new ICON_SIZE x ICON_SIZE preview picture,
+    which replaces the previous one. The material owns the picture.
+  */
+  wxBitmap *MakeIcon();
+  /** The picture of the last MakeIcon; null before the first. */
+  wxBitmap *GetIcon() const { return m_Icon.get(); }
 
   ///@{
-  /** The texture image (not held), shown when the material type is USE_TEXTURE (default: none). */
+  /** The texture image, held by the material and shown when the type is USE_TEXTURE (default:
+   * none). */
   void SetMaterialTexture(vtkImageData *image);
-  vtkImageData *GetMaterialTexture() const { return m_TextureImage; }
+  vtkImageData *GetMaterialTexture() const;
   ///@}
   ///@{
   /** The id of the node holding the texture image, -1 for none (default: -1). */
   void SetMaterialTextureID(int id);
   int GetMaterialTextureID() const { return m_TextureID; }
   ///@}
+
+  /**
+    The name, the colours and coefficients, the lookup table's settings and entries for a
+    table material, the texture's node id and mapping for a texture material, and the type.
+  */
+  int InternalStore(qorStorageElement *element) override;
+  /** 1 when the name is missing; other missing values keep their fields. */
+  int InternalRestore(qorStorageElement *element) override;
 
   vtkProperty *m_Prop;
   vtkLookupTable *m_ColorLut;
@@ -67,7 +111,8 @@ public:
 protected:
   jyaMaterial();
 
-  vtkImageData *m_TextureImage = nullptr;
+  std::unique_ptr<wxBitmap> m_Icon;
+  vtkSmartPointer<vtkImageData> m_TextureImage;
   int m_TextureID = -1;
 };
 

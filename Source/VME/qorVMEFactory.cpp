@@ -27,6 +27,7 @@
 #include "qorVMERoot.h"
 #include "qorVMESegmentationVolume.h"
 #include "qorVMESlicer.h"
+#include "qorVMESurface.h"
 #include "qorVMEVolumeGray.h"
 
 #include <algorithm>
@@ -68,6 +69,7 @@ qorVMEFactory::qorVMEFactory()
   RegisterNode("qorVMEGeneric", "Generic", &Make<qorVMEGeneric>, qorVMEGeneric::GetIcon());
   RegisterNode("qorVMEImage", "Image", &Make<qorVMEImage>, qorVMEImage::GetIcon());
   RegisterNode("qorVMEMesh", "Mesh", &Make<qorVMEMesh>, qorVMEMesh::GetIcon());
+  RegisterNode("qorVMESurface", "Surface", &Make<qorVMESurface>, qorVMESurface::GetIcon());
   RegisterNode("qorVMEVolumeGray", "Volume", &Make<qorVMEVolumeGray>, qorVMEVolume::GetIcon());
   RegisterNode("qorVMEPolyline", "Polyline", &Make<qorVMEPolyline>, qorVMEPolyline::GetIcon());
   RegisterNode(

@@ -1,7 +1,18 @@
 #include "qorVMEOutputImage.h"
 
 #include "jyaMaterial.h"
+#include "qorIndent.h"
 #include "qorVMEImage.h"
+
+#include <vtkImageData.h>
+#include <wx/utils.h>
+
+qorVMEOutputImage::~qorVMEOutputImage() = default;
+
+vtkImageData *qorVMEOutputImage::GetImageData()
+{
+  return vtkImageData::SafeDownCast(GetVTKData());
+}
 
 jyaMaterial *qorVMEOutputImage::GetMaterial()
 {
@@ -13,9 +24,24 @@ jyaMaterial *qorVMEOutputImage::GetMaterial()
   return image ? image->GetMaterial() : nullptr;
 }
 
-qorVMEOutputImage::~qorVMEOutputImage() = default;
-
 void qorVMEOutputImage::SetMaterial(jyaMaterial *material)
 {
   m_Material = material;
+}
+
+qorGUI *qorVMEOutputImage::CreateGui()
+{
+  wxBusyCursor wait;
+  qorVMEOutputVTK::CreateGui();
+  if (HasPipeData())
+  {
+    Update();
+  }
+  return m_Gui;
+}
+
+void qorVMEOutputImage::Print(std::ostream &os, const int tabs) const
+{
+  qorVMEOutputVTK::Print(os, tabs);
+  os << qorIndent(tabs) << "Material: " << m_Material.Get() << std::endl;
 }

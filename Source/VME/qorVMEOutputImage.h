@@ -5,6 +5,7 @@
 #include "qorVMEOutputVTK.h"
 
 class jyaMaterial;
+class vtkImageData;
 
 /** The output of image nodes: their image and its material for the visual pipes. */
 class qorVMEOutputImage : public qorVMEOutputVTK
@@ -13,6 +14,9 @@ class qorVMEOutputImage : public qorVMEOutputVTK
 
 public:
   ~qorVMEOutputImage() override;
+
+  /** The node's data as image data; null for other data. */
+  virtual vtkImageData *GetImageData();
 
   ///@{
   /**
@@ -23,6 +27,11 @@ public:
   void SetMaterial(jyaMaterial *material);
   jyaMaterial *GetMaterial();
   ///@}
+
+  /** The base panel, after updating the node when it has data. */
+  qorGUI *CreateGui() override;
+
+  void Print(std::ostream &os, const int tabs = 0) const override;
 
 protected:
   qorVMEOutputImage() = default;

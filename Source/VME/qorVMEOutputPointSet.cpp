@@ -16,7 +16,7 @@ qorVMEOutputPointSet::~qorVMEOutputPointSet() = default;
 
 vtkPolyData *qorVMEOutputPointSet::GetPointSetData()
 {
-  return static_cast<vtkPolyData *>(GetVTKData());
+  return vtkPolyData::SafeDownCast(GetVTKData());
 }
 
 void qorVMEOutputPointSet::SetMaterial(jyaMaterial *material)

@@ -18,7 +18,7 @@ class qorVMEOutputPointSet : public qorVMEOutputVTK
 public:
   ~qorVMEOutputPointSet() override;
 
-  /** The node's data as polygonal data, without a class check. */
+  /** The node's data as polygonal data; null for other data. */
   virtual vtkPolyData *GetPointSetData();
 
   ///@{

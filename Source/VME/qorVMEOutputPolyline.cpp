@@ -1,12 +1,14 @@
 #include "qorVMEOutputPolyline.h"
 
 #include "jyaMaterial.h"
-#include "qorDataPipe.h"
 #include "qorGUI.h"
 #include "qorIndent.h"
 #include "qorVME.h"
 
+#include <vtkCellArray.h>
+#include <vtkIdList.h>
 #include <vtkMath.h>
+#include <vtkNew.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <wx/utils.h>
@@ -22,7 +24,7 @@ qorVMEOutputPolyline::~qorVMEOutputPolyline() = default;
 
 vtkPolyData *qorVMEOutputPolyline::GetPolylineData()
 {
-  return static_cast<vtkPolyData *>(GetVTKData());
+  return vtkPolyData::SafeDownCast(GetVTKData());
 }
 
 void qorVMEOutputPolyline::SetMaterial(jyaMaterial *material)
@@ -41,21 +43,34 @@ jyaMaterial *qorVMEOutputPolyline::GetMaterial()
 
 double qorVMEOutputPolyline::CalculateLength()
 {
-  vtkDataSet *data = GetVTKData();
-  vtkPolyData *polyline = vtkPolyData::SafeDownCast(data);
+  vtkPolyData *polyline = vtkPolyData::SafeDownCast(GetVTKData());
   vtkPoints *points = polyline ? polyline->GetPoints() : nullptr;
   if (!points)
   {
     return 0;
   }
+  // Summed per cell: a meter's two lines, or a broken polyline, have no length between them.
+  const vtkIdType count = points->GetNumberOfPoints();
   double length = 0;
-  double previous[3];
-  double current[3];
-  for (vtkIdType i = 1; i < points->GetNumberOfPoints(); ++i)
+  vtkNew<vtkIdList> ids;
+  vtkCellArray *lines = polyline->GetLines();
+  for (vtkIdType cell = 0; cell < lines->GetNumberOfCells(); ++cell)
   {
-    points->GetPoint(i - 1, previous);
-    points->GetPoint(i, current);
-    length += std::sqrt(vtkMath::Distance2BetweenPoints(previous, current));
+    lines->GetCellAtId(cell, ids);
+    for (vtkIdType i = 1; i < ids->GetNumberOfIds(); ++i)
+    {
+      const vtkIdType from = ids->GetId(i - 1);
+      const vtkIdType to = ids->GetId(i);
+      if (from < 0 || from >= count || to < 0 || to >= count)
+      {
+        continue;
+      }
+      double previous[3];
+      double current[3];
+      points->GetPoint(from, previous);
+      points->GetPoint(to, current);
+      length += std::sqrt(vtkMath::Distance2BetweenPoints(previous, current));
+    }
   }
   return length;
 }
@@ -67,8 +82,7 @@ void qorVMEOutputPolyline::Update()
     return;
   }
   m_VME->Update();
-  qorDataPipe *pipe = m_VME->GetDataPipe();
-  if (pipe && pipe->GetVTKData())
+  if (HasPipeData())
   {
     m_Length.Printf("%.2f", CalculateLength());
     m_NumPoints = qorString(static_cast<double>(GetVTKData()->GetNumberOfPoints()));
@@ -83,8 +97,7 @@ qorGUI *qorVMEOutputPolyline::CreateGui()
 {
   wxBusyCursor wait;
   qorVMEOutputVTK::CreateGui();
-  qorDataPipe *pipe = m_VME ? m_VME->GetDataPipe() : nullptr;
-  if (pipe && pipe->GetVTKData())
+  if (HasPipeData())
   {
     Update();
   }

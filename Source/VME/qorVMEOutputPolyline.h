@@ -18,7 +18,7 @@ class qorVMEOutputPolyline : public qorVMEOutputVTK
 public:
   ~qorVMEOutputPolyline() override;
 
-  /** The node's data as polygonal data, without a class check. */
+  /** The node's data as polygonal data; null for other data. */
   virtual vtkPolyData *GetPolylineData();
 
   ///@{
@@ -30,7 +30,10 @@ public:
   jyaMaterial *GetMaterial();
   ///@}
 
-  /** The sum of the distances between successive points, in point order (cells ignored). */
+  /**
+    The length of the line cells: the distances between successive points of each cell, summed
+    over the cells (no jump from one cell to the next); 0 without points or lines.
+  */
   double CalculateLength();
 
   /** Updates the node, then the length and the number of points, when there is data. */

@@ -10,6 +10,9 @@ class qorVMEOutputVTK : public qorVMEOutput
 
 protected:
   qorVMEOutputVTK() = default;
+
+  /** True when the node has a data pipe and the pipe delivers a data set. */
+  bool HasPipeData();
 };
 
 #endif

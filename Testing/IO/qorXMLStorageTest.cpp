@@ -336,6 +336,69 @@ TEST_F(qorXMLStorageTest, NextSaveRemovesWhatAKilledSaveLeft)
   }
 }
 
+TEST_F(qorXMLStorageTest, NextSaveRemovesDataFilesOfAKilledSave)
+{
+  const pid_t gone = fork();
+  if (gone == 0)
+  {
+    _exit(0);
+  }
+  waitpid(gone, nullptr, 0);
+  const std::string ourJournals = "#new." + std::to_string(getpid()) + ".";
+  // A save stores its data files; a copy of its journal is left behind as a save of another
+  // process would leave it when killed at that moment.
+  const auto killedSave = [&](const std::vector<std::string> &files, const std::string &named,
+                            const std::string &leftJournal, int documentResult) {
+    return Write([&](qorStorageElement *root) {
+      for (const std::string &file : files)
+      {
+        qorString tmp;
+        m_Storage->GetTmpFile(tmp);
+        WriteFile(tmp.GetCStr(), "data");
+        EXPECT_EQ(m_Storage->StoreToURL(tmp.GetCStr(), file.c_str()), 0);
+      }
+      for (const auto &entry : fs::directory_iterator(m_Folder))
+      {
+        if (entry.path().filename().string().rfind(ourJournals, 0) == 0)
+        {
+          fs::copy_file(entry.path(), m_Folder / leftJournal);
+        }
+      }
+      EXPECT_TRUE(fs::exists(m_Folder / leftJournal));
+      EXPECT_EQ(root->StoreText("Item", named.c_str()), 0);
+      return documentResult;
+    });
+  };
+  const std::string goneJournal = "#new." + std::to_string(gone) + ".0";
+
+  // Killed before its document was in place: nothing names its files.
+  ASSERT_EQ(Write(nullptr), 0);
+  EXPECT_NE(killedSave({"doc.7.vtk", "doc.8.zvtk"}, "doc.7.vtk", goneJournal, 1), 0);
+  WriteFile(m_Folder / "notes.txt", "the user's");
+  ASSERT_EQ(Write(nullptr), 0);
+  EXPECT_FALSE(fs::exists(m_Folder / "doc.7.vtk"));
+  EXPECT_FALSE(fs::exists(m_Folder / "doc.8.zvtk"));
+  EXPECT_FALSE(fs::exists(m_Folder / goneJournal));
+  EXPECT_TRUE(fs::exists(m_Folder / "notes.txt"));
+
+  // Killed after its document was in place: the document needs the file it names.
+  ASSERT_EQ(killedSave({"doc.9.vtk", "doc.10.vtk"}, "doc.9.vtk", goneJournal, 0), 0);
+  ASSERT_EQ(Write(nullptr), 0);
+  EXPECT_TRUE(fs::exists(m_Folder / "doc.9.vtk"));
+  EXPECT_FALSE(fs::exists(m_Folder / "doc.10.vtk"));
+
+  // A save of a running process keeps its files; no journal outlives a save of ours.
+  const std::string runningJournal = "#new." + std::to_string(getppid()) + ".0";
+  EXPECT_NE(killedSave({"doc.11.vtk"}, "", runningJournal, 1), 0);
+  ASSERT_EQ(Write(nullptr), 0);
+  EXPECT_TRUE(fs::exists(m_Folder / "doc.11.vtk"));
+  EXPECT_TRUE(fs::exists(m_Folder / runningJournal));
+  for (const auto &entry : fs::directory_iterator(m_Folder))
+  {
+    EXPECT_NE(entry.path().filename().string().rfind(ourJournals, 0), 0u) << entry.path();
+  }
+}
+
 TEST_F(qorXMLStorageTest, ADocumentThatFailedToOpenIsNotSavedOver)
 {
   const std::string damaged = Document("XDL", " Version=\"2.2\"") + "<broken";

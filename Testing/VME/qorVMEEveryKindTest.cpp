@@ -23,6 +23,7 @@
 #include "qorVMESegmentationVolume.h"
 #include "qorVMESlicer.h"
 #include "qorVMEStorage.h"
+#include "qorVMESurface.h"
 #include "qorVMETestFixture.h"
 #include "qorVMEVolumeGray.h"
 
@@ -163,6 +164,15 @@ const std::vector<EveryKindRow> &EveryKindRows()
       {
         qorVMEMesh *node = AddEveryKindNode<qorVMEMesh>(root, "mesh");
         node->SetData(EveryKindMesh().Get(), 0);
+        return node;
+      },
+      {} },
+    { "qorVMESurface",
+      [](qorVMERoot *root, EveryKindNodes &)
+      {
+        qorVMESurface *node = AddEveryKindNode<qorVMESurface>(root, "surface");
+        node->SetData(vtkPolyData::SafeDownCast(EveryKindSphere(7)), 0);
+        node->SetPose(0, 0, 5, 0, 30, 0, 0);
         return node;
       },
       {} },

@@ -31,7 +31,7 @@ vtkSmartPointer<vtkPolyData> MakePolylineNodeData(const std::string &cells)
   data->SetPoints(points);
   vtkNew<vtkCellArray> array;
   const vtkIdType ids[4] = { 0, 1, 2, 3 };
-  array->InsertNextCell(cells == "verts" ? 1 : (cells == "lines" ? 2 : 4), ids);
+  array->InsertNextCell(cells == "verts" ? 1 : 4, ids);
   if (cells == "lines")
   {
     data->SetLines(array);

@@ -130,7 +130,7 @@ TEST_F(qorXDLImporterTest, MakesTodaysNodesOfOldOnes)
     { "qorVMEGeneric", "qorVMEGeneric" },       { "zvlVMEAlias", "qorVMEGeneric" },
     { "zvlVMEGrayVolume", "qorVMEVolumeGray" }, { "zvlVMEImage", "qorVMEImage" },
     { "zvlVMEMaps", "qorVMEProber" },           { "zvlVMERefSys", "qorVMERefSys" },
-    { "zvlVMESlicer", "qorVMESlicer" },
+    { "zvlVMESurface", "qorVMESurface" },       { "zvlVMESlicer", "qorVMESlicer" },
   };
   std::string body;
   for (const Case &c : cases)
