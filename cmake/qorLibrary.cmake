@@ -53,11 +53,24 @@ vtk_module_autoinit(TARGETS qorVTKAutoInit MODULES
   VTK::RenderingCore VTK::RenderingOpenGL2 VTK::RenderingVolume VTK::RenderingVolumeOpenGL2
   VTK::RenderingFreeType VTK::RenderingUI VTK::InteractionStyle)
 
-# qor_add_executable(NAME SOURCES...): an executable of the tree, with VTK's factories set up.
+# qor_copy_runtime_files(): copies the files the libraries read at run time (the shader texts of
+# Source/vtkQOR/Shaders) into "Shaders/" of the current binary folder, beside the programs built
+# there. A changed file is copied again when the build runs.
+function(qor_copy_runtime_files)
+  get_property(folder GLOBAL PROPERTY QOR_SHADER_FOLDER)
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS RELATIVE ${folder} ${folder}/*)
+  foreach(file IN LISTS files)
+    configure_file(${folder}/${file} ${CMAKE_CURRENT_BINARY_DIR}/Shaders/${file} COPYONLY)
+  endforeach()
+endfunction()
+
+# qor_add_executable(NAME SOURCES...): an executable of the tree, with VTK's factories set up
+# and the run-time files beside it.
 function(qor_add_executable name)
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE qorVTKAutoInit)
   qor_set_warnings(${name})
+  qor_copy_runtime_files()
 endfunction()
 
 # Test code builds faster unoptimised; the libraries under test keep the build's optimisation.

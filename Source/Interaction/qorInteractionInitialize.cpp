@@ -2,6 +2,7 @@
 
 #include "qorAction.h"
 #include "qorAgentThreaded.h"
+#include "qorDeviceButtonsPadTracker.h"
 #include "qorDeviceManager.h"
 #include "qorDeviceSet.h"
 #include "qorInteractionFactory.h"
@@ -30,7 +31,9 @@ void qorInteractionInitialize()
                    &qorDeviceSet::GetDeviceAddId,
                    &qorDeviceSet::GetDeviceRemoveId,
                    &qorDeviceSet::GetDeviceAddedId,
-                   &qorDeviceSet::GetDeviceRemovingId })
+                   &qorDeviceSet::GetDeviceRemovingId,
+                   &qorDeviceButtonsPadTracker::GetTracker3DMoveId,
+                   &qorDeviceButtonsPadTracker::GetTrackerBoundsUpdatedId })
   {
     id();
   }

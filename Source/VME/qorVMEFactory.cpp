@@ -28,7 +28,9 @@
 #include "qorVMESegmentationVolume.h"
 #include "qorVMESlicer.h"
 #include "qorVMESurface.h"
+#include "qorVMESurfaceParametric.h"
 #include "qorVMEVolumeGray.h"
+#include "qorVMEWrappedMeter.h"
 
 #include <algorithm>
 #include <string>
@@ -70,6 +72,10 @@ qorVMEFactory::qorVMEFactory()
   RegisterNode("qorVMEImage", "Image", &Make<qorVMEImage>, qorVMEImage::GetIcon());
   RegisterNode("qorVMEMesh", "Mesh", &Make<qorVMEMesh>, qorVMEMesh::GetIcon());
   RegisterNode("qorVMESurface", "Surface", &Make<qorVMESurface>, qorVMESurface::GetIcon());
+  RegisterNode("qorVMESurfaceParametric",
+               "Parametric Surface",
+               &Make<qorVMESurfaceParametric>,
+               qorVMESurfaceParametric::GetIcon());
   RegisterNode("qorVMEVolumeGray", "Volume", &Make<qorVMEVolumeGray>, qorVMEVolume::GetIcon());
   RegisterNode("qorVMEPolyline", "Polyline", &Make<qorVMEPolyline>, qorVMEPolyline::GetIcon());
   RegisterNode(
@@ -88,6 +94,10 @@ qorVMEFactory::qorVMEFactory()
   RegisterNewObject("qorAttributeSegmentationVolume",
                     "Segmentation Volume attributes",
                     &Make<qorAttributeSegmentationVolume>);
+  RegisterNode("qorVMEWrappedMeter",
+               "Wrapped Meter",
+               &Make<qorVMEWrappedMeter>,
+               qorVMEWrappedMeter::GetIcon());
   RegisterNode("qorVMELabeledVolume",
                "Labeled Volume",
                &Make<qorVMELabeledVolume>,

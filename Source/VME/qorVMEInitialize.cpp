@@ -7,6 +7,7 @@
 #include "qorVMELandmarkCloud.h"
 #include "qorVMEManager.h"
 #include "qorVMEMeter.h"
+#include "qorVMEWrappedMeter.h"
 
 namespace
 {
@@ -30,6 +31,7 @@ void qorVMEInitialize()
   qorVMELandmarkCloud::GetRadiusModifiedId();
   qorVMELandmarkCloud::GetSphereResolutionModifiedId();
   qorVMEMeter::GetLengthThresholdEventId();
+  qorVMEWrappedMeter::GetLengthThresholdEventId();
   qorVMEManager::DataVectorAccess access;
   access.SingleFileDataId = qorDataVector::GetSingleFileDataId();
   access.GetSingleFileMode = &qorVMEInitializeReadSingleFileMode;

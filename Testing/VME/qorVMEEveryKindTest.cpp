@@ -24,8 +24,10 @@
 #include "qorVMESlicer.h"
 #include "qorVMEStorage.h"
 #include "qorVMESurface.h"
+#include "qorVMESurfaceParametric.h"
 #include "qorVMETestFixture.h"
 #include "qorVMEVolumeGray.h"
+#include "qorVMEWrappedMeter.h"
 
 #include <vtkCellArray.h>
 #include <vtkDataSet.h>
@@ -176,6 +178,15 @@ const std::vector<EveryKindRow> &EveryKindRows()
         return node;
       },
       {} },
+    { "qorVMESurfaceParametric",
+      [](qorVMERoot *root, EveryKindNodes &)
+      {
+        qorVMESurfaceParametric *node =
+          AddEveryKindNode<qorVMESurfaceParametric>(root, "parametric");
+        node->SetPose(3, 0, 0, 0, 0, 15, 0);
+        return node;
+      },
+      [](qorVME *saved, qorVME *reopened) { EXPECT_TRUE(reopened->Equals(saved)); } },
     { "qorVMEPolyline",
       [](qorVMERoot *root, EveryKindNodes &)
       {
@@ -259,6 +270,24 @@ const std::vector<EveryKindRow> &EveryKindRows()
         return node;
       },
       {} },
+    { "qorVMEWrappedMeter",
+      [](qorVMERoot *root, EveryKindNodes &made)
+      {
+        qorVMEWrappedMeter *node = AddEveryKindNode<qorVMEWrappedMeter>(root, "wrapped");
+        node->SetMeterLink("StartVME", made["qorVMELandmark"]);
+        node->SetMeterLink("EndVME1", made["qorVMEGeneric"]);
+        node->SetMeterLink("WrappedVME", made["qorVMESurface"]);
+        node->SetMeterLink("middle", made["qorVMEPointSet"]);
+        node->SetWrapSide(1);
+        return node;
+      },
+      [](qorVME *saved, qorVME *reopened)
+      {
+        qorVMEWrappedMeter *meter = qorVMEWrappedMeter::SafeDownCast(reopened);
+        EXPECT_EQ(meter->GetWrapSide(), 1);
+        EXPECT_EQ(meter->GetMiddlePointNames(),
+                  qorVMEWrappedMeter::SafeDownCast(saved)->GetMiddlePointNames());
+      } },
     { "qorVMEInfoText",
       [](qorVMERoot *root, EveryKindNodes &)
       {

@@ -53,6 +53,7 @@ TEST(qorVMEFactory, MakesEachRegisteredClassByName)
     { "qorVMEImage", "Image" },
     { "qorVMEMesh", "Mesh" },
     { "qorVMESurface", "Surface" },
+    { "qorVMESurfaceParametric", "Parametric Surface" },
     { "qorVMEVolumeGray", "Volume" },
     { "qorVMEPolyline", "Polyline" },
     { "qorVMEPolylineSpline", "Spline" },
@@ -65,6 +66,7 @@ TEST(qorVMEFactory, MakesEachRegisteredClassByName)
     { "qorVMERefSys", "Reference System" },
     { "qorVMESlicer", "Slicer" },
     { "qorAttributeSegmentationVolume", "Segmentation Volume attributes" },
+    { "qorVMEWrappedMeter", "Wrapped Meter" },
     { "qorVMELabeledVolume", "Labeled Volume" },
     { "qorVMESegmentationVolume", "Segmented Volume" },
   };
@@ -126,24 +128,16 @@ TEST(qorVMEFactory, NodeKindsHaveTheirPicturesAfterThePictureStartUp)
 {
   // The start-up starts the pictures before it makes the node factory.
   ASSERT_TRUE(qorPictureFactory::PicturesInitialized());
-  for (const char *typeName : { "qorVMERoot",
-                                "qorVMEGeneric",
-                                "qorVMEImage",
-                                "qorVMEMesh",
-                                "qorVMESurface",
-                                "qorVMEVolumeGray",
-                                "qorVMEPolyline",
-                                "qorVMEPolylineSpline",
-                                "qorVMEMeter",
-                                "qorVMEInfoText",
-                                "qorVMELandmark",
-                                "qorVMELandmarkCloud",
-                                "qorVMEProber",
-                                "qorVMEPointSet",
-                                "qorVMERefSys",
-                                "qorVMESlicer",
-                                "qorVMELabeledVolume",
-                                "qorVMESegmentationVolume" })
+  for (const char *typeName : { "qorVMERoot",           "qorVMEGeneric",
+                                "qorVMEImage",          "qorVMEMesh",
+                                "qorVMESurface",        "qorVMESurfaceParametric",
+                                "qorVMEVolumeGray",     "qorVMEPolyline",
+                                "qorVMEPolylineSpline", "qorVMEMeter",
+                                "qorVMEInfoText",       "qorVMELandmark",
+                                "qorVMELandmarkCloud",  "qorVMEProber",
+                                "qorVMEPointSet",       "qorVMERefSys",
+                                "qorVMESlicer",         "qorVMEWrappedMeter",
+                                "qorVMELabeledVolume",  "qorVMESegmentationVolume" })
   {
     SCOPED_TRACE(typeName);
     EXPECT_TRUE(HasPicture(typeName));

@@ -1,19 +1,75 @@
 #include "qorAxes.h"
 #include "qorRenderTestHelpers.h"
+#include "qorTestRecorders.h"
 #include "qorViewsTestScene.h"
+#include "vtkQORAnnotatedCubeActor.h"
+#include "vtkQORGlobalAxesHeadActor.h"
 #include "vtkQORGlobalAxisCoordinate.h"
 #include "vtkQORLocalAxisCoordinate.h"
+#include "vtkQOROrientationMarkerWidget.h"
 
 #include <gtest/gtest.h>
 #include <vtkActor2D.h>
 #include <vtkCamera.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
+#include <vtkObjectFactory.h>
 #include <vtkPropCollection.h>
 #include <vtkRenderWindow.h>
+#include <vtkRenderWindowInteractor.h>
 #include <vtkRenderer.h>
+#include <vtkRendererCollection.h>
+#include <vtkVersionMacros.h>
 
 #include <array>
+#include <vector>
+
+namespace
+{
+/** A head whose model file has a name no data folder holds. */
+class qorAxesTestMissingHead : public vtkQORGlobalAxesHeadActor
+{
+public:
+  static qorAxesTestMissingHead *New()
+  {
+    auto *head = new qorAxesTestMissingHead;
+    head->InitializeObjectBase();
+    return head;
+  }
+
+protected:
+  qorAxesTestMissingHead()
+  {
+    this->HeadFileName = "3dHeadMissing.vtk";
+    this->ReadHead();
+  }
+};
+
+/** Makes every head a head without model while it is registered. */
+class qorAxesTestMissingHeadFactory : public vtkObjectFactory
+{
+public:
+  static qorAxesTestMissingHeadFactory *New()
+  {
+    auto *factory = new qorAxesTestMissingHeadFactory;
+    factory->InitializeObjectBase();
+    return factory;
+  }
+  vtkTypeMacro(qorAxesTestMissingHeadFactory, vtkObjectFactory);
+  const char *GetVTKSourceVersion() override { return VTK_SOURCE_VERSION; }
+  const char *GetDescription() override { return "heads without model"; }
+
+protected:
+  qorAxesTestMissingHeadFactory()
+  {
+    this->RegisterOverride("vtkQORGlobalAxesHeadActor",
+                           "qorAxesTestMissingHead",
+                           "heads without model",
+                           1,
+                           []() -> vtkObject * { return qorAxesTestMissingHead::New(); });
+  }
+};
+} // namespace
 
 TEST(qorAxes, TriadJoinsTheRendererHiddenAndLeavesWithTheMarker)
 {
@@ -31,11 +87,70 @@ TEST(qorAxes, TriadJoinsTheRendererHiddenAndLeavesWithTheMarker)
   }
   EXPECT_EQ(renderer->GetViewProps()->GetNumberOfItems(), 0);
 
-  // The cube and the head are other markers: this one draws nothing for them.
+  // The cube needs the window's interactor: without one it is shown nowhere.
   qorAxes cube(renderer, nullptr, qorAxes::CUBE);
   EXPECT_EQ(cube.GetActor(), nullptr);
+  EXPECT_EQ(cube.GetOrientationMarker(), nullptr);
   cube.SetVisibility(true);
   EXPECT_EQ(renderer->GetViewProps()->GetNumberOfItems(), 0);
+}
+
+TEST(qorAxes, CubeAndHeadSitInTheirCornersOfTheWindow)
+{
+  vtkNew<vtkRenderer> renderer;
+  vtkSmartPointer<vtkRenderWindow> window = qorMakeOffScreenWindow(renderer, 100);
+  vtkNew<vtkRenderWindowInteractor> interactor;
+  interactor->SetRenderWindow(window);
+  qorMessageRecorder &boxes = qorMessageRecorder::Installed();
+  boxes.Boxes.clear();
+  {
+    qorAxes cube(renderer, nullptr, qorAxes::CUBE);
+    vtkQOROrientationMarkerWidget *widget = cube.GetOrientationMarker();
+    ASSERT_NE(widget, nullptr);
+    EXPECT_TRUE(widget->GetEnabled());
+    EXPECT_FALSE(widget->GetInteractive());
+    EXPECT_EQ(widget->GetOrientationMarker(), cube.GetCube());
+    const double *viewport = widget->GetViewport();
+    EXPECT_EQ(std::vector<double>(viewport, viewport + 4), (std::vector<double>{ 0, 0, 0.4, 0.4 }));
+    EXPECT_EQ(window->GetRenderers()->GetNumberOfItems(), 2);
+    cube.SetVisibility(false);
+    EXPECT_FALSE(cube.GetCube()->GetVisibility());
+
+    qorAxes head(renderer, nullptr, qorAxes::HEAD);
+    ASSERT_NE(head.GetOrientationMarker(), nullptr);
+    EXPECT_EQ(head.GetOrientationMarker()->GetOrientationMarker(), head.GetHead());
+    viewport = head.GetOrientationMarker()->GetViewport();
+    EXPECT_EQ(std::vector<double>(viewport, viewport + 4),
+              (std::vector<double>{ 0.75, 0, 1, 0.25 }));
+    // The head ignores visibility.
+    head.SetVisibility(false);
+    EXPECT_TRUE(head.GetHead()->GetVisibility());
+  }
+  // The markers leave the window with their owners.
+  EXPECT_EQ(window->GetRenderers()->GetNumberOfItems(), 1);
+  EXPECT_TRUE(boxes.Boxes.empty());
+}
+
+TEST(qorAxes, HeadWithoutModelTellsTheUserAndShowsNothing)
+{
+  vtkNew<vtkRenderer> renderer;
+  vtkSmartPointer<vtkRenderWindow> window = qorMakeOffScreenWindow(renderer, 100);
+  vtkNew<vtkRenderWindowInteractor> interactor;
+  interactor->SetRenderWindow(window);
+  vtkNew<qorAxesTestMissingHeadFactory> factory;
+  vtkObjectFactory::RegisterFactory(factory);
+  qorMessageRecorder &boxes = qorMessageRecorder::Installed();
+  boxes.Boxes.clear();
+  {
+    qorAxes head(renderer, nullptr, qorAxes::HEAD);
+    EXPECT_EQ(head.GetOrientationMarker(), nullptr);
+    EXPECT_EQ(window->GetRenderers()->GetNumberOfItems(), 1);
+  }
+  vtkObjectFactory::UnRegisterFactory(factory);
+  ASSERT_EQ(boxes.Boxes.size(), 1u);
+  EXPECT_EQ(boxes.Boxes[0].Message,
+            "Head VTK file not found: 3dHead.vtk NOT FOUND! cannot create 3d head marker");
+  EXPECT_EQ(boxes.Boxes[0].Caption, "Message");
 }
 
 TEST(qorAxes, NodeTriadTakesTheNodePose)

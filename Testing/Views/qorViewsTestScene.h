@@ -10,6 +10,7 @@
 #include "qorSceneNode.h"
 #include "qorTransform.h"
 #include "qorVME.h"
+#include "qorVMEGeneric.h"
 #include "qorVMEOutputNULL.h"
 #include "qorView.h"
 #include "vtkQORAssembly.h"
@@ -17,6 +18,7 @@
 #include <vtkActor.h>
 #include <vtkCubeSource.h>
 #include <vtkNew.h>
+#include <vtkPolyData.h>
 #include <vtkPolyDataMapper.h>
 #include <vtkProperty.h>
 #include <vtkRenderWindow.h>
@@ -67,6 +69,31 @@ public:
 
 protected:
   qorViewsTestNode() { SetOutput(qorVMEOutputNULL::New()); }
+};
+
+/** A data node: a box of the given bounds at time 0, drawn by "qorViewsTestPipe". */
+class qorViewsTestSurface : public qorVMEGeneric
+{
+  qorTypeMacro(qorViewsTestSurface, qorVMEGeneric);
+
+public:
+  qorString GetVisualPipe() override { return VisualPipe; }
+
+  qorString VisualPipe = "qorViewsTestPipe";
+
+  /** A new surface under the parent (which then holds it), or on its own for null. */
+  static qorViewsTestSurface *Make(const char *name, qorVME *parent, const double bounds[6])
+  {
+    qorViewsTestSurface *node = qorViewsTestNode::Make<qorViewsTestSurface>(name, parent);
+    vtkNew<vtkCubeSource> cube;
+    cube->SetBounds(bounds[0], bounds[1], bounds[2], bounds[3], bounds[4], bounds[5]);
+    cube->Update();
+    [[maybe_unused]] const int result = node->SetData(cube->GetOutput(), 0);
+    return node;
+  }
+
+protected:
+  qorViewsTestSurface() = default;
 };
 
 /** The output class of the volume-like test nodes. */

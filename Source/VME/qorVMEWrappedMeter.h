@@ -1,0 +1,167 @@
+#ifndef qorVMEWrappedMeter_h
+#define qorVMEWrappedMeter_h
+
+#include "qorSmartPointer.h"
+#include "qorVME.h"
+
+#include <vtkSmartPointer.h> // For the owned sources and filter
+
+#include <array>
+#include <vector>
+
+class jyaMeter;
+class qorTransform;
+class vtkAppendPolyData;
+class vtkLineSource;
+class vtkPolyData;
+
+/**
+  Measures the length of a path from the node linked as "StartVME" to the one linked as
+  "EndVME1". In manual mode the path passes through middle points in the order of their
+  names: each middle point is a node linked under its own name, or a landmark of a landmark
+  cloud, the cloud linked under the landmark's name. Its data is the path's segments in its
+  own frame; its settings live in its "MeterAttributes". A length that reaches the threshold
+  the settings give sends the length-threshold event.
+*/
+class qorVMEWrappedMeter : public qorVME
+{
+  qorTypeMacro(qorVMEWrappedMeter, qorVME);
+
+public:
+  /** How the path is found (`WrapMode`). */
+  enum WrapModes
+  {
+    MANUAL_WRAP = 0,
+    AUTOMATED_WRAP = 1,
+    QTB_AUTOMATED_WRAP = 2
+  };
+
+  /** Sent to the observers when an absolute length reaches the threshold. */
+  static int GetLengthThresholdEventId();
+
+  ~qorVMEWrappedMeter() override;
+
+  /** Refuses nodes other than wrapped meters. */
+  bool CanCopy(qorVME *node) override;
+  /** The node, the pose, the wrap settings and the middle points. */
+  int DeepCopy(qorVME *source) override;
+  /** The node, the pose, the same linked nodes, the wrap settings and the middle points. */
+  bool Equals(qorVME *node) override;
+
+  /** The pose; marks the node modified. */
+  void SetMatrix(const qorMatrix &matrix) override;
+  /** None: the meter has no times of its own. */
+  void GetLocalTimeStamps(std::vector<double> &stamps) override;
+  qorString GetVisualPipe() override { return qorString("qorPipeWrappedMeter"); }
+
+  /** The last length; -1 until measured and while a link is missing. */
+  double GetDistance() const { return m_Distance; }
+  /** Never measured by this node: 0. */
+  double GetAngle() const { return m_Angle; }
+
+  /** The "MeterAttributes", made with the defaults when missing. */
+  jyaMeter *GetMeterAttributes();
+  int GetMeterMode();
+  int GetMeterCapping();
+  int GetMeterMeasureType();
+
+  ///@{
+  /** How the path is found (WrapModes; default: manual). */
+  void SetWrapMode(int mode);
+  int GetWrapMode() const { return m_WrapMode; }
+  ///@}
+  ///@{
+  /** The side the path wraps to around the surface (default: 0). */
+  void SetWrapSide(int side);
+  int GetWrapSide() const { return m_WrapSide; }
+  ///@}
+  ///@{
+  /** Kept with the node for older documents (default: 0). */
+  void SetWrapReverse(int reverse);
+  int GetWrapReverse() const { return m_WrapReverse; }
+  ///@}
+
+  /**
+    Links the node under the name; a name other than "StartVME", "EndVME1", "EndVME2" and
+    "WrappedVME" also becomes the last middle point.
+  */
+  void SetMeterLink(const char *name, qorVME *node);
+  /** Removes the link; a middle point of that name leaves the path. */
+  void RemoveMeterLink(const char *name);
+
+  /** The middle points' names, first to last. */
+  const std::vector<qorString> &GetMiddlePointNames() const { return m_MiddlePointNames; }
+  /** The node a middle point is linked to; null when there is none. */
+  qorVME *GetMiddlePointVME(int index);
+  /** The middle points' order in the form it is stored (read back until the names are made). */
+  const std::vector<int> &GetMiddlePointIds() const { return m_MiddlePointIds; }
+  /** Makes the middle points' names from their stored order and the node's links. */
+  void RebuildMiddlePointNames();
+
+  /** The world positions of the middle points at the last manual update. */
+  int GetNumberOfWrappedPoints() const { return static_cast<int>(m_MiddlePoints.size()); }
+  /** Null outside 0 .. GetNumberOfWrappedPoints() - 1. */
+  const double *GetWrappedPoint(int index) const;
+  ///@{
+  /** Where the path meets and leaves the wrapped surface (the origin while it does not). */
+  const double *GetFirstTangentPoint() const { return m_FirstTangentPoint; }
+  const double *GetLastTangentPoint() const { return m_LastTangentPoint; }
+  ///@}
+
+  void Print(std::ostream &os, const int tabs = 0) const override;
+
+  /** The tree picture of wrapped meters (XPM). */
+  static const char *const *GetIcon();
+
+protected:
+  qorVMEWrappedMeter();
+
+  /** Gives the node its material when it has none. */
+  int InternalInitialize() override;
+  /** Gives the node its settings when it has none. */
+  void InternalPreUpdate() override;
+  /** Measures the path the wrap mode asks for. */
+  void InternalUpdate() override;
+  /** The path from the start through the middle points to the end. */
+  virtual void InternalUpdateManual();
+  /** Whether every middle-point link has a node and the links and the names agree. */
+  bool CheckMiddlePointLinks();
+
+  int InternalStore(qorStorageElement *element) override;
+  int InternalRestore(qorStorageElement *element) override;
+
+  double m_Distance = -1;
+  double m_Angle = 0;
+  double m_StartPoint[3] = { 0, 0, 0 };
+  double m_EndPoint[3] = { 0, 0, 0 };
+  double m_FirstTangentPoint[3] = { 0, 0, 0 };
+  double m_LastTangentPoint[3] = { 0, 0, 0 };
+  /** The meter's pose, also its output's transform. */
+  qorSmartPointer<qorTransform> m_Transform;
+  /** The straight path: start to end, and a segment of length 0 at the start. */
+  vtkSmartPointer<vtkLineSource> m_LineSource1;
+  vtkSmartPointer<vtkLineSource> m_LineSource2;
+  /** Joins the pieces of the path. */
+  vtkSmartPointer<vtkAppendPolyData> m_AppendPolyData;
+  /** The joined path; the data pipe's input. */
+  vtkSmartPointer<vtkPolyData> m_Path;
+  /** Moves points between frames during the updates. */
+  qorSmartPointer<qorTransform> m_ScratchTransform;
+  /** The segments of the last manual update through middle points. */
+  std::vector<vtkSmartPointer<vtkLineSource>> m_SegmentLines;
+  std::vector<std::array<double, 3>> m_MiddlePoints;
+  /** Per middle point its node's id, and for a landmark cloud the landmark's index. */
+  std::vector<int> m_MiddlePointIds;
+  std::vector<qorString> m_MiddlePointNames;
+  int m_WrapMode = MANUAL_WRAP;
+  int m_WrapSide = 0;
+  int m_WrapReverse = 0;
+
+private:
+  /** The middle points' order as stored: from the names, each name with its node. */
+  std::vector<int> MakeMiddlePointIds();
+  /** The path's pieces as the data, or no data without pieces. */
+  void TakePath();
+};
+
+#endif
