@@ -27,6 +27,7 @@
 #include "qorVMERoot.h"
 #include "qorVMESegmentationVolume.h"
 #include "qorVMESlicer.h"
+#include "qorVMEStent.h"
 #include "qorVMESurface.h"
 #include "qorVMESurfaceParametric.h"
 #include "qorVMEVolumeGray.h"
@@ -106,6 +107,7 @@ qorVMEFactory::qorVMEFactory()
                "Segmented Volume",
                &Make<qorVMESegmentationVolume>,
                qorVMESegmentationVolume::GetIcon());
+  RegisterNode("qorVMEStent", "Stent", &Make<qorVMEStent>, qorVMEGeneric::GetIcon());
 }
 
 qorVMEFactory *qorVMEFactory::GetInstance()

@@ -22,6 +22,7 @@
 #include "qorVMERoot.h"
 #include "qorVMESegmentationVolume.h"
 #include "qorVMESlicer.h"
+#include "qorVMEStent.h"
 #include "qorVMEStorage.h"
 #include "qorVMESurface.h"
 #include "qorVMESurfaceParametric.h"
@@ -356,6 +357,22 @@ const std::vector<EveryKindRow> &EveryKindRows()
         return node;
       },
       {} },
+    { "qorVMEStent",
+      [](qorVMERoot *root, EveryKindNodes &)
+      {
+        qorVMEStent *node = AddEveryKindNode<qorVMEStent>(root, "stent");
+        node->SetModelName("model");
+        node->SetDiameter(3);
+        node->SetNumberOfStruts(12);
+        return node;
+      },
+      [](qorVME *, qorVME *reopened)
+      {
+        qorVMEStent *stent = qorVMEStent::SafeDownCast(reopened);
+        EXPECT_STREQ(stent->GetModelName().GetCStr(), "model");
+        EXPECT_EQ(stent->GetDiameter(), 3);
+        EXPECT_EQ(stent->GetNumberOfStruts(), 12);
+      } },
   };
   return rows;
 }

@@ -69,6 +69,7 @@ TEST(qorVMEFactory, MakesEachRegisteredClassByName)
     { "qorVMEWrappedMeter", "Wrapped Meter" },
     { "qorVMELabeledVolume", "Labeled Volume" },
     { "qorVMESegmentationVolume", "Segmented Volume" },
+    { "qorVMEStent", "Stent" },
   };
 
   for (const Case &c : cases)
@@ -137,7 +138,8 @@ TEST(qorVMEFactory, NodeKindsHaveTheirPicturesAfterThePictureStartUp)
                                 "qorVMELandmarkCloud",  "qorVMEProber",
                                 "qorVMEPointSet",       "qorVMERefSys",
                                 "qorVMESlicer",         "qorVMEWrappedMeter",
-                                "qorVMELabeledVolume",  "qorVMESegmentationVolume" })
+                                "qorVMELabeledVolume",  "qorVMESegmentationVolume",
+                                "qorVMEStent" })
   {
     SCOPED_TRACE(typeName);
     EXPECT_TRUE(HasPicture(typeName));
