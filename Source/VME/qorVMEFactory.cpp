@@ -9,7 +9,9 @@
 #include "qorFactorySingleton.h"
 #include "qorPictureFactory.h"
 #include "qorTagArray.h"
+#include "qorVMEExternalData.h"
 #include "qorVMEGeneric.h"
+#include "qorVMEGroup.h"
 #include "qorVMEImage.h"
 #include "qorVMEInfoText.h"
 #include "qorVMEItemScalarMatrix.h"
@@ -69,6 +71,9 @@ qorVMEFactory::qorVMEFactory()
   RegisterNewObject(
     "qorAttributeTraceability", "Trial event attributes", &Make<qorAttributeTraceability>);
   RegisterNode("qorVMERoot", "Root", &Make<qorVMERoot>, qorVMERoot::GetIcon());
+  RegisterNode(
+    "qorVMEExternalData", "External data.", &Make<qorVMEExternalData>, qorVMEGroup::GetIcon());
+  RegisterNode("qorVMEGroup", "Group", &Make<qorVMEGroup>, qorVMEGroup::GetIcon());
   RegisterNode("qorVMEGeneric", "Generic", &Make<qorVMEGeneric>, qorVMEGeneric::GetIcon());
   RegisterNode("qorVMEImage", "Image", &Make<qorVMEImage>, qorVMEImage::GetIcon());
   RegisterNode("qorVMEMesh", "Mesh", &Make<qorVMEMesh>, qorVMEMesh::GetIcon());

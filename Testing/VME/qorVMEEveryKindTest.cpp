@@ -3,8 +3,11 @@
 #include "qorMatrix.h"
 #include "qorTagArray.h"
 #include "qorTestFiles.h"
+#include "qorTestRecorders.h"
+#include "qorVMEExternalData.h"
 #include "qorVMEFactory.h"
 #include "qorVMEGeneric.h"
+#include "qorVMEGroup.h"
 #include "qorVMEImage.h"
 #include "qorVMEInfoText.h"
 #include "qorVMEIterator.h"
@@ -146,6 +149,28 @@ const std::vector<EveryKindRow> &EveryKindRows()
         return node;
       },
       {} },
+    { "qorVMEGroup",
+      [](qorVMERoot *root, EveryKindNodes &)
+      {
+        qorVMEGroup *node = AddEveryKindNode<qorVMEGroup>(root, "group");
+        node->SetPose(0, 4, 0, 0, 0, 20, 0);
+        return node;
+      },
+      {} },
+    { "qorVMEExternalData",
+      [](qorVMERoot *root, EveryKindNodes &)
+      {
+        qorVMEExternalData *node = AddEveryKindNode<qorVMEExternalData>(root, "external");
+        node->GetTagArray()->SetTag("EXTDATA_FILENAME", "notes", qorTagItem::STRING);
+        node->GetTagArray()->SetTag("EXTDATA_EXTENSION", "txt", qorTagItem::STRING);
+        qorWriteFile(std::filesystem::path(node->GetStoragePath()) / "notes.txt", "notes");
+        return node;
+      },
+      [](qorVME *, qorVME *reopened)
+      {
+        const qorString file = qorVMEExternalData::SafeDownCast(reopened)->GetAbsFileName();
+        EXPECT_EQ(qorReadFile(file.GetCStr()), "notes");
+      } },
     { "qorVMEVolumeGray",
       [](qorVMERoot *root, EveryKindNodes &)
       {
@@ -481,6 +506,8 @@ TEST_F(qorVMEProjectTest, EveryKindOfNodeSavesAndReopens)
     EXPECT_TRUE(!node || rows.count(name)) << name << " has no row in the table";
   }
 
+  qorMessageRecorder &boxes = qorMessageRecorder::Installed();
+  boxes.Boxes.clear();
   qorVMEStorage *storage = NewStorage(m_URL);
   EveryKindNodes made;
   for (const EveryKindRow &row : EveryKindRows())
@@ -521,4 +548,9 @@ TEST_F(qorVMEProjectTest, EveryKindOfNodeSavesAndReopens)
   }
   reopened->Delete();
   storage->Delete();
+  // Nothing on the way asked the user anything.
+  for (const qorMessageRecorder::Box &box : boxes.Boxes)
+  {
+    ADD_FAILURE() << box.Caption << ": " << box.Message;
+  }
 }

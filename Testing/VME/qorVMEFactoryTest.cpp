@@ -49,6 +49,8 @@ TEST(qorVMEFactory, MakesEachRegisteredClassByName)
     { "jyaApplicationLayout", "Applycation layout attributes" },
     { "qorAttributeTraceability", "Trial event attributes" },
     { "qorVMERoot", "Root" },
+    { "qorVMEExternalData", "External data." },
+    { "qorVMEGroup", "Group" },
     { "qorVMEGeneric", "Generic" },
     { "qorVMEImage", "Image" },
     { "qorVMEMesh", "Mesh" },
@@ -139,7 +141,8 @@ TEST(qorVMEFactory, NodeKindsHaveTheirPicturesAfterThePictureStartUp)
                                 "qorVMEPointSet",       "qorVMERefSys",
                                 "qorVMESlicer",         "qorVMEWrappedMeter",
                                 "qorVMELabeledVolume",  "qorVMESegmentationVolume",
-                                "qorVMEStent" })
+                                "qorVMEStent",          "qorVMEGroup",
+                                "qorVMEExternalData" })
   {
     SCOPED_TRACE(typeName);
     EXPECT_TRUE(HasPicture(typeName));

@@ -127,10 +127,16 @@ TEST_F(qorXDLImporterTest, MakesTodaysNodesOfOldOnes)
     const char *NewType;
   };
   const Case cases[] = {
-    { "qorVMEGeneric", "qorVMEGeneric" },       { "zvlVMEAlias", "qorVMEGeneric" },
-    { "zvlVMEGrayVolume", "qorVMEVolumeGray" }, { "zvlVMEImage", "qorVMEImage" },
-    { "zvlVMEMaps", "qorVMEProber" },           { "zvlVMERefSys", "qorVMERefSys" },
-    { "zvlVMESurface", "qorVMESurface" },       { "zvlVMESlicer", "qorVMESlicer" },
+    { "qorVMEGeneric", "qorVMEGeneric" },
+    { "zvlVMEAlias", "qorVMEGeneric" },
+    { "zvlVMEGrayVolume", "qorVMEVolumeGray" },
+    { "zvlVMEImage", "qorVMEImage" },
+    { "zvlVMEMaps", "qorVMEProber" },
+    { "zvlVMERefSys", "qorVMERefSys" },
+    { "zvlVMESurface", "qorVMESurface" },
+    { "zvlVMEGroup", "qorVMEGroup" },
+    { "zvlVMEExternalData", "qorVMEExternalData" },
+    { "zvlVMESlicer", "qorVMESlicer" },
   };
   std::string body;
   for (const Case &c : cases)
