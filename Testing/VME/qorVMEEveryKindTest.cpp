@@ -1,5 +1,6 @@
 #include "jyaMeter.h"
 #include "qorDataVector.h"
+#include "qorFileChooser.h"
 #include "qorMatrix.h"
 #include "qorTagArray.h"
 #include "qorTestFiles.h"
@@ -14,6 +15,7 @@
 #include "qorVMELabeledVolume.h"
 #include "qorVMELandmark.h"
 #include "qorVMELandmarkCloud.h"
+#include "qorVMEManager.h"
 #include "qorVMEMesh.h"
 #include "qorVMEMeter.h"
 #include "qorVMEOutput.h"
@@ -485,6 +487,41 @@ void ExpectSameNode(qorVME *a, qorVME *b)
                    what + " at " + std::to_string(t));
   }
 }
+/**
+  The trees are the same node by node, and each row finds its own settings again; the rows'
+  nodes are found by their place in the saved tree.
+*/
+void ExpectSameProject(qorVMERoot *savedRoot,
+                       qorVMERoot *aRoot,
+                       qorVMERoot *bRoot,
+                       EveryKindNodes &made)
+{
+  const std::vector<qorVME *> saved = EveryKindWalk(savedRoot);
+  const std::vector<qorVME *> a = EveryKindWalk(aRoot);
+  const std::vector<qorVME *> b = EveryKindWalk(bRoot);
+  ASSERT_EQ(saved.size(), a.size());
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t i = 0; i < a.size(); ++i)
+  {
+    ExpectSameNode(a[i], b[i]);
+  }
+  for (const EveryKindRow &row : EveryKindRows())
+  {
+    const auto at = std::find(saved.begin(), saved.end(), made[row.TypeName]) - saved.begin();
+    if (row.ExpectSame)
+    {
+      row.ExpectSame(a[static_cast<size_t>(at)], b[static_cast<size_t>(at)]);
+    }
+  }
+}
+
+/** Answers the save dialog with one path. */
+class qorEveryKindChooser : public qorFileChooser
+{
+public:
+  std::vector<std::string> Choose(const Request &) override { return { Answer }; }
+  std::string Answer;
+};
 } // namespace
 
 TEST_F(qorVMEProjectTest, EveryKindOfNodeSavesAndReopens)
@@ -530,23 +567,35 @@ TEST_F(qorVMEProjectTest, EveryKindOfNodeSavesAndReopens)
   ASSERT_EQ(reopened->Store(), 0);
   EXPECT_EQ(qorReadFile(again), qorReadFile(m_URL));
 
-  const std::vector<qorVME *> saved = EveryKindWalk(storage->GetRoot());
-  const std::vector<qorVME *> read = EveryKindWalk(reopened->GetRoot());
-  ASSERT_EQ(saved.size(), read.size());
-  for (size_t i = 0; i < saved.size(); ++i)
-  {
-    ExpectSameNode(saved[i], read[i]);
-  }
-  for (const EveryKindRow &row : EveryKindRows())
-  {
-    qorVME *node = made[row.TypeName];
-    const auto at = std::find(saved.begin(), saved.end(), node) - saved.begin();
-    if (row.ExpectSame)
-    {
-      row.ExpectSame(node, read[static_cast<size_t>(at)]);
-    }
-  }
+  ExpectSameProject(storage->GetRoot(), storage->GetRoot(), reopened->GetRoot(), made);
   reopened->Delete();
+
+  // Opened and saved as a compressed project, it reopens the same from the archive.
+  const std::filesystem::path archive = m_Folder / "packed" / "Case.zxdl";
+  std::filesystem::create_directories(archive.parent_path());
+  qorEveryKindChooser chooser;
+  chooser.Answer = archive.string();
+  qorFileChooser::SetChooser(&chooser);
+  {
+    qorVMEManager manager;
+    manager.AddApplicationStamp("Kavor");
+    ASSERT_EQ(manager.OpenProject(m_URL.c_str()), 0);
+    ASSERT_EQ(manager.SaveProjectAs(), qorVMEManager::PROJECT_OK);
+  }
+  qorFileChooser::SetChooser(nullptr);
+  {
+    qorVMEManager unpacked;
+    unpacked.AddApplicationStamp("Kavor");
+    ASSERT_EQ(unpacked.OpenProject(archive.c_str()), 0);
+    // The manager stamps the root when it saves.
+    unpacked.GetRoot()->GetTagArray()->DeleteTag("APP_STAMP");
+    unpacked.GetRoot()->GetTagArray()->DeleteTag("Creation_Date");
+    qorVMEStorage *plain = NewStorage(m_URL);
+    ASSERT_EQ(plain->Restore(), 0);
+    SCOPED_TRACE("compressed");
+    ExpectSameProject(storage->GetRoot(), plain->GetRoot(), unpacked.GetRoot(), made);
+    plain->Delete();
+  }
   storage->Delete();
   // Nothing on the way asked the user anything.
   for (const qorMessageRecorder::Box &box : boxes.Boxes)
