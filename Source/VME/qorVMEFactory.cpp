@@ -24,6 +24,8 @@
 #include "qorVMEMeter.h"
 #include "qorVMEPointSet.h"
 #include "qorVMEPolyline.h"
+#include "qorVMEPolylineEditor.h"
+#include "qorVMEPolylineGraph.h"
 #include "qorVMEPolylineSpline.h"
 #include "qorVMEProber.h"
 #include "qorVMERefSys.h"
@@ -32,6 +34,7 @@
 #include "qorVMESlicer.h"
 #include "qorVMEStent.h"
 #include "qorVMESurface.h"
+#include "qorVMESurfaceEditor.h"
 #include "qorVMESurfaceParametric.h"
 #include "qorVMEVolumeGray.h"
 #include "qorVMEWrappedMeter.h"
@@ -105,6 +108,16 @@ qorVMEFactory::qorVMEFactory()
                "Wrapped Meter",
                &Make<qorVMEWrappedMeter>,
                qorVMEWrappedMeter::GetIcon());
+  RegisterNode("qorVMEPolylineGraph",
+               "Polyline Graph",
+               &Make<qorVMEPolylineGraph>,
+               qorVMEGeneric::GetIcon());
+  RegisterNode("qorVMEPolylineEditor",
+               "Polyline Editor",
+               &Make<qorVMEPolylineEditor>,
+               qorVMEGeneric::GetIcon());
+  RegisterNode(
+    "qorVMESurfaceEditor", "Surface Editor", &Make<qorVMESurfaceEditor>, qorVMESurface::GetIcon());
   RegisterNode("qorVMELabeledVolume",
                "Labeled Volume",
                &Make<qorVMELabeledVolume>,

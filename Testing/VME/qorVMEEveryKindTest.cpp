@@ -22,6 +22,7 @@
 #include "qorVMEOutput.h"
 #include "qorVMEPointSet.h"
 #include "qorVMEPolyline.h"
+#include "qorVMEPolylineGraph.h"
 #include "qorVMEPolylineSpline.h"
 #include "qorVMEProber.h"
 #include "qorVMERefSys.h"
@@ -235,6 +236,27 @@ const std::vector<EveryKindRow> &EveryKindRows()
         data->SetPoints(points);
         data->SetLines(lines);
         node->SetData(static_cast<vtkDataSet *>(data), 0);
+        return node;
+      },
+      {} },
+    { "qorVMEPolylineGraph",
+      [](qorVMERoot *root, EveryKindNodes &)
+      {
+        qorVMEPolylineGraph *node = AddEveryKindNode<qorVMEPolylineGraph>(root, "graph");
+        vtkNew<vtkPoints> points;
+        for (int i = 0; i < 4; ++i)
+        {
+          points->InsertNextPoint(static_cast<double>(i % 2), static_cast<double>(i / 2), 1);
+        }
+        vtkNew<vtkCellArray> lines;
+        const vtkIdType first[3] = { 0, 1, 3 };
+        const vtkIdType second[2] = { 1, 2 };
+        lines->InsertNextCell(3, first);
+        lines->InsertNextCell(2, second);
+        vtkNew<vtkPolyData> data;
+        data->SetPoints(points);
+        data->SetLines(lines);
+        EXPECT_EQ(node->SetData(static_cast<vtkDataSet *>(data), 0), 0);
         return node;
       },
       {} },
@@ -546,7 +568,9 @@ TEST_F(qorVMEProjectTest, EveryKindOfNodeSavesAndReopens)
   for (const std::string &name : qorVMEFactory::GetInstance()->GetClassOverrideNames())
   {
     qorObject *made = qorObjectFactory::CreateInstance(name.c_str());
-    const bool node = qorVME::SafeDownCast(made) && name != "qorVMERoot";
+    // Hidden kinds (the editors) are never stored; their own tests show it.
+    const qorVME *kind = qorVME::SafeDownCast(made);
+    const bool node = kind && kind->GetVisibleToTraverse() && name != "qorVMERoot";
     if (made)
     {
       made->Delete();

@@ -69,6 +69,9 @@ TEST(qorVMEFactory, MakesEachRegisteredClassByName)
     { "qorVMESlicer", "Slicer" },
     { "qorAttributeSegmentationVolume", "Segmentation Volume attributes" },
     { "qorVMEWrappedMeter", "Wrapped Meter" },
+    { "qorVMEPolylineGraph", "Polyline Graph" },
+    { "qorVMEPolylineEditor", "Polyline Editor" },
+    { "qorVMESurfaceEditor", "Surface Editor" },
     { "qorVMELabeledVolume", "Labeled Volume" },
     { "qorVMEMaps", "VME representing density-distace surface scalars" },
     { "qorVMESegmentationVolume", "Segmented Volume" },
@@ -143,7 +146,9 @@ TEST(qorVMEFactory, NodeKindsHaveTheirPicturesAfterThePictureStartUp)
                                 "qorVMESlicer",         "qorVMEWrappedMeter",
                                 "qorVMELabeledVolume",  "qorVMESegmentationVolume",
                                 "qorVMEStent",          "qorVMEGroup",
-                                "qorVMEExternalData",   "qorVMEMaps" })
+                                "qorVMEExternalData",   "qorVMEMaps",
+                                "qorVMEPolylineGraph",  "qorVMEPolylineEditor",
+                                "qorVMESurfaceEditor" })
   {
     SCOPED_TRACE(typeName);
     EXPECT_TRUE(HasPicture(typeName));
