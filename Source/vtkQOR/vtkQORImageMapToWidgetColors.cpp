@@ -30,7 +30,8 @@ void vtkQORWidgetColorsGradient(vtkImageData *input, const int extent[6], double
   input->GetSpacing(spacing);
   vtkIdType increments[3];
   input->GetIncrements(increments);
-  const T *start = static_cast<const T *>(input->GetScalarPointerForExtent(const_cast<int *>(extent)));
+  const T *start =
+    static_cast<const T *>(input->GetScalarPointerForExtent(const_cast<int *>(extent)));
 
   for (int z = extent[4]; z <= extent[5]; ++z)
   {
@@ -71,7 +72,7 @@ void vtkQORWidgetColorsMap(vtkImageData *input,
                            double level)
 {
   const double shift = window * 0.5 - level;
-  const double scale = 255.0 / window;
+
   const int components = input->GetNumberOfScalarComponents();
   const vtkIdType gx = gradientExtent[1] - gradientExtent[0] + 1;
   const vtkIdType gy = gradientExtent[3] - gradientExtent[2] + 1;
@@ -96,11 +97,12 @@ void vtkQORWidgetColorsMap(vtkImageData *input,
       {
         const double v = static_cast<double>(*source);
         // Compared before the cast: a zero window gives infinities or NaN.
-        const double grey = (v + shift) * scale;
+        const double grey = (v + shift) * 255.0 / window;
         const int greyByte = grey >= 255.0 ? 255 : (grey >= 0.0 ? static_cast<int>(grey) : 0);
         target[0] =
-          widget ? static_cast<unsigned char>(std::clamp(widget->GetOpacity(v, *g), 0.0, 1.0) * 255.0)
-                 : 0;
+          widget
+            ? static_cast<unsigned char>(std::clamp(widget->GetOpacity(v, *g), 0.0, 1.0) * 255.0)
+            : 0;
         target[1] = static_cast<unsigned char>(greyByte / 2);
         target[2] = static_cast<unsigned char>(greyByte);
       }
@@ -114,7 +116,7 @@ vtkQORImageMapToWidgetColors::vtkQORImageMapToWidgetColors()
   // The mapping reads the gradient cache of the whole update extent; one piece keeps the
   // gradient computation single.
   this->SetNumberOfThreads(1);
-  this->EnableSMPOff();
+  this->SetEnableSMP(false);
 }
 
 vtkQORImageMapToWidgetColors::~vtkQORImageMapToWidgetColors()
@@ -161,8 +163,8 @@ int vtkQORImageMapToWidgetColors::RequestInformation(vtkInformation *,
                                                      vtkInformationVector **,
                                                      vtkInformationVector *outputVector)
 {
-  vtkDataObject::SetPointDataActiveScalarInfo(outputVector->GetInformationObject(0),
-                                              VTK_UNSIGNED_CHAR, 3);
+  vtkDataObject::SetPointDataActiveScalarInfo(
+    outputVector->GetInformationObject(0), VTK_UNSIGNED_CHAR, 3);
   return 1;
 }
 
@@ -259,21 +261,20 @@ void vtkQORImageMapToWidgetColors::ThreadedRequestData(vtkInformation *,
   {
     case VTK_CHAR:
     case VTK_SIGNED_CHAR:
-      vtkQORWidgetColorsMap<signed char>(input, output, extent, gradient, this->GradientExtent,
-                                         painted, this->Window, this->Level);
+      vtkQORWidgetColorsMap<signed char>(
+        input, output, extent, gradient, this->GradientExtent, painted, this->Window, this->Level);
       break;
     case VTK_UNSIGNED_CHAR:
-      vtkQORWidgetColorsMap<unsigned char>(input, output, extent, gradient, this->GradientExtent,
-                                           painted, this->Window, this->Level);
+      vtkQORWidgetColorsMap<unsigned char>(
+        input, output, extent, gradient, this->GradientExtent, painted, this->Window, this->Level);
       break;
     case VTK_SHORT:
-      vtkQORWidgetColorsMap<short>(input, output, extent, gradient, this->GradientExtent, painted,
-                                   this->Window, this->Level);
+      vtkQORWidgetColorsMap<short>(
+        input, output, extent, gradient, this->GradientExtent, painted, this->Window, this->Level);
       break;
     case VTK_UNSIGNED_SHORT:
-      vtkQORWidgetColorsMap<unsigned short>(input, output, extent, gradient,
-                                            this->GradientExtent, painted, this->Window,
-                                            this->Level);
+      vtkQORWidgetColorsMap<unsigned short>(
+        input, output, extent, gradient, this->GradientExtent, painted, this->Window, this->Level);
       break;
     default:
       vtkErrorMacro("Execute: Unknown ScalarType");
