@@ -127,26 +127,31 @@ void qorInteractorDICOMImporter::FindCropRegion(const double world[3])
   const double t = m_GrabTolerance;
   auto near = [t](double value, double c) { return c - t <= value && value <= c + t; };
 
-  if (near(x, x2) && near(y, y1))
-    m_Region = 9;
-  else if (near(x, x1) && near(y, y1))
-    m_Region = 3;
-  else if (near(x, x2) && near(y, y2))
-    m_Region = 7;
-  else if (near(x, x1) && near(y, y2))
-    m_Region = 5;
-  else if (near(y, y1) && x2 < x && x < x1)
-    m_Region = 2;
-  else if (near(y, y2) && x2 < x && x < x1)
-    m_Region = 6;
-  else if (near(x, x2) && y1 < y && y < y2)
-    m_Region = 8;
-  else if (near(x, x1) && y1 < y && y < y2)
-    m_Region = 4;
-  else if (0 < x && x < m_SliceWidth && 0 < y && y < m_SliceHeight)
-    m_Region = 1;
-  else
-    m_Region = 0;
+  // Tried in this order; the first that holds wins.
+  const struct
+  {
+    int Code;
+    bool Holds;
+  } regions[] = {
+    { 9, near(x, x2) && near(y, y1) },
+    { 3, near(x, x1) && near(y, y1) },
+    { 7, near(x, x2) && near(y, y2) },
+    { 5, near(x, x1) && near(y, y2) },
+    { 2, near(y, y1) && x2 < x && x < x1 },
+    { 6, near(y, y2) && x2 < x && x < x1 },
+    { 8, near(x, x2) && y1 < y && y < y2 },
+    { 4, near(x, x1) && y1 < y && y < y2 },
+    { 1, 0 < x && x < m_SliceWidth && 0 < y && y < m_SliceHeight },
+  };
+  m_Region = 0;
+  for (const auto &region : regions)
+  {
+    if (region.Holds)
+    {
+      m_Region = region.Code;
+      break;
+    }
+  }
 }
 
 int qorInteractorDICOMImporter::CursorForRegion(int region)

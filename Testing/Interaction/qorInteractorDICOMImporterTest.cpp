@@ -92,9 +92,9 @@ TEST_F(qorInteractorDICOMImporterTest, RegionsFollowTheTableWithinTheTolerance)
     int Region;
   };
   const Case cases[] = {
-    { 4.7, 4.7, 9 },    { 0, -4.7, 9 },   { 196, 3, 3 },    { 3, 97, 7 },    { 197, 97, 5 },
-    { 100, 4, 2 },      { 100, 96, 6 },   { 4, 50, 8 },     { 196, 50, 4 },  { 100, 50, 1 },
-    { 4.8, 50, 1 },     { 100, 105, 0 },  { -1, 50, 8 },    { -5, 50, 0 },   { 210, 50, 0 },
+    { 4.7, 4.7, 9 }, { 0, -4.7, 9 },  { 196, 3, 3 }, { 3, 97, 7 },   { 197, 97, 5 },
+    { 100, 4, 2 },   { 100, 96, 6 },  { 4, 50, 8 },  { 196, 50, 4 }, { 100, 50, 1 },
+    { 4.8, 50, 1 },  { 100, 105, 0 }, { -1, 50, 8 }, { -5, 50, 0 },  { 210, 50, 0 },
   };
   for (const Case &c : cases)
   {
@@ -102,10 +102,9 @@ TEST_F(qorInteractorDICOMImporterTest, RegionsFollowTheTableWithinTheTolerance)
     Importer->FindCropRegion(w);
     EXPECT_EQ(Importer->GetRegion(), c.Region) << c.X << ", " << c.Y;
   }
-  const int cursors[] = { wxCURSOR_ARROW,    wxCURSOR_PENCIL,  wxCURSOR_SIZENS,
-                          wxCURSOR_SIZENESW, wxCURSOR_SIZEWE,  wxCURSOR_SIZENWSE,
-                          wxCURSOR_SIZENS,   wxCURSOR_SIZENESW, wxCURSOR_SIZEWE,
-                          wxCURSOR_SIZENWSE };
+  const int cursors[] = { wxCURSOR_ARROW,  wxCURSOR_PENCIL,   wxCURSOR_SIZENS, wxCURSOR_SIZENESW,
+                          wxCURSOR_SIZEWE, wxCURSOR_SIZENWSE, wxCURSOR_SIZENS, wxCURSOR_SIZENESW,
+                          wxCURSOR_SIZEWE, wxCURSOR_SIZENWSE };
   for (int region = 0; region <= 9; ++region)
   {
     EXPECT_EQ(qorInteractorDICOMImporter::CursorForRegion(region), cursors[region]) << region;
@@ -115,7 +114,8 @@ TEST_F(qorInteractorDICOMImporterTest, RegionsFollowTheTableWithinTheTolerance)
 TEST_F(qorInteractorDICOMImporterTest, DrawingNormalisesWhateverTheDirection)
 {
   const double drags[][4] = {
-    { 50, 20, 150, 80 }, { 150, 80, 50, 20 }, { 150, 20, 50, 80 }, { 50, 80, 150, 20 } };
+    { 50, 20, 150, 80 }, { 150, 80, 50, 20 }, { 150, 20, 50, 80 }, { 50, 80, 150, 20 }
+  };
   for (const auto &d : drags)
   {
     const double bounds[6] = { 0, 200, 0, 100, 0, 0 };
