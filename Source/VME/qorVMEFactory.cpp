@@ -9,7 +9,9 @@
 #include "qorFactorySingleton.h"
 #include "qorPictureFactory.h"
 #include "qorTagArray.h"
+#include "qorVMEExternalData.h"
 #include "qorVMEGeneric.h"
+#include "qorVMEGroup.h"
 #include "qorVMEImage.h"
 #include "qorVMEItemScalarMatrix.h"
 #include "qorVMEItemVTK.h"
@@ -94,6 +96,9 @@ qorVMEFactory::qorVMEFactory()
                "Wrapped Meter",
                &Make<qorVMEWrappedMeter>,
                qorVMEWrappedMeter::GetIcon());
+  RegisterNode("qorVMEGroup", "Group", &Make<qorVMEGroup>, qorVMEGroup::GetIcon());
+  RegisterNode(
+    "qorVMEExternalData", "External data.", &Make<qorVMEExternalData>, qorVMEGroup::GetIcon());
 }
 
 qorVMEFactory *qorVMEFactory::GetInstance()

@@ -55,6 +55,8 @@ TEST(qorVMEFactory, MakesEachRegisteredClassByName)
     { "qorAttributeSegmentationVolume", "Segmentation Volume attributes" },
     { "qorVMESegmentationVolume", "Segmented Volume" },
     { "qorVMELabeledVolume", "Labeled Volume" },
+    { "qorVMEGroup", "Group" },
+    { "qorVMEExternalData", "External data." },
   };
   for (const Case &c : cases)
   {
@@ -121,7 +123,9 @@ TEST(qorVMEFactory, NodePicturesWhicheverStartsFirst)
                                 "qorVMESlicer",
                                 "qorVMESurface",
                                 "qorVMESegmentationVolume",
-                                "qorVMELabeledVolume" })
+                                "qorVMELabeledVolume",
+                                "qorVMEGroup",
+                                "qorVMEExternalData" })
   {
     SCOPED_TRACE(typeName);
     EXPECT_TRUE(HasPicture(typeName));
