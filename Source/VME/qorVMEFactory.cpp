@@ -18,6 +18,7 @@
 #include "qorVMELabeledVolume.h"
 #include "qorVMELandmark.h"
 #include "qorVMELandmarkCloud.h"
+#include "qorVMEMaps.h"
 #include "qorVMEMeter.h"
 #include "qorVMEPointSet.h"
 #include "qorVMERoot.h"
@@ -85,6 +86,10 @@ qorVMEFactory::qorVMEFactory()
                "Labeled Volume",
                &Make<qorVMELabeledVolume>,
                qorVMELabeledVolume::GetIcon());
+  RegisterNode("qorVMEMaps",
+               "VME representing density-distace surface scalars",
+               &Make<qorVMEMaps>,
+               qorVMEMaps::GetIcon());
   RegisterNode("qorVMESlicer", "Slicer", &Make<qorVMESlicer>, qorVMESlicer::GetIcon());
   RegisterNode("qorVMEStent", "Stent", &Make<qorVMEStent>, qorVMEGeneric::GetIcon());
   RegisterNode("qorVMESurface", "Surface", &Make<qorVMESurface>, qorVMESurface::GetIcon());

@@ -55,6 +55,7 @@ TEST(qorVMEFactory, MakesEachRegisteredClassByName)
     { "qorAttributeSegmentationVolume", "Segmentation Volume attributes" },
     { "qorVMESegmentationVolume", "Segmented Volume" },
     { "qorVMELabeledVolume", "Labeled Volume" },
+    { "qorVMEMaps", "VME representing density-distace surface scalars" },
     { "qorVMEGroup", "Group" },
     { "qorVMEExternalData", "External data." },
   };
@@ -124,6 +125,7 @@ TEST(qorVMEFactory, NodePicturesWhicheverStartsFirst)
                                 "qorVMESurface",
                                 "qorVMESegmentationVolume",
                                 "qorVMELabeledVolume",
+                                "qorVMEMaps",
                                 "qorVMEGroup",
                                 "qorVMEExternalData" })
   {

@@ -12,6 +12,7 @@
 #include "qorVMEGeneric.h"
 #include "qorVMELandmark.h"
 #include "qorVMELandmarkCloud.h"
+#include "qorVMEOutput.h"
 #include "qorVMERoot.h"
 #include "qorVMEStorage.h"
 #include "qorVMESurface.h"
