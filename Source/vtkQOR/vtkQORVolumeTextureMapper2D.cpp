@@ -1,0 +1,5 @@
+#include "vtkQORVolumeTextureMapper2D.h"
+
+#include <vtkObjectFactory.h>
+
+vtkObjectFactoryNewMacro(vtkQORVolumeTextureMapper2D);
