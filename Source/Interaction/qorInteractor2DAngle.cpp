@@ -1,6 +1,5 @@
 #include "qorInteractor2DAngle.h"
 
-#include "qorDeviceButtonsPadMouse.h"
 #include "qorEventInteraction.h"
 #include "qorMessagePresenter.h"
 #include "vtkQORTextActorMeter.h"
@@ -54,18 +53,7 @@ void qorInteractor2DAngle::OnLeftButtonDown(qorEventInteraction *event)
 {
   const double x = event->GetX();
   const double y = event->GetY();
-  Notify(CAMERA_UPDATE);
-  if (m_MeasureEnded)
-  {
-    RemoveMeter();
-  }
-  if (!m_Mouse)
-  {
-    m_Mouse = qorDeviceButtonsPadMouse::SafeDownCast(SendingDevice(event));
-  }
-  ChooseRenderer(true);
-  m_ParallelView = IsParallel();
-  if (!m_ParallelView)
+  if (!BeginPress(event, true))
   {
     return;
   }

@@ -1,6 +1,5 @@
 #include "qorInteractor2DDistance.h"
 
-#include "qorDeviceButtonsPadMouse.h"
 #include "qorEventInteraction.h"
 #include "vtkQORTextActorMeter.h"
 
@@ -73,18 +72,7 @@ void qorInteractor2DDistance::OnLeftButtonDown(qorEventInteraction *event)
 {
   const double x = event->GetX();
   const double y = event->GetY();
-  Notify(CAMERA_UPDATE);
-  if (m_MeasureEnded)
-  {
-    RemoveMeter();
-  }
-  if (!m_Mouse)
-  {
-    m_Mouse = qorDeviceButtonsPadMouse::SafeDownCast(SendingDevice(event));
-  }
-  ChooseRenderer(true);
-  m_ParallelView = IsParallel();
-  if (!m_ParallelView)
+  if (!BeginPress(event, true))
   {
     return;
   }

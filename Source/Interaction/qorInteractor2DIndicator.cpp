@@ -1,6 +1,5 @@
 #include "qorInteractor2DIndicator.h"
 
-#include "qorDeviceButtonsPadMouse.h"
 #include "qorEventInteraction.h"
 
 #include <vtkConeSource.h>
@@ -37,18 +36,7 @@ void qorInteractor2DIndicator::OnLeftButtonDown(qorEventInteraction *event)
 {
   const double x = event->GetX();
   const double y = event->GetY();
-  Notify(CAMERA_UPDATE);
-  if (m_MeasureEnded)
-  {
-    RemoveMeter();
-  }
-  if (!m_Mouse)
-  {
-    m_Mouse = qorDeviceButtonsPadMouse::SafeDownCast(SendingDevice(event));
-  }
-  ChooseRenderer(false);
-  m_ParallelView = IsParallel();
-  if (!m_ParallelView)
+  if (!BeginPress(event, false))
   {
     return;
   }

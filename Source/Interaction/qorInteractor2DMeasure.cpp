@@ -134,6 +134,22 @@ int qorInteractor2DMeasure::OnButtonUp(qorEventInteraction *event)
   return 1;
 }
 
+bool qorInteractor2DMeasure::BeginPress(qorEventInteraction *event, bool layerRule)
+{
+  Notify(CAMERA_UPDATE);
+  if (m_MeasureEnded)
+  {
+    RemoveMeter();
+  }
+  if (!m_Mouse)
+  {
+    m_Mouse = qorDeviceButtonsPadMouse::SafeDownCast(SendingDevice(event));
+  }
+  ChooseRenderer(layerRule);
+  m_ParallelView = IsParallel();
+  return m_ParallelView;
+}
+
 vtkRenderer *qorInteractor2DMeasure::ChooseRenderer(bool layerRule)
 {
   m_RWI = m_Mouse ? m_Mouse->GetRWI() : nullptr;

@@ -122,6 +122,12 @@ protected:
     window on layer 1. The chosen renderer; null without one.
   */
   vtkRenderer *ChooseRenderer(bool layerRule);
+  /**
+    The start of every left press: tells the views to render, lets go of a finished measure,
+    takes the sending mouse and the renderer under it. True when that renderer's view is
+    parallel, the only kind measured in.
+  */
+  bool BeginPress(qorEventInteraction *event, bool layerRule);
   /** The world point under a display point of the current renderer. */
   void DisplayToWorld(double x, double y, double p[3]);
   /** Whether the current renderer's camera uses a parallel projection. */
