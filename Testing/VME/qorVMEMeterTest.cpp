@@ -1,6 +1,7 @@
 #include "qorVMEMeter.h"
 
 #include "jyaMeter.h"
+#include "qorChooserTestRoot.h"
 #include "qorEvent.h"
 #include "qorEventRecorder.h"
 #include "qorGUIDialog.h"
@@ -37,39 +38,6 @@
 
 namespace
 {
-/** A root that answers the node chooser with a given node and records what it was asked. */
-class qorMeterChooserRoot : public qorVMERoot
-{
-  qorTypeMacro(qorMeterChooserRoot, qorVMERoot);
-
-public:
-  void OnEvent(qorEventBase *event) override
-  {
-    qorEvent *e = qorEvent::SafeDownCast(event);
-    if (e && e->GetId() == VME_CHOOSE)
-    {
-      Titles.push_back(e->GetString() ? e->GetString()->GetCStr() : "");
-      Accept = e->GetAcceptFunction();
-      e->SetVme(Choice);
-      return;
-    }
-    if (e && e->GetId() == CAMERA_UPDATE)
-    {
-      ++CameraUpdates;
-      return;
-    }
-    qorVMERoot::OnEvent(event);
-  }
-
-  qorVME *Choice = nullptr;
-  std::vector<std::string> Titles;
-  qorVMEAcceptFunction Accept = nullptr;
-  int CameraUpdates = 0;
-
-protected:
-  qorMeterChooserRoot() = default;
-};
-
 /** Shows the meter's sampling line. */
 class qorVMEMeterProbe : public qorVMEMeter
 {
@@ -88,7 +56,7 @@ struct MeterScene
 {
   MeterScene()
   {
-    Root = qorMeterChooserRoot::New();
+    Root = qorChooserTestRoot::New();
     Root->Register(nullptr);
     EXPECT_EQ(Root->Initialize(), 0);
     const char *names[] = { "start", "end1", "end2" };
@@ -125,7 +93,7 @@ struct MeterScene
     return vtkPolyData::SafeDownCast(Meter->GetOutput()->GetVTKData());
   }
 
-  qorMeterChooserRoot *Root;
+  qorChooserTestRoot *Root;
   qorVMEGeneric *Nodes[3];
   qorVMEMeterProbe *Meter;
 };

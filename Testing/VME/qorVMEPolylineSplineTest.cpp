@@ -1,5 +1,6 @@
 #include "qorVMEPolylineSpline.h"
 
+#include "qorChooserTestRoot.h"
 #include "qorEvent.h"
 #include "qorGUITestHelpers.h"
 #include "qorMatrix.h"
@@ -28,33 +29,6 @@
 
 namespace
 {
-/** A root that answers the node chooser with a given node. */
-class qorSplineChooserRoot : public qorVMERoot
-{
-  qorTypeMacro(qorSplineChooserRoot, qorVMERoot);
-
-public:
-  void OnEvent(qorEventBase *event) override
-  {
-    qorEvent *e = qorEvent::SafeDownCast(event);
-    if (e && e->GetId() == VME_CHOOSE)
-    {
-      Title = e->GetString() ? e->GetString()->GetCStr() : "";
-      Accept = e->GetAcceptFunction();
-      e->SetVme(Choice);
-      return;
-    }
-    qorVMERoot::OnEvent(event);
-  }
-
-  qorVME *Choice = nullptr;
-  std::string Title;
-  qorVMEAcceptFunction Accept = nullptr;
-
-protected:
-  qorSplineChooserRoot() = default;
-};
-
 /** Lines through the points in their order. */
 vtkSmartPointer<vtkPolyData> SplineSourceData(const std::vector<std::vector<double>> &points)
 {
@@ -80,7 +54,7 @@ struct SplineScene
 {
   explicit SplineScene(const std::vector<std::vector<double>> &points)
   {
-    Root = qorSplineChooserRoot::New();
+    Root = qorChooserTestRoot::New();
     Root->Register(nullptr);
     Source = qorVMEPolyline::New();
     Source->SetName("source");
@@ -108,7 +82,7 @@ struct SplineScene
     return vtkPolyData::SafeDownCast(Source->GetOutput()->GetVTKData());
   }
 
-  qorSplineChooserRoot *Root;
+  qorChooserTestRoot *Root;
   qorVMEPolyline *Source;
   qorVMEPolylineSpline *Spline;
 };
@@ -234,7 +208,7 @@ TEST(qorVMEPolylineSpline, ChoosesItsSourceAndDegreeInThePanel)
   wxButton *button = qorFindControls<wxButton>(gui, qorVMEPolylineSpline::ID_POLYLINE_LINK).at(0);
   EXPECT_EQ(button->GetLabel(), "Polyline");
   qorSendCommand(button, wxEVT_BUTTON);
-  EXPECT_EQ(scene.Root->Title, "Choose vme");
+  EXPECT_EQ(scene.Root->LastTitle(), "Choose vme");
   EXPECT_EQ(scene.Root->Accept, &qorVMEPolylineSpline::PolylineAccept);
   EXPECT_EQ(scene.Spline->GetPolylineSource(), nullptr);
 

@@ -1,6 +1,7 @@
 #include "qorVMEProber.h"
 
 #include "jyaMaterial.h"
+#include "qorChooserTestRoot.h"
 #include "qorDataPipeCustomProber.h"
 #include "qorEvent.h"
 #include "qorGUITestHelpers.h"
@@ -31,33 +32,6 @@
 
 namespace
 {
-/** A root that answers the node chooser with a given node. */
-class qorProberChooserRoot : public qorVMERoot
-{
-  qorTypeMacro(qorProberChooserRoot, qorVMERoot);
-
-public:
-  void OnEvent(qorEventBase *event) override
-  {
-    qorEvent *e = qorEvent::SafeDownCast(event);
-    if (e && e->GetId() == VME_CHOOSE)
-    {
-      Title = e->GetString() ? e->GetString()->GetCStr() : "";
-      Accept = e->GetAcceptFunction();
-      e->SetVme(Choice);
-      return;
-    }
-    qorVMERoot::OnEvent(event);
-  }
-
-  qorVME *Choice = nullptr;
-  std::string Title;
-  qorVMEAcceptFunction Accept = nullptr;
-
-protected:
-  qorProberChooserRoot() = default;
-};
-
 /** A sphere of radius 2 and a volume of 7s around it, under `root`. */
 struct ProberScene
 {
@@ -99,9 +73,9 @@ struct ProberScene
 };
 
 /** A root of the chooser kind, held by the test. */
-qorProberChooserRoot *NewProberRoot()
+qorChooserTestRoot *NewProberRoot()
 {
-  qorProberChooserRoot *root = qorProberChooserRoot::New();
+  qorChooserTestRoot *root = qorChooserTestRoot::New();
   root->Register(nullptr);
   return root;
 }
@@ -115,7 +89,7 @@ void DeleteProberRoot(qorVMERoot *root)
 
 TEST(qorVMEProber, ProbesOnceBothNodesAreLinked)
 {
-  qorProberChooserRoot *root = NewProberRoot();
+  qorChooserTestRoot *root = NewProberRoot();
   ProberScene scene(root);
   ASSERT_EQ(root->Initialize(), 0);
   qorVMEProber *prober = scene.Prober;
@@ -172,7 +146,7 @@ TEST(qorVMEProber, RefusesUnknownModes)
 TEST(qorVMEProber, ChoosesItsNodesAndModeInThePanel)
 {
   qorTestFrame window;
-  qorProberChooserRoot *root = NewProberRoot();
+  qorChooserTestRoot *root = NewProberRoot();
   ProberScene scene(root);
   qorVMESlicer *slicer = qorVMESlicer::New();
   ASSERT_EQ(root->AddChild(slicer), 0);
@@ -186,7 +160,7 @@ TEST(qorVMEProber, ChoosesItsNodesAndModeInThePanel)
 
   // Cancelled: nothing linked.
   qorSendCommand(volumeButton, wxEVT_BUTTON);
-  EXPECT_EQ(root->Title, "Choose volume vme");
+  EXPECT_EQ(root->LastTitle(), "Choose volume vme");
   EXPECT_EQ(prober->GetVolumeLink(), nullptr);
   ASSERT_NE(root->Accept, nullptr);
   EXPECT_TRUE(root->Accept(scene.Volume));
@@ -200,7 +174,7 @@ TEST(qorVMEProber, ChoosesItsNodesAndModeInThePanel)
 
   root->Choice = slicer;
   qorSendCommand(surfaceButton, wxEVT_BUTTON);
-  EXPECT_EQ(root->Title, "Choose surface vme");
+  EXPECT_EQ(root->LastTitle(), "Choose surface vme");
   EXPECT_TRUE(root->Accept(slicer));
   EXPECT_FALSE(root->Accept(scene.Surface));
   EXPECT_EQ(prober->GetSurfaceLink(), slicer);
@@ -218,7 +192,7 @@ TEST(qorVMEProber, ChoosesItsNodesAndModeInThePanel)
 
 TEST(qorVMEProber, CopiesLinksAndSettings)
 {
-  qorProberChooserRoot *root = NewProberRoot();
+  qorChooserTestRoot *root = NewProberRoot();
   ProberScene scene(root);
   qorVMEProber *prober = scene.Prober;
   prober->SetSurfaceLink(scene.Surface);

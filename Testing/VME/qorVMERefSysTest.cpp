@@ -1,6 +1,7 @@
 #include "qorVMERefSys.h"
 
 #include "jyaMaterial.h"
+#include "qorChooserTestRoot.h"
 #include "qorEvent.h"
 #include "qorGUITestHelpers.h"
 #include "qorMatrix.h"
@@ -39,45 +40,12 @@ protected:
   qorRefSysProbe() = default;
 };
 
-/** A root that answers the node chooser with a given node and records camera updates. */
-class qorRefSysChooserRoot : public qorVMERoot
-{
-  qorTypeMacro(qorRefSysChooserRoot, qorVMERoot);
-
-public:
-  void OnEvent(qorEventBase *event) override
-  {
-    qorEvent *e = qorEvent::SafeDownCast(event);
-    if (e && e->GetId() == VME_CHOOSE)
-    {
-      Title = e->GetString() ? e->GetString()->GetCStr() : "";
-      Accept = e->GetAcceptFunction();
-      e->SetVme(Choice);
-      return;
-    }
-    if (e && e->GetId() == CAMERA_UPDATE)
-    {
-      ++CameraUpdates;
-      return;
-    }
-    qorVMERoot::OnEvent(event);
-  }
-
-  qorVME *Choice = nullptr;
-  std::string Title;
-  qorVMEAcceptFunction Accept = nullptr;
-  int CameraUpdates = 0;
-
-protected:
-  qorRefSysChooserRoot() = default;
-};
-
 /** A root with three point nodes and a reference system. */
 struct RefSysScene
 {
   RefSysScene()
   {
-    Root = qorRefSysChooserRoot::New();
+    Root = qorChooserTestRoot::New();
     Root->Register(nullptr);
     for (qorVMEGeneric *&point : Points)
     {
@@ -101,7 +69,7 @@ struct RefSysScene
     return *RefSys->GetOutput()->GetAbsMatrix();
   }
 
-  qorRefSysChooserRoot *Root;
+  qorChooserTestRoot *Root;
   qorVMEGeneric *Points[3];
   qorRefSysProbe *RefSys;
 };
@@ -274,7 +242,7 @@ TEST(qorVMERefSys, ChoosesLandmarksAndModalityInThePanel)
 
   scene.Root->Choice = scene.Points[0];
   qorSendCommand(buttons[0], wxEVT_BUTTON);
-  EXPECT_EQ(scene.Root->Title, "Choose vme");
+  EXPECT_EQ(scene.Root->LastTitle(), "Choose vme");
   ASSERT_NE(scene.Root->Accept, nullptr);
   EXPECT_FALSE(scene.Root->Accept(scene.Points[0]));
   EXPECT_FALSE(scene.Root->Accept(nullptr));

@@ -1,6 +1,7 @@
 #include "qorVMESlicer.h"
 
 #include "jyaMaterial.h"
+#include "qorChooserTestRoot.h"
 #include "qorEvent.h"
 #include "qorGUITestHelpers.h"
 #include "qorLutPreset.h"
@@ -44,39 +45,6 @@ protected:
   qorVMESlicerProbe() = default;
 };
 
-/** A root that answers the node chooser with a given node and records camera updates. */
-class qorSlicerChooserRoot : public qorVMERoot
-{
-  qorTypeMacro(qorSlicerChooserRoot, qorVMERoot);
-
-public:
-  void OnEvent(qorEventBase *event) override
-  {
-    qorEvent *e = qorEvent::SafeDownCast(event);
-    if (e && e->GetId() == VME_CHOOSE)
-    {
-      Title = e->GetString() ? e->GetString()->GetCStr() : "";
-      Accept = e->GetAcceptFunction();
-      e->SetVme(Choice);
-      return;
-    }
-    if (e && e->GetId() == CAMERA_UPDATE)
-    {
-      CameraUpdates.push_back(e->GetArg());
-      return;
-    }
-    qorVMERoot::OnEvent(event);
-  }
-
-  qorVME *Choice = nullptr;
-  std::string Title;
-  qorVMEAcceptFunction Accept = nullptr;
-  std::vector<long> CameraUpdates;
-
-protected:
-  qorSlicerChooserRoot() = default;
-};
-
 /** 11 samples a side around the origin, valued 100 x + y + offset. */
 vtkSmartPointer<vtkImageData> MakeSlicedImage(short offset)
 {
@@ -112,7 +80,7 @@ struct SlicerScene
 {
   SlicerScene()
   {
-    Root = qorSlicerChooserRoot::New();
+    Root = qorChooserTestRoot::New();
     Root->Register(nullptr);
     Volume = MakeSlicedVolume();
     Root->AddChild(Volume);
@@ -134,7 +102,7 @@ struct SlicerScene
     return vtkPolyData::SafeDownCast(Slicer->GetOutput()->GetVTKData());
   }
 
-  qorSlicerChooserRoot *Root;
+  qorChooserTestRoot *Root;
   qorVMEVolumeGray *Volume;
   qorVMESlicerProbe *Slicer;
 };
@@ -369,7 +337,7 @@ TEST(qorVMESlicer, AcceptsOnlyVolumes)
 TEST(qorVMESlicer, LinksTheVolumeChosenFromItsPanel)
 {
   qorTestFrame window;
-  qorSlicerChooserRoot *root = qorSlicerChooserRoot::New();
+  qorChooserTestRoot *root = qorChooserTestRoot::New();
   root->Register(nullptr);
   qorVMEVolumeGray *volume = MakeSlicedVolume();
   root->AddChild(volume);
@@ -382,10 +350,10 @@ TEST(qorVMESlicer, LinksTheVolumeChosenFromItsPanel)
 
   // Cancelled: nothing linked, no camera update.
   qorSendCommand(buttons[0], wxEVT_BUTTON);
-  EXPECT_EQ(root->Title, "Choose volume vme");
+  EXPECT_EQ(root->LastTitle(), "Choose volume vme");
   EXPECT_EQ(root->Accept, &qorVMESlicer::VolumeAccept);
   EXPECT_EQ(slicer->GetSlicedVME(), nullptr);
-  EXPECT_TRUE(root->CameraUpdates.empty());
+  EXPECT_TRUE(root->CameraUpdateArgs.empty());
 
   root->Choice = volume;
   qorSendCommand(buttons[0], wxEVT_BUTTON);
@@ -393,8 +361,8 @@ TEST(qorVMESlicer, LinksTheVolumeChosenFromItsPanel)
   EXPECT_EQ(slicer->GetLabel(), "CT");
   EXPECT_EQ(qorFindControls<wxStaticText>(gui, qorVMESlicer::ID_VOLUME_LINK).at(0)->GetLabel(),
             "CT");
-  ASSERT_EQ(root->CameraUpdates.size(), 1u);
-  EXPECT_EQ(root->CameraUpdates[0], 0);
+  ASSERT_EQ(root->CameraUpdateArgs.size(), 1u);
+  EXPECT_EQ(root->CameraUpdateArgs[0], 0);
   EXPECT_TRUE(slicer->IsDataAvailable());
   root->CleanTree();
   root->UnRegister(nullptr);

@@ -2,6 +2,7 @@
 
 #include "jyaMaterial.h"
 #include "jyaMeter.h"
+#include "qorChooserTestRoot.h"
 #include "qorEvent.h"
 #include "qorEventRecorder.h"
 #include "qorGUITestHelpers.h"
@@ -971,45 +972,12 @@ TEST(qorVMEWrappedMeter, AutomatedUpdatesLeaveVTKWarningsAsTheyFoundThem)
 
 namespace
 {
-/** A root that answers the node chooser with a given node and records what it was asked. */
-class qorWrappedMeterChooserRoot : public qorVMERoot
-{
-  qorTypeMacro(qorWrappedMeterChooserRoot, qorVMERoot);
-
-public:
-  void OnEvent(qorEventBase *event) override
-  {
-    qorEvent *e = qorEvent::SafeDownCast(event);
-    if (e && e->GetId() == VME_CHOOSE)
-    {
-      Titles.push_back(e->GetString() ? e->GetString()->GetCStr() : "");
-      Accept = e->GetAcceptFunction();
-      e->SetVme(Choice);
-      return;
-    }
-    if (e && e->GetId() == CAMERA_UPDATE)
-    {
-      ++CameraUpdates;
-      return;
-    }
-    qorVMERoot::OnEvent(event);
-  }
-
-  qorVME *Choice = nullptr;
-  std::vector<std::string> Titles;
-  qorVMEAcceptFunction Accept = nullptr;
-  int CameraUpdates = 0;
-
-protected:
-  qorWrappedMeterChooserRoot() = default;
-};
-
 /** A meter with its panel under a root that answers the chooser; message boxes recorded. */
 struct qorWrappedMeterPanelScene
 {
   qorWrappedMeterPanelScene(int mode = 0)
   {
-    Root = qorWrappedMeterChooserRoot::New();
+    Root = qorChooserTestRoot::New();
     Root->Register(nullptr);
     EXPECT_EQ(Root->Initialize(), 0);
     Meter = qorWrappedMeterProbe::New();
@@ -1071,7 +1039,7 @@ struct qorWrappedMeterPanelScene
 
   qorTestFrame Window;
   qorTestLogic Logic;
-  qorWrappedMeterChooserRoot *Root;
+  qorChooserTestRoot *Root;
   qorWrappedMeterProbe *Meter;
   qorGUI *Gui;
   wxListBox *List;
