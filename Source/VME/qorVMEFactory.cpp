@@ -9,6 +9,7 @@
 #include "qorFactorySingleton.h"
 #include "qorPictureFactory.h"
 #include "qorTagArray.h"
+#include "qorVMEAnalog.h"
 #include "qorVMEGeneric.h"
 #include "qorVMEImage.h"
 #include "qorVMEItemScalarMatrix.h"
@@ -19,11 +20,14 @@
 #include "qorVMEMeter.h"
 #include "qorVMEPointSet.h"
 #include "qorVMERoot.h"
+#include "qorVMEScalar.h"
+#include "qorVMEScalarMatrix.h"
 #include "qorVMESegmentationVolume.h"
 #include "qorVMESlicer.h"
 #include "qorVMESurface.h"
 #include "qorVMESurfaceParametric.h"
 #include "qorVMEVolumeGray.h"
+#include "qorVMEVolumeRGB.h"
 #include "qorVMEWrappedMeter.h"
 
 #include <algorithm>
@@ -67,6 +71,14 @@ qorVMEFactory::qorVMEFactory()
   RegisterNode("qorVMEGeneric", "Generic", &Make<qorVMEGeneric>, qorVMEGeneric::GetIcon());
   RegisterNode("qorVMEImage", "Image", &Make<qorVMEImage>, qorVMEImage::GetIcon());
   RegisterNode("qorVMEVolumeGray", "Volume", &Make<qorVMEVolumeGray>, qorVMEVolume::GetIcon());
+  RegisterNode("qorVMEVolumeRGB", "Volume RGB", &Make<qorVMEVolumeRGB>, qorVMEVolume::GetIcon());
+  RegisterNode("qorVMEScalarMatrix",
+               "Scalar Matrix",
+               &Make<qorVMEScalarMatrix>,
+               qorVMEScalarMatrix::GetIcon());
+  RegisterNode(
+    "qorVMEAnalog", "EMG scalar data", &Make<qorVMEAnalog>, qorVMEScalarMatrix::GetIcon());
+  RegisterNode("qorVMEScalar", "Scalar", &Make<qorVMEScalar>, qorVMEScalar::GetIcon());
   RegisterNode("qorVMEMeter", "Meter", &Make<qorVMEMeter>, qorVMEMeter::GetIcon());
   RegisterNode("qorVMELandmark", "Landmark", &Make<qorVMELandmark>, qorVMELandmark::GetIcon());
   RegisterNode("qorVMELandmarkCloud",

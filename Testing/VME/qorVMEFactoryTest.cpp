@@ -55,6 +55,10 @@ TEST(qorVMEFactory, MakesEachRegisteredClassByName)
     { "qorAttributeSegmentationVolume", "Segmentation Volume attributes" },
     { "qorVMESegmentationVolume", "Segmented Volume" },
     { "qorVMELabeledVolume", "Labeled Volume" },
+    { "qorVMEVolumeRGB", "Volume RGB" },
+    { "qorVMEScalarMatrix", "Scalar Matrix" },
+    { "qorVMEAnalog", "EMG scalar data" },
+    { "qorVMEScalar", "Scalar" },
   };
   for (const Case &c : cases)
   {
@@ -121,7 +125,11 @@ TEST(qorVMEFactory, NodePicturesWhicheverStartsFirst)
                                 "qorVMESlicer",
                                 "qorVMESurface",
                                 "qorVMESegmentationVolume",
-                                "qorVMELabeledVolume" })
+                                "qorVMELabeledVolume",
+                                "qorVMEVolumeRGB",
+                                "qorVMEScalarMatrix",
+                                "qorVMEAnalog",
+                                "qorVMEScalar" })
   {
     SCOPED_TRACE(typeName);
     EXPECT_TRUE(HasPicture(typeName));
