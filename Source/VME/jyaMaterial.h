@@ -70,7 +70,7 @@ public:
   /** The texture image, held by the material and shown when the type is USE_TEXTURE (default:
    * none). */
   void SetMaterialTexture(vtkImageData *image);
-  vtkImageData *GetMaterialTexture() const { return m_TextureImage; }
+  vtkImageData *GetMaterialTexture() const;
   ///@}
   ///@{
   /** The id of the node holding the texture image, -1 for none (default: -1). */
