@@ -25,6 +25,8 @@ qorString qorVMEOutputVolumeAxisText(char axis, double minimum, double maximum)
 }
 } // namespace
 
+qorVMEOutputVolume::qorVMEOutputVolume() = default;
+
 qorVMEOutputVolume::~qorVMEOutputVolume() = default;
 
 vtkImageData *qorVMEOutputVolume::GetStructuredData()

@@ -48,7 +48,7 @@ public:
   void Print(std::ostream &os, const int tabs = 0) const override;
 
 protected:
-  qorVMEOutputVolume() = default;
+  qorVMEOutputVolume();
 
   qorString m_VtkDataType;
   qorString m_XBounds;

@@ -2,6 +2,7 @@
 
 #include "jyaVolumeMaterial.h"
 #include "qorDataPipe.h"
+#include "qorEventRecorder.h"
 #include "qorGUICheckListBox.h"
 #include "qorGUIDialog.h"
 #include "qorGUITestHelpers.h"

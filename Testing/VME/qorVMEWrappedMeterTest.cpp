@@ -7,6 +7,7 @@
 #include "qorPictureFactory.h"
 #include "qorTestRecorders.h"
 #include "qorVMEGeneric.h"
+#include "qorVMEOutput.h"
 #include "qorVMELandmark.h"
 #include "qorVMELandmarkCloud.h"
 #include "qorVMERoot.h"
