@@ -30,7 +30,7 @@ qor_add_wx_target(qorWx::Aui aui core base)
 qor_add_wx_target(qorWx::GL gl core base)
 
 find_package(ITK 5.2 REQUIRED COMPONENTS ITKVNL ITKCommon ITKVTK ITKRegionGrowing ITKThresholding
-  ITKImageIntensity)
+  ITKImageIntensity ITKMesh ITKDeformableMesh)
 
 find_package(XercesC REQUIRED)
 find_package(PkgConfig REQUIRED)

@@ -250,6 +250,11 @@ void jyaMaterial::SetMaterialTexture(vtkImageData *image)
   m_TextureID = -1;
 }
 
+vtkImageData *jyaMaterial::GetMaterialTexture() const
+{
+  return m_TextureImage;
+}
+
 void jyaMaterial::SetMaterialTextureID(int id)
 {
   m_TextureID = id;

@@ -24,6 +24,7 @@
 #include "qorVMEScalarMatrix.h"
 #include "qorVMESegmentationVolume.h"
 #include "qorVMESlicer.h"
+#include "qorVMEStent.h"
 #include "qorVMESurface.h"
 #include "qorVMESurfaceParametric.h"
 #include "qorVMEVolumeGray.h"
@@ -95,6 +96,7 @@ qorVMEFactory::qorVMEFactory()
                &Make<qorVMELabeledVolume>,
                qorVMELabeledVolume::GetIcon());
   RegisterNode("qorVMESlicer", "Slicer", &Make<qorVMESlicer>, qorVMESlicer::GetIcon());
+  RegisterNode("qorVMEStent", "Stent", &Make<qorVMEStent>, qorVMEGeneric::GetIcon());
   RegisterNode("qorVMESurface", "Surface", &Make<qorVMESurface>, qorVMESurface::GetIcon());
   RegisterNode("qorVMESurfaceParametric",
                "Parametric Surface",
