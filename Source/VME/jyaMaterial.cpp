@@ -239,11 +239,6 @@ wxBitmap *jyaMaterial::MakeIcon()
   return m_Icon.get();
 }
 
-vtkImageData *jyaMaterial::GetMaterialTexture() const
-{
-  return m_TextureImage;
-}
-
 void jyaMaterial::SetMaterialTexture(vtkImageData *image)
 {
   m_TextureImage = image;
