@@ -70,7 +70,10 @@ public:
   qorStorageElement *GetRootElement() const { return m_RootElement; }
 
   ///@{
-  /** 0 at the start of every store and restore; 2 when an object list lost items. */
+  /**
+    0 at the start of every store and restore; 2 when an object list lost items, or when a
+    store wrote an object without a part of it (the document is still written).
+  */
   int GetErrorCode() const { return m_ErrorCode; }
   void SetErrorCode(int code) { m_ErrorCode = code; }
   ///@}

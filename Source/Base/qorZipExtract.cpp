@@ -54,12 +54,26 @@ enum class qorZipDirectory
 /** A central directory beyond this is no directory of ours (about a million entries). */
 const uint32_t MaxZipDirectorySize = 64u << 20;
 
+/** One record of the central directory, as stored. */
+struct qorZipStoredEntry
+{
+  std::string Name;
+  uint16_t Flags = 0;
+  uint16_t Method = 0;
+  uint32_t Crc = 0;
+  uint32_t CompressedSize = 0;
+  uint32_t Size = 0;
+  uint32_t ExternalAttributes = 0;
+  uint32_t LocalOffset = 0;
+};
+
 /**
-  The entry names as stored in the central directory. wx's reader drops leading '/' and "./",
-  which would hide absolute names. ZIP64 archives are left to wx; their names wx shows are
-  still checked then.
+  The entries as stored in the central directory. wx's reader drops leading '/' and "./",
+  which would hide absolute names, and stops at an entry without name. ZIP64 archives are
+  left to wx; the names wx shows are still checked then.
 */
-qorZipDirectory ReadStoredNames(const fs::path &archive, std::vector<std::string> &names)
+qorZipDirectory ReadStoredDirectory(const fs::path &archive,
+                                    std::vector<qorZipStoredEntry> &records)
 {
   std::ifstream in(archive, std::ios::binary);
   in.seekg(0, std::ios::end);
@@ -121,7 +135,21 @@ qorZipDirectory ReadStoredNames(const fs::path &archive, std::vector<std::string
     {
       return qorZipDirectory::Damaged;
     }
-    names.emplace_back(reinterpret_cast<const char *>(entry + DirectoryEntrySize), nameLength);
+    qorZipStoredEntry record;
+    record.Name.assign(reinterpret_cast<const char *>(entry + DirectoryEntrySize), nameLength);
+    record.Flags = ReadU16(entry + 8);
+    record.Method = ReadU16(entry + 10);
+    record.Crc = ReadU32(entry + 16);
+    record.CompressedSize = ReadU32(entry + 20);
+    record.Size = ReadU32(entry + 24);
+    record.ExternalAttributes = ReadU32(entry + 38);
+    record.LocalOffset = ReadU32(entry + 42);
+    if (record.CompressedSize == 0xFFFFFFFF || record.Size == 0xFFFFFFFF ||
+        record.LocalOffset == 0xFFFFFFFF)
+    {
+      return qorZipDirectory::Zip64;
+    }
+    records.push_back(std::move(record));
     pos = next;
   }
   return pos == directory.size() ? qorZipDirectory::Read : qorZipDirectory::Damaged;
@@ -161,13 +189,51 @@ wxString FromStored(const std::string &name)
   return text.empty() ? wxString::From8BitData(name.c_str(), name.size()) : text;
 }
 
+/** A symbolic link, by the Unix file type kept in the high half of the attributes. */
+bool IsLinkEntry(uint32_t externalAttributes)
+{
+  return ((externalAttributes >> 16) & 0170000) == 0120000;
+}
+
+/** An entry of wx's made from our own record, so that wx opens it wherever its reader stops. */
+class qorZipRecordEntry : public wxZipEntry
+{
+public:
+  explicit qorZipRecordEntry(const qorZipStoredEntry &record)
+  {
+    SetName(FromStored(record.Name), wxPATH_UNIX);
+    SetMethod(record.Method);
+    SetFlags(record.Flags);
+    SetCrc(record.Crc);
+    SetCompressedSize(record.CompressedSize);
+    SetSize(record.Size);
+    SetOffset(record.LocalOffset);
+    SetKey(record.LocalOffset);
+  }
+};
+
+/** An entry of the archive with the name it was stored under and whether it is a link. */
+struct qorZipListedEntry
+{
+  std::string Stored;
+  bool Link = false;
+  std::unique_ptr<wxZipEntry> Entry;
+};
+
 /**
   Streams the open entry into a new file, which must not exist yet (no link is followed);
-  at most `expected` bytes (when known) and never more than the folder has room for. Empty
-  when done, else the problem; a partly written file is removed.
+  at most `expected` bytes (when known), never more than `limit` and never more than the
+  folder has room for. Empty when done, else the problem; a partly written file is removed.
 */
-std::string CopyZipEntry(wxZipInputStream &zip, wxFileOffset expected, const fs::path &target)
+std::string CopyZipEntry(wxZipInputStream &zip,
+                         wxFileOffset expected,
+                         unsigned long long limit,
+                         const fs::path &target)
 {
+  if (expected > 0 && static_cast<unsigned long long>(expected) > limit)
+  {
+    return "larger than " + std::to_string(limit) + " bytes";
+  }
   struct statvfs room;
   const unsigned long long available =
     statvfs(target.parent_path().c_str(), &room) == 0
@@ -184,7 +250,7 @@ std::string CopyZipEntry(wxZipInputStream &zip, wxFileOffset expected, const fs:
   }
   std::string problem;
   unsigned long long written = 0;
-  std::vector<char> chunk(65536);
+  std::vector<char> chunk(1 << 20);
   while (problem.empty())
   {
     zip.Read(chunk.data(), chunk.size());
@@ -198,6 +264,11 @@ std::string CopyZipEntry(wxZipInputStream &zip, wxFileOffset expected, const fs:
         written > available)
     {
       problem = "damaged: its size does not match its data";
+      break;
+    }
+    if (written > limit)
+    {
+      problem = "larger than " + std::to_string(limit) + " bytes";
       break;
     }
     for (size_t done = 0; done < n && problem.empty();)
@@ -227,33 +298,59 @@ std::string CopyZipEntry(wxZipInputStream &zip, wxFileOffset expected, const fs:
   return problem;
 }
 
+/** The entries of the archive; false when it is damaged or truncated. */
+bool ListZipEntries(const fs::path &archive,
+                    wxZipInputStream &zip,
+                    std::vector<qorZipListedEntry> &entries)
+{
+  std::vector<qorZipStoredEntry> records;
+  const qorZipDirectory directory = ReadStoredDirectory(archive, records);
+  if (directory == qorZipDirectory::Damaged)
+  {
+    return false;
+  }
+  if (directory == qorZipDirectory::Read)
+  {
+    for (const qorZipStoredEntry &record : records)
+    {
+      entries.push_back({ record.Name,
+                          IsLinkEntry(record.ExternalAttributes),
+                          std::make_unique<qorZipRecordEntry>(record) });
+    }
+    return true;
+  }
+  while (wxZipEntry *entry = zip.GetNextEntry())
+  {
+    entries.push_back({ std::string(entry->GetInternalName().utf8_str()),
+                        IsLinkEntry(entry->GetExternalAttributes()),
+                        std::unique_ptr<wxZipEntry>(entry) });
+  }
+  return zip.GetLastError() != wxSTREAM_READ_ERROR;
+}
+
+/** Why an entry is not extracted for its name or kind; empty when it may be. */
+std::string RefusedZipEntry(const std::string &name, bool link)
+{
+  if (name.empty())
+  {
+    return "it has no name";
+  }
+  if (IsUnsafeName(name))
+  {
+    return "it leads outside the target folder";
+  }
+  return link ? "it is a link" : "";
+}
+
 void Extract(const std::string &archivePath,
              const std::string &archiveFileName,
              const fs::path &folder,
+             unsigned long long maxEntrySize,
              std::vector<qorString> &extracted,
              std::vector<std::string> &problems)
 {
   // wx reports stream problems through the log, and a GUI log would show them in a box.
   wxLogNull quiet;
-
-  const fs::path archive = fs::u8path(archivePath);
-  std::set<wxString> unsafe;
-  std::vector<std::string> stored;
-  const qorZipDirectory directory = ReadStoredNames(archive, stored);
-  if (directory == qorZipDirectory::Damaged)
-  {
-    problems.push_back("The archive " + archivePath + " is damaged or truncated");
-    return;
-  }
-  for (const std::string &name : stored)
-  {
-    if (IsUnsafeName(name))
-    {
-      unsafe.insert(wxZipEntry::GetInternalName(FromStored(name), wxPATH_UNIX));
-      problems.push_back("Refused archive entry \"" + name + "\" of " + archivePath +
-                         ": it leads outside the target folder");
-    }
-  }
 
   wxFFileInputStream file(wxString::FromUTF8(archivePath));
   if (!file.IsOk())
@@ -261,13 +358,8 @@ void Extract(const std::string &archivePath,
     return;
   }
   wxZipInputStream zip(file);
-  std::vector<std::unique_ptr<wxZipEntry>> entries;
-  while (wxZipEntry *entry = zip.GetNextEntry())
-  {
-    entries.emplace_back(entry);
-  }
-  if (zip.GetLastError() == wxSTREAM_READ_ERROR ||
-      (directory == qorZipDirectory::Read && entries.size() != stored.size()))
+  std::vector<qorZipListedEntry> entries;
+  if (!ListZipEntries(fs::u8path(archivePath), zip, entries))
   {
     problems.push_back("The archive " + archivePath + " is damaged or truncated");
     return;
@@ -277,30 +369,32 @@ void Extract(const std::string &archivePath,
   wxFileName::SplitPath(
     wxString::FromUTF8(archiveFileName), nullptr, &archiveName, nullptr, wxPATH_UNIX);
   std::vector<wxZipEntry *> inFolder, topLevel;
-  for (const auto &entry : entries)
+  for (const qorZipListedEntry &listed : entries)
   {
-    const wxString name = entry->GetInternalName();
-    if (unsafe.count(name))
+    const wxString name = listed.Entry->GetInternalName();
+    std::string refused = RefusedZipEntry(listed.Stored, listed.Link);
+    if (refused.empty())
     {
+      // What wx made of the stored name is checked as well.
+      refused = RefusedZipEntry(std::string(name.utf8_str()), false);
+    }
+    if (!refused.empty())
+    {
+      problems.push_back("Refused archive entry \"" + listed.Stored + "\" of " + archivePath +
+                         ": " + refused);
       continue;
     }
-    if (IsUnsafeName(std::string(name.utf8_str())))
-    {
-      problems.push_back("Refused archive entry \"" + std::string(name.utf8_str()) + "\" of " +
-                         archivePath + ": it leads outside the target folder");
-      continue;
-    }
-    if (entry->IsDir() || !wxMatchWild("*.*", name.AfterLast('/'), false))
+    if (listed.Entry->IsDir() || !wxMatchWild("*.*", name.AfterLast('/'), false))
     {
       continue;
     }
     if (!name.Contains("/"))
     {
-      topLevel.push_back(entry.get());
+      topLevel.push_back(listed.Entry.get());
     }
     else if (name.BeforeLast('/') == archiveName)
     {
-      inFolder.push_back(entry.get());
+      inFolder.push_back(listed.Entry.get());
     }
   }
 
@@ -330,7 +424,7 @@ void Extract(const std::string &archivePath,
       continue;
     }
     const fs::path target = folder / fs::u8path(std::string(fileName.utf8_str()));
-    const std::string problem = CopyZipEntry(zip, entry->GetSize(), target);
+    const std::string problem = CopyZipEntry(zip, entry->GetSize(), maxEntrySize, target);
     if (!problem.empty())
     {
       problems.push_back(problem.rfind("Cannot write", 0) == 0
@@ -346,7 +440,9 @@ void Extract(const std::string &archivePath,
 }
 } // namespace
 
-std::vector<qorString> qorZipExtract(qorString archive, qorString &folder)
+std::vector<qorString> qorZipExtract(qorString archive,
+                                     qorString &folder,
+                                     unsigned long long maxEntrySize)
 {
   std::vector<qorString> extracted;
   folder = "";
@@ -370,7 +466,7 @@ std::vector<qorString> qorZipExtract(qorString archive, qorString &folder)
   folder = target.c_str();
 
   std::vector<std::string> problems;
-  Extract(path, path.substr(separator + 1), fs::u8path(target), extracted, problems);
+  Extract(path, path.substr(separator + 1), fs::u8path(target), maxEntrySize, extracted, problems);
   for (const std::string &problem : problems)
   {
     qorErrorMacro(problem);

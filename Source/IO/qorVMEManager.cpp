@@ -234,6 +234,8 @@ qorVMEManager::~qorVMEManager()
     m_Storage->Delete();
     m_Storage = nullptr;
   }
+  // The unpacked copy of a compressed project is not left behind.
+  RemoveTempDirectory();
 }
 
 void qorVMEManager::SetFileHistoryMenu(wxMenu *menu)
@@ -259,6 +261,7 @@ void qorVMEManager::NewProject()
     }
     Send(CLEAR_UNDO_STACK);
   }
+  RemoveTempDirectory();
   m_Modified = false;
   m_LoadingStorage = true;
   CreateStorage();
@@ -274,6 +277,7 @@ void qorVMEManager::NewProject()
   Send(VME_ADDED, root);
   Send(VME_SELECTED, root);
   m_DocumentFile = "";
+  m_ZipFile = "";
 }
 
 int qorVMEManager::OpenProject(const qorString &fileName)
@@ -304,7 +308,21 @@ int qorVMEManager::OpenProject(const qorString &fileName)
   }
 
   NewProject();
-  m_DocumentFile = ManagerAbsolutePath(fileName.GetCStr());
+  qorString document = ManagerAbsolutePath(fileName.GetCStr());
+  if (IsCompressedName(document))
+  {
+    document = ZipOpen(document);
+    if (document.IsEmpty())
+    {
+      qorMessage("%s",
+                 qorString(wxString::Format(wxGetTranslation("Bad or corrupted z%s file!"),
+                                            m_DocumentExtension.ToWx()))
+                   .GetCStr());
+      NewProject();
+      return PROJECT_FAILED;
+    }
+  }
+  m_DocumentFile = document;
   m_Storage->SetURL(m_DocumentFile.GetCStr());
   m_LoadingStorage = true;
   const int result = m_Storage->Restore();
@@ -338,7 +356,7 @@ int qorVMEManager::OpenProject(const qorString &fileName)
     Send(VME_SELECTED, root);
     Send(CAMERA_RESET);
   }
-  m_FileHistory->AddFileToHistory(m_DocumentFile.ToWx());
+  m_FileHistory->AddFileToHistory((m_TmpDir.IsEmpty() ? m_DocumentFile : m_ZipFile).ToWx());
   SaveFileHistory();
   return result;
 }
@@ -362,6 +380,8 @@ int qorVMEManager::SaveProject()
     return PROJECT_FAILED;
   }
   const qorString previousDocument = m_DocumentFile;
+  const qorString previousZipFile = m_ZipFile;
+  const qorString previousTmpDir = m_TmpDir;
   if (m_DocumentFile.IsEmpty())
   {
     const DataVectorAccess &access = ManagerDataVectorAccess();
@@ -371,26 +391,37 @@ int qorVMEManager::SaveProject()
       m_Listener->OnEvent(&question);
     }
     m_SingleFileMode = question.GetBool();
-    m_DocumentFile = ChooseDocumentFile();
-    if (m_DocumentFile.IsEmpty())
+    const SaveTarget target = ChooseDocumentFile();
+    if (target.DocumentFile.IsEmpty())
     {
       return PROJECT_FAILED;
     }
+    m_DocumentFile = target.DocumentFile;
+    m_ZipFile = target.ZipFile;
+    m_TmpDir = target.TmpDir;
   }
 
-  qorVMEManagerBackup backup(m_MakeBakFile ? m_DocumentFile : qorString());
-  std::optional<wxBusyInfo> busy;
-  if (ManagerHasGUI())
+  int stored = 0;
+  std::vector<qorVMEManagerBoxCollector::Box> boxes;
   {
-    busy.emplace(wxBusyInfoFlags().Label(wxGetTranslation("Saving XDL: Please wait")));
+    qorVMEManagerBackup backup(m_MakeBakFile ? m_DocumentFile : qorString());
+    std::optional<wxBusyInfo> busy;
+    if (ManagerHasGUI())
+    {
+      busy.emplace(wxBusyInfoFlags().Label(wxGetTranslation("Saving XDL: Please wait")));
+    }
+    qorVMEManagerBoxCollector collector;
+    m_Storage->SetURL(m_DocumentFile.GetCStr());
+    stored = m_Storage->Store();
+    boxes = collector.Uninstall();
+    if (stored == 0)
+    {
+      backup.Commit();
+    }
   }
-  qorVMEManagerBoxCollector collector;
-  m_Storage->SetURL(m_DocumentFile.GetCStr());
-  const int stored = m_Storage->Store();
-  const std::vector<qorVMEManagerBoxCollector::Box> boxes = collector.Uninstall();
-  busy.reset();
-
-  if (stored != 0)
+  // Written without some part that a node could not store: the rest is kept, the user told.
+  const bool incomplete = stored == 0 && m_Storage->GetErrorCode() != 0;
+  if (stored != 0 || incomplete)
   {
     qorLogMessage("Error during XDL saving");
     qorString text = ManagerTranslated("Error during XDL saving");
@@ -399,16 +430,43 @@ int qorVMEManager::SaveProject()
       text << "\n" << box.Message.c_str();
     }
     qorErrorMessage("%s", text.GetCStr());
+  }
+  if (stored != 0)
+  {
+    if (m_TmpDir != previousTmpDir)
+    {
+      RemoveTempDirectory();
+    }
     m_DocumentFile = previousDocument;
+    m_ZipFile = previousZipFile;
+    m_TmpDir = previousTmpDir;
     return PROJECT_FAILED;
   }
-  for (const auto &box : boxes)
+  if (!incomplete)
   {
-    qorMessagePresenter::GetPresenter()->Show(box.Message.c_str(), box.Caption.c_str(), box.Style);
+    for (const auto &box : boxes)
+    {
+      qorMessagePresenter::GetPresenter()->Show(
+        box.Message.c_str(), box.Caption.c_str(), box.Style);
+    }
   }
-  backup.Commit();
-  m_FileHistory->AddFileToHistory(m_DocumentFile.ToWx());
-  SaveFileHistory();
+  if (!previousTmpDir.IsEmpty() && previousTmpDir != m_TmpDir)
+  {
+    // The project has left the working folder it was opened in.
+    const qorString current = std::exchange(m_TmpDir, previousTmpDir);
+    RemoveTempDirectory();
+    m_TmpDir = current;
+  }
+  const bool packed = m_ZipFile.IsEmpty() || ZipSave(m_ZipFile);
+  if (packed)
+  {
+    m_FileHistory->AddFileToHistory((m_ZipFile.IsEmpty() ? m_DocumentFile : m_ZipFile).ToWx());
+    SaveFileHistory();
+  }
+  if (incomplete || !packed)
+  {
+    return PROJECT_FAILED;
+  }
   m_Modified = false;
   return PROJECT_OK;
 }
@@ -416,13 +474,16 @@ int qorVMEManager::SaveProject()
 int qorVMEManager::SaveProjectAs()
 {
   const qorString previous = m_DocumentFile;
+  const qorString previousZipFile = m_ZipFile;
   m_DocumentFile = "";
+  m_ZipFile = "";
   // Saves under the new name never back up; the old document stays as it was.
   m_MakeBakFile = false;
   const int result = SaveProject();
   if (m_DocumentFile.IsEmpty())
   {
     m_DocumentFile = previous;
+    m_ZipFile = previousZipFile;
   }
   return result;
 }
@@ -658,8 +719,9 @@ bool qorVMEManager::AcceptApplicationStamp()
            wxYES_NO | wxICON_QUESTION) == wxYES;
 }
 
-qorString qorVMEManager::ChooseDocumentFile()
+qorVMEManager::SaveTarget qorVMEManager::ChooseDocumentFile()
 {
+  SaveTarget target;
   const std::string extension = m_DocumentExtension.GetCStr();
   const std::string compressed = "z" + extension;
   const qorString filter =
@@ -673,33 +735,51 @@ qorString qorVMEManager::ChooseDocumentFile()
                                             true);
   if (chosen.empty())
   {
-    return qorString();
+    return target;
   }
   fs::path path = fs::path(ManagerAbsolutePath(chosen.c_str()).GetCStr());
-  std::string chosenExtension = path.extension().string();
-  if (chosenExtension.size() > 1)
-  {
-    chosenExtension.erase(0, 1);
-  }
-  else
+  if (path.extension().string().size() <= 1)
   {
     // The chooser may leave out the filter's extension.
-    chosenExtension = extension;
     path += "." + extension;
   }
-  const bool isCompressed = chosenExtension == compressed;
-  std::error_code error;
-  if (!isCompressed && fs::exists(path, error))
+  const std::string stem = path.stem().string();
+  if (IsCompressedName(path.c_str()))
   {
-    return qorString(path.c_str());
+    // A working folder that the program made, so that removing it later touches nothing of
+    // the user's; the archive is written from it.
+    std::string folder = (path.parent_path() / (stem + ".XXXXXX")).string();
+    if (!mkdtemp(folder.data()))
+    {
+      qorErrorMessage("%s\n%s",
+                      ManagerTranslated("Error during XDL saving").GetCStr(),
+                      qorString(wxString::Format(wxGetTranslation("Cannot make a folder beside %s"),
+                                                 wxString::FromUTF8(path.c_str())))
+                        .GetCStr());
+      return target;
+    }
+    target.ZipFile = path.c_str();
+    target.TmpDir = folder.c_str();
+    target.DocumentFile = (fs::path(folder) / (stem + "." + extension)).c_str();
+    return target;
   }
-  // A new project gets a folder of its own, holding the document and its data files. So does a
-  // compressed one: its archive's name never receives the plain document.
-  const fs::path folder = path.parent_path() / path.stem();
+  std::error_code error;
+  if (fs::exists(path, error))
+  {
+    target.DocumentFile = path.c_str();
+    return target;
+  }
+  // A new project gets a folder of its own, holding the document and its data files.
+  const fs::path folder = path.parent_path() / stem;
   mkdir(folder.c_str(), 0700);
-  const fs::path document =
-    folder / (path.stem().string() + "." + (isCompressed ? extension : chosenExtension));
-  return qorString(document.c_str());
+  target.DocumentFile = (folder / path.filename()).c_str();
+  return target;
+}
+
+bool qorVMEManager::IsCompressedName(const qorString &fileName) const
+{
+  const std::string extension = fs::path(fileName.GetCStr()).extension().string();
+  return extension == std::string(".z") + m_DocumentExtension.GetCStr();
 }
 
 void qorVMEManager::LoadFileHistory()

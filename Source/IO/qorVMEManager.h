@@ -19,7 +19,10 @@ class wxMenu;
   the data tree, creates, opens and saves projects, keeps the previous document as a ".bak"
   file, asks before modified work is dropped, stamps projects with the application that made
   them, keeps the recent-files list and tells its listener, the application's logic, what
-  happens to the tree.
+  happens to the tree. A compressed project, a ZIP archive whose extension is "z" followed by
+  the document extension, is unpacked into a working folder of its own that the manager makes
+  (for the user only), stored there while it is open, packed again after every save and
+  removed with the next project or with the manager.
 */
 class qorVMEManager : public qorObserver
 {
@@ -66,8 +69,9 @@ public:
   /** Drops the current project without asking and starts an empty one. */
   void NewProject();
   /**
-    Opens a project document: PROJECT_FAILED when the file is missing or the user refuses a
-    document of another application, else the storage's result (0 when it parsed cleanly).
+    Opens a project document or a compressed project: PROJECT_FAILED when the file is missing,
+    the archive holds no usable document or the user refuses a document of another
+    application, else the storage's result (0 when it parsed cleanly).
   */
   int OpenProject(const qorString &fileName);
   /** Opens the recent-files entry of the menu command `menuId`; as `OpenProject`. */
@@ -75,6 +79,8 @@ public:
   /**
     Saves the project, asking for a name the first time; PROJECT_FAILED when the user cancels
     or the store fails, in which case the previous document and its backup stay as they were.
+    Also PROJECT_FAILED, with the document written, when some node could not store all of its
+    parts or a compressed project could not be packed.
   */
   [[nodiscard]] int SaveProject();
   /** Asks for a new name and saves there; as `SaveProject`. */
@@ -104,8 +110,35 @@ public:
   /** The tree's notices: attached and detached subtrees are announced, the rest passed on. */
   void OnEvent(qorEventBase *event) override;
 
+  /** @name Compressed projects */
+  ///@{
+  /**
+    Unpacks the archive into a new working folder beside it and answers the project document
+    found there (the last one when there are several); empty when nothing could be unpacked
+    or no document was among the entries (told to the user).
+  */
+  qorString ZipOpen(const qorString &zipName);
+  /**
+    Packs every file of the working folder into the archive; false, told to the user, when it
+    could not be written completely. The archive's previous content then stays.
+  */
+  [[nodiscard]] bool ZipSave(const qorString &zipName);
+  /**
+    Writes the files into the archive, each under its bare file name with its time and length;
+    false when a file cannot be read or two have one name. The archive is written beside its
+    place and moved there only once complete.
+  */
+  [[nodiscard]] static bool MakeZip(const qorString &archive, const std::vector<qorString> &files);
+  /** Deletes the working folder of a compressed project with everything in it. */
+  void RemoveTempDirectory();
+  ///@}
+
   /** The project document; empty for a project never saved. */
   const char *GetFileName() const { return m_DocumentFile.GetCStr(); }
+  /** The archive of a compressed project; empty for others. */
+  const char *GetZipFileName() const { return m_ZipFile.GetCStr(); }
+  /** The working folder of a compressed project; empty for others. */
+  const char *GetTmpDirectory() const { return m_TmpDir.GetCStr(); }
   /** True when the project changed since it was opened, created or saved. */
   bool IsModified() const { return m_Modified; }
   /** The recent-files list. */
@@ -120,8 +153,20 @@ private:
   void SetCreationDate(qorVME *node);
   /** The stamp check of an opened document; false when the user refused it. */
   bool AcceptApplicationStamp();
-  /** Asks for the document's name and makes its folder; empty when cancelled or failed. */
-  qorString ChooseDocumentFile();
+  /** Where a first save goes: the document, and for a compressed project its archive. */
+  struct SaveTarget
+  {
+    qorString DocumentFile;
+    qorString ZipFile;
+    qorString TmpDir;
+  };
+  /**
+    Asks for the name and makes the document's folder, a fresh working folder for a compressed
+    project; no document when cancelled or failed.
+  */
+  SaveTarget ChooseDocumentFile();
+  /** Whether the name ends in the compressed extension (letter case counts). */
+  bool IsCompressedName(const qorString &fileName) const;
   void LoadFileHistory();
   void SaveFileHistory();
 
@@ -133,6 +178,8 @@ private:
   qorString m_LastUserFolder;
   std::vector<qorString> m_AppStamps;
   qorString m_DocumentFile;
+  qorString m_ZipFile;
+  qorString m_TmpDir;
   qorString m_DocumentExtension = "xdl";
   bool m_LoadingStorage = false;
   bool m_SingleFileMode = false;

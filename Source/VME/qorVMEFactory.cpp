@@ -10,7 +10,9 @@
 #include "qorPictureFactory.h"
 #include "qorTagArray.h"
 #include "qorVMEAnalog.h"
+#include "qorVMEExternalData.h"
 #include "qorVMEGeneric.h"
+#include "qorVMEGroup.h"
 #include "qorVMEImage.h"
 #include "qorVMEItemScalarMatrix.h"
 #include "qorVMEItemVTK.h"
@@ -106,6 +108,9 @@ qorVMEFactory::qorVMEFactory()
                "Wrapped Meter",
                &Make<qorVMEWrappedMeter>,
                qorVMEWrappedMeter::GetIcon());
+  RegisterNode("qorVMEGroup", "Group", &Make<qorVMEGroup>, qorVMEGroup::GetIcon());
+  RegisterNode(
+    "qorVMEExternalData", "External data.", &Make<qorVMEExternalData>, qorVMEGroup::GetIcon());
 }
 
 qorVMEFactory *qorVMEFactory::GetInstance()

@@ -23,6 +23,8 @@ struct ZipEntry
   std::string Name;
   std::string Data;
   bool Folder = false;
+  /** Unix mode bits kept in the entry (0: wx's own). */
+  int Mode = 0;
 };
 
 /** Byte-level edits after writing, for names and damage wx would not write itself. */
@@ -60,6 +62,11 @@ protected:
         }
         auto *entry = new wxZipEntry(e.Name);
         entry->SetMethod(wxZIP_METHOD_STORE);
+        if (e.Mode)
+        {
+          entry->SetSystemMadeBy(wxZIP_SYSTEM_UNIX);
+          entry->SetExternalAttributes(static_cast<wxUint32>(e.Mode) << 16);
+        }
         zip.PutNextEntry(entry);
         zip.Write(e.Data.data(), e.Data.size());
       }
@@ -81,11 +88,12 @@ protected:
   }
 
   /** The names extracted; the folder they went to is m_Target. */
-  std::vector<std::string> Extract(const fs::path &archive)
+  std::vector<std::string> Extract(const fs::path &archive,
+                                   unsigned long long maxEntrySize = 1ull << 30)
   {
     std::vector<std::string> names;
     qorString folder;
-    for (const qorString &name : qorZipExtract(archive.string().c_str(), folder))
+    for (const qorString &name : qorZipExtract(archive.string().c_str(), folder, maxEntrySize))
     {
       names.emplace_back(name.GetCStr());
     }
@@ -301,10 +309,13 @@ TEST_F(qorZipExtractTest, ChecksEntrySizesAgainstWhatIsRead)
   EXPECT_NE(log.Text().find("items/a.vtk\" of "), std::string::npos) << log.Text();
 }
 
-TEST_F(qorZipExtractTest, AnEntryWithoutNameIsReported)
+TEST_F(qorZipExtractTest, EntriesWithoutNameOrThatAreLinksAreLeftOut)
 {
-  const fs::path archive =
-    MakeArchive("items.zip", {{"a.vtk", "A"}, {"X", "nameless"}, {"b.vtk", "B"}});
+  const fs::path archive = MakeArchive("items.zip",
+                                       { { "a.vtk", "A" },
+                                         { "X", "nameless" },
+                                         { "link.vtk", "/etc/passwd", false, 0120777 },
+                                         { "b.vtk", "B", false, 0100644 } });
   // The second entry's one-letter name becomes its extra field: its name is then empty.
   std::string bytes = qorReadFile(archive);
   const std::string local("PK\3\4", 4), central("PK\1\2", 4);
@@ -316,9 +327,43 @@ TEST_F(qorZipExtractTest, AnEntryWithoutNameIsReported)
   bytes[at + 30] = 1;
   qorWriteFile(archive, bytes);
 
-  // The toolkit's reader stops at such an entry: the archive is reported, nothing is written.
+  // Only those entries are refused; the toolkit's own reader would stop at the nameless one.
   qorLogCapture log;
-  EXPECT_TRUE(Extract(archive).empty());
-  EXPECT_TRUE(FilesIn(m_Target).empty());
-  EXPECT_NE(log.Text().find("items.zip is damaged or truncated"), std::string::npos) << log.Text();
+  EXPECT_EQ(Extract(archive), (ZipNames{ "a", "b" }));
+  EXPECT_EQ(FilesIn(m_Target), (ZipNames{ "a.vtk", "b.vtk" }));
+  EXPECT_EQ(qorReadFile(m_Target / "b.vtk"), "B");
+  for (const char *refused : { "\"\" of ", "\"link.vtk\" of " })
+  {
+    EXPECT_NE(log.Text().find(std::string("Refused archive entry ") + refused), std::string::npos)
+      << refused << log.Text();
+  }
+  EXPECT_NE(log.Text().find(": it has no name"), std::string::npos);
+  EXPECT_NE(log.Text().find(": it is a link"), std::string::npos);
+}
+
+TEST_F(qorZipExtractTest, EntriesLargerThanTheLimitAreRefused)
+{
+  const std::string big(5000, 'x');
+  const fs::path archive = MakeArchive("items.zip", { { "big.vtk", big }, { "small.vtk", "s" } });
+  qorLogCapture log;
+  EXPECT_EQ(Extract(archive, 4999), ZipNames{ "small" });
+  EXPECT_FALSE(fs::exists(m_Target / "big.vtk"));
+  EXPECT_NE(log.Text().find("big.vtk\" of " + archive.string() + " is larger than 4999 bytes"),
+            std::string::npos)
+    << log.Text();
+  Clean();
+
+  // Nor does declaring a small size let more through: the data stops at the declared size.
+  std::string bytes =
+    qorReadFile(MakeArchive("items.zip", { { "big.vtk", big }, { "small.vtk", "s" } }));
+  const size_t central = bytes.find(std::string("PK\1\2", 4));
+  bytes[central + 24] = 0x10;
+  bytes[central + 25] = 0;
+  qorWriteFile(archive, bytes);
+  EXPECT_EQ(Extract(archive, 1000), ZipNames{ "small" });
+  EXPECT_FALSE(fs::exists(m_Target / "big.vtk"));
+  EXPECT_NE(log.Text().find("big.vtk\" of " + archive.string() + " is damaged"), std::string::npos);
+  Clean();
+  EXPECT_EQ(Extract(MakeArchive("items.zip", { { "big.vtk", big } }), big.size()),
+            ZipNames{ "big" });
 }

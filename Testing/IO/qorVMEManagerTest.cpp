@@ -3,7 +3,10 @@
 #include "qorFactorySingleton.h"
 #include "qorFileChooser.h"
 #include "qorGUIFileHistory.h"
+#include "qorLog.h"
 #include "qorObjectFactory.h"
+#include "qorStorage.h"
+#include "qorStorageElement.h"
 #include "qorTagArray.h"
 #include "qorTestFiles.h"
 #include "qorTestRecorders.h"
@@ -17,7 +20,10 @@
 #include <wx/fileconf.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <regex>
@@ -29,7 +35,10 @@ namespace fs = std::filesystem;
 
 namespace
 {
-/** A node without data; one named "unstorable" cannot be stored. */
+/**
+  A node without data; one named "unstorable" cannot be stored, one named "partial" is stored
+  without a part of it, which it tells the storage and the user.
+*/
 class qorVMEManagerTestNode : public qorVME
 {
   qorTypeMacro(qorVMEManagerTestNode, qorVME);
@@ -51,6 +60,11 @@ protected:
 
   int InternalStore(qorStorageElement *element) override
   {
+    if (m_Name == "partial")
+    {
+      qorErrorMessage("part lost");
+      element->GetStorage()->SetErrorCode(2);
+    }
     return m_Name == "unstorable" ? 1 : qorVME::InternalStore(element);
   }
 };
@@ -224,6 +238,63 @@ protected:
     return file.string();
   }
 
+  /** Saves a new project holding A as <folder>/<name>.zxdl; the archive's path. */
+  fs::path SaveCompressed(const std::string &name)
+  {
+    m_Manager->NewProject();
+    qorVMEManagerTestNode::Make("A", m_Manager->GetRoot());
+    m_Chooser.Answer = (m_Folder / (name + ".zxdl")).string();
+    EXPECT_EQ(m_Manager->SaveProject(), qorVMEManager::PROJECT_OK);
+    return m_Folder / (name + ".zxdl");
+  }
+
+  /** The names in the folder, sorted. */
+  static std::vector<std::string> FilesIn(const fs::path &folder)
+  {
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator(folder))
+    {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  static std::vector<std::string> Sorted(std::vector<std::string> names)
+  {
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  /** The entry names of an archive, sorted. */
+  static std::vector<std::string> ZipEntries(const fs::path &archive)
+  {
+    std::vector<std::string> names;
+    wxFFileInputStream file(archive.string());
+    wxZipInputStream zip(file);
+    while (wxZipEntry *entry = zip.GetNextEntry())
+    {
+      names.push_back(entry->GetInternalName().utf8_string());
+      delete entry;
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  /** Writes an archive of (name, content) entries. */
+  static void WriteZip(const fs::path &archive,
+                       const std::vector<std::pair<std::string, std::string>> &entries)
+  {
+    wxFFileOutputStream file(archive.string());
+    wxZipOutputStream zip(file);
+    for (const auto &entry : entries)
+    {
+      zip.PutNextEntry(wxString::FromUTF8(entry.first));
+      zip.Write(entry.second.data(), entry.second.size());
+    }
+    zip.Close();
+  }
+
   std::vector<std::string> BoxMessages() const
   {
     std::vector<std::string> messages;
@@ -323,7 +394,6 @@ TEST_F(qorVMEManagerTest, SaveDialogAndProjectFolders)
 {
   fs::create_directories(m_Folder / "taken");
   qorWriteFile(m_Folder / "existing.xdl", "old");
-  qorWriteFile(m_Folder / "Archive.zxdl", "archive bytes");
   struct Case
   {
     std::string Chosen;
@@ -337,9 +407,6 @@ TEST_F(qorVMEManagerTest, SaveDialogAndProjectFolders)
     { "Case2", "Case2/Case2.xdl", true },
     // An existing document is written over.
     { "existing.xdl", "existing.xdl", false },
-    // Compressed names never receive the plain document, whether they exist or not.
-    { "Archive.zxdl", "Archive/Archive.xdl", true },
-    { "Fresh.zxdl", "Fresh/Fresh.xdl", true },
     // A folder of that name is used as it is.
     { "taken.xdl", "taken/taken.xdl", false },
   };
@@ -362,8 +429,6 @@ TEST_F(qorVMEManagerTest, SaveDialogAndProjectFolders)
       EXPECT_EQ(info.st_mode & 0777, 0700u);
     }
   }
-  EXPECT_EQ(qorReadFile(m_Folder / "Archive.zxdl"), "archive bytes");
-  EXPECT_FALSE(fs::exists(m_Folder / "Fresh.zxdl"));
 
   const qorFileChooser::Request &asked = m_Chooser.Requests.back();
   EXPECT_EQ(asked.Type, qorFileChooser::SAVE_FILE);
@@ -803,4 +868,238 @@ TEST_F(qorVMEManagerTest, SingleFileModeQuestion)
   manager.reset();
   m_Manager->SetListener(&m_Logic);
   qorVMEManager::SetDataVectorAccess(previous);
+}
+
+TEST_F(qorVMEManagerTest, CompressedSavePacksAWorkingFolderOfItsOwn)
+{
+  // A folder of the user's named like the project stays out of it.
+  fs::create_directories(m_Folder / "Case1");
+  qorWriteFile(m_Folder / "Case1" / "mine.txt", "the user's");
+  const fs::path archive = SaveCompressed("Case1");
+
+  const fs::path working = m_Manager->GetTmpDirectory();
+  EXPECT_EQ(working.parent_path(), m_Folder);
+  EXPECT_EQ(working.filename().string().rfind("Case1.", 0), 0u) << working;
+  struct stat info;
+  ASSERT_EQ(stat(working.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  EXPECT_EQ(m_Manager->GetFileName(), (working / "Case1.xdl").string());
+  EXPECT_EQ(m_Manager->GetZipFileName(), archive.string());
+  EXPECT_EQ(m_Manager->GetFileHistory().GetHistoryFile(0).utf8_string(), archive.string());
+  EXPECT_FALSE(m_Manager->IsModified());
+  EXPECT_EQ(ZipEntries(archive), std::vector<std::string>{ "Case1.xdl" });
+
+  // Every file of the working folder goes in again with each save, under its bare name.
+  qorWriteFile(working / "data.vtk", "DATA");
+  qorWriteFile(working / ".hidden", "H");
+  qorVMEManagerTestNode::Make("E", m_Manager->GetRoot());
+  ASSERT_EQ(m_Manager->SaveProject(), qorVMEManager::PROJECT_OK);
+  EXPECT_EQ(ZipEntries(archive),
+            (std::vector<std::string>{ ".hidden", "Case1.xdl", "Case1.xdl.bak", "data.vtk" }));
+  EXPECT_EQ(FilesIn(m_Folder), Sorted({ "Case1", "Case1.zxdl", working.filename().string() }));
+  EXPECT_TRUE(Recorder().Boxes.empty());
+
+  // The next project takes the working folder away, and nothing else.
+  m_Manager->NewProject();
+  EXPECT_FALSE(fs::exists(working));
+  EXPECT_STREQ(m_Manager->GetTmpDirectory(), "");
+  EXPECT_STREQ(m_Manager->GetZipFileName(), "");
+  EXPECT_EQ(FilesIn(m_Folder), (std::vector<std::string>{ "Case1", "Case1.zxdl" }));
+  EXPECT_EQ(qorReadFile(m_Folder / "Case1" / "mine.txt"), "the user's");
+}
+
+TEST_F(qorVMEManagerTest, CompressedProjectsOpenFromEitherLayout)
+{
+  const std::string document = qorReadFile(WriteStampedDocument("Kavor"));
+  struct Case
+  {
+    const char *Name;
+    std::vector<std::pair<std::string, std::string>> Entries;
+    std::vector<std::string> Unpacked;
+  };
+  const Case cases[] = {
+    { "in a folder named after the project",
+      { { "Case1/Case1.xdl", document }, { "Case1/data.vtk", "D" } },
+      { "Case1.xdl", "data.vtk" } },
+    { "at the root",
+      { { "Case1.xdl", document }, { "data.vtk", "D" } },
+      { "Case1.xdl", "data.vtk" } },
+    { "the folder before the root",
+      { { "top.vtk", "T" }, { "Case1/Case1.xdl", document }, { "Case1/data.vtk", "D" } },
+      { "Case1.xdl", "data.vtk" } },
+    { "the last document found",
+      { { "Other.xdl", "<XDL" }, { "Case1.xdl", document } },
+      { "Case1.xdl", "Other.xdl" } },
+    { "entries reaching out are left out",
+      { { "../evil.xdl", "<XDL" }, { "Case1.xdl", document } },
+      { "Case1.xdl" } },
+  };
+  const fs::path archive = m_Folder / "Case1.zxdl";
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.Name);
+    WriteZip(archive, c.Entries);
+    Recorder().Boxes.clear();
+    EXPECT_EQ(m_Manager->OpenProject(archive.c_str()), 0);
+    const fs::path working = m_Manager->GetTmpDirectory();
+    ASSERT_EQ(working.parent_path(), m_Folder);
+    EXPECT_EQ(FilesIn(working), c.Unpacked);
+    EXPECT_EQ(qorReadFile(working / "Case1.xdl"), document);
+    EXPECT_EQ(m_Manager->GetFileName(), (working / "Case1.xdl").string());
+    EXPECT_EQ(m_Manager->GetZipFileName(), archive.string());
+    EXPECT_EQ(m_Manager->GetRoot()->GetNumberOfChildren(), 1);
+    EXPECT_EQ(m_Manager->GetFileHistory().GetHistoryFile(0).utf8_string(), archive.string());
+    EXPECT_TRUE(Recorder().Boxes.empty());
+    EXPECT_FALSE(fs::exists(m_Sandbox.Root() / "evil.xdl"));
+    EXPECT_FALSE(fs::exists(m_Folder / "evil.xdl"));
+  }
+  // Opening another project takes the working folder of the last one away.
+  const fs::path working = m_Manager->GetTmpDirectory();
+  EXPECT_EQ(m_Manager->OpenProject(WriteStampedDocument("Kavor").c_str()), 0);
+  EXPECT_FALSE(fs::exists(working));
+  EXPECT_STREQ(m_Manager->GetTmpDirectory(), "");
+  EXPECT_EQ(m_Manager->GetFileHistory().GetHistoryFile(0).utf8_string(),
+            (m_Folder / "stamped.xdl").string());
+}
+
+TEST_F(qorVMEManagerTest, UnusableArchivesLeaveAnEmptyProject)
+{
+  struct Case
+  {
+    const char *Name;
+    std::vector<std::pair<std::string, std::string>> Entries;
+    const char *Bytes; ///< written instead of an archive when set
+    std::vector<std::string> Messages;
+  };
+  const Case cases[] = {
+    { "no document",
+      { { "data.vtk", "D" }, { "Case1.XDL", "<XDL" } },
+      nullptr,
+      { "compressed archive is not a valid xdl file!", "Bad or corrupted zxdl file!" } },
+    { "no entries", {}, nullptr, { "Bad or corrupted zxdl file!" } },
+    { "no archive", {}, "not an archive", { "Bad or corrupted zxdl file!" } },
+  };
+  const fs::path archive = m_Folder / "Case1.zxdl";
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.Name);
+    if (c.Bytes)
+    {
+      qorWriteFile(archive, c.Bytes);
+    }
+    else
+    {
+      WriteZip(archive, c.Entries);
+    }
+    Recorder().Boxes.clear();
+    qorLogCapture log;
+    EXPECT_EQ(m_Manager->OpenProject(archive.c_str()), qorVMEManager::PROJECT_FAILED);
+    EXPECT_EQ(BoxMessages(), c.Messages);
+    for (const auto &box : Recorder().Boxes)
+    {
+      EXPECT_EQ(box.Caption, "Information");
+    }
+    qorVMERoot *root = m_Manager->GetRoot();
+    EXPECT_EQ(root->GetNumberOfChildren(), 0);
+    EXPECT_EQ(Stamp(root), "Kavor");
+    EXPECT_TRUE(root->GetTagArray()->IsTagPresent("Creation_Date"));
+    EXPECT_STREQ(m_Manager->GetFileName(), "");
+    EXPECT_STREQ(m_Manager->GetZipFileName(), "");
+    EXPECT_STREQ(m_Manager->GetTmpDirectory(), "");
+    EXPECT_EQ(FilesIn(m_Folder), std::vector<std::string>{ "Case1.zxdl" });
+  }
+
+  // Another letter case of the compressed extension names a plain document.
+  const fs::path upper = m_Folder / "Case2.ZXDL";
+  qorWriteFile(upper, qorReadFile(WriteStampedDocument("Kavor")));
+  Recorder().Boxes.clear();
+  EXPECT_EQ(m_Manager->OpenProject(upper.c_str()), 0);
+  EXPECT_EQ(m_Manager->GetFileName(), upper.string());
+  EXPECT_STREQ(m_Manager->GetTmpDirectory(), "");
+  EXPECT_EQ(m_Manager->GetRoot()->GetNumberOfChildren(), 1);
+}
+
+TEST_F(qorVMEManagerTest, FailedPackingKeepsThePreviousArchive)
+{
+  const fs::path archive = SaveCompressed("Case1");
+  const std::string previous = qorReadFile(archive);
+  const fs::path working = m_Manager->GetTmpDirectory();
+
+  // Two files of one name would come back as one: the archive is not written.
+  fs::create_directories(working / "sub");
+  qorWriteFile(working / "sub" / "Case1.xdl", "other");
+  qorVMEManagerTestNode::Make("B", m_Manager->GetRoot());
+  Recorder().Boxes.clear();
+  EXPECT_EQ(m_Manager->SaveProject(), qorVMEManager::PROJECT_FAILED);
+  EXPECT_EQ(BoxMessages(), std::vector<std::string>{ "Failed to create compressed archive!" });
+  EXPECT_TRUE(m_Manager->IsModified());
+  EXPECT_EQ(qorReadFile(archive), previous);
+  EXPECT_EQ(FilesIn(m_Folder), Sorted({ "Case1.zxdl", working.filename().string() }));
+
+  // Once the folder is fit again the next save packs it; the subfolder goes with the project.
+  fs::remove_all(working / "sub" / "Case1.xdl");
+  Recorder().Boxes.clear();
+  EXPECT_EQ(m_Manager->SaveProject(), qorVMEManager::PROJECT_OK);
+  EXPECT_NE(qorReadFile(archive), previous);
+  EXPECT_TRUE(Recorder().Boxes.empty());
+  qorWriteFile(working / "sub" / "left.vtk", "L");
+  m_Manager.reset();
+  EXPECT_FALSE(fs::exists(working));
+}
+
+TEST_F(qorVMEManagerTest, ANodeStoredInPartIsSavedAndReported)
+{
+  const fs::path archive = SaveCompressed("Case1");
+  const std::string previous = qorReadFile(archive);
+  qorVMEManagerTestNode::Make("partial", m_Manager->GetRoot());
+  qorVMEManagerTestNode::Make("after", m_Manager->GetRoot());
+  Recorder().Boxes.clear();
+  EXPECT_EQ(m_Manager->SaveProject(), qorVMEManager::PROJECT_FAILED);
+  EXPECT_EQ(BoxMessages(), std::vector<std::string>{ "Error during XDL saving\npart lost" });
+  EXPECT_TRUE(m_Manager->IsModified());
+  // The rest of the tree is in the document and in the archive.
+  EXPECT_NE(qorReadFile(m_Manager->GetFileName()).find("Name=\"after\""), std::string::npos);
+  EXPECT_NE(qorReadFile(archive), previous);
+}
+
+TEST_F(qorVMEManagerTest, CompressedProjectSavedElsewhere)
+{
+  const fs::path first = SaveCompressed("Case1");
+  ASSERT_EQ(m_Manager->OpenProject(first.c_str()), 0);
+  const fs::path opened = m_Manager->GetTmpDirectory();
+  const std::string firstBytes = qorReadFile(first);
+
+  // Cancelled: still the same compressed project.
+  m_Chooser.Answer.clear();
+  EXPECT_EQ(m_Manager->SaveProjectAs(), qorVMEManager::PROJECT_FAILED);
+  EXPECT_EQ(m_Manager->GetZipFileName(), first.string());
+  EXPECT_EQ(m_Manager->GetTmpDirectory(), opened.string());
+
+  // Into another archive: a new working folder; the old one and the old archive are left.
+  m_Chooser.Answer = (m_Folder / "Case2.zxdl").string();
+  ASSERT_EQ(m_Manager->SaveProjectAs(), qorVMEManager::PROJECT_OK);
+  const fs::path second = m_Manager->GetTmpDirectory();
+  EXPECT_NE(second, opened);
+  EXPECT_FALSE(fs::exists(opened));
+  EXPECT_EQ(ZipEntries(m_Folder / "Case2.zxdl"), std::vector<std::string>{ "Case2.xdl" });
+  EXPECT_EQ(qorReadFile(first), firstBytes);
+
+  // Into a plain document: no archive and no working folder any more.
+  m_Chooser.Answer = (m_Folder / "Plain.xdl").string();
+  ASSERT_EQ(m_Manager->SaveProjectAs(), qorVMEManager::PROJECT_OK);
+  EXPECT_FALSE(fs::exists(second));
+  EXPECT_STREQ(m_Manager->GetTmpDirectory(), "");
+  EXPECT_STREQ(m_Manager->GetZipFileName(), "");
+  EXPECT_EQ(m_Manager->GetFileName(), (m_Folder / "Plain" / "Plain.xdl").string());
+  EXPECT_EQ(m_Manager->GetRoot()->GetNumberOfChildren(), 1);
+  EXPECT_TRUE(Recorder().Boxes.empty());
+}
+
+TEST_F(qorVMEManagerTest, CompressedProjectNamesNeedNotBeAscii)
+{
+  const fs::path archive = SaveCompressed("Fall Müller");
+  EXPECT_EQ(ZipEntries(archive), std::vector<std::string>{ "Fall Müller.xdl" });
+  ASSERT_EQ(m_Manager->OpenProject(archive.c_str()), 0);
+  EXPECT_EQ(fs::path(m_Manager->GetFileName()).filename().string(), "Fall Müller.xdl");
+  EXPECT_EQ(m_Manager->GetRoot()->GetNumberOfChildren(), 1);
 }

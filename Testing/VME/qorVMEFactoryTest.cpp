@@ -59,6 +59,8 @@ TEST(qorVMEFactory, MakesEachRegisteredClassByName)
     { "qorVMEScalarMatrix", "Scalar Matrix" },
     { "qorVMEAnalog", "EMG scalar data" },
     { "qorVMEScalar", "Scalar" },
+    { "qorVMEGroup", "Group" },
+    { "qorVMEExternalData", "External data." },
   };
   for (const Case &c : cases)
   {
@@ -129,7 +131,9 @@ TEST(qorVMEFactory, NodePicturesWhicheverStartsFirst)
                                 "qorVMEVolumeRGB",
                                 "qorVMEScalarMatrix",
                                 "qorVMEAnalog",
-                                "qorVMEScalar" })
+                                "qorVMEScalar",
+                                "qorVMEGroup",
+                                "qorVMEExternalData" })
   {
     SCOPED_TRACE(typeName);
     EXPECT_TRUE(HasPicture(typeName));

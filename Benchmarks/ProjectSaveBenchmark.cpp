@@ -1,0 +1,293 @@
+#include "qorBenchmark.h"
+
+#include "qorDataVector.h"
+#include "qorFileChooser.h"
+#include "qorFrameworkInitialize.h"
+#include "qorVMEItemVTK.h"
+#include "qorVMEManager.h"
+#include "qorVMERoot.h"
+#include "qorVMEVolumeGray.h"
+
+#include <vtkImageData.h>
+#include <wx/init.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <memory>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+extern char **environ;
+
+namespace fs = std::filesystem;
+
+namespace
+{
+/**
+  The rows' private folder, which also stands in for the user's home, configuration and data
+  folders, so the rows never touch a user's settings; removed at exit.
+*/
+class ProjectBenchmarkFolder
+{
+public:
+  ProjectBenchmarkFolder()
+  {
+    std::string pattern = (fs::temp_directory_path() / "qorProjectBenchmarkXXXXXX").string();
+    m_Path = mkdtemp(pattern.data());
+    for (const char *name : { "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME" })
+    {
+      fs::create_directories(m_Path / name);
+      setenv(name, (m_Path / name).c_str(), 1);
+    }
+  }
+  ~ProjectBenchmarkFolder()
+  {
+    std::error_code ignored;
+    fs::remove_all(m_Path, ignored);
+  }
+  const fs::path &Path() const { return m_Path; }
+
+private:
+  fs::path m_Path;
+};
+
+/** Answers the save dialog with the path set last. */
+class ProjectBenchmarkChooser : public qorFileChooser
+{
+public:
+  std::vector<std::string> Choose(const Request &) override { return { Answer }; }
+  std::string Answer;
+};
+
+/** Everything the rows share, made on first use: folder, framework, chooser, a saved project. */
+struct ProjectBenchmarkState
+{
+  ProjectBenchmarkState()
+  {
+    qorFrameworkInitialize();
+    qorFileChooser::SetChooser(&Chooser);
+    // The bytes the anchors copy and pack: the project as the plain save writes it.
+    Save("reference.xdl");
+    for (const auto &entry : fs::directory_iterator(Folder.Path() / "reference"))
+    {
+      ReferenceFiles.push_back(entry.path().string());
+      ReferenceBytes += fs::file_size(entry.path());
+    }
+    Saving.reset();
+  }
+
+  /** A new project holding the phantom as a grey volume, saved under the name. */
+  void Save(const std::string &name)
+  {
+    Saving = std::make_unique<qorVMEManager>();
+    Saving->AddApplicationStamp("Kavor");
+    Saving->NewProject();
+    qorVMEVolumeGray *volume = qorVMEVolumeGray::New();
+    volume->SetName("CT");
+    volume->SetData(qorBenchmark::Phantom(), 0, qorVMEGeneric::DATA_REFERENCE);
+    if (Saving->GetRoot()->AddChild(volume) != QOR_OK)
+    {
+      std::fprintf(stderr, "the volume was refused\n");
+    }
+    Chooser.Answer = (Folder.Path() / name).string();
+    if (Saving->SaveProject() != qorVMEManager::PROJECT_OK)
+    {
+      std::fprintf(stderr, "saving %s failed\n", name.c_str());
+    }
+  }
+
+  /** Opens the project and reads the volume's data in. */
+  void Reopen(const fs::path &file)
+  {
+    Reopened = std::make_unique<qorVMEManager>();
+    Reopened->AddApplicationStamp("Kavor");
+    if (Reopened->OpenProject(file.c_str()) != 0)
+    {
+      std::fprintf(stderr, "opening %s failed\n", file.c_str());
+      return;
+    }
+    auto *volume = qorVMEGeneric::SafeDownCast(Reopened->GetRoot()->GetFirstChild());
+    auto *item =
+      volume ? qorVMEItemVTK::SafeDownCast(volume->GetDataVector()->GetItemByIndex(0)) : nullptr;
+    if (!item || !item->GetData())
+    {
+      std::fprintf(stderr, "the volume of %s could not be read\n", file.c_str());
+    }
+  }
+
+  /** Drops what the last run left: managers (their working folders) and written files. */
+  void Clean(std::initializer_list<const char *> names)
+  {
+    Saving.reset();
+    Reopened.reset();
+    for (const char *name : names)
+    {
+      fs::remove_all(Folder.Path() / name);
+    }
+  }
+
+  ProjectBenchmarkFolder Folder;
+  std::unique_ptr<wxInitializer> Toolkit = std::make_unique<wxInitializer>();
+  ProjectBenchmarkChooser Chooser;
+  std::unique_ptr<qorVMEManager> Saving;
+  std::unique_ptr<qorVMEManager> Reopened;
+  std::vector<std::string> ReferenceFiles;
+  std::uintmax_t ReferenceBytes = 0;
+};
+
+ProjectBenchmarkState &ProjectBenchmark()
+{
+  static ProjectBenchmarkState state;
+  return state;
+}
+
+/** Runs a program with fixed arguments (no shell); true when it exits with 0. */
+bool RunProjectBenchmarkTool(const std::vector<std::string> &arguments)
+{
+  std::vector<char *> argv;
+  for (const std::string &argument : arguments)
+  {
+    argv.push_back(const_cast<char *>(argument.c_str()));
+  }
+  argv.push_back(nullptr);
+  // The tools' own output would garble the table.
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+  pid_t child = 0;
+  const int spawned = posix_spawnp(&child, argv[0], &quiet, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&quiet);
+  if (spawned != 0)
+  {
+    return false;
+  }
+  int status = 0;
+  return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool ProjectBenchmarkHasZip()
+{
+  static const bool found =
+    RunProjectBenchmarkTool({ "zip", "-v" }) && RunProjectBenchmarkTool({ "unzip", "-v" });
+  return found;
+}
+
+std::string ProjectBenchmarkPath(const char *name)
+{
+  return (ProjectBenchmark().Folder.Path() / name).string();
+}
+
+/** `zip -1` of the reference project into the archive. */
+void ProjectBenchmarkZip(const std::string &archive)
+{
+  std::vector<std::string> arguments{ "zip", "-1", "-q", "-j", archive };
+  const std::vector<std::string> &files = ProjectBenchmark().ReferenceFiles;
+  arguments.insert(arguments.end(), files.begin(), files.end());
+  RunProjectBenchmarkTool(arguments);
+}
+
+std::string ProjectBenchmarkNote(bool zip)
+{
+  std::string note = qorBenchmark::FormatBytes(ProjectBenchmark().ReferenceBytes) + " of project";
+  if (zip && !ProjectBenchmarkHasZip())
+  {
+    note += "; zip or unzip is missing, so the anchor does not pack";
+  }
+  return note;
+}
+
+void AddProjectSaveRows()
+{
+  qorBenchmarkRow plain;
+  plain.Task = "CT project save and reopen, plain";
+  plain.Anchor = "cp";
+  plain.Goal = 1.5;
+  plain.Prepare = []() { ProjectBenchmark().Clean({ "plain", "copy" }); };
+  plain.Ours = []()
+  {
+    ProjectBenchmark().Save("plain.xdl");
+    ProjectBenchmark().Reopen(ProjectBenchmarkPath("plain/plain.xdl"));
+  };
+  plain.AnchorRun = []()
+  {
+    RunProjectBenchmarkTool(
+      { "cp", "-R", ProjectBenchmarkPath("reference"), ProjectBenchmarkPath("copy") });
+  };
+  plain.Note = []() { return ProjectBenchmarkNote(false); };
+  qorBenchmark::Add(plain);
+
+  // The anchor does the same work with the standard tools: copy the bytes, pack, unpack.
+  qorBenchmarkRow compressed;
+  compressed.Task = "CT project save and reopen, compressed";
+  compressed.Anchor = "cp + zip -1 + unzip";
+  compressed.Goal = 1.5;
+  compressed.Prepare = []() {
+    ProjectBenchmark().Clean({ "packed.zxdl", "copy", "copy.zip", "unpacked" });
+  };
+  compressed.Ours = []()
+  {
+    ProjectBenchmark().Save("packed.zxdl");
+    ProjectBenchmark().Reopen(ProjectBenchmarkPath("packed.zxdl"));
+  };
+  compressed.AnchorRun = []()
+  {
+    RunProjectBenchmarkTool(
+      { "cp", "-R", ProjectBenchmarkPath("reference"), ProjectBenchmarkPath("copy") });
+    if (ProjectBenchmarkHasZip())
+    {
+      ProjectBenchmarkZip(ProjectBenchmarkPath("copy.zip"));
+      RunProjectBenchmarkTool({ "unzip",
+                                "-q",
+                                ProjectBenchmarkPath("copy.zip"),
+                                "-d",
+                                ProjectBenchmarkPath("unpacked") });
+    }
+  };
+  compressed.Note = []() { return ProjectBenchmarkNote(true); };
+  qorBenchmark::Add(compressed);
+
+  qorBenchmarkRow packing;
+  packing.Task = "CT project, packing step of the compressed save";
+  packing.Anchor = "zip -1";
+  packing.Goal = 0;
+  packing.Prepare = []() { ProjectBenchmark().Clean({ "ours.zip", "theirs.zip" }); };
+  packing.Ours = []()
+  {
+    std::vector<qorString> files;
+    for (const std::string &file : ProjectBenchmark().ReferenceFiles)
+    {
+      files.emplace_back(file.c_str());
+    }
+    if (!qorVMEManager::MakeZip(ProjectBenchmarkPath("ours.zip").c_str(), files))
+    {
+      std::fprintf(stderr, "packing failed\n");
+    }
+  };
+  packing.AnchorRun = []()
+  {
+    if (ProjectBenchmarkHasZip())
+    {
+      ProjectBenchmarkZip(ProjectBenchmarkPath("theirs.zip"));
+    }
+  };
+  packing.Note = [packOurs = packing.Ours, packTheirs = packing.AnchorRun]()
+  {
+    packOurs();
+    packTheirs();
+    std::error_code error;
+    const auto ours = fs::file_size(ProjectBenchmarkPath("ours.zip"), error);
+    std::error_code anchorError;
+    const auto theirs = fs::file_size(ProjectBenchmarkPath("theirs.zip"), anchorError);
+    return ProjectBenchmarkNote(true) + "; archive " + qorBenchmark::FormatBytes(error ? 0 : ours) +
+           ", anchor's " + qorBenchmark::FormatBytes(anchorError ? 0 : theirs);
+  };
+  qorBenchmark::Add(packing);
+}
+} // namespace
+
+QOR_BENCHMARK_ROWS(AddProjectSaveRows);
