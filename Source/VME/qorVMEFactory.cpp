@@ -21,6 +21,7 @@
 #include "qorVMELandmarkCloud.h"
 #include "qorVMEMeter.h"
 #include "qorVMEPointSet.h"
+#include "qorVMERawMotionData.h"
 #include "qorVMERoot.h"
 #include "qorVMEScalar.h"
 #include "qorVMEScalarMatrix.h"
@@ -111,6 +112,10 @@ qorVMEFactory::qorVMEFactory()
   RegisterNode("qorVMEGroup", "Group", &Make<qorVMEGroup>, qorVMEGroup::GetIcon());
   RegisterNode(
     "qorVMEExternalData", "External data.", &Make<qorVMEExternalData>, qorVMEGroup::GetIcon());
+  RegisterNode("qorVMERawMotionData",
+               "Raw Motion Data",
+               &Make<qorVMERawMotionData>,
+               qorVMEGroup::GetIcon());
 }
 
 qorVMEFactory *qorVMEFactory::GetInstance()

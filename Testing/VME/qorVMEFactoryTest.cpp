@@ -61,6 +61,7 @@ TEST(qorVMEFactory, MakesEachRegisteredClassByName)
     { "qorVMEScalar", "Scalar" },
     { "qorVMEGroup", "Group" },
     { "qorVMEExternalData", "External data." },
+    { "qorVMERawMotionData", "Raw Motion Data" },
   };
   for (const Case &c : cases)
   {
@@ -133,7 +134,8 @@ TEST(qorVMEFactory, NodePicturesWhicheverStartsFirst)
                                 "qorVMEAnalog",
                                 "qorVMEScalar",
                                 "qorVMEGroup",
-                                "qorVMEExternalData" })
+                                "qorVMEExternalData",
+                                "qorVMERawMotionData" })
   {
     SCOPED_TRACE(typeName);
     EXPECT_TRUE(HasPicture(typeName));
