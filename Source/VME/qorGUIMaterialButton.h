@@ -1,6 +1,7 @@
 #ifndef qorGUIMaterialButton_h
 #define qorGUIMaterialButton_h
 
+#include "qorIds.h"
 #include "qorObserver.h"
 #include "qorObserverPointer.h"
 #include "qorServiceClient.h"
@@ -25,7 +26,7 @@ public:
   /** The request to choose the material of the node the event carries. */
   static constexpr int ID_CHOOSE_MATERIAL = 10097;
   /** The picture button's event id. */
-  static constexpr int ID_MATERIAL_BUTTON = 13233;
+  static constexpr int ID_MATERIAL_BUTTON = MINID;
 
   /** The node's "MaterialAttributes", made when the node has none, shown in a new panel. */
   qorGUIMaterialButton(qorVME *node, qorObserver *listener = nullptr);
