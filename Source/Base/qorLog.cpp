@@ -100,6 +100,18 @@ bool qorEquals(double a, double b)
   return std::fabs(a - b) <= std::fabs(a / 1e15);
 }
 
+bool qorEquals(const double *a, const double *b, int count)
+{
+  for (int i = 0; i < count; ++i)
+  {
+    if (!qorEquals(a[i], b[i]))
+    {
+      return false;
+    }
+  }
+  return true;
+}
+
 void qorSleep(int milliseconds)
 {
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));

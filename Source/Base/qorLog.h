@@ -20,6 +20,8 @@ void qorMessage(const char *format, ...) QOR_PRINTF_FORMAT(1, 2);
 
 /** True when |a - b| <= |a / 1e15|: the tolerance is relative to the first argument only. */
 bool qorEquals(double a, double b);
+/** True when the first `count` values of both arrays are equal under `qorEquals`. */
+bool qorEquals(const double *a, const double *b, int count);
 /** Suspends the calling thread. */
 void qorSleep(int milliseconds);
 /** Lets the GUI process pending events, unless a yield is already running. */

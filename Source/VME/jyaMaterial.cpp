@@ -105,28 +105,20 @@ bool jyaMaterial::Equals(const qorAttribute *other) const
   }
   // Within the 16 digits a document keeps, as poses compare: a material read back from its
   // project equals the one saved.
-  const auto same = [](const double *a, const double *b, int n)
-  {
-    for (int i = 0; i < n; ++i)
-    {
-      if (!qorEquals(a[i], b[i]))
-      {
-        return false;
-      }
-    }
-    return true;
-  };
   const jyaMaterial &m = *material;
-  return m_MaterialName == m.m_MaterialName && same(&m_Value, &m.m_Value, 1) &&
-         same(m_Ambient, m.m_Ambient, 3) && same(&m_AmbientIntensity, &m.m_AmbientIntensity, 1) &&
-         same(m_Diffuse, m.m_Diffuse, 3) && same(&m_DiffuseIntensity, &m.m_DiffuseIntensity, 1) &&
-         same(m_Specular, m.m_Specular, 3) &&
-         same(&m_SpecularIntensity, &m.m_SpecularIntensity, 1) &&
-         same(&m_SpecularPower, &m.m_SpecularPower, 1) && same(&m_Opacity, &m.m_Opacity, 1) &&
-         m_TextureID == m.m_TextureID && same(m_HueRange, m.m_HueRange, 2) &&
-         same(m_SaturationRange, m.m_SaturationRange, 2) && same(m_TableRange, m.m_TableRange, 2) &&
-         m_NumValues == m.m_NumValues && same(&m_Representation, &m.m_Representation, 1) &&
-         m_MaterialType == m.m_MaterialType && m_TextureMappingMode == m.m_TextureMappingMode;
+  return m_MaterialName == m.m_MaterialName && qorEquals(m_Value, m.m_Value) &&
+         qorEquals(m_Ambient, m.m_Ambient, 3) &&
+         qorEquals(m_AmbientIntensity, m.m_AmbientIntensity) &&
+         qorEquals(m_Diffuse, m.m_Diffuse, 3) &&
+         qorEquals(m_DiffuseIntensity, m.m_DiffuseIntensity) &&
+         qorEquals(m_Specular, m.m_Specular, 3) &&
+         qorEquals(m_SpecularIntensity, m.m_SpecularIntensity) &&
+         qorEquals(m_SpecularPower, m.m_SpecularPower) && qorEquals(m_Opacity, m.m_Opacity) &&
+         m_TextureID == m.m_TextureID && qorEquals(m_HueRange, m.m_HueRange, 2) &&
+         qorEquals(m_SaturationRange, m.m_SaturationRange, 2) &&
+         qorEquals(m_TableRange, m.m_TableRange, 2) && m_NumValues == m.m_NumValues &&
+         qorEquals(m_Representation, m.m_Representation) && m_MaterialType == m.m_MaterialType &&
+         m_TextureMappingMode == m.m_TextureMappingMode;
 }
 
 void jyaMaterial::UpdateProp()

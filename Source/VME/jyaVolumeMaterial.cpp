@@ -133,22 +133,12 @@ bool jyaVolumeMaterial::Equals(const qorAttribute *other) const
     return false;
   }
   // Within the 16 digits a document keeps, as poses compare.
-  const auto same = [](const double *a, const double *b, int n)
-  {
-    for (int i = 0; i < n; ++i)
-    {
-      if (!qorEquals(a[i], b[i]))
-      {
-        return false;
-      }
-    }
-    return true;
-  };
   const jyaVolumeMaterial &m = *material;
-  return m_MaterialName == m.m_MaterialName && same(&m_Level_LUT, &m.m_Level_LUT, 1) &&
-         same(&m_Window_LUT, &m.m_Window_LUT, 1) && same(m_HueRange, m.m_HueRange, 2) &&
-         same(m_SaturationRange, m.m_SaturationRange, 2) && same(m_TableRange, m.m_TableRange, 2) &&
-         same(&m_GammaCorrection, &m.m_GammaCorrection, 1) &&
+  return m_MaterialName == m.m_MaterialName && qorEquals(m_Level_LUT, m.m_Level_LUT) &&
+         qorEquals(m_Window_LUT, m.m_Window_LUT) && qorEquals(m_HueRange, m.m_HueRange, 2) &&
+         qorEquals(m_SaturationRange, m.m_SaturationRange, 2) &&
+         qorEquals(m_TableRange, m.m_TableRange, 2) &&
+         qorEquals(m_GammaCorrection, m.m_GammaCorrection) &&
          m_InterpolationType == m.m_InterpolationType && m_Shade == m.m_Shade &&
          m_NumValues == m.m_NumValues;
 }

@@ -14,17 +14,12 @@
 // Headers that bring ITK in come after every other header.
 #include "qorStentModel.h"
 
-#if defined(__clang__)
-#define QOR_ITK_UNDER_CLANG
-#pragma push_macro("__clang__")
-#undef __clang__
-#endif
+#include "qorITKHeadersBegin.h"
+
 #include <itkPolygonCell.h>
 #include <itkSimplexMeshGeometry.h>
-#if defined(QOR_ITK_UNDER_CLANG)
-#pragma pop_macro("__clang__")
-#undef QOR_ITK_UNDER_CLANG
-#endif
+
+#include "qorITKHeadersEnd.h"
 
 namespace
 {

@@ -7,18 +7,13 @@
 
 class vtkPolyData;
 
-// The ITK headers come last, guarded for clang (see qorDataPipeCustomSegmentationVolume.cpp);
+// The ITK headers come last, guarded for clang (see qorITKHeadersBegin.h);
 // sources include this header after all their other headers.
-#if defined(__clang__)
-#define QOR_ITK_UNDER_CLANG
-#pragma push_macro("__clang__")
-#undef __clang__
-#endif
+#include "qorITKHeadersBegin.h"
+
 #include <itkSimplexMesh.h>
-#if defined(QOR_ITK_UNDER_CLANG)
-#pragma pop_macro("__clang__")
-#undef QOR_ITK_UNDER_CLANG
-#endif
+
+#include "qorITKHeadersEnd.h"
 
 /**
   The geometry of an expandable stent along a centre line: rings of vertices around sample

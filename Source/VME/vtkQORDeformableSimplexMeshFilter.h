@@ -11,19 +11,14 @@ class vtkCellArray;
 class vtkPolyData;
 struct KdTree;
 
-// The ITK headers come last, guarded for clang (see qorDataPipeCustomSegmentationVolume.cpp);
+// The ITK headers come last, guarded for clang (see qorITKHeadersBegin.h);
 // sources include this header after all their other headers.
-#if defined(__clang__)
-#define QOR_ITK_UNDER_CLANG
-#pragma push_macro("__clang__")
-#undef __clang__
-#endif
+#include "qorITKHeadersBegin.h"
+
 #include <itkDeformableSimplexMesh3DFilter.h>
 #include <itkSimplexMesh.h>
-#if defined(QOR_ITK_UNDER_CLANG)
-#pragma pop_macro("__clang__")
-#undef QOR_ITK_UNDER_CLANG
-#endif
+
+#include "qorITKHeadersEnd.h"
 
 /**
   Deploys a stent's simplex mesh against a vessel wall. Each iteration an expansion front

@@ -1,3 +1,4 @@
+#include "qorPolylineTestHelpers.h"
 #include "qorResult.h"
 #include "qorTestRecorders.h"
 
@@ -21,22 +22,6 @@
 
 namespace
 {
-/** A polyline through the points, as one line cell. */
-vtkSmartPointer<vtkPolyData> qorStentModelTestLine(const std::vector<std::array<double, 3>> &points)
-{
-  vtkNew<vtkPoints> coordinates;
-  vtkNew<vtkCellArray> lines;
-  lines->InsertNextCell(static_cast<int>(points.size()));
-  for (const std::array<double, 3> &p : points)
-  {
-    lines->InsertCellPoint(coordinates->InsertNextPoint(p.data()));
-  }
-  auto line = vtkSmartPointer<vtkPolyData>::New();
-  line->SetPoints(coordinates);
-  line->SetLines(lines);
-  return line;
-}
-
 /** Generates the design the stent node would choose; the routine's result. */
 int qorStentModelTestGenerate(qorStentModel &model)
 {
@@ -502,7 +487,7 @@ TEST(qorStentModel, SamplesTheCentreLineAtTheLayoutsDistances)
     model.SetLinkLength(1.0);
     model.SetStentType(design == 2 ? 2 : 0);
     model.SetStentConfiguration(design == 1 ? 0 : 1);
-    ASSERT_EQ(model.SetCenterLine(qorStentModelTestLine(arc)), QOR_OK);
+    ASSERT_EQ(model.SetCenterLine(qorMakeTestPolyline(arc)), QOR_OK);
     ASSERT_EQ(qorStentModelTestGenerate(model), QOR_OK) << design;
     const std::vector<std::array<double, 3>> &p = model.GetSamples();
     EXPECT_EQ(p[2], arc[0]) << design;
@@ -556,7 +541,7 @@ TEST(qorStentModel, FollowsTheCentreLineInEveryDirection)
   }
   qorStentModel model;
   model.SetLinkLength(1.0);
-  ASSERT_EQ(model.SetCenterLine(qorStentModelTestLine(line)), QOR_OK);
+  ASSERT_EQ(model.SetCenterLine(qorMakeTestPolyline(line)), QOR_OK);
   ASSERT_EQ(model.CreateRingStent(), QOR_OK);
   const qorStentModel::MeshType::PointType v = model.GetSimplexMesh()->GetPoint(2 * 16 * 3);
   EXPECT_NEAR(v[0], 0.5, 1e-12);
@@ -567,7 +552,7 @@ TEST(qorStentModel, FollowsTheCentreLineInEveryDirection)
   qorStentModel shortLine;
   shortLine.SetLinkLength(1.0);
   ASSERT_EQ(
-    shortLine.SetCenterLine(qorStentModelTestLine({ { 0, 0, 0 }, { 1, 0, 0 }, { 2, 0, 0 } })),
+    shortLine.SetCenterLine(qorMakeTestPolyline({ { 0, 0, 0 }, { 1, 0, 0 }, { 2, 0, 0 } })),
     QOR_OK);
   ASSERT_EQ(shortLine.CreateRingStent(), QOR_OK);
   qorStentModel axis;
@@ -579,8 +564,8 @@ TEST(qorStentModel, FollowsTheCentreLineInEveryDirection)
   }
 
   // Lines without three points, or without a direction, are refused and the last one kept.
-  EXPECT_EQ(model.SetCenterLine(qorStentModelTestLine({ { 0, 0, 0 }, { 1, 0, 0 } })), QOR_ERROR);
-  EXPECT_EQ(model.SetCenterLine(qorStentModelTestLine({ { 1, 1, 1 }, { 1, 1, 1 }, { 1, 1, 1 } })),
+  EXPECT_EQ(model.SetCenterLine(qorMakeTestPolyline({ { 0, 0, 0 }, { 1, 0, 0 } })), QOR_ERROR);
+  EXPECT_EQ(model.SetCenterLine(qorMakeTestPolyline({ { 1, 1, 1 }, { 1, 1, 1 }, { 1, 1, 1 } })),
             QOR_ERROR);
   EXPECT_EQ(model.SetCenterLine(vtkNew<vtkPolyData>()), QOR_ERROR);
   ASSERT_EQ(model.CreateRingStent(), QOR_OK);

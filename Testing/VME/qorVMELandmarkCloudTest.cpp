@@ -6,6 +6,7 @@
 #include "qorGUITestHelpers.h"
 #include "qorIdFactory.h"
 #include "qorMatrix.h"
+#include "qorSmartPointer.h"
 #include "qorTagArray.h"
 #include "qorTestRecorders.h"
 #include "qorTransform.h"
@@ -264,7 +265,8 @@ TEST(qorVMELandmarkCloud, NearestOfEqualDistancesIsTheFirst)
   scene.Add("right", 1);
   const double middle[3] = { 0, 0, 0 };
   EXPECT_STREQ(scene.Cloud->GetNearestLandmark(middle, false)->GetName(), "left");
-  EXPECT_EQ(qorVMELandmarkCloud::New()->GetNearestLandmark(middle, false), nullptr);
+  const qorSmartPointer<qorVMELandmarkCloud> empty = qorVMELandmarkCloud::New();
+  EXPECT_EQ(empty->GetNearestLandmark(middle, false), nullptr);
 }
 
 TEST(qorVMELandmarkCloud, TellsRadiusAndResolutionChanges)

@@ -2,6 +2,7 @@
 
 #include "qorEvent.h"
 #include "qorGUITestHelpers.h"
+#include "qorPolylineTestHelpers.h"
 #include "qorTagArray.h"
 #include "qorTestFiles.h"
 #include "qorTestRecorders.h"
@@ -59,22 +60,6 @@ public:
 };
 
 using qorStentPoints = std::vector<std::array<double, 3>>;
-
-/** One polyline cell through the points. */
-vtkSmartPointer<vtkPolyData> qorStentTestLine(const qorStentPoints &points)
-{
-  vtkNew<vtkPoints> coordinates;
-  vtkNew<vtkCellArray> lines;
-  lines->InsertNextCell(static_cast<int>(points.size()));
-  for (const std::array<double, 3> &p : points)
-  {
-    lines->InsertCellPoint(coordinates->InsertNextPoint(p.data()));
-  }
-  auto line = vtkSmartPointer<vtkPolyData>::New();
-  line->SetPoints(coordinates);
-  line->SetLines(lines);
-  return line;
-}
 
 /** Points 0 .. n - 1 along y, one apart. */
 qorStentPoints qorStentTestAlongY(int n)
@@ -155,7 +140,7 @@ protected:
 
 TEST(qorVMEStent, ExtendsAndCropsPolylines)
 {
-  vtkSmartPointer<vtkPolyData> line = qorStentTestLine({ { 0, 0, 0 }, { 1, 0, 0 }, { 2, 0, 0 } });
+  vtkSmartPointer<vtkPolyData> line = qorMakeTestPolyline({ { 0, 0, 0 }, { 1, 0, 0 }, { 2, 0, 0 } });
   vtkNew<vtkPolyData> extended;
   qorVMEStent::ExtendPolyline(line, 2.0, extended);
   EXPECT_EQ(qorStentTestPointsOf(extended),
@@ -165,7 +150,7 @@ TEST(qorVMEStent, ExtendsAndCropsPolylines)
   EXPECT_EQ(extended->GetLines()->GetCellSize(0), 6);
 
   // A bend goes on as the quadratic through the last three points.
-  vtkSmartPointer<vtkPolyData> bend = qorStentTestLine({ { 0, 0, 0 }, { 1, 1, 0 }, { 2, 4, 0 } });
+  vtkSmartPointer<vtkPolyData> bend = qorMakeTestPolyline({ { 0, 0, 0 }, { 1, 1, 0 }, { 2, 4, 0 } });
   qorVMEStent::ExtendPolyline(bend, 1.5, extended);
   EXPECT_EQ(qorStentTestPointsOf(extended),
             (qorStentPoints{ { 0, 0, 0 }, { 1, 1, 0 }, { 2, 4, 0 }, { 3, 9, 0 }, { 4, 16, 0 } }));
@@ -173,7 +158,7 @@ TEST(qorVMEStent, ExtendsAndCropsPolylines)
   // Nothing to extend: a copy.
   qorVMEStent::ExtendPolyline(line, 1.0, extended);
   EXPECT_EQ(extended->GetNumberOfPoints(), 3);
-  vtkSmartPointer<vtkPolyData> two = qorStentTestLine({ { 0, 0, 0 }, { 1, 0, 0 } });
+  vtkSmartPointer<vtkPolyData> two = qorMakeTestPolyline({ { 0, 0, 0 }, { 1, 0, 0 } });
   qorVMEStent::ExtendPolyline(two, 2.0, extended);
   EXPECT_EQ(extended->GetNumberOfPoints(), 2);
 
@@ -293,9 +278,9 @@ TEST_F(qorStentNodeTest, NestedCrownsBendAtTheirTips)
 TEST_F(qorStentNodeTest, FollowsTheTaggedCentreLineAndVessel)
 {
   qorVMEGeneric *line =
-    AddData(qorStentTestLine(qorStentTestAlongY(40)), "centre line", "KT9V_CENTER_LINE");
+    AddData(qorMakeTestPolyline(qorStentTestAlongY(40)), "centre line", "KT9V_CENTER_LINE");
   qorVMEGeneric *vessel =
-    AddData(qorStentTestLine({ { 5, 0, 0 }, { 5, 1, 0 }, { 5, 2, 0 } }), "vessel", "KT9V_VESSEL");
+    AddData(qorMakeTestPolyline({ { 5, 0, 0 }, { 5, 1, 0 }, { 5, 2, 0 } }), "vessel", "KT9V_VESSEL");
   qorVMEStent *stent = AddStent();
   Update(stent);
   EXPECT_TRUE(m_Chooser.Titles.empty());
@@ -310,7 +295,7 @@ TEST_F(qorStentNodeTest, FollowsTheTaggedCentreLineAndVessel)
 
   // A start position moves the stent along the line.
   vtkNew<vtkPolyData> moved;
-  moved->DeepCopy(qorStentTestLine(qorStentTestAlongY(40)));
+  moved->DeepCopy(qorMakeTestPolyline(qorStentTestAlongY(40)));
   stent->SetStartPosition(5);
   stent->SetCenterLinePolyData(moved);
   Update(stent);
@@ -319,7 +304,7 @@ TEST_F(qorStentNodeTest, FollowsTheTaggedCentreLineAndVessel)
   // A line of two points is refused, once however often it is offered; the stent stays on
   // the last one.
   qorLogCapture log;
-  vtkSmartPointer<vtkPolyData> two = qorStentTestLine({ { 0, 0, 0 }, { 0, 0, 1 } });
+  vtkSmartPointer<vtkPolyData> two = qorMakeTestPolyline({ { 0, 0, 0 }, { 0, 0, 1 } });
   stent->SetCenterLinePolyData(two);
   stent->SetCenterLinePolyData(two);
   const std::string text = log.Text();
@@ -332,7 +317,7 @@ TEST_F(qorStentNodeTest, FollowsTheTaggedCentreLineAndVessel)
 
 TEST_F(qorStentNodeTest, OnlyTheButtonsAskForNodes)
 {
-  qorVMEGeneric *line = AddData(qorStentTestLine(qorStentTestAlongY(30)), "centre line");
+  qorVMEGeneric *line = AddData(qorMakeTestPolyline(qorStentTestAlongY(30)), "centre line");
   qorVMEStent *stent = AddStent();
   qorTestFrame frame;
   stent->GetGui();
@@ -411,7 +396,7 @@ TEST_F(qorStentNodeTest, ParameterRowsRegenerateButThePrintButtonDoesNot)
 TEST_F(qorStentNodeTest, StoresAndRestoresItsParametersAndDeployedShape)
 {
   qorStentPoints shape(2000, { 7, 8, 9 });
-  qorVMEGeneric *deployed = AddData(qorStentTestLine(shape), "deployed");
+  qorVMEGeneric *deployed = AddData(qorMakeTestPolyline(shape), "deployed");
   qorVMEStent *stent = AddStent();
   stent->SetModelName("model");
   stent->SetCompanyName("company");
@@ -485,7 +470,7 @@ TEST_F(qorStentNodeTest, CountsTheTubesByStentType)
 
 TEST_F(qorStentNodeTest, RefusesTubeListsThatDisagreeWithTheCrowns)
 {
-  qorVMEGeneric *deployed = AddData(qorStentTestLine(qorStentTestAlongY(10)), "deployed");
+  qorVMEGeneric *deployed = AddData(qorMakeTestPolyline(qorStentTestAlongY(10)), "deployed");
   qorVMEStent *stent = AddStent();
   Update(stent);
   stent->SetDeployedNode(deployed);
@@ -525,7 +510,7 @@ TEST_F(qorStentNodeTest, RefusesTubeListsThatDisagreeWithTheCrowns)
 TEST_F(qorStentNodeTest, DeepCopiesTheNodeAndTheStent)
 {
   qorVMEGeneric *line =
-    AddData(qorStentTestLine(qorStentTestAlongY(40)), "centre line", "KT9V_CENTER_LINE");
+    AddData(qorMakeTestPolyline(qorStentTestAlongY(40)), "centre line", "KT9V_CENTER_LINE");
   qorVMEStent *stent = AddStent();
   stent->GetTagArray()->SetTag("Kind", "bare", qorTagItem::STRING);
   stent->SetCrownLength(2.0);

@@ -27,21 +27,14 @@
 #include <stdexcept>
 #include <type_traits>
 
-// Debian's ITK 5.2 knows only GCC in its compiler detection; a clang build (the fuzz targets)
-// reads ITK's headers as the GCC that clang also claims to be.
-#if defined(__clang__)
-#define QOR_ITK_UNDER_CLANG
-#pragma push_macro("__clang__")
-#undef __clang__
-#endif
+#include "qorITKHeadersBegin.h"
+
 #include <itkConnectedThresholdImageFilter.h>
 #include <itkImage.h>
 #include <itkVTKImageExport.h>
 #include <itkVTKImageImport.h>
-#if defined(QOR_ITK_UNDER_CLANG)
-#pragma pop_macro("__clang__")
-#undef QOR_ITK_UNDER_CLANG
-#endif
+
+#include "qorITKHeadersEnd.h"
 
 namespace
 {

@@ -1,0 +1,341 @@
+#include "qorInteractor2DDistance.h"
+
+#include "qorDeviceButtonsPadMouse.h"
+#include "qorEventInteraction.h"
+#include "vtkQORTextActorMeter.h"
+
+#include <vtkActor2D.h>
+#include <vtkLine.h>
+#include <vtkLineSource.h>
+#include <vtkMath.h>
+#include <vtkProperty2D.h>
+#include <vtkRenderer.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+int s_qorInteractor2DDistanceClickCounter = 0;
+/** The first line's first point minus its second: drags the parallel line. */
+double s_qorInteractor2DDistanceLineOffset[3] = { 0, 0, 0 };
+} // namespace
+
+qorInteractor2DDistance::qorInteractor2DDistance()
+{
+  m_Line1.Actor->GetProperty()->SetColor(1, 0, 0);
+  m_Line2.Actor->GetProperty()->SetColor(1, 0, 0);
+}
+
+qorInteractor2DDistance::~qorInteractor2DDistance()
+{
+  // The state is the class's: a measure left unfinished here must not confuse the next
+  // interactor's first press.
+  if (m_Labels.size() > m_Measures.size())
+  {
+    s_qorInteractor2DDistanceClickCounter = 0;
+  }
+}
+
+int qorInteractor2DDistance::GetClickCounter()
+{
+  return s_qorInteractor2DDistanceClickCounter;
+}
+
+void qorInteractor2DDistance::SetMeasureType(int type)
+{
+  m_MeasureType = type == DISTANCE_BETWEEN_LINES ? DISTANCE_BETWEEN_LINES : DISTANCE_BETWEEN_POINTS;
+}
+
+void qorInteractor2DDistance::SetColor(double r, double g, double b)
+{
+  m_Color[0] = r;
+  m_Color[1] = g;
+  m_Color[2] = b;
+}
+
+double qorInteractor2DDistance::GetLastDistance() const
+{
+  return m_Distances.empty() ? 0 : m_Distances.back();
+}
+
+void qorInteractor2DDistance::SetDragging(qorEventInteraction *)
+{
+  m_ButtonHeld = true;
+}
+
+void qorInteractor2DDistance::ForwardButtonUp(qorEventInteraction *)
+{
+  m_ButtonHeld = false;
+}
+
+void qorInteractor2DDistance::OnLeftButtonDown(qorEventInteraction *event)
+{
+  const double x = event->GetX();
+  const double y = event->GetY();
+  Notify(CAMERA_UPDATE);
+  if (m_MeasureEnded)
+  {
+    RemoveMeter();
+  }
+  if (!m_Mouse)
+  {
+    m_Mouse = qorDeviceButtonsPadMouse::SafeDownCast(SendingDevice(event));
+  }
+  ChooseRenderer(true);
+  m_ParallelView = IsParallel();
+  if (!m_ParallelView)
+  {
+    return;
+  }
+  SetDragging(event);
+  TrackMeasurePoint(x, y);
+  m_MeasureRenderer = m_Renderer;
+  m_SegmentDragging = true;
+}
+
+void qorInteractor2DDistance::OnLeftButtonUp(qorEventInteraction *event)
+{
+  m_SecondLineArmed = false;
+  m_SegmentDragging = false;
+  ForwardButtonUp(event);
+  // A release ends a measure in progress; after an abandoned one it starts none.
+  if (!m_ParallelView || s_qorInteractor2DDistanceClickCounter == 0)
+  {
+    return;
+  }
+  TrackMeasurePoint(event->GetX(), event->GetY());
+  if (m_MeasureEnded && m_MeasureCompleted)
+  {
+    ComputeDistance();
+    m_MeasureCompleted = false;
+  }
+}
+
+void qorInteractor2DDistance::OnMove(qorEventInteraction *event)
+{
+  if (m_ButtonHeld && m_ParallelView && (m_SegmentDragging || m_SecondLineArmed))
+  {
+    TrackMeasurePoint(event->GetX(), event->GetY());
+  }
+}
+
+void qorInteractor2DDistance::TrackMeasurePoint(double x, double y)
+{
+  if (!ChooseRenderer(true))
+  {
+    return;
+  }
+  double p[3];
+  DisplayToWorld(x, y, p);
+  int &counter = s_qorInteractor2DDistanceClickCounter;
+  double *offset = s_qorInteractor2DDistanceLineOffset;
+  const bool lines = m_MeasureType == DISTANCE_BETWEEN_LINES;
+  switch (counter)
+  {
+    case 0:
+      m_MeasureEnded = false;
+      AppendLabel();
+      m_Distance = 0;
+      m_Renderer->RemoveActor2D(m_Line2.Actor);
+      m_Line1.Source->SetPoint1(p);
+      m_Line1.Source->SetPoint2(p);
+      m_Line1.Source->Update();
+      m_Renderer->AddActor2D(m_Line1.Actor);
+      counter = 1;
+      break;
+    case 1:
+      if (m_SegmentDragging)
+      {
+        m_Line1.Source->SetPoint2(p);
+        m_Line1.Source->Update();
+        if (!lines)
+        {
+          ComputeDistance();
+        }
+        break;
+      }
+      if (lines)
+      {
+        counter = 2;
+        m_SecondLineArmed = true;
+        break;
+      }
+      m_Line2.Source->SetPoint1(p);
+      m_Line2.Source->SetPoint2(p);
+      m_Line2.Source->Update();
+      m_Renderer->AddActor2D(m_Line2.Actor);
+      counter = 2;
+      m_MeasureEnded = true;
+      PlaceLastLabel(FormatValue("%.2f", m_Distance), p);
+      RenderWindowOf(m_MeasureRenderer);
+      break;
+    case 2:
+      if (m_Renderer.Get() != m_MeasureRenderer.Get())
+      {
+        // Abandoned: the first line goes, and its label with it.
+        if (lines && m_MeasureRenderer)
+        {
+          m_MeasureRenderer->RemoveActor2D(m_Line1.Actor);
+          RenderWindowOf(m_MeasureRenderer);
+          DropPendingLabel();
+          counter = 0;
+        }
+        break;
+      }
+      if (lines && m_SecondLineArmed)
+      {
+        double a1[3], a2[3];
+        m_Line1.Source->GetPoint1(a1);
+        m_Line1.Source->GetPoint2(a2);
+        m_Line2.Source->SetPoint1(a1);
+        m_Line2.Source->SetPoint2(a2);
+        vtkMath::Subtract(a1, a2, offset);
+        m_Line2.Source->Update();
+        m_Renderer->AddActor2D(m_Line2.Actor);
+        counter = 3;
+      }
+      break;
+    case 3:
+      if (!lines)
+      {
+        break;
+      }
+      if (m_SecondLineArmed)
+      {
+        m_Line2.Source->SetPoint2(p);
+        m_Line2.Source->SetPoint1(p[0] + offset[0], p[1] + offset[1], p[2] + offset[2]);
+        m_Line2.Source->Update();
+      }
+      else
+      {
+        m_MeasureEnded = true;
+      }
+      break;
+    default:
+      break;
+  }
+  if (lines && counter > 2)
+  {
+    ComputeDistance();
+    double a1[3], a2[3], b1[3], b2[3], anchor[3];
+    m_Line1.Source->GetPoint1(a1);
+    m_Line1.Source->GetPoint2(a2);
+    m_Line2.Source->GetPoint1(b1);
+    m_Line2.Source->GetPoint2(b2);
+    for (int i = 0; i < 3; ++i)
+    {
+      anchor[i] = m_Distance > 0.15 ? (a1[i] + a2[i] + b1[i] + b2[i]) / 4 : a2[i];
+    }
+    PlaceLastLabel(FormatValue("%.2f", m_Distance), anchor);
+  }
+  if (m_MeasureEnded && counter != 0)
+  {
+    counter = 0;
+    ComputeDistance();
+    double a1[3], a2[3], b1[3], b2[3];
+    m_Line1.Source->GetPoint1(a1);
+    m_Line1.Source->GetPoint2(a2);
+    if (lines)
+    {
+      m_Line2.Source->GetPoint1(b1);
+      m_Line2.Source->GetPoint2(b2);
+    }
+    else
+    {
+      std::copy(a2, a2 + 3, b1);
+      std::copy(a2, a2 + 3, b2);
+    }
+    StoreMeasure({ MakeFinishedLine(a1, a2, m_Color), MakeFinishedLine(b1, b2, m_Color) });
+    m_Distances.push_back(m_Distance);
+    m_MeasureKinds.push_back(DISTANCE_KIND);
+    m_MeasureCompleted = true;
+    RemoveWorkingActors(m_Renderer);
+  }
+  RenderWindowOf(m_Renderer);
+}
+
+void qorInteractor2DDistance::ComputeDistance()
+{
+  double a1[3], a2[3];
+  m_Line1.Source->GetPoint1(a1);
+  m_Line1.Source->GetPoint2(a2);
+  if (m_MeasureType == DISTANCE_BETWEEN_LINES)
+  {
+    double b1[3];
+    m_Line2.Source->GetPoint1(b1);
+    // Rounding can leave the squared distance of a point on the line slightly below 0.
+    m_Distance = std::sqrt(std::max(0.0, vtkLine::DistanceToLine(b1, a1, a2)));
+  }
+  else
+  {
+    m_Distance = std::sqrt(vtkMath::Distance2BetweenPoints(a1, a2));
+  }
+  NotifyValue(DISTANCE_KIND, m_Distance);
+}
+
+void qorInteractor2DDistance::SetManualDistance(double d)
+{
+  if (d <= 0 || m_Distances.empty() || m_Distances.back() == 0)
+  {
+    return;
+  }
+  const double k = d / m_Distances.back();
+  Measure &last = m_Measures.back();
+  auto *first = vtkLineSource::SafeDownCast(last.Pieces[0].Source);
+  auto *second = vtkLineSource::SafeDownCast(last.Pieces[1].Source);
+  double a1[3], a2[3], b1[3], b2[3];
+  first->GetPoint1(a1);
+  first->GetPoint2(a2);
+  second->GetPoint1(b1);
+  second->GetPoint2(b2);
+  if (m_MeasureType == DISTANCE_BETWEEN_LINES)
+  {
+    for (int i = 0; i < 3; ++i)
+    {
+      b1[i] = a1[i] + k * (b1[i] - a1[i]);
+      b2[i] = a2[i] + k * (b2[i] - a2[i]);
+    }
+    second->SetPoint1(b1);
+    second->SetPoint2(b2);
+    second->Update();
+  }
+  else
+  {
+    for (int i = 0; i < 3; ++i)
+    {
+      a2[i] = a1[i] + k * (a2[i] - a1[i]);
+    }
+    first->SetPoint2(a2);
+    first->Update();
+  }
+  if (m_Labels.size() >= m_Measures.size())
+  {
+    m_Labels[m_Measures.size() - 1]->SetText(FormatValue("%.2f", d));
+  }
+  m_Distances.back() = d;
+  RenderWindowOf(m_Renderer);
+}
+
+void qorInteractor2DDistance::UndoMeasure()
+{
+  if (!RemoveLastMeasure())
+  {
+    return;
+  }
+  m_Distances.pop_back();
+  m_MeasureKinds.pop_back();
+  if (!m_MeasureKinds.empty() && m_MeasureKinds.back() == DISTANCE_KIND)
+  {
+    m_Distance = m_Distances.back();
+  }
+  if (m_MeasureKinds.empty())
+  {
+    NotifyValue(DISTANCE_KIND, 0);
+  }
+  else
+  {
+    NotifyValue(m_MeasureKinds.back(), m_Distances.back());
+  }
+  Notify(CAMERA_UPDATE);
+}

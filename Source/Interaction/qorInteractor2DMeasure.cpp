@@ -1,0 +1,465 @@
+#include "qorInteractor2DMeasure.h"
+
+#include "qorDeviceButtonsPadMouse.h"
+#include "qorEvent.h"
+#include "qorEventInteraction.h"
+#include "qorEventSender.h"
+#include "vtkQORTextActorMeter.h"
+
+#include <vtkActor2D.h>
+#include <vtkCamera.h>
+#include <vtkCoordinate.h>
+#include <vtkLineSource.h>
+#include <vtkPolyDataMapper2D.h>
+#include <vtkProperty2D.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderer.h>
+#include <vtkRendererCollection.h>
+
+#include <wx/intl.h>
+
+#include <cstdio>
+#include <utility>
+
+/** Holds the listener, forgetting it when the listener goes away. */
+class qorInteractor2DMeasure::Sender final : public qorEventSender
+{
+};
+
+qorInteractor2DMeasure::qorInteractor2DMeasure()
+  : m_Coordinate(vtkCoordinate::New())
+  , m_Sender(new Sender)
+{
+  m_StartButton = -1;
+  m_Coordinate->SetCoordinateSystemToWorld();
+  m_Line1 = MakeLine();
+  m_Line2 = MakeLine();
+}
+
+qorInteractor2DMeasure::~qorInteractor2DMeasure()
+{
+  if (m_Renderer && m_Mouse && m_Mouse->GetRenderer())
+  {
+    RemoveWorkingActors(m_Renderer);
+    RenderWindowOf(m_Renderer);
+  }
+  DropPendingLabel();
+  while (RemoveLastMeasure())
+  {
+  }
+  ReleaseLine(m_Line1);
+  ReleaseLine(m_Line2);
+  m_Coordinate->Delete();
+  delete m_Sender;
+}
+
+void qorInteractor2DMeasure::SetListener(qorObserver *listener)
+{
+  m_Sender->SetListener(listener);
+}
+
+qorObserver *qorInteractor2DMeasure::GetListener() const
+{
+  return m_Sender->GetListener();
+}
+
+void qorInteractor2DMeasure::OnEvent(qorEventBase *event)
+{
+  if (!event)
+  {
+    return;
+  }
+  if (event->GetChannel() == MCH_INPUT)
+  {
+    const int id = event->GetId();
+    if (id == qorDeviceButtonsPadMouse::GetMouseCharEventId())
+    {
+      return;
+    }
+    if (id == qorDeviceButtonsPadMouse::GetMouse2DMoveId())
+    {
+      if (auto *e = dynamic_cast<qorEventInteraction *>(event))
+      {
+        OnMove(e);
+      }
+      return;
+    }
+  }
+  qorInteractor::OnEvent(event);
+}
+
+int qorInteractor2DMeasure::OnButtonDown(qorEventInteraction *event)
+{
+  if (!StartInteraction(SendingDevice(event)))
+  {
+    return 0;
+  }
+  switch (event->GetButton())
+  {
+    case 0:
+      OnLeftButtonDown(event);
+      break;
+    case 1:
+      OnMiddleButtonDown(event);
+      break;
+    case 2:
+      OnRightButtonDown(event);
+      break;
+    default:
+      break;
+  }
+  return 1;
+}
+
+int qorInteractor2DMeasure::OnButtonUp(qorEventInteraction *event)
+{
+  if (!StopInteraction(SendingDevice(event)))
+  {
+    return 0;
+  }
+  switch (event->GetButton())
+  {
+    case 0:
+      OnLeftButtonUp(event);
+      break;
+    case 1:
+      OnMiddleButtonUp(event);
+      break;
+    case 2:
+      OnRightButtonUp(event);
+      break;
+    default:
+      break;
+  }
+  return 1;
+}
+
+vtkRenderer *qorInteractor2DMeasure::ChooseRenderer(bool layerRule)
+{
+  m_RWI = m_Mouse ? m_Mouse->GetRWI() : nullptr;
+  vtkRenderer *renderer = m_Mouse ? m_Mouse->GetRenderer() : nullptr;
+  // Measures are drawn in the front layer, whichever layer lies under the pointer.
+  if (layerRule && renderer && renderer->GetLayer() != 1 && renderer->GetRenderWindow())
+  {
+    vtkRendererCollection *renderers = renderer->GetRenderWindow()->GetRenderers();
+    renderers->InitTraversal();
+    while (vtkRenderer *r = renderers->GetNextItem())
+    {
+      if (r->GetLayer() == 1)
+      {
+        renderer = r;
+        break;
+      }
+    }
+  }
+  if (renderer)
+  {
+    SetRenderer(renderer);
+  }
+  return renderer;
+}
+
+void qorInteractor2DMeasure::DisplayToWorld(double x, double y, double p[3])
+{
+  double world[4] = { 0, 0, 0, 1 };
+  ComputeDisplayToWorld(x, y, 0, world);
+  p[0] = world[0];
+  p[1] = world[1];
+  p[2] = world[2];
+}
+
+bool qorInteractor2DMeasure::IsParallel() const
+{
+  return m_Renderer && m_Renderer->GetActiveCamera()->GetParallelProjection();
+}
+
+void qorInteractor2DMeasure::RenderWindowOf(vtkRenderer *renderer)
+{
+  if (renderer && renderer->GetRenderWindow())
+  {
+    renderer->GetRenderWindow()->Render();
+  }
+}
+
+void qorInteractor2DMeasure::Notify(int id)
+{
+  if (m_Sender->HasListener())
+  {
+    qorEvent e(this, id);
+    m_Sender->InvokeEvent(&e);
+  }
+}
+
+void qorInteractor2DMeasure::NotifyValue(int id, double value)
+{
+  if (m_Sender->HasListener())
+  {
+    qorEvent e(this, id, value);
+    m_Sender->InvokeEvent(&e);
+  }
+}
+
+void qorInteractor2DMeasure::NotifyFlag(int id, bool flag)
+{
+  if (m_Sender->HasListener())
+  {
+    qorEvent e(this, id, flag);
+    m_Sender->InvokeEvent(&e);
+  }
+}
+
+qorString qorInteractor2DMeasure::Translate(const char *text)
+{
+  return qorString(wxGetTranslation(wxString::FromUTF8(text)));
+}
+
+qorString qorInteractor2DMeasure::FormatValue(const char *format, double value)
+{
+  const qorString translated = Translate(format);
+  char text[128];
+  std::snprintf(text, sizeof(text), translated.GetCStr(), value);
+  return qorString(text);
+}
+
+vtkQORTextActorMeter *qorInteractor2DMeasure::AppendLabel()
+{
+  m_Labels.push_back(vtkQORTextActorMeter::New());
+  m_LabelRenderer = nullptr;
+  return m_Labels.back();
+}
+
+void qorInteractor2DMeasure::PlaceLastLabel(const char *text, const double anchor[3])
+{
+  if (m_Labels.empty())
+  {
+    return;
+  }
+  vtkQORTextActorMeter *label = m_Labels.back();
+  label->SetText(text);
+  label->SetTextPosition(anchor[0], anchor[1], anchor[2]);
+  if (m_LabelRenderer && m_LabelRenderer.Get() != m_Renderer.Get())
+  {
+    m_LabelRenderer->RemoveActor2D(label);
+  }
+  m_Renderer->AddActor2D(label);
+  m_LabelRenderer = m_Renderer;
+}
+
+void qorInteractor2DMeasure::DropPendingLabel()
+{
+  if (m_Labels.size() <= m_Measures.size())
+  {
+    return;
+  }
+  vtkQORTextActorMeter *label = m_Labels.back();
+  if (m_LabelRenderer)
+  {
+    m_LabelRenderer->RemoveActor2D(label);
+  }
+  label->Delete();
+  m_Labels.pop_back();
+  m_LabelRenderer = nullptr;
+}
+
+qorInteractor2DMeasure::LinePiece qorInteractor2DMeasure::MakeLine()
+{
+  LinePiece line;
+  line.Source = vtkLineSource::New();
+  line.Source->SetPoint1(0, 0, 0);
+  line.Source->SetPoint2(0, 0, 0);
+  line.Mapper = vtkPolyDataMapper2D::New();
+  line.Mapper->SetInputConnection(line.Source->GetOutputPort());
+  line.Mapper->SetTransformCoordinate(m_Coordinate);
+  line.Actor = vtkActor2D::New();
+  line.Actor->SetMapper(line.Mapper);
+  return line;
+}
+
+qorInteractor2DMeasure::Piece qorInteractor2DMeasure::MakePiece(vtkPolyDataAlgorithm *source,
+                                                                const double color[3])
+{
+  Piece piece;
+  piece.Source = source;
+  source->Update();
+  piece.Mapper = vtkPolyDataMapper2D::New();
+  piece.Mapper->SetInputConnection(source->GetOutputPort());
+  piece.Mapper->SetTransformCoordinate(m_Coordinate);
+  piece.Actor = vtkActor2D::New();
+  piece.Actor->SetMapper(piece.Mapper);
+  piece.Actor->GetProperty()->SetColor(color[0], color[1], color[2]);
+  return piece;
+}
+
+qorInteractor2DMeasure::Piece qorInteractor2DMeasure::MakeFinishedLine(const double p1[3],
+                                                                       const double p2[3],
+                                                                       const double color[3])
+{
+  vtkLineSource *source = vtkLineSource::New();
+  source->SetPoint1(p1[0], p1[1], p1[2]);
+  source->SetPoint2(p2[0], p2[1], p2[2]);
+  return MakePiece(source, color);
+}
+
+void qorInteractor2DMeasure::StoreMeasure(std::vector<Piece> pieces)
+{
+  Measure measure;
+  measure.Renderer = m_Renderer;
+  measure.Pieces = std::move(pieces);
+  for (Piece &piece : measure.Pieces)
+  {
+    m_Renderer->AddActor2D(piece.Actor);
+  }
+  m_Measures.push_back(std::move(measure));
+  m_LabelRenderer = nullptr;
+}
+
+bool qorInteractor2DMeasure::RemoveLastMeasure()
+{
+  if (m_Measures.empty())
+  {
+    return false;
+  }
+  Measure &measure = m_Measures.back();
+  vtkRenderer *renderer = measure.Renderer;
+  const size_t index = m_Measures.size() - 1;
+  if (index < m_Labels.size())
+  {
+    if (renderer)
+    {
+      renderer->RemoveActor2D(m_Labels[index]);
+    }
+    m_Labels[index]->Delete();
+    m_Labels.erase(m_Labels.begin() + index);
+  }
+  for (Piece &piece : measure.Pieces)
+  {
+    if (renderer)
+    {
+      renderer->RemoveActor2D(piece.Actor);
+    }
+    ReleasePiece(piece);
+  }
+  RenderWindowOf(renderer);
+  m_Measures.pop_back();
+  return true;
+}
+
+void qorInteractor2DMeasure::ReleasePiece(Piece &piece)
+{
+  piece.Actor->Delete();
+  piece.Mapper->Delete();
+  piece.Source->Delete();
+  piece = Piece();
+}
+
+void qorInteractor2DMeasure::ReleaseLine(LinePiece &line)
+{
+  line.Actor->Delete();
+  line.Mapper->Delete();
+  line.Source->Delete();
+  line = LinePiece();
+}
+
+void qorInteractor2DMeasure::RemoveWorkingActors(vtkRenderer *renderer)
+{
+  renderer->RemoveActor2D(m_Line1.Actor);
+  renderer->RemoveActor2D(m_Line2.Actor);
+}
+
+void qorInteractor2DMeasure::SetLabel(const qorString &text)
+{
+  if (m_Labels.empty())
+  {
+    return;
+  }
+  m_Labels.back()->SetText(text.GetCStr());
+  RenderWindowOf(m_Renderer);
+}
+
+qorString qorInteractor2DMeasure::GetLastMeasureLabel() const
+{
+  if (m_Labels.empty() || !m_Labels.back()->GetText())
+  {
+    return qorString("");
+  }
+  return qorString(m_Labels.back()->GetText());
+}
+
+void qorInteractor2DMeasure::RemoveMeter()
+{
+  if (m_Renderer && m_Mouse && m_Mouse->GetRenderer())
+  {
+    RemoveWorkingActors(m_Renderer);
+    RenderWindowOf(m_Renderer);
+  }
+}
+
+void qorInteractor2DMeasure::ShowMeasures(bool show)
+{
+  for (size_t i = 0; i < m_Measures.size(); ++i)
+  {
+    vtkRenderer *renderer = m_Measures[i].Renderer;
+    if (!renderer)
+    {
+      continue;
+    }
+    for (const Piece &piece : m_Measures[i].Pieces)
+    {
+      show ? renderer->AddActor2D(piece.Actor) : renderer->RemoveActor2D(piece.Actor);
+    }
+    show ? renderer->AddActor2D(m_Labels[i]) : renderer->RemoveActor2D(m_Labels[i]);
+  }
+  RenderWindowOf(m_Renderer);
+}
+
+void qorInteractor2DMeasure::ShowOnlyLastMeasure(bool only)
+{
+  if (m_Measures.empty())
+  {
+    return;
+  }
+  for (size_t i = 0; i + 1 < m_Measures.size(); ++i)
+  {
+    vtkRenderer *renderer = m_Measures[i].Renderer;
+    if (!renderer)
+    {
+      continue;
+    }
+    for (const Piece &piece : m_Measures[i].Pieces)
+    {
+      only ? renderer->RemoveActor2D(piece.Actor) : renderer->AddActor2D(piece.Actor);
+    }
+    only ? renderer->RemoveActor2D(m_Labels[i]) : renderer->AddActor2D(m_Labels[i]);
+  }
+  RenderWindowOf(m_Renderer);
+}
+
+vtkQORTextActorMeter *qorInteractor2DMeasure::GetLabel(int i) const
+{
+  return i >= 0 && i < GetNumberOfLabels() ? m_Labels[i] : nullptr;
+}
+
+vtkRenderer *qorInteractor2DMeasure::GetMeasureRenderer(int i) const
+{
+  return i >= 0 && i < GetNumberOfMeasures() ? m_Measures[i].Renderer.Get() : nullptr;
+}
+
+vtkActor2D *qorInteractor2DMeasure::GetMeasureActor(int i, int j) const
+{
+  if (i < 0 || i >= GetNumberOfMeasures() || j < 0 ||
+      j >= static_cast<int>(m_Measures[i].Pieces.size()))
+  {
+    return nullptr;
+  }
+  return m_Measures[i].Pieces[j].Actor;
+}
+
+vtkPolyDataAlgorithm *qorInteractor2DMeasure::GetMeasureSource(int i, int j) const
+{
+  if (i < 0 || i >= GetNumberOfMeasures() || j < 0 ||
+      j >= static_cast<int>(m_Measures[i].Pieces.size()))
+  {
+    return nullptr;
+  }
+  return m_Measures[i].Pieces[j].Source;
+}

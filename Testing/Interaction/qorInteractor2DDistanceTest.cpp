@@ -1,0 +1,234 @@
+#include "qorInteractor2DDistance.h"
+#include "qorInteractor2DMeasureTestScene.h"
+
+#include <vtkActor2D.h>
+#include <vtkLineSource.h>
+#include <vtkPolyDataAlgorithm.h>
+
+#include <vector>
+
+namespace
+{
+class qorInteractor2DDistanceTest : public ::testing::Test
+{
+protected:
+  void SetUp() override { Scene.Attach(Distance); }
+  void TearDown() override { EXPECT_EQ(qorInteractor2DDistance::GetClickCounter(), 0); }
+
+  /** A points measure from one display point to another. */
+  void MeasurePoints(const double from[2], const double to[2])
+  {
+    Distance->SetMeasureType(qorInteractor2DDistance::DISTANCE_BETWEEN_POINTS);
+    Scene.Drag(from, to);
+  }
+
+  qorInteractor2DMeasureTestScene Scene;
+  qorSmartPointer<qorInteractor2DDistance> Distance = qorInteractor2DDistance::New();
+};
+
+/** Checks a finished line's points in the view plane. */
+void qorInteractor2DDistanceTestLine(vtkPolyDataAlgorithm *source, std::vector<double> expected)
+{
+  auto *line = vtkLineSource::SafeDownCast(source);
+  ASSERT_NE(line, nullptr);
+  const double actual[4] = {
+    line->GetPoint1()[0], line->GetPoint1()[1], line->GetPoint2()[0], line->GetPoint2()[1]
+  };
+  for (int i = 0; i < 4; ++i)
+  {
+    EXPECT_NEAR(actual[i], expected[i], 1e-9) << i;
+  }
+}
+} // namespace
+
+TEST_F(qorInteractor2DDistanceTest, ScriptedMeasuresGiveValueLabelAndAnchor)
+{
+  struct Case
+  {
+    int Type;
+    double Line1[2][2];
+    double Line2[2][2]; // lines mode: the second drag
+    double Value;
+    const char *Label;
+    double Anchor[2];
+  };
+  const Case cases[] = {
+    // Points: world (0, 0) to (30, 40); the label at the release point.
+    { 0, { { 100, 100 }, { 160, 180 } }, {}, 50, "50.00", { 30, 40 } },
+    // Points without a move: 0 at the release point.
+    { 0, { { 120, 80 }, { 120, 80 } }, {}, 0, "0.00", { 10, -10 } },
+    // Lines: a vertical line, its copy dragged by its second point to x = 20; the label at
+    // the mean of the midpoints.
+    { 1, { { 100, 100 }, { 100, 160 } }, { { 130, 20 }, { 140, 130 } }, 20, "20.00", { 10, 7.5 } },
+    // Lines on top of each other: 0, labelled at the first line's second point.
+    { 1, { { 100, 100 }, { 100, 160 } }, { { 130, 20 }, { 100, 190 } }, 0, "0.00", { 0, 30 } },
+  };
+  int stored = 0;
+  for (const Case &c : cases)
+  {
+    Scene.ClearListener();
+    Distance->SetMeasureType(c.Type);
+    Scene.Drag(c.Line1[0], c.Line1[1]);
+    if (c.Type == qorInteractor2DDistance::DISTANCE_BETWEEN_LINES)
+    {
+      EXPECT_EQ(Distance->GetNumberOfMeasures(), stored);
+      EXPECT_EQ(qorInteractor2DDistance::GetClickCounter(), 2);
+      Scene.Drag(c.Line2[0], c.Line2[1]);
+    }
+    ++stored;
+    ASSERT_EQ(Distance->GetNumberOfMeasures(), stored) << c.Label;
+    EXPECT_NEAR(Distance->GetLastDistance(), c.Value, 1e-9);
+    qorExpectLabel(Distance->GetLabel(stored - 1), c.Label, c.Anchor[0], c.Anchor[1]);
+    EXPECT_EQ(Distance->GetLastMeasureLabel(), c.Label);
+    EXPECT_EQ(Scene.CompletedIds(), std::vector<int>{ 2 }) << c.Label;
+    EXPECT_DOUBLE_EQ(Scene.Listener.Events.back().Double, c.Value);
+    EXPECT_EQ(Distance->GetMeasureRenderer(stored - 1), Scene.Front[0].Get());
+    EXPECT_TRUE(Scene.Shows(0, Distance->GetMeasureActor(stored - 1, 0)));
+    EXPECT_TRUE(Scene.Shows(0, Distance->GetLabel(stored - 1)));
+    EXPECT_FALSE(Scene.Shows(0, Distance->GetWorkingActor1()));
+  }
+  EXPECT_EQ(Distance->GetMeasureKinds(), std::vector<int>(4, 2));
+  EXPECT_EQ(Distance->GetNumberOfLabels(), 4);
+}
+
+TEST_F(qorInteractor2DDistanceTest, ParallelLineKeepsTheFirstLinesLengthAndDirection)
+{
+  Distance->SetMeasureType(qorInteractor2DDistance::DISTANCE_BETWEEN_LINES);
+  const double a[2][2] = { { 100, 100 }, { 160, 180 } };
+  Scene.Drag(a[0], a[1]);
+  Scene.Press(20, 20);
+  Scene.Move(150, 60);
+  EXPECT_EQ(qorInteractor2DDistance::GetClickCounter(), 3);
+  Scene.Release(150, 60);
+  // First line (0, 0) to (30, 40); the copy ends at (25, -20) and starts 30, 40 before it.
+  qorInteractor2DDistanceTestLine(Distance->GetMeasureSource(0, 1), { -5, -60, 25, -20 });
+  EXPECT_NEAR(Distance->GetLastDistance(), 25 * 4.0 / 5 + 20 * 3.0 / 5, 1e-9);
+}
+
+TEST_F(qorInteractor2DDistanceTest, AbandonedLinesMeasureTakesItsLabelAlong)
+{
+  Distance->SetMeasureType(qorInteractor2DDistance::DISTANCE_BETWEEN_LINES);
+  const double a[2][2] = { { 100, 100 }, { 100, 160 } };
+  Scene.Drag(a[0], a[1]);
+  EXPECT_TRUE(Scene.Shows(0, Distance->GetWorkingActor1()));
+  Scene.Press(100, 100, qorInteractor2DMeasureTestScene::VIEW_B);
+  EXPECT_FALSE(Scene.Shows(0, Distance->GetWorkingActor1()));
+  EXPECT_EQ(Distance->GetNumberOfLabels(), 0);
+  // The drag in the other view starts the next measure there, from its first move.
+  Scene.Move(100, 100, qorInteractor2DMeasureTestScene::VIEW_B);
+  Scene.Move(100, 160, qorInteractor2DMeasureTestScene::VIEW_B);
+  Scene.Release(100, 160, qorInteractor2DMeasureTestScene::VIEW_B);
+  const double b[2][2] = { { 130, 20 }, { 140, 130 } };
+  Scene.Drag(b[0], b[1], qorInteractor2DMeasureTestScene::VIEW_B);
+  ASSERT_EQ(Distance->GetNumberOfMeasures(), 1);
+  EXPECT_EQ(Distance->GetNumberOfLabels(), 1);
+  EXPECT_EQ(Distance->GetMeasureRenderer(0), Scene.Front[1].Get());
+  qorExpectLabel(Distance->GetLabel(0), "20.00", 10, 7.5);
+
+  Distance->ShowMeasures(false);
+  EXPECT_FALSE(Scene.Shows(1, Distance->GetLabel(0)));
+  EXPECT_FALSE(Scene.Shows(1, Distance->GetMeasureActor(0, 0)));
+  EXPECT_FALSE(Scene.Shows(1, Distance->GetMeasureActor(0, 1)));
+  Distance->ShowMeasures(true);
+  EXPECT_TRUE(Scene.Shows(1, Distance->GetLabel(0)));
+  EXPECT_TRUE(Scene.Shows(1, Distance->GetMeasureActor(0, 1)));
+}
+
+TEST_F(qorInteractor2DDistanceTest, PerspectiveViewTakesNoMeasure)
+{
+  const double a[2][2] = { { 100, 100 }, { 160, 180 } };
+  Scene.Drag(a[0], a[1], qorInteractor2DMeasureTestScene::VIEW_PERSPECTIVE);
+  EXPECT_EQ(Distance->GetNumberOfLabels(), 0);
+  EXPECT_EQ(Distance->GetNumberOfMeasures(), 0);
+  EXPECT_EQ(Scene.Listener.Ids(), std::vector<int>{ CAMERA_UPDATE });
+}
+
+TEST_F(qorInteractor2DDistanceTest, UndoRestoresTheLastValueAndEmptiesCleanly)
+{
+  const double a[2][2] = { { 100, 100 }, { 160, 180 } };
+  const double b[2][2] = { { 100, 100 }, { 100, 120 } };
+  MeasurePoints(a[0], a[1]);
+  MeasurePoints(b[0], b[1]);
+  vtkActor2D *label = Distance->GetLabel(1);
+  vtkActor2D *line = Distance->GetMeasureActor(1, 0);
+  EXPECT_TRUE(Scene.Shows(0, line));
+
+  Distance->ShowOnlyLastMeasure(true);
+  EXPECT_FALSE(Scene.Shows(0, Distance->GetLabel(0)));
+  EXPECT_TRUE(Scene.Shows(0, label));
+  Distance->ShowOnlyLastMeasure(false);
+  EXPECT_TRUE(Scene.Shows(0, Distance->GetLabel(0)));
+
+  Scene.ClearListener();
+  Distance->UndoMeasure();
+  EXPECT_FALSE(Scene.Shows(0, line));
+  EXPECT_FALSE(Scene.Shows(0, label));
+  EXPECT_EQ(Scene.Listener.Ids(), (std::vector<int>{ 2, CAMERA_UPDATE }));
+  EXPECT_DOUBLE_EQ(Scene.Listener.Events[0].Double, 50);
+  EXPECT_DOUBLE_EQ(Distance->GetDistance(), 50);
+
+  Scene.ClearListener();
+  Distance->UndoMeasure();
+  EXPECT_EQ(Scene.Listener.Ids(), (std::vector<int>{ 2, CAMERA_UPDATE }));
+  EXPECT_DOUBLE_EQ(Scene.Listener.Events[0].Double, 0);
+  EXPECT_EQ(Distance->GetNumberOfLabels(), 0);
+  EXPECT_EQ(Distance->GetLastMeasureLabel(), "");
+
+  Scene.ClearListener();
+  Distance->UndoMeasure();
+  EXPECT_TRUE(Scene.Listener.Ids().empty());
+}
+
+TEST_F(qorInteractor2DDistanceTest, ManualDistanceScalesTheLastMeasure)
+{
+  const double a[2][2] = { { 100, 100 }, { 160, 180 } };
+  MeasurePoints(a[0], a[1]);
+  for (double ignored : { 0.0, -3.0 })
+  {
+    Distance->SetManualDistance(ignored);
+    EXPECT_DOUBLE_EQ(Distance->GetLastDistance(), 50);
+  }
+  Distance->SetManualDistance(100);
+  qorInteractor2DDistanceTestLine(Distance->GetMeasureSource(0, 0), { 0, 0, 60, 80 });
+  qorExpectLabel(Distance->GetLabel(0), "100.00", 30, 40);
+  EXPECT_DOUBLE_EQ(Distance->GetLastDistance(), 100);
+
+  Distance->SetMeasureType(qorInteractor2DDistance::DISTANCE_BETWEEN_LINES);
+  const double l1[2][2] = { { 100, 100 }, { 100, 160 } };
+  const double l2[2][2] = { { 130, 20 }, { 140, 130 } };
+  Scene.Drag(l1[0], l1[1]);
+  Scene.Drag(l2[0], l2[1]);
+  Distance->SetManualDistance(5);
+  qorInteractor2DDistanceTestLine(Distance->GetMeasureSource(1, 1), { 5, -3.75, 5, 26.25 });
+  EXPECT_EQ(Distance->GetLastMeasureLabel(), "5.00");
+
+  // A measure of no length cannot be scaled.
+  const double zero[2][2] = { { 100, 100 }, { 100, 100 } };
+  MeasurePoints(zero[0], zero[1]);
+  Distance->SetManualDistance(10);
+  EXPECT_DOUBLE_EQ(Distance->GetLastDistance(), 0);
+}
+
+TEST_F(qorInteractor2DDistanceTest, DestructionRemovesEveryMeasureFromItsRenderer)
+{
+  const double a[2][2] = { { 100, 100 }, { 160, 180 } };
+  MeasurePoints(a[0], a[1]);
+  const int before = Scene.Count(0);
+  EXPECT_EQ(before, 3);
+  Distance = nullptr;
+  EXPECT_EQ(Scene.Count(0), 0);
+}
+
+TEST_F(qorInteractor2DDistanceTest, UnfinishedMeasureDoesNotReachTheNextInteractor)
+{
+  Distance->SetMeasureType(qorInteractor2DDistance::DISTANCE_BETWEEN_LINES);
+  const double a[2][2] = { { 100, 100 }, { 100, 160 } };
+  Scene.Drag(a[0], a[1]);
+  EXPECT_EQ(qorInteractor2DDistance::GetClickCounter(), 2);
+  EXPECT_TRUE(Scene.Shows(0, Distance->GetWorkingActor1()));
+  Distance = qorInteractor2DDistance::New();
+  Scene.Attach(Distance);
+  EXPECT_EQ(Scene.Count(0), 0);
+  MeasurePoints(a[0], a[1]);
+  EXPECT_NEAR(Distance->GetLastDistance(), 30, 1e-9);
+}
