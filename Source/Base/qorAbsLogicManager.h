@@ -18,6 +18,8 @@ public:
   virtual void VmeShow(qorVME *vme, bool show) = 0;
   /** Re-renders the views. */
   virtual void CameraUpdate() = 0;
+  /** Resets the camera of the selected view, without fitting it to a node. */
+  virtual void CameraReset() = 0;
   /** Re-evaluates which menu and tool-bar commands are enabled. */
   virtual void EnableMenuAndToolbar() = 0;
   /** The project file extension, without the dot ("xdl" unless the application sets its own). */

@@ -2,21 +2,39 @@
 
 #include "jyaMaterial.h"
 #include "jyaMeter.h"
+#include "qorAbsLogicManager.h"
 #include "qorDataPipeCustom.h"
+#include "qorEvent.h"
+#include "qorGUI.h"
 #include "qorIdFactory.h"
 #include "qorIndent.h"
 #include "qorLog.h"
 #include "qorMatrix.h"
+#include "qorMessagePresenter.h"
 #include "qorStorageElement.h"
 #include "qorTransform.h"
 #include "qorVMELandmark.h"
 #include "qorVMELandmarkCloud.h"
 #include "qorVMEOutputWrappedMeter.h"
+#include "qorVMESurfaceParametric.h"
 
 #include <vtkAppendPolyData.h>
+#include <vtkCell.h>
+#include <vtkClipPolyData.h>
+#include <vtkCutter.h>
 #include <vtkLineSource.h>
 #include <vtkMath.h>
+#include <vtkMatrix4x4.h>
+#include <vtkOBBTree.h>
+#include <vtkPlane.h>
+#include <vtkPlaneSource.h>
+#include <vtkPoints.h>
 #include <vtkPolyData.h>
+#include <vtkTransform.h>
+#include <vtkTransformPolyDataFilter.h>
+
+#include <wx/listbox.h>
+#include <wx/msgdlg.h>
 
 #include <algorithm>
 #include <cmath>
@@ -57,7 +75,96 @@ double qorWrappedMeterLength(const double a[3], const double b[3])
 {
   return std::sqrt(vtkMath::Distance2BetweenPoints(a, b));
 }
+
+/** Switches VTK's warning display off for one update and restores what it was. */
+class qorWrappedMeterQuietVTK
+{
+public:
+  qorWrappedMeterQuietVTK()
+    : m_Previous(vtkObject::GetGlobalWarningDisplay())
+  {
+    vtkObject::GlobalWarningDisplayOff();
+  }
+  ~qorWrappedMeterQuietVTK() { vtkObject::SetGlobalWarningDisplay(m_Previous); }
+  qorWrappedMeterQuietVTK(const qorWrappedMeterQuietVTK &) = delete;
+  qorWrappedMeterQuietVTK &operator=(const qorWrappedMeterQuietVTK &) = delete;
+
+private:
+  int m_Previous;
+};
+
+/**
+  One tangent sweep: the segment from a to f turns about a along d (times `factor`), in steps
+  of 50 while it still meets the surface, then back in steps of 5 until it meets it again.
+  The sweep is bounded: a surface the first segment never meets again gives false.
+*/
+bool qorWrappedMeterSweep(vtkOBBTree *locator,
+                          const double a[3],
+                          const double f0[3],
+                          const double d[3],
+                          double factor,
+                          vtkPoints *result)
+{
+  double f[3] = { f0[0], f0[1], f0[2] };
+  double step = 50;
+  double dir = 1;
+  vtkNew<vtkPoints> found;
+  result->Reset();
+  for (int pass = 0; pass < qorVMEWrappedMeter::MAX_SWEEP_STEPS; ++pass)
+  {
+    found->Reset();
+    if (locator->IntersectWithLine(a, f, found, nullptr) != 0 && found->GetNumberOfPoints() > 0)
+    {
+      result->DeepCopy(found);
+      if (dir < 0)
+      {
+        return true;
+      }
+    }
+    else if (dir > 0)
+    {
+      dir = -1;
+      step = 5;
+    }
+    for (int i = 0; i < 3; ++i)
+    {
+      f[i] += factor * dir * step * d[i];
+    }
+  }
+  return false;
+}
+
+/** How many points the segment from a to b has in common with the surface. */
+int qorWrappedMeterCrossings(vtkOBBTree *locator, const double a[3], const double b[3])
+{
+  vtkNew<vtkPoints> points;
+  locator->IntersectWithLine(a, b, points, nullptr);
+  return static_cast<int>(points->GetNumberOfPoints());
+}
+
+/** Reads column `column` of the rotation of a 4 x 4 matrix. */
+void qorWrappedMeterAxis(vtkMatrix4x4 *matrix, int column, double axis[3])
+{
+  for (int i = 0; i < 3; ++i)
+  {
+    axis[i] = matrix->GetElement(i, column);
+  }
+}
+
+const char *const qorWrappedMeterLinkNames[] = { "StartVME", "EndVME1", "WrappedVME" };
 } // namespace
+
+struct qorVMEWrappedMeter::WrapScene
+{
+  double S[3];
+  double E[3];
+  double W[3];
+  bool Collinear = false;
+  /** The wrapped node's absolute rotation, by columns X, Y, Z. */
+  double Axes[3][3];
+  vtkSmartPointer<vtkPolyData> Surface;
+  vtkSmartPointer<vtkOBBTree> Locator;
+};
 
 qorIdFactoryDefineIdAccessor(qorVMEWrappedMeter,
                              GetLengthThresholdEventId,
@@ -70,6 +177,11 @@ qorIdFactoryDefineIdAccessor(qorVMEWrappedMeter,
   , m_AppendPolyData(vtkSmartPointer<vtkAppendPolyData>::New())
   , m_Path(vtkSmartPointer<vtkPolyData>::New())
   , m_ScratchTransform(qorTransform::New())
+  , m_PlaneSource(vtkSmartPointer<vtkPlaneSource>::New())
+  , m_CutPlane(vtkSmartPointer<vtkPlane>::New())
+  , m_Cutter(vtkSmartPointer<vtkCutter>::New())
+  , m_ClipPlane(vtkSmartPointer<vtkPlane>::New())
+  , m_Clipper(vtkSmartPointer<vtkClipPolyData>::New())
 {
   qorVMEOutputWrappedMeter *output = qorVMEOutputWrappedMeter::New();
   output->SetTransform(m_Transform);
@@ -86,6 +198,10 @@ qorIdFactoryDefineIdAccessor(qorVMEWrappedMeter,
   // The custom pipe accepts any node.
   static_cast<void>(SetDataPipe(pipe));
   pipe->SetInput(m_Path);
+
+  m_Cutter->SetCutFunction(m_CutPlane);
+  m_Clipper->SetInputConnection(m_Cutter->GetOutputPort());
+  m_Clipper->SetClipFunction(m_ClipPlane);
 }
 
 qorVMEWrappedMeter::~qorVMEWrappedMeter()
@@ -365,9 +481,19 @@ void qorVMEWrappedMeter::InternalPreUpdate()
 
 void qorVMEWrappedMeter::InternalUpdate()
 {
-  if (m_WrapMode == MANUAL_WRAP)
+  switch (m_WrapMode)
   {
-    InternalUpdateManual();
+    case MANUAL_WRAP:
+      InternalUpdateManual();
+      break;
+    case AUTOMATED_WRAP:
+      InternalUpdateAutomated();
+      break;
+    case QTB_AUTOMATED_WRAP:
+      InternalUpdateQTBAutomated();
+      break;
+    default:
+      break;
   }
 }
 
@@ -508,6 +634,545 @@ void qorVMEWrappedMeter::InternalUpdateManual()
 }
 
 // ---------------------------------------------------------------------------------------
+// Automated wraps
+
+bool qorVMEWrappedMeter::PrepareWrap(WrapScene &scene)
+{
+  qorVME *start = GetLink("StartVME");
+  qorVME *end = GetLink("EndVME1");
+  qorVME *wrapped = GetLink("WrappedVME");
+  m_AppendPolyData->RemoveAllInputConnections(0);
+  std::fill(m_FirstTangentPoint, m_FirstTangentPoint + 3, 0.0);
+  std::fill(m_LastTangentPoint, m_LastTangentPoint + 3, 0.0);
+  if (!start || !start->GetOutput() || !end || !end->GetOutput() || !wrapped ||
+      !wrapped->GetOutput())
+  {
+    m_Distance = -1;
+    TakePath();
+    return false;
+  }
+  start->GetOutput()->GetAbsPose(m_StartPoint, nullptr, -1);
+  end->GetOutput()->GetAbsPose(m_EndPoint, nullptr, -1);
+  wrapped->GetOutput()->GetAbsPose(m_WrappedCenter, nullptr, -1);
+  wrapped->GetOutput()->Update();
+  vtkPolyData *data = vtkPolyData::SafeDownCast(wrapped->GetOutput()->GetVTKData());
+  if (data)
+  {
+    // The box centre is in the surface's frame; only as a shift, the rotation is left out.
+    double bounds[6];
+    data->GetBounds(bounds);
+    for (int i = 0; i < 3; ++i)
+    {
+      m_WrappedCenter[i] += (bounds[2 * i] + bounds[2 * i + 1]) / 2;
+    }
+  }
+
+  m_Distance = 0;
+  m_ScratchTransform->SetMatrix(*GetOutput()->GetAbsMatrix());
+  m_ScratchTransform->Invert();
+  m_ScratchTransform->InternalTransformPoint(m_StartPoint, scene.S);
+  m_ScratchTransform->InternalTransformPoint(m_EndPoint, scene.E);
+  m_ScratchTransform->InternalTransformPoint(m_WrappedCenter, scene.W);
+  double se[3], sw[3], normal[3];
+  vtkMath::Subtract(scene.S, scene.E, se);
+  vtkMath::Subtract(scene.S, scene.W, sw);
+  vtkMath::Cross(se, sw, normal);
+  scene.Collinear = normal[0] == 0 && normal[1] == 0 && normal[2] == 0;
+
+  vtkMatrix4x4 *wrappedMatrix = wrapped->GetOutput()->GetAbsMatrix()->GetVTKMatrix();
+  for (int c = 0; c < 3; ++c)
+  {
+    qorWrappedMeterAxis(wrappedMatrix, c, scene.Axes[c]);
+  }
+  // The surface from its own frame into the meter's.
+  vtkNew<vtkTransform> toMeter;
+  toMeter->PostMultiply();
+  toMeter->SetMatrix(wrappedMatrix);
+  toMeter->Concatenate(m_ScratchTransform->GetMatrix()->GetVTKMatrix());
+  scene.Surface = vtkSmartPointer<vtkPolyData>::New();
+  if (data)
+  {
+    vtkNew<vtkTransformPolyDataFilter> moved;
+    moved->SetInputData(data);
+    moved->SetTransform(toMeter);
+    moved->Update();
+    scene.Surface->DeepCopy(moved->GetOutput());
+  }
+  scene.Locator = vtkSmartPointer<vtkOBBTree>::New();
+  scene.Locator->SetDataSet(scene.Surface);
+  if (scene.Surface->GetNumberOfCells() > 0)
+  {
+    scene.Locator->BuildLocator();
+  }
+  return true;
+}
+
+void qorVMEWrappedMeter::BuildStraightPath(const double s[3], const double e[3])
+{
+  m_LineSource1->SetPoint1(s);
+  m_LineSource1->SetPoint2(e);
+  m_AppendPolyData->AddInputConnection(m_LineSource1->GetOutputPort());
+  m_Distance = qorWrappedMeterLength(s, e);
+  TakePath();
+  InvokeEvent(this, VME_OUTPUT_DATA_UPDATE);
+}
+
+void qorVMEWrappedMeter::BuildWrappedPath(const WrapScene &scene,
+                                          const double t1[3],
+                                          const double t2[3],
+                                          bool chooseSide)
+{
+  m_Distance = qorWrappedMeterLength(t2, scene.E) + qorWrappedMeterLength(scene.S, t1);
+  m_PlaneSource->SetOrigin(scene.W[0], scene.W[1], scene.W[2]);
+  m_PlaneSource->SetPoint1(t1[0], t1[1], t1[2]);
+  m_PlaneSource->SetPoint2(t2[0], t2[1], t2[2]);
+  m_CutPlane->SetOrigin(scene.W[0], scene.W[1], scene.W[2]);
+  m_CutPlane->SetNormal(m_PlaneSource->GetNormal());
+  m_Cutter->SetInputData(scene.Surface);
+
+  double m[3], v[3];
+  for (int i = 0; i < 3; ++i)
+  {
+    m[i] = (t1[i] + t2[i]) / 2;
+    v[i] = m[i] - scene.W[i];
+  }
+  if (v[0] == 0 && v[1] == 0 && v[2] == 0)
+  {
+    // The chord passes through the centre: neither arc is the nearer one.
+    TakePath();
+    return;
+  }
+  if (chooseSide)
+  {
+    vtkMath::Normalize(v);
+    if (ReversesArc(scene.S, scene.E, t1, t2, v))
+    {
+      vtkMath::MultiplyScalar(v, -1.0);
+    }
+  }
+  m_ClipPlane->SetOrigin(m);
+  m_ClipPlane->SetNormal(v);
+  m_Clipper->Update();
+  vtkPolyData *arc = m_Clipper->GetOutput();
+  for (vtkIdType c = 0; c < arc->GetNumberOfCells(); ++c)
+  {
+    double b[6];
+    arc->GetCellBounds(c, b);
+    const double low[3] = { b[0], b[2], b[4] };
+    const double high[3] = { b[1], b[3], b[5] };
+    m_Distance += qorWrappedMeterLength(low, high);
+  }
+  std::copy(t1, t1 + 3, m_FirstTangentPoint);
+  std::copy(t2, t2 + 3, m_LastTangentPoint);
+  m_LineSource1->SetPoint1(scene.S);
+  m_LineSource1->SetPoint2(t1);
+  m_LineSource2->SetPoint1(t2);
+  m_LineSource2->SetPoint2(scene.E);
+  m_AppendPolyData->AddInputConnection(m_LineSource1->GetOutputPort());
+  m_AppendPolyData->AddInputConnection(m_LineSource2->GetOutputPort());
+  m_AppendPolyData->AddInputConnection(m_Clipper->GetOutputPort());
+  TakePath();
+  InvokeEvent(this, VME_OUTPUT_DATA_UPDATE);
+}
+
+void qorVMEWrappedMeter::InternalUpdateAutomated()
+{
+  WrapScene scene;
+  const qorWrappedMeterQuietVTK quiet;
+  if (!PrepareWrap(scene))
+  {
+    return;
+  }
+  vtkOBBTree *locator = scene.Locator;
+  const bool outside = scene.Surface->GetNumberOfCells() > 0 &&
+                       locator->InsideOrOutside(scene.S) > 0 &&
+                       locator->InsideOrOutside(scene.E) > 0;
+  if (!outside || scene.Collinear)
+  {
+    BuildStraightPath(scene.S, scene.E);
+    return;
+  }
+  const int crossings = qorWrappedMeterCrossings(locator, scene.S, scene.E);
+  double t = 0;
+  double x[3];
+  const bool hit = vtkPlane::IntersectWithLine(scene.S, scene.E, scene.Axes[2], scene.W, t, x);
+  if (crossings == 0 && !(hit && x[1] < scene.W[1]))
+  {
+    BuildStraightPath(scene.S, scene.E);
+    return;
+  }
+
+  const double side = m_WrapSide != 0 ? 1 : -1;
+  double tangents[2][3];
+  const double *ends[2][2] = { { scene.S, scene.E }, { scene.E, scene.S } };
+  vtkNew<vtkPoints> found;
+  for (int sweep = 0; sweep < 2; ++sweep)
+  {
+    const double *a = ends[sweep][0];
+    const double *b = ends[sweep][1];
+    double f[3], af[3], fb[3], across[3], d[3];
+    for (int i = 0; i < 3; ++i)
+    {
+      f[i] = scene.W[i] + 3 * (scene.W[i] - a[i]);
+    }
+    // In the plane of a, f and b, across the segment, towards b.
+    vtkMath::Subtract(f, a, af);
+    vtkMath::Subtract(b, f, fb);
+    vtkMath::Cross(af, fb, across);
+    vtkMath::Cross(across, af, d);
+    vtkMath::Normalize(d);
+    if (!qorWrappedMeterSweep(locator, a, f, d, side, found))
+    {
+      BuildStraightPath(scene.S, scene.E);
+      return;
+    }
+    found->GetPoint(0, tangents[sweep]);
+  }
+  BuildWrappedPath(scene, tangents[0], tangents[1], false);
+}
+
+bool qorVMEWrappedMeter::ReversesArc(const double s[3],
+                                     const double e[3],
+                                     const double t1[3],
+                                     const double t2[3],
+                                     const double v[3])
+{
+  double p[3], q[3], r[3], k[3];
+  vtkMath::Subtract(t2, e, p);
+  vtkMath::Subtract(t1, s, q);
+  vtkMath::Add(p, q, r);
+  vtkMath::Normalize(r);
+  const double side = vtkMath::Dot(r, v);
+  vtkMath::Normalize(p);
+  vtkMath::Normalize(q);
+  vtkMath::Cross(q, p, k);
+  // Segments turned against each other are far from parallel, whatever the sign.
+  const bool nearlyParallel =
+    std::fabs(k[0]) < 0.05 && std::fabs(k[1]) < 0.05 && std::fabs(k[2]) < 0.05;
+  return side < 0 && !nearlyParallel;
+}
+
+bool qorVMEWrappedMeter::FindTangentPoint(const double a[3],
+                                          const double w[3],
+                                          const double b[3],
+                                          bool start,
+                                          vtkOBBTree *locator,
+                                          vtkPoints *result,
+                                          const double y[3],
+                                          const double z[3])
+{
+  double f[3], dw[3], ab[3], normal[3], d[3];
+  for (int i = 0; i < 3; ++i)
+  {
+    f[i] = w[i] + 3 * (w[i] - a[i]);
+  }
+  // The unit normal of the plane through a, w and b; d lies in it, across a w, towards b.
+  vtkMath::Subtract(w, a, dw);
+  vtkMath::Subtract(b, a, ab);
+  vtkMath::Cross(dw, ab, normal);
+  vtkMath::Normalize(normal);
+  vtkMath::Cross(normal, dw, d);
+  vtkMath::Normalize(d);
+  const double dotY = vtkMath::Dot(y, d);
+  const double dotZ = vtkMath::Dot(z, d);
+  qorLogMessage("DotVersorY %.2f ", dotY);
+  qorLogMessage("DotVersorZ %.2f ", dotZ);
+  const double back[3] = { -dw[0], -dw[1], -dw[2] };
+  const double orientation = start ? -1 : vtkMath::Dot(back, z);
+  qorLogMessage("Z: %.2f", orientation);
+  if ((orientation < 0 && dotY > 0) || (orientation >= 0 && dotY < 0))
+  {
+    vtkMath::MultiplyScalar(d, -1.0);
+  }
+  return qorWrappedMeterSweep(locator, a, f, d, -1, result);
+}
+
+void qorVMEWrappedMeter::InternalUpdateQTBAutomated()
+{
+  WrapScene scene;
+  const qorWrappedMeterQuietVTK quiet;
+  if (!PrepareWrap(scene))
+  {
+    return;
+  }
+  vtkOBBTree *locator = scene.Locator;
+  const bool outside = scene.Surface->GetNumberOfCells() > 0 &&
+                       locator->InsideOrOutside(scene.S) > 0 &&
+                       locator->InsideOrOutside(scene.E) > 0;
+  if (!outside || scene.Collinear)
+  {
+    BuildStraightPath(scene.S, scene.E);
+    return;
+  }
+  const int crossings = qorWrappedMeterCrossings(locator, scene.S, scene.E);
+  // The y component of the direction from the line S E towards the centre.
+  double es[3], ws[3], across[3], towards[3];
+  vtkMath::Subtract(scene.E, scene.S, es);
+  vtkMath::Subtract(scene.W, scene.S, ws);
+  vtkMath::Cross(es, ws, across);
+  vtkMath::Cross(across, es, towards);
+  if (vtkMath::Dot(scene.Axes[1], towards) <= 0 && crossings == 0)
+  {
+    BuildStraightPath(scene.S, scene.E);
+    return;
+  }
+  vtkNew<vtkPoints> first;
+  vtkNew<vtkPoints> last;
+  if (!FindTangentPoint(
+        scene.S, scene.W, scene.E, true, locator, first, scene.Axes[1], scene.Axes[2]) ||
+      !FindTangentPoint(
+        scene.E, scene.W, scene.S, false, locator, last, scene.Axes[1], scene.Axes[2]))
+  {
+    BuildStraightPath(scene.S, scene.E);
+    return;
+  }
+  double t1[3], t2[3];
+  first->GetPoint(0, t1);
+  last->GetPoint(0, t2);
+  BuildWrappedPath(scene, t1, t2, true);
+}
+
+// ---------------------------------------------------------------------------------------
+// Panel
+
+bool qorVMEWrappedMeter::AcceptLinkedVME(qorVME *node)
+{
+  return node != nullptr;
+}
+
+bool qorVMEWrappedMeter::AcceptWrappedVME(qorVME *node)
+{
+  return qorVMESurfaceParametric::SafeDownCast(node) != nullptr;
+}
+
+void qorVMEWrappedMeter::EnableMiddlePointControls(bool enable)
+{
+  if (!m_Gui)
+  {
+    return;
+  }
+  for (int id = ID_LISTBOX; id <= ID_DOWN; ++id)
+  {
+    m_Gui->Enable(id, enable);
+  }
+}
+
+qorGUI *qorVMEWrappedMeter::CreateGui()
+{
+  qorVME::CreateGui();
+  m_Gui->Divider(0);
+  const wxString modes[] = { _("manual"), _("automated"), _("QTB_automated") };
+  m_Gui->Combo(ID_WRAP_MODE, _("wrap"), &m_WrapMode, 3, modes, _("Choose the meter mode"));
+  m_Gui->Divider(0);
+  qorString *names[] = { &m_StartName, &m_EndName, &m_WrappedName };
+  for (int link = 0; link < 3; ++link)
+  {
+    qorVME *target = GetLink(qorWrappedMeterLinkNames[link]);
+    *names[link] = target ? qorString(target->GetName()) : qorString("none");
+  }
+  m_Gui->ButtonWithLabelVar(
+    ID_START_METER_LINK, &m_StartName, _("Start"), _("Select the start vme for the meter"));
+  m_Gui->ButtonWithLabelVar(
+    ID_END1_METER_LINK, &m_EndName, _("End 1"), _("Select the end vme for point distance"));
+  m_Gui->ButtonWithLabelVar(ID_WRAPPED_METER_LINK,
+                            &m_WrappedName,
+                            _("Wrapped"),
+                            _("Select the vme representing Vme to be wrapped"));
+  m_Gui->Bool(ID_WRAP_SIDE, "reverse direction", &m_WrapSide, true);
+  m_Gui->Enable(ID_WRAPPED_METER_LINK, m_WrapMode == 1 || m_WrapMode == 2);
+  m_Gui->Enable(ID_WRAP_SIDE, m_WrapMode == 1);
+
+  m_Gui->Label(_("MidPoints"), true);
+  m_ListBox = m_Gui->ListBox(ID_LISTBOX, wxEmptyString, 60);
+  // Names linked since the last store are not in the stored order yet: keep them.
+  if (m_MiddlePointNames.empty())
+  {
+    RebuildMiddlePointNames();
+  }
+  for (const qorString &name : m_MiddlePointNames)
+  {
+    m_ListBox->Append(name.ToWx());
+  }
+  m_Gui->Button(ID_ADD_POINT, _("Add"));
+  m_Gui->Button(ID_REMOVE_POINT, _("Remove"));
+  m_Gui->Button(ID_UP, _("Up"));
+  m_Gui->Button(ID_DOWN, _("Down"));
+  EnableMiddlePointControls(m_WrapMode == 0);
+  m_Gui->Divider(0);
+  m_Gui->Divider(0);
+  m_Gui->Divider(1);
+  m_Gui->Divider(0);
+  InternalUpdate();
+  return m_Gui;
+}
+
+qorVME *qorVMEWrappedMeter::ChooseNode(qorEvent *event, const char *title, bool (*accept)(qorVME *))
+{
+  qorString text = title;
+  event->SetId(VME_CHOOSE);
+  event->SetString(&text);
+  event->SetAcceptFunction(accept);
+  event->SetVme(nullptr);
+  ForwardUpEvent(event);
+  event->SetString(nullptr);
+  return event->GetVme();
+}
+
+void qorVMEWrappedMeter::TakeListOrder()
+{
+  m_MiddlePointNames.clear();
+  for (unsigned int i = 0; i < m_ListBox->GetCount(); ++i)
+  {
+    m_MiddlePointNames.emplace_back(m_ListBox->GetString(i).utf8_str().data());
+  }
+}
+
+void qorVMEWrappedMeter::SelectPoint(int index)
+{
+  m_ListBox->SetSelection(index);
+  // The panel shows the selection it last read whenever it is refreshed.
+  if (wxValidator *validator = m_ListBox->GetValidator())
+  {
+    validator->TransferFromWindow();
+  }
+}
+
+void qorVMEWrappedMeter::MoveSelectedPoint(int offset)
+{
+  const int selected = m_ListBox->GetSelection();
+  const int target = selected + offset;
+  if (selected == wxNOT_FOUND || target < 0 || target >= static_cast<int>(m_ListBox->GetCount()))
+  {
+    return;
+  }
+  const wxString text = m_ListBox->GetString(static_cast<unsigned int>(selected));
+  m_ListBox->Delete(static_cast<unsigned int>(selected));
+  m_ListBox->Insert(text, static_cast<unsigned int>(target));
+  SelectPoint(target);
+  TakeListOrder();
+  Modified();
+  m_Gui->Update();
+  InternalUpdate();
+  qorEvent update(this, CAMERA_UPDATE);
+  ForwardUpEvent(update);
+}
+
+void qorVMEWrappedMeter::OnEvent(qorEventBase *event)
+{
+  qorEvent *e = qorEvent::SafeDownCast(event);
+  const int id = event ? event->GetId() : 0;
+  if (!e || !m_Gui || !m_ListBox || event->GetSender() != m_Gui || id < ID_START_METER_LINK ||
+      id > ID_DOWN)
+  {
+    qorVME::OnEvent(event);
+    return;
+  }
+  switch (id)
+  {
+    case ID_START_METER_LINK:
+    case ID_END1_METER_LINK:
+    case ID_WRAPPED_METER_LINK:
+    {
+      const bool wrapped = id == ID_WRAPPED_METER_LINK;
+      qorVME *chosen = ChooseNode(
+        e, _("Choose meter vme link").utf8_str(), wrapped ? &AcceptWrappedVME : &AcceptLinkedVME);
+      if (chosen)
+      {
+        const int link = id - ID_START_METER_LINK;
+        SetMeterLink(qorWrappedMeterLinkNames[link], chosen);
+        qorString *names[] = { &m_StartName, &m_EndName, &m_WrappedName };
+        *names[link] = chosen->GetName();
+        m_Gui->Update();
+        InternalUpdate();
+      }
+      break;
+    }
+    case ID_WRAP_MODE:
+      EnableMiddlePointControls(m_WrapMode == 0);
+      m_Gui->Enable(ID_WRAPPED_METER_LINK, m_WrapMode == 1 || m_WrapMode == 2);
+      m_Gui->Enable(ID_WRAP_SIDE, m_WrapMode == 1);
+      Modified();
+      InternalUpdate();
+      e->SetId(CAMERA_UPDATE);
+      ForwardUpEvent(e);
+      break;
+    case ID_WRAP_SIDE:
+    {
+      Modified();
+      InternalUpdate();
+      qorEvent update(this, CAMERA_UPDATE);
+      ForwardUpEvent(update);
+      break;
+    }
+    case ID_ADD_POINT:
+    {
+      qorVME *chosen = ChooseNode(e, _("Choose a vme").utf8_str(), &AcceptLinkedVME);
+      if (!chosen)
+      {
+        break;
+      }
+      const qorString name = chosen->GetName();
+      if (m_ListBox->FindString(name.ToWx(), false) != wxNOT_FOUND)
+      {
+        qorMessagePresenter::GetPresenter()->Show(
+          _("Can't introduce vme with the same name").utf8_str(),
+          _("Message").utf8_str(),
+          wxOK | wxCENTRE);
+        break;
+      }
+      if (qorWrappedMeterIsFixedLink(name))
+      {
+        qorMessagePresenter::GetPresenter()->Show(
+          _("Can't introduce vme with the name of StartVME or EndVME1 or EndVME2 or WrappedVME")
+            .utf8_str(),
+          _("Message").utf8_str(),
+          wxOK | wxCENTRE);
+        break;
+      }
+      SetMeterLink(name, chosen);
+      m_ListBox->Append(name.ToWx());
+      SelectPoint(static_cast<int>(m_ListBox->GetCount()) - 1);
+      m_Gui->Update();
+      Modified();
+      InternalUpdate();
+      if (qorAbsLogicManager *logic = GetLogicManager())
+      {
+        logic->CameraReset();
+      }
+      qorEvent update(this, CAMERA_UPDATE);
+      ForwardUpEvent(update);
+      m_Gui->Update();
+      break;
+    }
+    case ID_REMOVE_POINT:
+    {
+      const int selected = m_ListBox->GetSelection();
+      if (m_ListBox->GetCount() == 0 || selected == wxNOT_FOUND)
+      {
+        break;
+      }
+      RemoveMeterLink(m_ListBox->GetString(static_cast<unsigned int>(selected)).utf8_str().data());
+      m_ListBox->Delete(static_cast<unsigned int>(selected));
+      TakeListOrder();
+      Modified();
+      InternalUpdate();
+      qorEvent update(this, CAMERA_UPDATE);
+      ForwardUpEvent(update);
+      break;
+    }
+    case ID_UP:
+      MoveSelectedPoint(-1);
+      break;
+    case ID_DOWN:
+      MoveSelectedPoint(1);
+      break;
+    default:
+      qorVME::OnEvent(event);
+      break;
+  }
+}
+
+// ---------------------------------------------------------------------------------------
 // Storage and printing
 
 int qorVMEWrappedMeter::InternalStore(qorStorageElement *element)
@@ -584,6 +1249,11 @@ void qorVMEWrappedMeter::Print(std::ostream &os, const int tabs) const
   os << indent << "Distance: " << m_Distance << std::endl;
   os << indent << "WrapMode: " << m_WrapMode << " WrapSide: " << m_WrapSide
      << " WrapReverse: " << m_WrapReverse << std::endl;
+  os << indent << "Wrapped centre: " << m_WrappedCenter[0] << " " << m_WrappedCenter[1] << " "
+     << m_WrappedCenter[2] << std::endl;
+  os << indent << "Tangent points: " << m_FirstTangentPoint[0] << " " << m_FirstTangentPoint[1]
+     << " " << m_FirstTangentPoint[2] << ", " << m_LastTangentPoint[0] << " "
+     << m_LastTangentPoint[1] << " " << m_LastTangentPoint[2] << std::endl;
   os << indent << "Middle points:";
   for (const qorString &name : m_MiddlePointNames)
   {

@@ -1,6 +1,7 @@
 #ifndef qorVMEWrappedMeter_h
 #define qorVMEWrappedMeter_h
 
+#include "qorIds.h"
 #include "qorSmartPointer.h"
 #include "qorVME.h"
 
@@ -10,10 +11,18 @@
 #include <vector>
 
 class jyaMeter;
+class qorEvent;
 class qorTransform;
 class vtkAppendPolyData;
+class vtkClipPolyData;
+class vtkCutter;
 class vtkLineSource;
+class vtkOBBTree;
+class vtkPlane;
+class vtkPlaneSource;
+class vtkPoints;
 class vtkPolyData;
+class wxListBox;
 
 /**
   Measures the length of a path from the node linked as "StartVME" to the one linked as
@@ -21,7 +30,9 @@ class vtkPolyData;
   names: each middle point is a node linked under its own name, or a landmark of a landmark
   cloud, the cloud linked under the landmark's name. Its data is the path's segments in its
   own frame; its settings live in its "MeterAttributes". A length that reaches the threshold
-  the settings give sends the length-threshold event.
+  the settings give sends the length-threshold event. The two automated modes wrap the path
+  around the surface linked as "WrappedVME" when it stands between the ends: a segment to a
+  tangent point, the arc of the surface's section, a segment from the second tangent point.
 */
 class qorVMEWrappedMeter : public qorVME
 {
@@ -35,6 +46,20 @@ public:
     AUTOMATED_WRAP = 1,
     QTB_AUTOMATED_WRAP = 2
   };
+
+  static constexpr int ID_START_METER_LINK = MINID + 3;
+  static constexpr int ID_END1_METER_LINK = MINID + 4;
+  static constexpr int ID_WRAPPED_METER_LINK = MINID + 5;
+  static constexpr int ID_WRAP_MODE = MINID + 7;
+  static constexpr int ID_WRAP_SIDE = MINID + 8;
+  static constexpr int ID_LISTBOX = MINID + 10;
+  static constexpr int ID_ADD_POINT = MINID + 11;
+  static constexpr int ID_REMOVE_POINT = MINID + 12;
+  static constexpr int ID_UP = MINID + 13;
+  static constexpr int ID_DOWN = MINID + 14;
+
+  /** Most steps one tangent sweep may take before the path falls back to the straight one. */
+  static constexpr int MAX_SWEEP_STEPS = 2000;
 
   /** Sent to the observers when an absolute length reaches the threshold. */
   static int GetLengthThresholdEventId();
@@ -89,6 +114,11 @@ public:
   /** Removes the link; a middle point of that name leaves the path. */
   void RemoveMeterLink(const char *name);
 
+  /** Any node. */
+  static bool AcceptLinkedVME(qorVME *node);
+  /** Parametric surfaces only: the automated modes wrap around them. */
+  static bool AcceptWrappedVME(qorVME *node);
+
   /** The middle points' names, first to last. */
   const std::vector<qorString> &GetMiddlePointNames() const { return m_MiddlePointNames; }
   /** The node a middle point is linked to; null when there is none. */
@@ -108,6 +138,9 @@ public:
   const double *GetLastTangentPoint() const { return m_LastTangentPoint; }
   ///@}
 
+  /** The panel's events; everything else goes to the node's base. */
+  void OnEvent(qorEventBase *event) override;
+
   void Print(std::ostream &os, const int tabs = 0) const override;
 
   /** The tree picture of wrapped meters (XPM). */
@@ -122,8 +155,42 @@ protected:
   void InternalPreUpdate() override;
   /** Measures the path the wrap mode asks for. */
   void InternalUpdate() override;
+  /** Wrap mode, links, side and middle points. */
+  qorGUI *CreateGui() override;
   /** The path from the start through the middle points to the end. */
   virtual void InternalUpdateManual();
+  /** The path around the wrapped surface, to the side `WrapSide` gives. */
+  virtual void InternalUpdateAutomated();
+  /** The path around the wrapped surface, sides taken from the surface's own axes. */
+  virtual void InternalUpdateQTBAutomated();
+  /** The segment from s to e (the meter's frame) as the whole path. */
+  void BuildStraightPath(const double s[3], const double e[3]);
+  /**
+    Turns the segment from a through the centre w about a until it just touches the surface:
+    first towards the wrapped node's positive y side (the start sweep, or an end sweep from
+    the negative z side of w), then back. Leaves the meeting points of its last segment in
+    `result`, nearest to a first; false when the sweep found no tangent within its bound.
+  */
+  bool FindTangentPoint(const double a[3],
+                        const double w[3],
+                        const double b[3],
+                        bool start,
+                        vtkOBBTree *locator,
+                        vtkPoints *result,
+                        const double y[3],
+                        const double z[3]);
+  /**
+    Whether the arc of the second automated mode goes to the centre's side of the chord: when
+    the two tangent segments (s to t1, e to t2) lean against v, the unit vector from the centre
+    to the chord, and are not nearly parallel.
+  */
+  static bool ReversesArc(const double s[3],
+                          const double e[3],
+                          const double t1[3],
+                          const double t2[3],
+                          const double v[3]);
+  /** The middle-point rows: list and its four buttons. */
+  void EnableMiddlePointControls(bool enable);
   /** Whether every middle-point link has a node and the links and the names agree. */
   bool CheckMiddlePointLinks();
 
@@ -136,6 +203,7 @@ protected:
   double m_EndPoint[3] = { 0, 0, 0 };
   double m_FirstTangentPoint[3] = { 0, 0, 0 };
   double m_LastTangentPoint[3] = { 0, 0, 0 };
+  double m_WrappedCenter[3] = { 0, 0, 0 };
   /** The meter's pose, also its output's transform. */
   qorSmartPointer<qorTransform> m_Transform;
   /** The straight path: start to end, and a segment of length 0 at the start. */
@@ -153,11 +221,40 @@ protected:
   /** Per middle point its node's id, and for a landmark cloud the landmark's index. */
   std::vector<int> m_MiddlePointIds;
   std::vector<qorString> m_MiddlePointNames;
+  /** The panel's texts for the three fixed links. */
+  qorString m_StartName;
+  qorString m_EndName;
+  qorString m_WrappedName;
+  /** The arc of the automated modes: the section of the surface through the tangent points. */
+  vtkSmartPointer<vtkPlaneSource> m_PlaneSource;
+  vtkSmartPointer<vtkPlane> m_CutPlane;
+  vtkSmartPointer<vtkCutter> m_Cutter;
+  vtkSmartPointer<vtkPlane> m_ClipPlane;
+  vtkSmartPointer<vtkClipPolyData> m_Clipper;
+  /** The panel's list of middle points; owned by the panel. */
+  wxListBox *m_ListBox = nullptr;
   int m_WrapMode = MANUAL_WRAP;
   int m_WrapSide = 0;
   int m_WrapReverse = 0;
 
 private:
+  /** The ends, the centre and the surface of an automated update, in the meter's frame. */
+  struct WrapScene;
+  /** Takes the links and positions and builds the locator; false when a link is missing. */
+  bool PrepareWrap(WrapScene &scene);
+  /** The path along the tangent points T1 and T2; `chooseSide` lets the arc flip sides. */
+  void BuildWrappedPath(const WrapScene &scene,
+                        const double t1[3],
+                        const double t2[3],
+                        bool chooseSide);
+  /** Asks up the tree for a node the test accepts; null when none was chosen. */
+  qorVME *ChooseNode(qorEvent *event, const char *title, bool (*accept)(qorVME *));
+  /** Takes the list box's items, in order, as the middle points' names. */
+  void TakeListOrder();
+  /** Selects the middle point in the list, so that refreshing the panel keeps it. */
+  void SelectPoint(int index);
+  /** Moves the selected middle point by one place; nothing at the list's ends. */
+  void MoveSelectedPoint(int offset);
   /** The middle points' order as stored: from the names, each name with its node. */
   std::vector<int> MakeMiddlePointIds();
   /** The path's pieces as the data, or no data without pieces. */

@@ -99,10 +99,10 @@ TEST(qorVMEOutputWrappedMeter, ShowsTheLengthAndTheEndsOfItsPath)
     { "no end",
       [](qorOutputWrappedMeterScene &s) { s.Meter->RemoveMeterLink("EndVME1"); },
       { "-1", "1.00 2.00 3.00", "4.50 5.25 6.50", "" } },
-    // Elsewhere the path meets the wrapped surface; without one, at the origin.
+    // Elsewhere the path meets the wrapped surface; without one it is not measured.
     { "automated",
       [](qorOutputWrappedMeterScene &s) { s.Meter->SetWrapMode(1); },
-      { length, "0.00 0.00 0.00", "0.00 0.00 0.00", "" } },
+      { "-1", "0.00 0.00 0.00", "0.00 0.00 0.00", "" } },
     // Only point distances are shown.
     { "line distance",
       [](qorOutputWrappedMeterScene &s)

@@ -2,9 +2,12 @@
 
 #include "jyaMaterial.h"
 #include "jyaMeter.h"
+#include "qorEvent.h"
 #include "qorEventRecorder.h"
+#include "qorGUITestHelpers.h"
 #include "qorIdFactory.h"
 #include "qorPictureFactory.h"
+#include "qorTestLogic.h"
 #include "qorTestRecorders.h"
 #include "qorVMEGeneric.h"
 #include "qorVMEOutput.h"
@@ -12,13 +15,23 @@
 #include "qorVMELandmarkCloud.h"
 #include "qorVMERoot.h"
 #include "qorVMEStorage.h"
+#include "qorVMESurface.h"
+#include "qorVMESurfaceParametric.h"
 #include "qorVMETestFixture.h"
 
 #include <vtkAppendPolyData.h>
 #include <vtkCellArray.h>
 #include <vtkIdList.h>
+#include <vtkMath.h>
 #include <vtkNew.h>
 #include <vtkPolyData.h>
+#include <vtkSphereSource.h>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/listbox.h>
+#include <wx/stattext.h>
 
 #include <gtest/gtest.h>
 
@@ -43,7 +56,9 @@ public:
   bool HasPanel() const { return m_Gui != nullptr; }
   size_t GetNumberOfSegmentLines() const { return m_SegmentLines.size(); }
   int GetNumberOfPathPieces() const { return m_AppendPolyData->GetNumberOfInputConnections(0); }
+  using qorVME::DeleteGui;
   using qorVMEWrappedMeter::InternalUpdate;
+  using qorVMEWrappedMeter::ReversesArc;
 
 protected:
   qorWrappedMeterProbe() = default;
@@ -629,4 +644,703 @@ TEST_F(qorVMEProjectTest, WrappedMetersRefuseADamagedOrderOfMiddlePoints)
   EXPECT_EQ(restored->GetMiddlePointNames(), (std::vector<qorString>{ "middle" }));
   EXPECT_NE(log.Text().find("end without the index of a landmark"), std::string::npos);
   reopened->Delete();
+}
+
+namespace
+{
+/** A parametric sphere whose radius and resolution the tests choose. */
+class qorWrappedMeterSphere : public qorVMESurfaceParametric
+{
+  qorTypeMacro(qorWrappedMeterSphere, qorVMESurfaceParametric);
+
+public:
+  void SetSphere(double radius, double resolution)
+  {
+    m_SphereRadius = radius;
+    m_SpherePhiRes = resolution;
+    m_SphereTheRes = resolution;
+    Modified();
+  }
+
+protected:
+  qorWrappedMeterSphere() = default;
+};
+
+/** The meter's scene with a sphere of radius 10 at the origin linked as the wrapped node. */
+struct qorWrappedMeterSphereScene : qorWrappedMeterScene
+{
+  qorWrappedMeterSphereScene()
+  {
+    Sphere = qorWrappedMeterSphere::New();
+    Sphere->SetName("sphere");
+    EXPECT_EQ(Root->AddChild(Sphere), 0);
+    Sphere->SetSphere(10, 40);
+    LinkEnds();
+    Meter->SetMeterLink("WrappedVME", Sphere);
+  }
+  void Place(const double s[3], const double e[3])
+  {
+    Start->SetPose(s[0], s[1], s[2], 0, 0, 0, 0);
+    End->SetPose(e[0], e[1], e[2], 0, 0, 0, 0);
+  }
+  qorWrappedMeterSphere *Sphere;
+};
+
+std::vector<double> qorWrappedMeterVector(const double *p)
+{
+  return { p[0], p[1], p[2] };
+}
+
+/** The path's points are single precision. */
+void qorWrappedMeterExpectNear(const std::vector<double> &a, const double *b)
+{
+  for (int i = 0; i < 3; ++i)
+  {
+    EXPECT_NEAR(a[static_cast<size_t>(i)], b[i], 1e-5) << i;
+  }
+}
+} // namespace
+
+TEST(qorVMEWrappedMeter, AutomatedModesWrapOnlyWhenTheSurfaceIsInTheWay)
+{
+  struct Case
+  {
+    const char *Name;
+    int Mode;
+    int Side;
+    double S[3];
+    double E[3];
+    bool Wraps;
+    /** The sign of the tangent points' y; 0: not checked. */
+    int FirstY;
+    int LastY;
+  };
+  const Case cases[] = {
+    { "collinear through the centre", 1, 0, { -30, 0, 0 }, { 30, 0, 0 }, false, 0, 0 },
+    { "collinear through the centre", 2, 0, { -30, 0, 0 }, { 30, 0, 0 }, false, 0, 0 },
+    { "passes above, in the centre's plane", 1, 0, { -30, 20, 0 }, { 30, 20, 0 }, false, 0, 0 },
+    { "passes above, in the centre's plane", 2, 0, { -30, 20, 0 }, { 30, 20, 0 }, false, 0, 0 },
+    { "passes above across the plane", 1, 0, { -30, 15, -5 }, { 30, 15, 5 }, false, 0, 0 },
+    { "passes above across the plane", 2, 0, { -30, 15, -5 }, { 30, 15, 5 }, false, 0, 0 },
+    { "start inside", 1, 0, { 2, 1, 0 }, { 30, -1, 0 }, false, 0, 0 },
+    { "start inside", 2, 0, { 2, 1, 0 }, { 30, -1, 0 }, false, 0, 0 },
+    { "meets it, wraps over", 1, 0, { -30, -1, 0 }, { 30, -1, 0 }, true, 1, 1 },
+    { "meets it, wraps under", 1, 1, { -30, -1, 0 }, { 30, -1, 0 }, true, -1, -1 },
+    { "meets it, by the surface's axes", 2, 0, { -30, -1, 0 }, { 30, -1, 0 }, true, 1, -1 },
+    { "side plays no part by the axes", 2, 1, { -30, -1, 0 }, { 30, -1, 0 }, true, 1, -1 },
+    { "passes below across the plane", 1, 0, { -30, -15, -5 }, { 30, -15, 5 }, true, 0, 0 },
+    { "passes below across the plane", 2, 0, { -30, -15, -5 }, { 30, -15, 5 }, true, 0, 0 },
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(std::string(c.Name) + ", mode " + std::to_string(c.Mode));
+    qorWrappedMeterSphereScene scene;
+    scene.Meter->SetWrapMode(c.Mode);
+    scene.Meter->SetWrapSide(c.Side);
+    scene.Place(c.S, c.E);
+    vtkPolyData *path = scene.Path();
+    qorEventRecorder recorder;
+    scene.Meter->AddObserver(&recorder);
+    scene.Meter->InternalUpdate();
+    scene.Meter->RemoveObserver(&recorder);
+    EXPECT_EQ(qorWrappedMeterCount(recorder, scene.Meter, VME_OUTPUT_DATA_UPDATE), 1);
+    const double straight = std::sqrt(vtkMath::Distance2BetweenPoints(c.S, c.E));
+    const double *t1 = scene.Meter->GetFirstTangentPoint();
+    const double *t2 = scene.Meter->GetLastTangentPoint();
+    ASSERT_NE(path, nullptr);
+    if (!c.Wraps)
+    {
+      EXPECT_NEAR(scene.Meter->GetDistance(), straight, 1e-9);
+      ASSERT_EQ(path->GetNumberOfLines(), 1);
+      EXPECT_EQ(qorWrappedMeterPoint(path, 0, 0), qorWrappedMeterVector(c.S));
+      EXPECT_EQ(qorWrappedMeterPoint(path, 0, 1), qorWrappedMeterVector(c.E));
+      EXPECT_EQ(qorWrappedMeterVector(t1), std::vector<double>({ 0, 0, 0 }));
+      EXPECT_EQ(qorWrappedMeterVector(t2), std::vector<double>({ 0, 0, 0 }));
+      continue;
+    }
+    // Two segments to and from the tangent points, then the arc.
+    ASSERT_GT(path->GetNumberOfLines(), 2);
+    qorWrappedMeterExpectNear(qorWrappedMeterPoint(path, 0, 0), c.S);
+    qorWrappedMeterExpectNear(qorWrappedMeterPoint(path, 0, 1), t1);
+    qorWrappedMeterExpectNear(qorWrappedMeterPoint(path, 1, 0), t2);
+    qorWrappedMeterExpectNear(qorWrappedMeterPoint(path, 1, 1), c.E);
+    for (const double *t : { t1, t2 })
+    {
+      // On the faceted sphere.
+      EXPECT_NEAR(vtkMath::Norm(t), 10, 0.05);
+    }
+    double arc = 0;
+    for (vtkIdType cell = 2; cell < path->GetNumberOfLines(); ++cell)
+    {
+      const std::vector<double> a = qorWrappedMeterPoint(path, cell, 0);
+      const std::vector<double> b = qorWrappedMeterPoint(path, cell, 1);
+      arc += std::sqrt(vtkMath::Distance2BetweenPoints(a.data(), b.data()));
+    }
+    const double pieces = std::sqrt(vtkMath::Distance2BetweenPoints(c.S, t1)) +
+                          std::sqrt(vtkMath::Distance2BetweenPoints(t2, c.E));
+    EXPECT_GT(arc, 0);
+    EXPECT_NEAR(scene.Meter->GetDistance(), pieces + arc, 1e-4);
+    EXPECT_GT(scene.Meter->GetDistance(), straight);
+    if (c.FirstY != 0)
+    {
+      EXPECT_GT(c.FirstY * t1[1], 0) << t1[1];
+      EXPECT_GT(c.LastY * t2[1], 0) << t2[1];
+    }
+    if (c.FirstY != 0 && c.FirstY == c.LastY)
+    {
+      // The arc runs over the side of its tangent points, beyond their chord.
+      double bounds[6];
+      path->GetBounds(bounds);
+      EXPECT_GT(c.FirstY > 0 ? bounds[3] : -bounds[2], 9.5);
+    }
+  }
+}
+
+TEST(qorVMEWrappedMeter, AutomatedModesWithoutAllLinksMeasureNothing)
+{
+  for (int mode : { 1, 2 })
+  {
+    SCOPED_TRACE(mode);
+    qorWrappedMeterSphereScene scene;
+    scene.Meter->SetWrapMode(mode);
+    const double s[3] = { -30, -1, 0 };
+    const double e[3] = { 30, -1, 0 };
+    scene.Place(s, e);
+    scene.Path();
+    ASSERT_GT(scene.Meter->GetDistance(), 60);
+    scene.Meter->RemoveMeterLink("WrappedVME");
+    vtkPolyData *path = scene.Path();
+    qorEventRecorder recorder;
+    scene.Meter->AddObserver(&recorder);
+    scene.Meter->InternalUpdate();
+    scene.Meter->RemoveObserver(&recorder);
+    EXPECT_EQ(scene.Meter->GetDistance(), -1);
+    EXPECT_EQ(path->GetNumberOfPoints(), 0);
+    EXPECT_EQ(qorWrappedMeterCount(recorder, scene.Meter, VME_OUTPUT_DATA_UPDATE), 0);
+    EXPECT_EQ(qorWrappedMeterVector(scene.Meter->GetFirstTangentPoint()),
+              std::vector<double>({ 0, 0, 0 }));
+  }
+}
+
+TEST(qorVMEWrappedMeter, SweepsThatNeverTouchTheSurfaceFallBackToTheStraightPath)
+{
+  // Two balls far off the sweeps' plane: the box centre lies between them, outside both.
+  vtkNew<vtkAppendPolyData> balls;
+  for (double z : { -30.0, 30.0 })
+  {
+    vtkNew<vtkSphereSource> ball;
+    ball->SetCenter(0, 0, z);
+    ball->SetRadius(5);
+    ball->Update();
+    balls->AddInputData(ball->GetOutput());
+  }
+  balls->Update();
+  for (int mode : { 1, 2 })
+  {
+    SCOPED_TRACE(mode);
+    qorWrappedMeterScene scene;
+    qorVMESurface *surface = qorVMESurface::New();
+    surface->SetName("balls");
+    ASSERT_EQ(scene.Root->AddChild(surface), 0);
+    ASSERT_EQ(surface->SetData(balls->GetOutput(), 0), 0);
+    scene.LinkEnds();
+    scene.Meter->SetMeterLink("WrappedVME", surface);
+    scene.Meter->SetWrapMode(mode);
+    scene.Start->SetPose(-60, -1, -1, 0, 0, 0, 0);
+    scene.End->SetPose(60, -1, 1, 0, 0, 0, 0);
+    qorLogCapture log;
+    scene.Path();
+    EXPECT_NEAR(scene.Meter->GetDistance(), std::sqrt(120.0 * 120 + 4), 1e-9);
+    EXPECT_EQ(qorWrappedMeterVector(scene.Meter->GetFirstTangentPoint()),
+              std::vector<double>({ 0, 0, 0 }));
+    // The second mode did sweep: it wrote its lines, once per sweep it started.
+    EXPECT_EQ(log.Text().find("DotVersorY") != std::string::npos, mode == 2);
+  }
+}
+
+TEST(qorVMEWrappedMeter, TheSecondModeLogsItsSweepsAndTurnsWithTheSurface)
+{
+  struct Case
+  {
+    const char *Name;
+    double Turn;
+    std::vector<std::string> Lines;
+    int FirstY;
+    int LastY;
+  };
+  const Case cases[] = {
+    { "unturned",
+      0,
+      { "DotVersorY -1.00 ",
+        "DotVersorZ 0.00 ",
+        "Z: -1.00",
+        "DotVersorY -1.00 ",
+        "DotVersorZ 0.00 ",
+        "Z: 0.00" },
+      1,
+      -1 },
+    { "half a turn about z",
+      180,
+      { "DotVersorY 1.00 ",
+        "DotVersorZ 0.00 ",
+        "Z: -1.00",
+        "DotVersorY 1.00 ",
+        "DotVersorZ 0.00 ",
+        "Z: 0.00" },
+      -1,
+      1 },
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.Name);
+    qorWrappedMeterSphereScene scene;
+    scene.Sphere->SetPose(0, 0, 0, 0, 0, c.Turn, 0);
+    scene.Meter->SetWrapMode(2);
+    const double s[3] = { -30, -1, 0 };
+    const double e[3] = { 30, -1, 0 };
+    scene.Place(s, e);
+    scene.Path();
+    std::vector<std::string> lines;
+    {
+      qorLogCapture log;
+      scene.Meter->InternalUpdate();
+      lines = log.Messages();
+    }
+    EXPECT_EQ(lines, c.Lines);
+    EXPECT_GT(c.FirstY * scene.Meter->GetFirstTangentPoint()[1], 0);
+    EXPECT_GT(c.LastY * scene.Meter->GetLastTangentPoint()[1], 0);
+  }
+
+  // A straight path writes nothing.
+  qorWrappedMeterSphereScene scene;
+  scene.Meter->SetWrapMode(2);
+  const double s[3] = { -30, 20, 0 };
+  const double e[3] = { 30, 20, 0 };
+  scene.Place(s, e);
+  qorLogCapture log;
+  scene.Path();
+  EXPECT_EQ(scene.Meter->GetDistance(), 60);
+  EXPECT_TRUE(log.Messages().empty());
+}
+
+TEST(qorVMEWrappedMeter, TheSecondModeFlipsTheArcOnlyForSegmentsFarFromParallel)
+{
+  struct Case
+  {
+    const char *Name;
+    double Q[3]; // T1 - S
+    double P[3]; // T2 - E
+    bool Reversed;
+  };
+  // The centre sees the chord along +y.
+  const double v[3] = { 0, 1, 0 };
+  const Case cases[] = {
+    { "leaning against v, turned one way", { 1, 0, 0 }, { 0, -1, 0 }, true },
+    { "leaning against v, turned the other way", { 0, -1, 0 }, { 1, 0, 0 }, true },
+    { "leaning against v, parallel", { 0, -1, 0 }, { 0, -1, 0 }, false },
+    { "leaning with v", { 1, 0, 0 }, { 0, 1, 0 }, false },
+  };
+  const double origin[3] = { 0, 0, 0 };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(qorWrappedMeterProbe::ReversesArc(origin, origin, c.Q, c.P, v), c.Reversed);
+  }
+}
+
+TEST(qorVMEWrappedMeter, AutomatedUpdatesLeaveVTKWarningsAsTheyFoundThem)
+{
+  const int before = vtkObject::GetGlobalWarningDisplay();
+  for (int mode : { 1, 2 })
+  {
+    for (int display : { 1, 0 })
+    {
+      SCOPED_TRACE(std::to_string(mode) + " " + std::to_string(display));
+      qorWrappedMeterSphereScene scene;
+      scene.Meter->SetWrapMode(mode);
+      const double s[3] = { -30, -1, 0 };
+      const double e[3] = { 30, -1, 0 };
+      scene.Place(s, e);
+      vtkObject::SetGlobalWarningDisplay(display);
+      scene.Path();
+      EXPECT_EQ(vtkObject::GetGlobalWarningDisplay(), display);
+    }
+  }
+  vtkObject::SetGlobalWarningDisplay(before);
+}
+
+namespace
+{
+/** A root that answers the node chooser with a given node and records what it was asked. */
+class qorWrappedMeterChooserRoot : public qorVMERoot
+{
+  qorTypeMacro(qorWrappedMeterChooserRoot, qorVMERoot);
+
+public:
+  void OnEvent(qorEventBase *event) override
+  {
+    qorEvent *e = qorEvent::SafeDownCast(event);
+    if (e && e->GetId() == VME_CHOOSE)
+    {
+      Titles.push_back(e->GetString() ? e->GetString()->GetCStr() : "");
+      Accept = e->GetAcceptFunction();
+      e->SetVme(Choice);
+      return;
+    }
+    if (e && e->GetId() == CAMERA_UPDATE)
+    {
+      ++CameraUpdates;
+      return;
+    }
+    qorVMERoot::OnEvent(event);
+  }
+
+  qorVME *Choice = nullptr;
+  std::vector<std::string> Titles;
+  qorVMEAcceptFunction Accept = nullptr;
+  int CameraUpdates = 0;
+
+protected:
+  qorWrappedMeterChooserRoot() = default;
+};
+
+/** A meter with its panel under a root that answers the chooser; message boxes recorded. */
+struct qorWrappedMeterPanelScene
+{
+  qorWrappedMeterPanelScene(int mode = 0)
+  {
+    Root = qorWrappedMeterChooserRoot::New();
+    Root->Register(nullptr);
+    EXPECT_EQ(Root->Initialize(), 0);
+    Meter = qorWrappedMeterProbe::New();
+    Meter->SetName("meter");
+    Meter->SetLogicManager(&Logic);
+    EXPECT_EQ(Root->AddChild(Meter), 0);
+    Meter->SetWrapMode(mode);
+    Boxes = qorMessageRecorder::Installed().Boxes.size();
+    Gui = Meter->GetGui();
+    List = qorFindControls<wxListBox>(Gui, qorVMEWrappedMeter::ID_LISTBOX).at(0);
+  }
+  ~qorWrappedMeterPanelScene()
+  {
+    Root->CleanTree();
+    Root->UnRegister(nullptr);
+  }
+  qorVMEGeneric *AddNode(const char *name)
+  {
+    qorVMEGeneric *node = qorVMEGeneric::New();
+    node->SetName(name);
+    EXPECT_EQ(Root->AddChild(node), 0);
+    return node;
+  }
+  /** Selects as a click does: the panel hears of it. */
+  void Select(int index)
+  {
+    List->SetSelection(index);
+    qorSendCommand(List, wxEVT_LISTBOX, index);
+  }
+  void Press(int id, qorVME *choice = nullptr)
+  {
+    Root->Choice = choice;
+    qorSendCommand(qorFindControls<wxButton>(Gui, id).at(0), wxEVT_BUTTON);
+  }
+  std::vector<std::string> Items() const
+  {
+    std::vector<std::string> items;
+    for (const wxString &item : List->GetStrings())
+    {
+      items.emplace_back(item.utf8_str());
+    }
+    return items;
+  }
+  std::vector<std::string> Names() const
+  {
+    std::vector<std::string> names;
+    for (const qorString &name : Meter->GetMiddlePointNames())
+    {
+      names.emplace_back(name.GetCStr());
+    }
+    return names;
+  }
+  /** The message boxes shown since the scene was made. */
+  std::vector<qorMessageRecorder::Box> NewBoxes() const
+  {
+    const std::vector<qorMessageRecorder::Box> &all = qorMessageRecorder::Installed().Boxes;
+    return std::vector<qorMessageRecorder::Box>(all.begin() + static_cast<long>(Boxes), all.end());
+  }
+
+  qorTestFrame Window;
+  qorTestLogic Logic;
+  qorWrappedMeterChooserRoot *Root;
+  qorWrappedMeterProbe *Meter;
+  qorGUI *Gui;
+  wxListBox *List;
+  size_t Boxes;
+};
+} // namespace
+
+TEST(qorVMEWrappedMeter, ThePanelEnablesTheRowsOfItsWrapMode)
+{
+  struct Case
+  {
+    int Mode;
+    bool Wrapped;
+    bool Side;
+    bool MiddlePoints;
+  };
+  const Case cases[] = { { 0, false, false, true },
+                         { 1, true, true, false },
+                         { 2, true, false, false } };
+  const auto check = [](qorWrappedMeterPanelScene &scene, const Case &c)
+  {
+    EXPECT_EQ(qorFindControls<wxButton>(scene.Gui, qorVMEWrappedMeter::ID_WRAPPED_METER_LINK)
+                .at(0)
+                ->IsEnabled(),
+              c.Wrapped);
+    EXPECT_EQ(
+      qorFindControls<wxCheckBox>(scene.Gui, qorVMEWrappedMeter::ID_WRAP_SIDE).at(0)->IsEnabled(),
+      c.Side);
+    EXPECT_EQ(scene.List->IsEnabled(), c.MiddlePoints);
+    for (int id = qorVMEWrappedMeter::ID_ADD_POINT; id <= qorVMEWrappedMeter::ID_DOWN; ++id)
+    {
+      EXPECT_EQ(qorFindControls<wxButton>(scene.Gui, id).at(0)->IsEnabled(), c.MiddlePoints) << id;
+    }
+    for (int id :
+         { qorVMEWrappedMeter::ID_START_METER_LINK, qorVMEWrappedMeter::ID_END1_METER_LINK })
+    {
+      EXPECT_TRUE(qorFindControls<wxButton>(scene.Gui, id).at(0)->IsEnabled()) << id;
+    }
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.Mode);
+    // As built for the mode, and after switching to it on the combo.
+    qorWrappedMeterPanelScene built(c.Mode);
+    check(built, c);
+    qorWrappedMeterPanelScene switched((c.Mode + 1) % 3);
+    wxComboBox *mode =
+      qorFindControls<wxComboBox>(switched.Gui, qorVMEWrappedMeter::ID_WRAP_MODE).at(0);
+    mode->SetSelection(c.Mode);
+    qorSendCommand(mode, wxEVT_COMBOBOX, c.Mode);
+    EXPECT_EQ(switched.Meter->GetWrapMode(), c.Mode);
+    EXPECT_EQ(switched.Root->CameraUpdates, 1);
+    check(switched, c);
+  }
+}
+
+TEST(qorVMEWrappedMeter, ThePanelChoosesTheLinksWithTheirAcceptTests)
+{
+  qorWrappedMeterPanelScene scene(1);
+  qorVMEGeneric *start = scene.AddNode("start");
+  qorVMEGeneric *end = scene.AddNode("end");
+  qorWrappedMeterSphere *sphere = qorWrappedMeterSphere::New();
+  sphere->SetName("sphere");
+  ASSERT_EQ(scene.Root->AddChild(sphere), 0);
+  sphere->SetSphere(10, 20);
+  start->SetPose(-30, -1, 0, 0, 0, 0, 0);
+  end->SetPose(30, -1, 0, 0, 0, 0, 0);
+  struct Case
+  {
+    int Id;
+    const char *Link;
+    qorVME *Choice;
+    qorVMEAcceptFunction Accept;
+  };
+  const Case cases[] = {
+    { qorVMEWrappedMeter::ID_START_METER_LINK,
+      "StartVME",
+      start,
+      &qorVMEWrappedMeter::AcceptLinkedVME },
+    { qorVMEWrappedMeter::ID_END1_METER_LINK,
+      "EndVME1",
+      end,
+      &qorVMEWrappedMeter::AcceptLinkedVME },
+    { qorVMEWrappedMeter::ID_WRAPPED_METER_LINK,
+      "WrappedVME",
+      sphere,
+      &qorVMEWrappedMeter::AcceptWrappedVME },
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.Link);
+    wxStaticText *label = qorFindControls<wxStaticText>(scene.Gui, c.Id).at(0);
+    EXPECT_EQ(label->GetLabel(), "none");
+    scene.Press(c.Id);
+    EXPECT_EQ(scene.Meter->GetLink(c.Link), nullptr);
+    scene.Press(c.Id, c.Choice);
+    EXPECT_EQ(scene.Root->Titles.back(), "Choose meter vme link");
+    EXPECT_EQ(scene.Root->Accept, c.Accept);
+    EXPECT_EQ(scene.Meter->GetLink(c.Link), c.Choice);
+    EXPECT_EQ(label->GetLabel(), c.Choice->GetName());
+  }
+  // The last link measured the wrap at once.
+  EXPECT_GT(scene.Meter->GetDistance(), 60);
+  EXPECT_TRUE(scene.Meter->GetMiddlePointNames().empty());
+
+  // A plain surface is never offered as the wrapped node.
+  qorVMESurface *plain = qorVMESurface::New();
+  EXPECT_FALSE(qorVMEWrappedMeter::AcceptWrappedVME(plain));
+  plain->Delete();
+  EXPECT_TRUE(qorVMEWrappedMeter::AcceptWrappedVME(sphere));
+  EXPECT_FALSE(qorVMEWrappedMeter::AcceptLinkedVME(nullptr));
+  EXPECT_TRUE(qorVMEWrappedMeter::AcceptLinkedVME(start));
+
+  // Switching the side measures again.
+  const double before = scene.Meter->GetDistance();
+  wxCheckBox *side = qorFindControls<wxCheckBox>(scene.Gui, qorVMEWrappedMeter::ID_WRAP_SIDE).at(0);
+  EXPECT_EQ(side->GetLabel(), "reverse direction");
+  const int updates = scene.Root->CameraUpdates;
+  side->SetValue(true);
+  qorSendCommand(side, wxEVT_CHECKBOX, 1);
+  EXPECT_EQ(scene.Meter->GetWrapSide(), 1);
+  EXPECT_LT(scene.Meter->GetLastTangentPoint()[1], 0);
+  EXPECT_GT(scene.Meter->GetDistance(), 60);
+  EXPECT_NE(scene.Meter->GetDistance(), before);
+  EXPECT_EQ(scene.Root->CameraUpdates, updates + 1);
+}
+
+TEST(qorVMEWrappedMeter, ThePanelAddsMiddlePointsWithDistinctNamesOnly)
+{
+  qorWrappedMeterPanelScene scene;
+  qorVMEGeneric *a = scene.AddNode("Knee");
+  qorVMEGeneric *b = scene.AddNode("hip");
+  scene.Press(qorVMEWrappedMeter::ID_ADD_POINT);
+  EXPECT_TRUE(scene.Items().empty());
+  EXPECT_EQ(scene.Root->Titles.back(), "Choose a vme");
+  EXPECT_EQ(scene.Root->Accept, &qorVMEWrappedMeter::AcceptLinkedVME);
+  scene.Press(qorVMEWrappedMeter::ID_ADD_POINT, a);
+  scene.Press(qorVMEWrappedMeter::ID_ADD_POINT, b);
+  EXPECT_EQ(scene.Items(), std::vector<std::string>({ "Knee", "hip" }));
+  EXPECT_EQ(scene.Names(), scene.Items());
+  EXPECT_EQ(scene.List->GetSelection(), 1);
+  EXPECT_EQ(scene.Meter->GetLink("hip"), b);
+  EXPECT_EQ(scene.Logic.CameraResets, 2);
+  EXPECT_EQ(scene.Root->CameraUpdates, 2);
+  EXPECT_TRUE(scene.NewBoxes().empty());
+
+  struct Case
+  {
+    const char *Name;
+    const char *Message;
+  };
+  const Case refused[] = {
+    { "Knee", "Can't introduce vme with the same name" },
+    { "KNEE", "Can't introduce vme with the same name" },
+    { "WrappedVME",
+      "Can't introduce vme with the name of StartVME or EndVME1 or EndVME2 or WrappedVME" },
+    { "EndVME2",
+      "Can't introduce vme with the name of StartVME or EndVME1 or EndVME2 or WrappedVME" },
+  };
+  for (const Case &c : refused)
+  {
+    SCOPED_TRACE(c.Name);
+    qorVMEGeneric *node = scene.AddNode(c.Name);
+    const size_t boxes = scene.NewBoxes().size();
+    scene.Press(qorVMEWrappedMeter::ID_ADD_POINT, node);
+    ASSERT_EQ(scene.NewBoxes().size(), boxes + 1);
+    EXPECT_EQ(scene.NewBoxes().back().Message, c.Message);
+    EXPECT_EQ(scene.NewBoxes().back().Caption, "Message");
+    EXPECT_EQ(scene.Items(), std::vector<std::string>({ "Knee", "hip" }));
+    EXPECT_EQ(scene.Names(), scene.Items());
+    EXPECT_NE(scene.Meter->GetLink(c.Name), node);
+  }
+  EXPECT_EQ(scene.Logic.CameraResets, 2);
+}
+
+TEST(qorVMEWrappedMeter, ThePanelReordersAndRemovesMiddlePoints)
+{
+  qorWrappedMeterPanelScene scene;
+  qorVMEGeneric *start = scene.AddNode("start");
+  qorVMEGeneric *end = scene.AddNode("end");
+  end->SetPose(10, 0, 0, 0, 0, 0, 0);
+  scene.Meter->SetMeterLink("StartVME", start);
+  scene.Meter->SetMeterLink("EndVME1", end);
+  const char *names[] = { "a", "b", "c" };
+  const std::vector<double> places[] = { { 0, 5, 0 }, { 10, 5, 0 }, { 10, 10, 0 } };
+  std::vector<qorVMEGeneric *> nodes;
+  for (int i = 0; i < 3; ++i)
+  {
+    nodes.push_back(scene.AddNode(names[i]));
+    nodes.back()->SetPose(places[i][0], places[i][1], places[i][2], 0, 0, 0, 0);
+    scene.Press(qorVMEWrappedMeter::ID_ADD_POINT, nodes.back());
+  }
+  // start (0,0) a (0,5) b (10,5) c (10,10) end (10,0)
+  EXPECT_DOUBLE_EQ(scene.Meter->GetDistance(), 5 + 10 + 5 + 10);
+
+  struct Step
+  {
+    const char *Name;
+    int Selected;
+    int Id;
+    std::vector<std::string> Items;
+    int Selection;
+  };
+  const Step steps[] = {
+    { "up on the first", 0, qorVMEWrappedMeter::ID_UP, { "a", "b", "c" }, 0 },
+    { "down on the last", 2, qorVMEWrappedMeter::ID_DOWN, { "a", "b", "c" }, 2 },
+    { "nothing selected", -1, qorVMEWrappedMeter::ID_UP, { "a", "b", "c" }, -1 },
+    { "nothing selected", -1, qorVMEWrappedMeter::ID_REMOVE_POINT, { "a", "b", "c" }, -1 },
+    { "down on the first", 0, qorVMEWrappedMeter::ID_DOWN, { "b", "a", "c" }, 1 },
+    { "up on the last", 2, qorVMEWrappedMeter::ID_UP, { "b", "c", "a" }, 1 },
+  };
+  for (const Step &s : steps)
+  {
+    SCOPED_TRACE(s.Name);
+    const int updates = scene.Root->CameraUpdates;
+    scene.Select(s.Selected);
+    scene.Press(s.Id);
+    EXPECT_EQ(scene.Items(), s.Items);
+    EXPECT_EQ(scene.Names(), s.Items);
+    EXPECT_EQ(scene.List->GetSelection(), s.Selection);
+    const bool changed = s.Selection != s.Selected;
+    EXPECT_EQ(scene.Root->CameraUpdates, updates + (changed ? 1 : 0));
+  }
+  // start (0,0) b (10,5) c (10,10) a (0,5) end (10,0): measured in the new order.
+  const double slant = std::sqrt(125.0);
+  EXPECT_DOUBLE_EQ(scene.Meter->GetDistance(), slant + 5 + slant + slant);
+
+  // Removing the middle one keeps the others in order and drops its link.
+  scene.Select(1);
+  scene.Press(qorVMEWrappedMeter::ID_REMOVE_POINT);
+  EXPECT_EQ(scene.Items(), std::vector<std::string>({ "b", "a" }));
+  EXPECT_EQ(scene.Names(), scene.Items());
+  EXPECT_EQ(scene.Meter->GetLink("c"), nullptr);
+  EXPECT_EQ(scene.Meter->GetLink("a"), nodes[0]);
+  EXPECT_DOUBLE_EQ(scene.Meter->GetDistance(), slant + 10 + slant);
+}
+
+TEST(qorVMEWrappedMeter, ThePanelListsTheMiddlePointsTheMeterAlreadyHas)
+{
+  qorWrappedMeterPanelScene scene;
+  scene.Meter->SetMeterLink("x", scene.AddNode("x"));
+  scene.Meter->SetMeterLink("y", scene.AddNode("y"));
+  scene.Meter->DeleteGui();
+  scene.Gui = scene.Meter->GetGui();
+  scene.List = qorFindControls<wxListBox>(scene.Gui, qorVMEWrappedMeter::ID_LISTBOX).at(0);
+  EXPECT_EQ(scene.Items(), std::vector<std::string>({ "x", "y" }));
+  EXPECT_EQ(scene.Names(), scene.Items());
+}
+
+TEST(qorVMEWrappedMeter, AutomatedPathsAreTheSameWhereverTheMeterStands)
+{
+  for (int mode : { 1, 2 })
+  {
+    SCOPED_TRACE(mode);
+    qorWrappedMeterSphereScene scene;
+    scene.Meter->SetWrapMode(mode);
+    const double s[3] = { -30, -1, 0 };
+    const double e[3] = { 30, -1, 0 };
+    scene.Place(s, e);
+    scene.Path();
+    const double distance = scene.Meter->GetDistance();
+    ASSERT_GT(distance, 60);
+    scene.Meter->SetPose(5, 3, 0, 0, 0, 30);
+    vtkPolyData *path = scene.Path();
+    EXPECT_NEAR(scene.Meter->GetDistance(), distance, 1e-3);
+    // Drawn in the meter's frame: the start is moved back and turned.
+    const double c = std::cos(vtkMath::RadiansFromDegrees(30.0));
+    const double n = std::sin(vtkMath::RadiansFromDegrees(30.0));
+    const double local[3] = { (-35) * c + (-4) * n, -(-35) * n + (-4) * c, 0 };
+    qorWrappedMeterExpectNear(qorWrappedMeterPoint(path, 0, 0), local);
+  }
 }

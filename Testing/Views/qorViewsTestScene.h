@@ -295,6 +295,7 @@ public:
     }
   }
   void CameraUpdate() override {}
+  void CameraReset() override {}
   void EnableMenuAndToolbar() override {}
   const char *GetFileExtension() override { return "xdl"; }
 
