@@ -5,7 +5,9 @@
 enum qorInteractionId
 {
   /** A camera interactor moved the camera one step; the camera rides along. */
-  CAMERA_MOVED = 10148
+  CAMERA_MOVED = 10148,
+  /** A transform behaviour's step: the step matrix, the mode (0 start, 1 step, 2 end), an angle. */
+  DRAG_TRANSFORM = 10177
 };
 
 #endif

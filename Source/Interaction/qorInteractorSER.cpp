@@ -18,6 +18,16 @@ qorAction *qorInteractorSER::AddAction(const char *name, float)
   return action;
 }
 
+std::vector<qorString> qorInteractorSER::GetActionNames() const
+{
+  std::vector<qorString> names;
+  for (const auto &entry : m_Actions)
+  {
+    names.push_back(entry.first);
+  }
+  return names;
+}
+
 qorAction *qorInteractorSER::GetAction(const char *name) const
 {
   const auto found = m_Actions.find(qorString(name));

@@ -31,6 +31,8 @@ public:
   qorAction *AddAction(const char *name, float priority = 0.0f);
   /** The action of that name, or null. */
   qorAction *GetAction(const char *name) const;
+  /** The names of the actions, in name order. */
+  std::vector<qorString> GetActionNames() const;
 
   /** Binds the interactor to the named action; -1 when there is no such action, else 0. */
   int BindInteractorToAction(const char *action, qorInteractor *interactor);

@@ -1,0 +1,8 @@
+#include "qorGizmoInterface.h"
+
+qorGizmoInterface::qorGizmoInterface()
+  : m_Name("UNDEFINED_GIZMO_NAME")
+{
+}
+
+qorGizmoInterface::~qorGizmoInterface() = default;
