@@ -10,8 +10,11 @@
 #include <vtkFieldData.h>
 #include <vtkInformation.h>
 #include <vtkInformationVector.h>
+#include <vtkNew.h>
 #include <vtkObjectFactory.h>
 #include <vtkPointData.h>
+#include <vtkPointSet.h>
+#include <vtkPoints.h>
 #include <vtkSmartPointer.h>
 #include <vtkStreamingDemandDrivenPipeline.h>
 
@@ -224,6 +227,25 @@ int vtkQORDataPipe::RequestData(vtkInformation *,
     }
     vtkDataSet *output = OutputLike(outputVector->GetInformationObject(i), input);
     output->CopyStructure(input);
+    // A point set computes its bounds again only when its points object is newer than the
+    // last computation: the older points of another item would keep the previous bounds, so
+    // they come in a fresh object. The same points as before leave the output as it was.
+    vtkPointSet *pointSet = vtkPointSet::SafeDownCast(output);
+    if (vtkPoints *shared = pointSet ? pointSet->GetPoints() : nullptr)
+    {
+      if (m_LastInputPoints.size() <= static_cast<size_t>(i))
+      {
+        m_LastInputPoints.resize(static_cast<size_t>(i) + 1, nullptr);
+      }
+      vtkPoints *&last = m_LastInputPoints[static_cast<size_t>(i)];
+      if (last && last != shared)
+      {
+        vtkNew<vtkPoints> points;
+        points->ShallowCopy(shared);
+        pointSet->SetPoints(points);
+      }
+      last = shared;
+    }
     output->GetPointData()->PassData(input->GetPointData());
     output->GetCellData()->PassData(input->GetCellData());
     output->GetFieldData()->PassData(input->GetFieldData());

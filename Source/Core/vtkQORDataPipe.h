@@ -3,7 +3,10 @@
 
 #include <vtkDataSetAlgorithm.h>
 
+#include <vector>
+
 class qorDataPipe;
+class vtkPoints;
 
 /**
   The VTK filter behind a data pipe: output i is a shallow copy of input i. When the VTK
@@ -63,6 +66,9 @@ protected:
 
   qorDataPipe *m_DataPipe = nullptr;
   bool m_Prepared = false;
+
+  /** Per output: the input's points at the last execution; compared, never used. */
+  std::vector<vtkPoints *> m_LastInputPoints;
 
 private:
   vtkQORDataPipe(const vtkQORDataPipe &) = delete;

@@ -88,9 +88,10 @@ public:
   /** Starts the XML library once for the process; it stops at exit. False on failure. */
   static bool InitializeXMLLibrary(qorString *message = nullptr);
 
-private:
   /** A name without folder part; anything else is refused with an error in the log. */
   static bool IsBareName(const char *url);
+
+private:
   /** The bare name inside the URL's folder. */
   qorString InURLFolder(const char *name) const;
   int StoreDocument();

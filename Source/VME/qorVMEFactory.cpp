@@ -14,14 +14,21 @@
 #include "qorVMEGeneric.h"
 #include "qorVMEGroup.h"
 #include "qorVMEImage.h"
+#include "qorVMEInfoText.h"
 #include "qorVMEItemScalarMatrix.h"
 #include "qorVMEItemVTK.h"
 #include "qorVMELabeledVolume.h"
 #include "qorVMELandmark.h"
 #include "qorVMELandmarkCloud.h"
+#include "qorVMEMaps.h"
+#include "qorVMEMesh.h"
 #include "qorVMEMeter.h"
 #include "qorVMEPointSet.h"
+#include "qorVMEPolyline.h"
+#include "qorVMEPolylineSpline.h"
+#include "qorVMEProber.h"
 #include "qorVMERawMotionData.h"
+#include "qorVMERefSys.h"
 #include "qorVMERoot.h"
 #include "qorVMEScalar.h"
 #include "qorVMEScalarMatrix.h"
@@ -55,6 +62,7 @@ qorObject *Make()
 
 qorVMEFactory::qorVMEFactory()
 {
+  // In the order of the framework's table of creatable classes.
   RegisterNewObject(
     "qorTagArray", "a basic kind of attribute used to store key-value pairs", &Make<qorTagArray>);
   RegisterNewObject("qorVMEItemVTK", "a VME item storing VTK datasets", &Make<qorVMEItemVTK>);
@@ -68,13 +76,53 @@ qorVMEFactory::qorVMEFactory()
     "jyaApplicationLayout", "Applycation layout attributes", &Make<jyaApplicationLayout>);
   RegisterNewObject(
     "qorAttributeTraceability", "Trial event attributes", &Make<qorAttributeTraceability>);
+  RegisterNode("qorVMERoot", "Root", &Make<qorVMERoot>, qorVMERoot::GetIcon());
+  RegisterNode(
+    "qorVMEExternalData", "External data.", &Make<qorVMEExternalData>, qorVMEGroup::GetIcon());
+  RegisterNode("qorVMEGroup", "Group", &Make<qorVMEGroup>, qorVMEGroup::GetIcon());
+  RegisterNode("qorVMEGeneric", "Generic", &Make<qorVMEGeneric>, qorVMEGeneric::GetIcon());
+  RegisterNode("qorVMEImage", "Image", &Make<qorVMEImage>, qorVMEImage::GetIcon());
+  RegisterNode("qorVMEMesh", "Mesh", &Make<qorVMEMesh>, qorVMEMesh::GetIcon());
+  RegisterNode("qorVMESurface", "Surface", &Make<qorVMESurface>, qorVMESurface::GetIcon());
+  RegisterNode("qorVMESurfaceParametric",
+               "Parametric Surface",
+               &Make<qorVMESurfaceParametric>,
+               qorVMESurfaceParametric::GetIcon());
+  RegisterNode("qorVMEVolumeGray", "Volume", &Make<qorVMEVolumeGray>, qorVMEVolume::GetIcon());
+  RegisterNode("qorVMEPolyline", "Polyline", &Make<qorVMEPolyline>, qorVMEPolyline::GetIcon());
+  RegisterNode(
+    "qorVMEPolylineSpline", "Spline", &Make<qorVMEPolylineSpline>, qorVMEPolylineSpline::GetIcon());
+  RegisterNode("qorVMEMeter", "Meter", &Make<qorVMEMeter>, qorVMEMeter::GetIcon());
+  RegisterNode("qorVMEInfoText", "Text", &Make<qorVMEInfoText>, qorVMEInfoText::GetIcon());
+  RegisterNode("qorVMELandmark", "Landmark", &Make<qorVMELandmark>, qorVMELandmark::GetIcon());
+  RegisterNode("qorVMELandmarkCloud",
+               "Landmark Cloud",
+               &Make<qorVMELandmarkCloud>,
+               qorVMELandmarkCloud::GetIcon());
+  RegisterNode("qorVMEProber", "Prober", &Make<qorVMEProber>, qorVMEProber::GetIcon());
+  RegisterNode("qorVMEPointSet", "Point set", &Make<qorVMEPointSet>, qorVMEPointSet::GetIcon());
+  RegisterNode("qorVMERefSys", "Reference System", &Make<qorVMERefSys>, qorVMERefSys::GetIcon());
+  RegisterNode("qorVMESlicer", "Slicer", &Make<qorVMESlicer>, qorVMESlicer::GetIcon());
   RegisterNewObject("qorAttributeSegmentationVolume",
                     "Segmentation Volume attributes",
                     &Make<qorAttributeSegmentationVolume>);
-  RegisterNode("qorVMERoot", "Root", &Make<qorVMERoot>, qorVMERoot::GetIcon());
-  RegisterNode("qorVMEGeneric", "Generic", &Make<qorVMEGeneric>, qorVMEGeneric::GetIcon());
-  RegisterNode("qorVMEImage", "Image", &Make<qorVMEImage>, qorVMEImage::GetIcon());
-  RegisterNode("qorVMEVolumeGray", "Volume", &Make<qorVMEVolumeGray>, qorVMEVolume::GetIcon());
+  RegisterNode("qorVMEWrappedMeter",
+               "Wrapped Meter",
+               &Make<qorVMEWrappedMeter>,
+               qorVMEWrappedMeter::GetIcon());
+  RegisterNode("qorVMELabeledVolume",
+               "Labeled Volume",
+               &Make<qorVMELabeledVolume>,
+               qorVMELabeledVolume::GetIcon());
+  RegisterNode("qorVMEMaps",
+               "VME representing density-distace surface scalars",
+               &Make<qorVMEMaps>,
+               qorVMEMaps::GetIcon());
+  RegisterNode("qorVMESegmentationVolume",
+               "Segmented Volume",
+               &Make<qorVMESegmentationVolume>,
+               qorVMESegmentationVolume::GetIcon());
+  RegisterNode("qorVMEStent", "Stent", &Make<qorVMEStent>, qorVMEGeneric::GetIcon());
   RegisterNode("qorVMEVolumeRGB", "Volume RGB", &Make<qorVMEVolumeRGB>, qorVMEVolume::GetIcon());
   RegisterNode("qorVMEScalarMatrix",
                "Scalar Matrix",
@@ -83,35 +131,6 @@ qorVMEFactory::qorVMEFactory()
   RegisterNode(
     "qorVMEAnalog", "EMG scalar data", &Make<qorVMEAnalog>, qorVMEScalarMatrix::GetIcon());
   RegisterNode("qorVMEScalar", "Scalar", &Make<qorVMEScalar>, qorVMEScalar::GetIcon());
-  RegisterNode("qorVMEMeter", "Meter", &Make<qorVMEMeter>, qorVMEMeter::GetIcon());
-  RegisterNode("qorVMELandmark", "Landmark", &Make<qorVMELandmark>, qorVMELandmark::GetIcon());
-  RegisterNode("qorVMELandmarkCloud",
-               "Landmark Cloud",
-               &Make<qorVMELandmarkCloud>,
-               qorVMELandmarkCloud::GetIcon());
-  RegisterNode("qorVMEPointSet", "Point set", &Make<qorVMEPointSet>, qorVMEPointSet::GetIcon());
-  RegisterNode("qorVMESegmentationVolume",
-               "Segmented Volume",
-               &Make<qorVMESegmentationVolume>,
-               qorVMESegmentationVolume::GetIcon());
-  RegisterNode("qorVMELabeledVolume",
-               "Labeled Volume",
-               &Make<qorVMELabeledVolume>,
-               qorVMELabeledVolume::GetIcon());
-  RegisterNode("qorVMESlicer", "Slicer", &Make<qorVMESlicer>, qorVMESlicer::GetIcon());
-  RegisterNode("qorVMEStent", "Stent", &Make<qorVMEStent>, qorVMEGeneric::GetIcon());
-  RegisterNode("qorVMESurface", "Surface", &Make<qorVMESurface>, qorVMESurface::GetIcon());
-  RegisterNode("qorVMESurfaceParametric",
-               "Parametric Surface",
-               &Make<qorVMESurfaceParametric>,
-               qorVMESurfaceParametric::GetIcon());
-  RegisterNode("qorVMEWrappedMeter",
-               "Wrapped Meter",
-               &Make<qorVMEWrappedMeter>,
-               qorVMEWrappedMeter::GetIcon());
-  RegisterNode("qorVMEGroup", "Group", &Make<qorVMEGroup>, qorVMEGroup::GetIcon());
-  RegisterNode(
-    "qorVMEExternalData", "External data.", &Make<qorVMEExternalData>, qorVMEGroup::GetIcon());
   RegisterNode("qorVMERawMotionData",
                "Raw Motion Data",
                &Make<qorVMERawMotionData>,
@@ -147,5 +166,9 @@ void qorVMEFactory::RegisterNode(const char *typeName,
                                  const char *const *icon)
 {
   RegisterNewVME(typeName, description, create);
-  qorPictureFactory::GetPictureFactory()->AddVmePic(typeName, icon);
+  // Without the GUI toolkit's start-up there is nothing to show pictures with.
+  if (qorPictureFactory::PicturesInitialized())
+  {
+    qorPictureFactory::GetPictureFactory()->AddVmePic(typeName, icon);
+  }
 }

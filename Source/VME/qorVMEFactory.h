@@ -7,8 +7,8 @@
   The registry of the framework's node, data-item and attribute classes by type name: the
   storage rebuilds a project through it, and its descriptions are the readable names of the
   node types. A process-wide singleton registered with the object factories. A node type is
-  registered once in the process, with the first node factory that registers it, together
-  with its tree picture.
+  registered once in the process, with the first node factory that registers it; its tree
+  picture is given to the picture factory when that was started first.
 */
 class qorVMEFactory : public qorObjectFactory
 {
@@ -33,7 +33,7 @@ protected:
   qorVMEFactory();
 
 private:
-  /** Registers the node class and its picture, whether or not the pictures are initialised. */
+  /** Registers the node class, and its picture once the pictures are initialised. */
   void RegisterNode(const char *typeName,
                     const char *description,
                     CreateFunction create,

@@ -358,6 +358,9 @@ int qorVMEItem::WriteData(const char *url)
   {
     return 4;
   }
+  // Data changed in place since it was set (points appended to a point set) left the bounds
+  // the document gets behind.
+  UpdateBounds();
   qorStorage *storage = GetStorage();
   if (m_IOMode == DEFAULT)
   {
@@ -379,7 +382,6 @@ int qorVMEItem::WriteData(const char *url)
   }
   if (!MustWrite(storage, url))
   {
-    UpdateBounds();
     SetDataModified(false);
     return 0;
   }

@@ -96,6 +96,8 @@ public:
   /** Updates the bounds, then answers xmin, xmax, ymin, ymax, zmin, zmax. */
   const double *GetBounds();
   const qorOBB &GetBoundsBox() const { return m_Bounds; }
+  /** Bounds known before the data is read (xmin, xmax, ymin, ymax, zmin, zmax). */
+  void SetBounds(const double bounds[6]) { m_Bounds.SetBounds(bounds); }
 
   /** Tags, time stamp and data type of the other item; the data changed. Not id or URL. */
   virtual void DeepCopy(qorVMEItem *item);

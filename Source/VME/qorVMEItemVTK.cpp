@@ -250,9 +250,10 @@ int qorVMEItemVTK::ParseDataFile(const char *fileName)
                   << ": " << problem);
     return 1;
   }
-  // Detached from the reader, so the reader can go.
+  // Detached from the reader, so the reader can go. Image data comes back from its file as
+  // structured points: it reads back as the class it was saved as.
   vtkSmartPointer<vtkDataSet> data;
-  data.TakeReference(output->NewInstance());
+  data.TakeReference(m_DataType == "vtkImageData" ? vtkImageData::New() : output->NewInstance());
   data->ShallowCopy(output);
   SetData(data);
   m_IsLoading = false;

@@ -38,31 +38,48 @@ TEST(qorVMEFactory, MakesEachRegisteredClassByName)
     const char *TypeName;
     const char *Description;
   };
+  // Every row of the table of creatable classes whose class exists, in its order.
   const Case cases[] = {
     { "qorTagArray", "a basic kind of attribute used to store key-value pairs" },
     { "qorVMEItemVTK", "a VME item storing VTK datasets" },
     { "qorVMEItemScalarMatrix", "a VME item storing matrix scalar data through vnl matrix" },
+    { "jyaMeter", "Meter attributes" },
     { "jyaMaterial", "Material attributes" },
     { "jyaVolumeMaterial", "Volume material attributes" },
     { "jyaApplicationLayout", "Applycation layout attributes" },
     { "qorAttributeTraceability", "Trial event attributes" },
     { "qorVMERoot", "Root" },
+    { "qorVMEExternalData", "External data." },
+    { "qorVMEGroup", "Group" },
     { "qorVMEGeneric", "Generic" },
     { "qorVMEImage", "Image" },
-    { "qorVMEVolumeGray", "Volume" },
-    { "qorVMESlicer", "Slicer" },
+    { "qorVMEMesh", "Mesh" },
     { "qorVMESurface", "Surface" },
+    { "qorVMESurfaceParametric", "Parametric Surface" },
+    { "qorVMEVolumeGray", "Volume" },
+    { "qorVMEPolyline", "Polyline" },
+    { "qorVMEPolylineSpline", "Spline" },
+    { "qorVMEMeter", "Meter" },
+    { "qorVMEInfoText", "Text" },
+    { "qorVMELandmark", "Landmark" },
+    { "qorVMELandmarkCloud", "Landmark Cloud" },
+    { "qorVMEProber", "Prober" },
+    { "qorVMEPointSet", "Point set" },
+    { "qorVMERefSys", "Reference System" },
+    { "qorVMESlicer", "Slicer" },
     { "qorAttributeSegmentationVolume", "Segmentation Volume attributes" },
-    { "qorVMESegmentationVolume", "Segmented Volume" },
+    { "qorVMEWrappedMeter", "Wrapped Meter" },
     { "qorVMELabeledVolume", "Labeled Volume" },
+    { "qorVMEMaps", "VME representing density-distace surface scalars" },
+    { "qorVMESegmentationVolume", "Segmented Volume" },
+    { "qorVMEStent", "Stent" },
     { "qorVMEVolumeRGB", "Volume RGB" },
     { "qorVMEScalarMatrix", "Scalar Matrix" },
     { "qorVMEAnalog", "EMG scalar data" },
     { "qorVMEScalar", "Scalar" },
-    { "qorVMEGroup", "Group" },
-    { "qorVMEExternalData", "External data." },
     { "qorVMERawMotionData", "Raw Motion Data" },
   };
+
   for (const Case &c : cases)
   {
     SCOPED_TRACE(c.TypeName);
@@ -116,25 +133,24 @@ TEST(qorVMEFactory, ANodeTypeIsRegisteredOncePerRun)
   second->Delete();
 }
 
-TEST(qorVMEFactory, NodePicturesWhicheverStartsFirst)
+TEST(qorVMEFactory, NodeKindsHaveTheirPicturesAfterThePictureStartUp)
 {
-  // The start-up made the node factory after the pictures; a later picture start-up, as a
-  // program that starts the GUI toolkit last would run it, keeps the node pictures.
-  qorPictureFactory::Initialize();
-  for (const char *typeName : { "qorVMERoot",
-                                "qorVMEGeneric",
-                                "qorVMEImage",
-                                "qorVMEVolumeGray",
-                                "qorVMESlicer",
-                                "qorVMESurface",
-                                "qorVMESegmentationVolume",
-                                "qorVMELabeledVolume",
-                                "qorVMEVolumeRGB",
-                                "qorVMEScalarMatrix",
-                                "qorVMEAnalog",
-                                "qorVMEScalar",
-                                "qorVMEGroup",
-                                "qorVMEExternalData",
+  // The start-up starts the pictures before it makes the node factory.
+  ASSERT_TRUE(qorPictureFactory::PicturesInitialized());
+  for (const char *typeName : { "qorVMERoot",           "qorVMEGeneric",
+                                "qorVMEImage",          "qorVMEMesh",
+                                "qorVMESurface",        "qorVMESurfaceParametric",
+                                "qorVMEVolumeGray",     "qorVMEPolyline",
+                                "qorVMEPolylineSpline", "qorVMEMeter",
+                                "qorVMEInfoText",       "qorVMELandmark",
+                                "qorVMELandmarkCloud",  "qorVMEProber",
+                                "qorVMEPointSet",       "qorVMERefSys",
+                                "qorVMESlicer",         "qorVMEWrappedMeter",
+                                "qorVMELabeledVolume",  "qorVMESegmentationVolume",
+                                "qorVMEStent",          "qorVMEGroup",
+                                "qorVMEExternalData",   "qorVMEMaps",
+                                "qorVMEVolumeRGB",      "qorVMEScalarMatrix",
+                                "qorVMEAnalog",         "qorVMEScalar",
                                 "qorVMERawMotionData" })
   {
     SCOPED_TRACE(typeName);

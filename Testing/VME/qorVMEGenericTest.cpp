@@ -13,6 +13,7 @@
 
 #include <vtkDataSet.h>
 #include <vtkNew.h>
+#include <vtkPolyData.h>
 #include <vtkSphereSource.h>
 #include <wx/checkbox.h>
 #include <wx/stattext.h>
@@ -81,6 +82,30 @@ TEST(qorVMEGeneric, SetDataAtTheSameTimeReplacesTheItem)
     ASSERT_NE(held, nullptr);
     EXPECT_EQ(held == sphere->GetOutput(), mode == qorVMEGeneric::DATA_REFERENCE) << mode;
     EXPECT_EQ(held->GetNumberOfPoints(), sphere->GetOutput()->GetNumberOfPoints());
+  }
+  node->Delete();
+}
+
+TEST(qorVMEGeneric, DataBoundsFollowTheTime)
+{
+  // Two spheres of different sizes; the second is made first, so its points are older.
+  vtkNew<vtkSphereSource> small;
+  small->SetRadius(1);
+  small->Update();
+  vtkNew<vtkSphereSource> large;
+  large->SetRadius(3);
+  large->Update();
+  qorVMEGeneric *node = qorVMEGeneric::New();
+  node->SetData(large->GetOutput(), 2, qorVMEGeneric::DATA_REFERENCE);
+  node->SetData(small->GetOutput(), 0, qorVMEGeneric::DATA_REFERENCE);
+  for (double t : { 0.0, 2.0, 0.0, 2.0 })
+  {
+    node->SetTimeStamp(t);
+    node->GetOutput()->Update();
+    vtkDataSet *data = node->GetOutput()->GetVTKData();
+    ASSERT_NE(data, nullptr);
+    vtkPolyData *expected = t == 0 ? small->GetOutput() : large->GetOutput();
+    EXPECT_DOUBLE_EQ(data->GetBounds()[1], expected->GetBounds()[1]) << "at " << t;
   }
   node->Delete();
 }

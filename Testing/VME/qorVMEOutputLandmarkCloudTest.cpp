@@ -6,6 +6,8 @@
 #include "qorVMERoot.h"
 #include "qorVMETestFixture.h"
 
+#include <vtkPolyData.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -13,6 +13,7 @@
 #include "qorVMEOutput.h"
 #include "qorVMELandmark.h"
 #include "qorVMELandmarkCloud.h"
+#include "qorVMEOutput.h"
 #include "qorVMERoot.h"
 #include "qorVMEStorage.h"
 #include "qorVMESurface.h"
