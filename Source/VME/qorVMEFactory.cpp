@@ -9,6 +9,7 @@
 #include "qorFactorySingleton.h"
 #include "qorPictureFactory.h"
 #include "qorTagArray.h"
+#include "qorVMEAnalog.h"
 #include "qorVMEExternalData.h"
 #include "qorVMEGeneric.h"
 #include "qorVMEGroup.h"
@@ -28,8 +29,11 @@
 #include "qorVMEPolylineGraph.h"
 #include "qorVMEPolylineSpline.h"
 #include "qorVMEProber.h"
+#include "qorVMERawMotionData.h"
 #include "qorVMERefSys.h"
 #include "qorVMERoot.h"
+#include "qorVMEScalar.h"
+#include "qorVMEScalarMatrix.h"
 #include "qorVMESegmentationVolume.h"
 #include "qorVMESlicer.h"
 #include "qorVMEStent.h"
@@ -37,6 +41,7 @@
 #include "qorVMESurfaceEditor.h"
 #include "qorVMESurfaceParametric.h"
 #include "qorVMEVolumeGray.h"
+#include "qorVMEVolumeRGB.h"
 #include "qorVMEWrappedMeter.h"
 
 #include <algorithm>
@@ -87,6 +92,7 @@ qorVMEFactory::qorVMEFactory()
                &Make<qorVMESurfaceParametric>,
                qorVMESurfaceParametric::GetIcon());
   RegisterNode("qorVMEVolumeGray", "Volume", &Make<qorVMEVolumeGray>, qorVMEVolume::GetIcon());
+  RegisterNode("qorVMEVolumeRGB", "Volume RGB", &Make<qorVMEVolumeRGB>, qorVMEVolume::GetIcon());
   RegisterNode("qorVMEPolyline", "Polyline", &Make<qorVMEPolyline>, qorVMEPolyline::GetIcon());
   RegisterNode(
     "qorVMEPolylineSpline", "Spline", &Make<qorVMEPolylineSpline>, qorVMEPolylineSpline::GetIcon());
@@ -100,6 +106,11 @@ qorVMEFactory::qorVMEFactory()
   RegisterNode("qorVMEProber", "Prober", &Make<qorVMEProber>, qorVMEProber::GetIcon());
   RegisterNode("qorVMEPointSet", "Point set", &Make<qorVMEPointSet>, qorVMEPointSet::GetIcon());
   RegisterNode("qorVMERefSys", "Reference System", &Make<qorVMERefSys>, qorVMERefSys::GetIcon());
+  RegisterNode("qorVMEScalar", "Scalar", &Make<qorVMEScalar>, qorVMEScalar::GetIcon());
+  RegisterNode("qorVMEScalarMatrix",
+               "Scalar Matrix",
+               &Make<qorVMEScalarMatrix>,
+               qorVMEScalarMatrix::GetIcon());
   RegisterNode("qorVMESlicer", "Slicer", &Make<qorVMESlicer>, qorVMESlicer::GetIcon());
   RegisterNewObject("qorAttributeSegmentationVolume",
                     "Segmentation Volume attributes",
@@ -130,6 +141,12 @@ qorVMEFactory::qorVMEFactory()
                "Segmented Volume",
                &Make<qorVMESegmentationVolume>,
                qorVMESegmentationVolume::GetIcon());
+  RegisterNode("qorVMERawMotionData",
+               "Raw Motion Data",
+               &Make<qorVMERawMotionData>,
+               qorVMEGroup::GetIcon());
+  RegisterNode(
+    "qorVMEAnalog", "EMG scalar data", &Make<qorVMEAnalog>, qorVMEScalarMatrix::GetIcon());
   RegisterNode("qorVMEStent", "Stent", &Make<qorVMEStent>, qorVMEGeneric::GetIcon());
 }
 

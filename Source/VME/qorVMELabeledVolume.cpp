@@ -3,22 +3,40 @@
 #include "jyaVolumeMaterial.h"
 #include "qorDataPipeCustom.h"
 #include "qorEvent.h"
+#include "qorFrame.h"
 #include "qorGUI.h"
 #include "qorGUICheckListBox.h"
+#include "qorGUIDialog.h"
+#include "qorGUIFloatSlider.h"
+#include "qorGUIRenderUnit.h"
 #include "qorLog.h"
 #include "qorMatrix.h"
+#include "qorMessagePresenter.h"
 #include "qorTagArray.h"
 #include "qorTagItem.h"
 #include "qorTransform.h"
 #include "qorVMEOutputVolume.h"
 #include "qorVMEVolume.h"
 
+#include <vtkActor.h>
 #include <vtkDataArray.h>
 #include <vtkDataSet.h>
+#include <vtkImageData.h>
 #include <vtkLookupTable.h>
+#include <vtkNew.h>
+#include <vtkPlaneSource.h>
 #include <vtkPointData.h>
+#include <vtkPolyDataMapper.h>
+#include <vtkProbeFilter.h>
+#include <vtkProperty.h>
+#include <vtkRectilinearGrid.h>
+#include <vtkRenderer.h>
 #include <vtkSMPTools.h>
+#include <vtkTexture.h>
+#include <vtkWindowLevelLookupTable.h>
 #include <wx/intl.h>
+#include <wx/msgdlg.h>
+#include <wx/validate.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -219,6 +237,7 @@ qorVMELabeledVolume::qorVMELabeledVolume()
 
 qorVMELabeledVolume::~qorVMELabeledVolume()
 {
+  DeleteLabelDialog();
   DeleteGui();
   SetOutput(nullptr);
 }
@@ -557,8 +576,17 @@ void qorVMELabeledVolume::OnEvent(qorEventBase *event)
     return;
   }
   qorEvent *e = qorEvent::SafeDownCast(event);
+  if (e && m_DialogGui && e->GetSender() == m_DialogGui && OnDialogEvent(e))
+  {
+    return;
+  }
   if (e && m_Gui && e->GetSender() == m_Gui)
   {
+    if (e->GetId() == ID_ADD_LABEL || e->GetId() == ID_EDIT_LABEL)
+    {
+      OpenLabelDialog(e->GetId() == ID_EDIT_LABEL);
+      return;
+    }
     if (e->GetId() == ID_REMOVE_LABEL)
     {
       RemoveSelectedLabel();
@@ -629,6 +657,367 @@ void qorVMELabeledVolume::RemoveSelectedLabel()
   m_SelectedLabel = "";
   EnableWidgets(true);
   GenerateLabeledVolume();
+}
+
+void qorVMELabeledVolume::OpenLabelDialog(bool edit)
+{
+  if (!GetLink("VolumeLink"))
+  {
+    return;
+  }
+  qorLabeledLabel label = { 1, 0, 0 };
+  std::string name;
+  if (edit)
+  {
+    // The label last clicked; a label damaged in the document cannot be edited.
+    const std::vector<std::string> tokens = qorLabeledSplit(m_SelectedLabel);
+    if (m_SelectedIndex < 0 || !qorLabeledParse(m_SelectedLabel, label))
+    {
+      return;
+    }
+    name = tokens[0];
+  }
+  ResetDataset();
+  vtkDataArray *scalars = m_Dataset ? m_Dataset->GetPointData()->GetScalars() : nullptr;
+  if (!scalars)
+  {
+    return;
+  }
+  double range[2];
+  scalars->GetRange(range, 0);
+  m_DataMin = static_cast<int>(range[0]);
+  m_DataMax = static_cast<int>(range[1]);
+  m_EditMode = edit;
+  m_LabelName = name.c_str();
+  if (edit)
+  {
+    m_LabelValue = label.Value;
+    m_LabelMin = label.Min;
+    m_LabelMax = label.Max;
+  }
+  else
+  {
+    m_LabelValue = 1;
+    m_LabelMin = static_cast<int>((m_DataMin + static_cast<double>(m_DataMax)) * 0.5);
+    m_LabelMax = m_LabelMin;
+  }
+  BuildLabelDialog();
+  if (!m_Dialog)
+  {
+    GenerateLabeledVolume();
+    return;
+  }
+  m_Dialog->ShowModal();
+  // Closed by "ok", "cancel" or its close box: the preview's grey values become labels again.
+  DeleteLabelDialog();
+  GenerateLabeledVolume();
+}
+
+void qorVMELabeledVolume::BuildLabelDialog()
+{
+  // Each opening builds afresh; the previous dialog and its preview go first.
+  DeleteLabelDialog();
+  m_Dataset->GetBounds(m_DataBounds);
+  m_SliceMin = m_DataBounds[4];
+  m_SliceMax = m_DataBounds[5];
+  m_SlicePosition = (m_SliceMin + m_SliceMax) * 0.5;
+
+  m_Dialog =
+    new qorGUIDialog(_("Insert Label"), qorGUIDialog::qorRESIZABLE | qorGUIDialog::qorCLOSEWINDOW);
+  m_DialogRwi = qorGUIRenderUnit::Make(m_Dialog);
+  if (!m_DialogRwi)
+  {
+    qorErrorMacro("No render-window unit is installed: the label dialog cannot be shown");
+    delete m_Dialog;
+    m_Dialog = nullptr;
+    return;
+  }
+  if (wxWindow *frame = qorGetFrame())
+  {
+    m_Dialog->SetPosition(frame->GetPosition() + wxPoint(5, 5));
+  }
+  m_DialogRwi->SetSize(0, 0, 300, 300);
+  m_DialogRwi->Show(true);
+  m_Dialog->Add(m_DialogRwi->GetRenderWindow(), 1, wxEXPAND);
+
+  m_DialogGui = new qorGUI(this);
+  qorGUIFloatSlider *slider = m_DialogGui->FloatSlider(
+    ID_SLICE, _("slice position: "), &m_SlicePosition, m_SliceMin, m_SliceMax);
+  slider->SetNumberOfSteps(200);
+  m_SliceStep = slider->GetStep();
+  m_SliceMin = slider->GetMinimum();
+  m_SliceMax = slider->GetMaximum();
+  m_SlicePosition = slider->GetValue();
+  m_DialogGui->TwoButtons(ID_NEXT_SLICE, ID_PREVIOUS_SLICE, ">", "<");
+  m_DialogGui->String(ID_LABEL_NAME, qorString(_("Label name: ")), &m_LabelName);
+  // Label values need not be grey values: any integer will do.
+  m_DialogGui->Integer(ID_LABEL_VALUE, qorString(_("Label value: ")), &m_LabelValue);
+  m_DialogGui->Button(ID_RESET_CAMERA, qorString(_("reset camera")));
+  m_DialogGui->Slider(ID_LABEL_MIN, _("Min: "), &m_LabelMin, m_DataMin, m_DataMax);
+  m_DialogGui->Slider(ID_LABEL_MAX, _("Max: "), &m_LabelMax, m_DataMin, m_DataMax);
+  m_DialogGui->TwoButtons(ID_OK, ID_CANCEL, _("ok"), _("cancel"));
+  m_DialogGui->Reparent(m_Dialog);
+  m_Dialog->Add(m_DialogGui, 0, wxEXPAND);
+  m_DialogGui->Update();
+
+  BuildPreviewPipeline();
+  UpdateLookupTable();
+  m_DialogRwi->CameraUpdate();
+}
+
+void qorVMELabeledVolume::BuildPreviewPipeline()
+{
+  double range[2];
+  m_Dataset->GetPointData()->GetScalars()->GetRange(range, 0);
+  double center[3];
+  m_Dataset->GetCenter(center);
+  m_SlicePosition = center[2];
+
+  m_WindowLevelLut = vtkSmartPointer<vtkWindowLevelLookupTable>::New();
+  m_WindowLevelLut->SetTableRange(range);
+  m_WindowLevelLut->SetWindow(static_cast<float>(std::max(range[1] - range[0], 1e-5)));
+  m_WindowLevelLut->SetLevel(static_cast<float>((range[0] + range[1]) * 0.5));
+  m_WindowLevelLut->Build();
+  m_LabelLut = vtkSmartPointer<vtkWindowLevelLookupTable>::New();
+
+  int dimensions[3] = { 1, 1, 1 };
+  if (vtkImageData *image = vtkImageData::SafeDownCast(m_Dataset))
+  {
+    image->GetDimensions(dimensions);
+  }
+  else if (vtkRectilinearGrid *grid = vtkRectilinearGrid::SafeDownCast(m_Dataset))
+  {
+    grid->GetDimensions(dimensions);
+  }
+  const double *b = m_DataBounds;
+  const double dx = dimensions[0] > 1 ? (b[1] - b[0]) / (dimensions[0] - 1) : 1;
+  const double dy = dimensions[1] > 1 ? (b[3] - b[2]) / (dimensions[1] - 1) : 1;
+  m_ProbePlane = vtkSmartPointer<vtkImageData>::New();
+  m_ProbePlane->SetDimensions(dimensions[0], dimensions[1], 1);
+  m_ProbePlane->SetSpacing(dx, dy, 1);
+  m_ProbePlane->SetOrigin(b[0], b[2], m_SlicePosition);
+  m_Probe = vtkSmartPointer<vtkProbeFilter>::New();
+  m_Probe->SetInputData(m_ProbePlane);
+  m_Probe->SetSourceData(m_Dataset);
+
+  m_Texture = vtkSmartPointer<vtkTexture>::New();
+  m_Texture->SetInputConnection(m_Probe->GetOutputPort());
+  m_Texture->InterpolateOn();
+  m_Texture->SetColorModeToMapScalars();
+  m_Texture->SetLookupTable(m_WindowLevelLut);
+
+  // The texture's second axis runs from the top of the slice down; a slice one sample wide
+  // or high is drawn one spacing wide or high.
+  const double xmax = b[1] > b[0] ? b[1] : b[0] + dx;
+  const double ymax = b[3] > b[2] ? b[3] : b[2] + dy;
+  vtkNew<vtkPlaneSource> plane;
+  plane->SetOrigin(b[0], ymax, m_SlicePosition);
+  plane->SetPoint1(xmax, ymax, m_SlicePosition);
+  plane->SetPoint2(b[0], b[2], m_SlicePosition);
+  vtkNew<vtkPolyDataMapper> mapper;
+  mapper->SetInputConnection(plane->GetOutputPort());
+  m_PlaneActor = vtkSmartPointer<vtkActor>::New();
+  m_PlaneActor->SetMapper(mapper);
+  m_PlaneActor->SetTexture(m_Texture);
+  m_PlaneActor->GetProperty()->SetAmbient(1);
+  m_PlaneActor->GetProperty()->SetDiffuse(0);
+  vtkRenderer *renderer = m_DialogRwi->GetFrontRenderer();
+  renderer->AddActor(m_PlaneActor);
+  renderer->ResetCamera();
+}
+
+void qorVMELabeledVolume::UpdateSlice()
+{
+  if (!m_Probe)
+  {
+    return;
+  }
+  m_ProbePlane->SetOrigin(m_DataBounds[0], m_DataBounds[2], m_SlicePosition);
+  m_Probe->Update();
+  m_DialogRwi->GetFrontRenderer()->ResetCameraClippingRange();
+  m_DialogRwi->CameraUpdate();
+}
+
+void qorVMELabeledVolume::UpdateLookupTable()
+{
+  if (!m_Texture)
+  {
+    return;
+  }
+  m_LabelLut->DeepCopy(m_WindowLevelLut);
+  for (int v = m_LabelMin; v <= m_LabelMax; ++v)
+  {
+    m_LabelLut->SetTableValue(m_LabelLut->GetIndex(v), 1, 0, 0, 1);
+  }
+  m_Texture->SetLookupTable(m_LabelLut);
+  m_DialogRwi->CameraUpdate();
+}
+
+vtkLookupTable *qorVMELabeledVolume::GetLabelLookupTable() const
+{
+  return m_LabelLut;
+}
+
+bool qorVMELabeledVolume::OnDialogEvent(qorEvent *event)
+{
+  switch (event->GetId())
+  {
+    case ID_RESET_CAMERA:
+      m_DialogRwi->GetFrontRenderer()->ResetCamera();
+      m_DialogRwi->CameraUpdate();
+      return true;
+    case ID_SLICE:
+      UpdateSlice();
+      return true;
+    case ID_NEXT_SLICE:
+    case ID_PREVIOUS_SLICE:
+    {
+      const bool next = event->GetId() == ID_NEXT_SLICE;
+      if (next ? m_SlicePosition < m_SliceMax : m_SlicePosition > m_SliceMin)
+      {
+        m_SlicePosition =
+          std::clamp(m_SlicePosition + (next ? m_SliceStep : -m_SliceStep), m_SliceMin, m_SliceMax);
+        m_DialogGui->Update();
+        UpdateSlice();
+      }
+      return true;
+    }
+    case ID_LABEL_MIN:
+    case ID_LABEL_MAX:
+      UpdateLookupTable();
+      return true;
+    case ID_OK:
+      OnOk();
+      return true;
+    case ID_CANCEL:
+      m_Dialog->EndModal(wxID_CANCEL);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void qorVMELabeledVolume::OnOk()
+{
+  // Entries typed but not yet confirmed count too.
+  for (wxWindow *child : m_DialogGui->GetChildren())
+  {
+    if (wxValidator *validator = child->GetValidator())
+    {
+      validator->TransferFromWindow();
+    }
+  }
+  if (m_LabelMax < m_LabelMin)
+  {
+    qorMessagePresenter::GetPresenter()->Show(
+      wxString(_("Wrong values for Min and Max parameters")).utf8_str(),
+      wxString(_("Error")).utf8_str(),
+      wxOK | wxICON_ERROR);
+    return;
+  }
+  std::string name = m_LabelName.GetCStr();
+  if (name.empty())
+  {
+    name = "no_name";
+  }
+  std::replace(name.begin(), name.end(), ' ', '_');
+
+  qorTagItem *labels = GetLabelsTag();
+  if (!m_EditMode && labels)
+  {
+    for (int c = 0; c < labels->GetNumberOfComponents(); ++c)
+    {
+      const char *existing = labels->GetValue(c);
+      if (qorLabeledSplit(existing)[0] == name)
+      {
+        if (qorMessagePresenter::GetPresenter()->Show(
+              wxString(_("The name of this label already exists - Continue?")).utf8_str(),
+              wxString(_("Warning")).utf8_str(),
+              wxYES_NO | wxICON_ERROR) == wxNO)
+        {
+          m_LabelName = "";
+          m_DialogGui->Update();
+          return;
+        }
+        break;
+      }
+      if (GetLabelValue(existing) == m_LabelValue)
+      {
+        if (qorMessagePresenter::GetPresenter()->Show(
+              wxString(_("The value for this label already exists - Continue?")).utf8_str(),
+              wxString(_("Warning")).utf8_str(),
+              wxYES_NO | wxICON_ERROR) == wxNO)
+        {
+          m_LabelValue = 1;
+          m_DialogGui->Update();
+          return;
+        }
+        break;
+      }
+    }
+  }
+
+  qorString text;
+  text << name.c_str() << " " << m_LabelValue << " " << m_LabelMin << " " << m_LabelMax;
+  qorGUICheckListBox *list = GetLabelList();
+  if (!m_EditMode)
+  {
+    if (list)
+    {
+      list->AddItem(m_ItemCount, text.ToWx(), true);
+    }
+    ++m_ItemCount;
+    AddLabelEntry(text, true);
+    if (labels)
+    {
+      labels->SetValue(text, labels->GetNumberOfComponents());
+    }
+  }
+  else
+  {
+    // The clicked occurrence of the label, in the panel, the lists and the tag alike.
+    const auto occurrence =
+      std::count(m_LabelsVector.begin(), m_LabelsVector.begin() + m_SelectedIndex, m_SelectedLabel);
+    if (list)
+    {
+      list->SetItemLabel(m_SelectedId, text.ToWx());
+      list->CheckItem(m_SelectedId, true);
+    }
+    SetLabelEntry(m_SelectedIndex, text, true);
+    if (labels)
+    {
+      long seen = 0;
+      for (int c = 0; c < labels->GetNumberOfComponents(); ++c)
+      {
+        if (m_SelectedLabel == labels->GetValue(c) && seen++ == occurrence)
+        {
+          labels->SetValue(text, c);
+          break;
+        }
+      }
+    }
+    m_SelectedLabel = text;
+  }
+  EnableWidgets(true);
+  m_Dialog->EndModal(wxID_OK);
+}
+
+void qorVMELabeledVolume::DeleteLabelDialog()
+{
+  if (m_DialogRwi && m_PlaneActor)
+  {
+    m_DialogRwi->GetFrontRenderer()->RemoveActor(m_PlaneActor);
+  }
+  m_DialogRwi.reset();
+  delete m_Dialog;
+  m_Dialog = nullptr;
+  m_DialogGui = nullptr;
+  m_PlaneActor = nullptr;
+  m_Texture = nullptr;
+  m_Probe = nullptr;
+  m_ProbePlane = nullptr;
+  m_LabelLut = nullptr;
+  m_WindowLevelLut = nullptr;
 }
 
 const char *const *qorVMELabeledVolume::GetIcon()

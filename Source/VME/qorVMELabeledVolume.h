@@ -6,11 +6,21 @@
 
 #include <vtkSmartPointer.h>
 
+#include <memory>
 #include <vector>
 
+class qorEvent;
 class qorGUICheckListBox;
+class qorGUIDialog;
+class qorGUIRenderUnit;
 class qorTagItem;
+class vtkActor;
 class vtkDataSet;
+class vtkImageData;
+class vtkLookupTable;
+class vtkProbeFilter;
+class vtkTexture;
+class vtkWindowLevelLookupTable;
 
 /**
   A grey volume (linked as "VolumeLink") shown through labels: each label is a text
@@ -34,6 +44,21 @@ public:
   static constexpr int ID_LABELS = MINID + 6;
   ///@}
 
+  /** @name Module ids of the label dialog's panel */
+  ///@{
+  static constexpr int ID_RESET_CAMERA = MINID + 7;
+  /** The slice slider and its entry. */
+  static constexpr int ID_SLICE = MINID + 9;
+  static constexpr int ID_NEXT_SLICE = MINID + 10;
+  static constexpr int ID_PREVIOUS_SLICE = MINID + 11;
+  static constexpr int ID_OK = MINID + 12;
+  static constexpr int ID_CANCEL = MINID + 13;
+  static constexpr int ID_LABEL_NAME = MINID + 14;
+  static constexpr int ID_LABEL_VALUE = MINID + 15;
+  static constexpr int ID_LABEL_MIN = MINID + 18;
+  static constexpr int ID_LABEL_MAX = MINID + 19;
+  ///@}
+
   /** The value of the voxels no checked label covers. */
   static constexpr int BACKGROUND_VALUE = -1000;
 
@@ -47,7 +72,10 @@ public:
 
   /** The node's panel with the label buttons and the list of labels to apply. */
   qorGUI *CreateGui() override;
-  /** Panel events: removing the selected label, checking labels; picks are absorbed. */
+  /**
+    Panel events: adding and editing labels through the label dialog, removing the selected
+    label, checking labels; picks are absorbed. Also the label dialog's events.
+  */
   void OnEvent(qorEventBase *event) override;
 
   /**
@@ -86,6 +114,15 @@ public:
   /** The node's "LABELS" tag; null before the data was prepared or restored. */
   qorTagItem *GetLabelsTag();
 
+  /** @name The label dialog while it is open (modal); null otherwise */
+  ///@{
+  qorGUIDialog *GetLabelDialog() const { return m_Dialog; }
+  qorGUI *GetLabelDialogGui() const { return m_DialogGui; }
+  qorGUIRenderUnit *GetLabelDialogRenderUnit() const { return m_DialogRwi.get(); }
+  /** The preview's table: grey, with the label's range in red. */
+  vtkLookupTable *GetLabelLookupTable() const;
+  ///@}
+
   /** The tree picture of the labelled volumes (XPM). */
   static const char *const *GetIcon();
 
@@ -106,6 +143,26 @@ protected:
   /** Sets the output material's table range to the copy's scalar range. */
   void UpdateMaterialRange();
 
+  /** @name The label dialog */
+  ///@{
+  /** Opens the dialog modally to add a label, or to edit the label last clicked. */
+  void OpenLabelDialog(bool edit);
+  /** The dialog's rows and its preview. */
+  void BuildLabelDialog();
+  /** The slice of the copy at the slice position, as a textured rectangle. */
+  void BuildPreviewPipeline();
+  /** Samples the copy at the slice position again. */
+  void UpdateSlice();
+  /** Marks the label's range in red in the preview's table. */
+  void UpdateLookupTable();
+  /** Checks the entries, then writes the label and closes the dialog. */
+  void OnOk();
+  /** The dialog's events; false for events of other senders. */
+  bool OnDialogEvent(qorEvent *event);
+  /** Frees the dialog and its preview. */
+  void DeleteLabelDialog();
+  ///@}
+
   int m_ItemCount = 0;
   int m_SelectedIndex = -1;
   int m_SelectedId = -1;
@@ -118,6 +175,28 @@ protected:
   /** The id of the node and the scalar type the copy was made from. */
   int m_DatasetSourceId = -1;
   int m_DatasetSourceType = -1;
+
+  bool m_EditMode = false;
+  int m_LabelValue = 1;
+  int m_DataMin = 0;
+  int m_DataMax = 0;
+  int m_LabelMin = 0;
+  int m_LabelMax = 0;
+  qorString m_LabelName;
+  double m_SlicePosition = 0;
+  double m_SliceMin = 0;
+  double m_SliceMax = 0;
+  double m_SliceStep = 1;
+  double m_DataBounds[6] = { 0, 0, 0, 0, 0, 0 };
+  qorGUIDialog *m_Dialog = nullptr;
+  qorGUI *m_DialogGui = nullptr;
+  std::unique_ptr<qorGUIRenderUnit> m_DialogRwi;
+  vtkSmartPointer<vtkWindowLevelLookupTable> m_WindowLevelLut;
+  vtkSmartPointer<vtkWindowLevelLookupTable> m_LabelLut;
+  vtkSmartPointer<vtkImageData> m_ProbePlane;
+  vtkSmartPointer<vtkProbeFilter> m_Probe;
+  vtkSmartPointer<vtkTexture> m_Texture;
+  vtkSmartPointer<vtkActor> m_PlaneActor;
 };
 
 #endif

@@ -9,6 +9,11 @@
 #include "qorVMEFactory.h"
 #include "qorVMEGeneric.h"
 #include "qorVMEGroup.h"
+#include "qorVMEAnalog.h"
+#include "qorVMERawMotionData.h"
+#include "qorVMEScalar.h"
+#include "qorVMEScalarMatrix.h"
+#include "qorVMEVolumeRGB.h"
 #include "qorVMEImage.h"
 #include "qorVMEInfoText.h"
 #include "qorVMEIterator.h"
@@ -46,6 +51,9 @@
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
 #include <vtkSphereSource.h>
+#include <vnl/vnl_matrix.h>
+#include <vtkPointData.h>
+#include <vtkUnsignedCharArray.h>
 #include <vtkUnstructuredGrid.h>
 
 #include <gtest/gtest.h>
@@ -414,6 +422,59 @@ const std::vector<EveryKindRow> &EveryKindRows()
         qorVMESegmentationVolume *node =
           AddEveryKindNode<qorVMESegmentationVolume>(root, "segmentation");
         EXPECT_EQ(node->SetVolumeLink(made["qorVMEVolumeGray"]), 0);
+        return node;
+      },
+      {} },
+    { "qorVMEVolumeRGB",
+      [](qorVMERoot *root, EveryKindNodes &)
+      {
+        qorVMEVolumeRGB *node = AddEveryKindNode<qorVMEVolumeRGB>(root, "colour");
+        vtkSmartPointer<vtkImageData> image = EveryKindImage(3, 2, 2);
+        vtkNew<vtkUnsignedCharArray> rgb;
+        rgb->SetNumberOfComponents(3);
+        rgb->SetNumberOfTuples(image->GetNumberOfPoints());
+        rgb->Fill(90);
+        image->GetPointData()->SetScalars(rgb);
+        EXPECT_EQ(node->SetData(image.Get(), 0), 0);
+        return node;
+      },
+      {} },
+    { "qorVMEScalarMatrix",
+      [](qorVMERoot *root, EveryKindNodes &)
+      {
+        qorVMEScalarMatrix *node = AddEveryKindNode<qorVMEScalarMatrix>(root, "matrix");
+        vnl_matrix<double> m(2, 3, 1.5);
+        node->SetData(m, 0);
+        node->SetXType(2);
+        node->SetActiveScalar(1);
+        return node;
+      },
+      {} },
+    { "qorVMEAnalog",
+      [](qorVMERoot *root, EveryKindNodes &)
+      {
+        qorVMEAnalog *node = AddEveryKindNode<qorVMEAnalog>(root, "emg");
+        vnl_matrix<double> m(2, 3, 0.5);
+        m(0, 1) = 1;
+        m(0, 2) = 2;
+        node->SetData(m, 0);
+        return node;
+      },
+      {} },
+    { "qorVMEScalar",
+      [](qorVMERoot *root, EveryKindNodes &)
+      {
+        qorVMEScalar *node = AddEveryKindNode<qorVMEScalar>(root, "force");
+        node->SetData(2.5, 0);
+        node->SetData(-1, 3);
+        return node;
+      },
+      {} },
+    { "qorVMERawMotionData",
+      [](qorVMERoot *root, EveryKindNodes &)
+      {
+        qorVMERawMotionData *node = AddEveryKindNode<qorVMERawMotionData>(root, "motion");
+        node->SetPose(0, 1, 0, 0, 0, 10, 0);
         return node;
       },
       {} },

@@ -57,6 +57,7 @@ TEST(qorVMEFactory, MakesEachRegisteredClassByName)
     { "qorVMESurface", "Surface" },
     { "qorVMESurfaceParametric", "Parametric Surface" },
     { "qorVMEVolumeGray", "Volume" },
+    { "qorVMEVolumeRGB", "Volume RGB" },
     { "qorVMEPolyline", "Polyline" },
     { "qorVMEPolylineSpline", "Spline" },
     { "qorVMEMeter", "Meter" },
@@ -66,6 +67,8 @@ TEST(qorVMEFactory, MakesEachRegisteredClassByName)
     { "qorVMEProber", "Prober" },
     { "qorVMEPointSet", "Point set" },
     { "qorVMERefSys", "Reference System" },
+    { "qorVMEScalar", "Scalar" },
+    { "qorVMEScalarMatrix", "Scalar Matrix" },
     { "qorVMESlicer", "Slicer" },
     { "qorAttributeSegmentationVolume", "Segmentation Volume attributes" },
     { "qorVMEWrappedMeter", "Wrapped Meter" },
@@ -75,6 +78,8 @@ TEST(qorVMEFactory, MakesEachRegisteredClassByName)
     { "qorVMELabeledVolume", "Labeled Volume" },
     { "qorVMEMaps", "VME representing density-distace surface scalars" },
     { "qorVMESegmentationVolume", "Segmented Volume" },
+    { "qorVMERawMotionData", "Raw Motion Data" },
+    { "qorVMEAnalog", "EMG scalar data" },
     { "qorVMEStent", "Stent" },
   };
 
@@ -148,7 +153,9 @@ TEST(qorVMEFactory, NodeKindsHaveTheirPicturesAfterThePictureStartUp)
                                 "qorVMEStent",          "qorVMEGroup",
                                 "qorVMEExternalData",   "qorVMEMaps",
                                 "qorVMEPolylineGraph",  "qorVMEPolylineEditor",
-                                "qorVMESurfaceEditor" })
+                                "qorVMESurfaceEditor",  "qorVMEVolumeRGB",
+                                "qorVMEScalarMatrix",   "qorVMEAnalog",
+                                "qorVMEScalar",         "qorVMERawMotionData" })
   {
     SCOPED_TRACE(typeName);
     EXPECT_TRUE(HasPicture(typeName));

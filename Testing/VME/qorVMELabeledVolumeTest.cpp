@@ -4,6 +4,7 @@
 #include "qorDataPipe.h"
 #include "qorEventRecorder.h"
 #include "qorGUICheckListBox.h"
+#include "qorGUIDialog.h"
 #include "qorGUITestHelpers.h"
 #include "qorMatrix.h"
 #include "qorSegmentationTestHelpers.h"
@@ -16,11 +17,16 @@
 #include "qorVMETestFixture.h"
 
 #include <vtkLookupTable.h>
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checklst.h>
+#include <wx/slider.h>
+#include <wx/textctrl.h>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -339,4 +345,211 @@ TEST_F(qorLabeledVolumeTest, CopiesAndProjectsKeepLinkPoseAndLabels)
   // Restored labels are not checked.
   EXPECT_EQ(qorLabeledValuesOf(restored->GetOutput()->GetVTKData()), qorLabeledExpected({}, {}));
   reopened->Delete();
+}
+
+namespace
+{
+/** How many table entries the label dialog's preview marks in red. */
+int qorLabeledRedEntries(vtkLookupTable *lut)
+{
+  int red = 0;
+  for (vtkIdType i = 0; lut && i < lut->GetNumberOfTableValues(); ++i)
+  {
+    double rgba[4];
+    lut->GetTableValue(i, rgba);
+    red += rgba[0] == 1 && rgba[1] == 0 && rgba[2] == 0 && rgba[3] == 1;
+  }
+  return red;
+}
+
+/** Presses a button of the panel. */
+void qorLabeledPress(qorGUI *gui, int moduleId)
+{
+  qorSendCommand(qorFindControls<wxButton>(gui, moduleId).at(0), wxEVT_BUTTON);
+}
+
+/** Moves a slider of the panel, as the user drags it. */
+void qorLabeledSlide(qorGUI *gui, int moduleId, int value)
+{
+  wxSlider *slider = qorFindControls<wxSlider>(gui, moduleId).at(0);
+  slider->SetValue(value);
+  wxScrollEvent track(wxEVT_SCROLL_THUMBTRACK, slider->GetId(), value);
+  track.SetEventObject(slider);
+  slider->GetEventHandler()->ProcessEvent(track);
+}
+} // namespace
+
+/** The labelled volume with its panel, opening its label dialog. */
+class qorLabeledDialogTest : public qorLabeledVolumeTest
+{
+protected:
+  void SetUp() override
+  {
+    qorLabeledVolumeTest::SetUp();
+    m_Frame = std::make_unique<qorTestFrame>();
+    m_Boxes.Boxes.clear();
+  }
+  void TearDown() override
+  {
+    m_Boxes.Boxes.clear();
+    m_Boxes.Answer = wxOK;
+    m_Frame.reset();
+    qorLabeledVolumeTest::TearDown();
+  }
+
+  /**
+    Presses "Add label" or "Edit label"; `inDialog` runs while the dialog is open. A dialog
+    still open afterwards is closed, so a failing test never waits.
+  */
+  void RunDialog(int buttonId, const std::function<void(qorGUI *dialogGui)> &inDialog)
+  {
+    bool ran = false;
+    wxTheApp->CallAfter(
+      [this, &inDialog, &ran]
+      {
+        ran = true;
+        qorGUIDialog *dialog = m_Node->GetLabelDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->IsModal());
+        inDialog(m_Node->GetLabelDialogGui());
+        if (m_Node->GetLabelDialog() && m_Node->GetLabelDialog()->IsModal())
+        {
+          m_Node->GetLabelDialog()->EndModal(wxID_CANCEL);
+        }
+      });
+    qorLabeledPress(m_Node->GetGui(), buttonId);
+    EXPECT_TRUE(ran);
+    // Closing frees the dialog and its preview.
+    EXPECT_EQ(m_Node->GetLabelDialog(), nullptr);
+    EXPECT_EQ(m_Node->GetLabelLookupTable(), nullptr);
+  }
+
+  qorGUICheckListBox *List()
+  {
+    return qorFindControls<qorGUICheckListBox>(m_Node->GetGui(), qorVMELabeledVolume::ID_LABELS)
+      .at(0);
+  }
+
+  qorMessageRecorder &m_Boxes = qorMessageRecorder::Installed();
+  std::unique_ptr<qorTestFrame> m_Frame;
+};
+
+TEST_F(qorLabeledDialogTest, AddingWithDefaultsGivesACheckedMiddleLabel)
+{
+  m_Node->GetGui();
+  RunDialog(qorVMELabeledVolume::ID_ADD_LABEL,
+            [this](qorGUI *gui)
+            {
+              EXPECT_EQ(m_Node->GetLabelDialog()->GetTitle(), "Insert Label");
+              ASSERT_NE(m_Node->GetLabelDialogRenderUnit(), nullptr);
+              // The preview shows grey values, the label's range (4 .. 4) in red.
+              EXPECT_EQ(qorLabeledValuesOf(m_Node->GetDataset()),
+                        std::vector<int>({ 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 }));
+              EXPECT_EQ(qorLabeledRedEntries(m_Node->GetLabelLookupTable()), 1);
+              qorLabeledPress(gui, qorVMELabeledVolume::ID_OK);
+              EXPECT_FALSE(m_Node->GetLabelDialog()->IsModal());
+            });
+  EXPECT_EQ(TagComponents(), std::vector<std::string>({ "no_name 1 4 4" }));
+  ASSERT_EQ(List()->GetNumberOfItems(), 1);
+  EXPECT_TRUE(List()->IsItemChecked(0));
+  EXPECT_EQ(m_Node->GetCheckedEntries(), std::vector<bool>({ true }));
+  EXPECT_EQ(qorLabeledValuesOf(m_Node->GetDataset()), qorLabeledExpected({ { 4, 4 } }, { 1 }));
+  EXPECT_TRUE(m_Boxes.Boxes.empty());
+  EXPECT_TRUE(qorFindControls<wxButton>(m_Node->GetGui(), qorVMELabeledVolume::ID_EDIT_LABEL)
+                .at(0)
+                ->IsEnabled());
+}
+
+TEST_F(qorLabeledDialogTest, RefusesMinAboveMaxAndKeepsValuesBeyondTheGreyRange)
+{
+  m_Node->GetGui();
+  RunDialog(qorVMELabeledVolume::ID_ADD_LABEL,
+            [this](qorGUI *gui)
+            {
+              qorLabeledSlide(gui, qorVMELabeledVolume::ID_LABEL_MIN, 7);
+              qorLabeledSlide(gui, qorVMELabeledVolume::ID_LABEL_MAX, 2);
+              EXPECT_EQ(qorLabeledRedEntries(m_Node->GetLabelLookupTable()), 0);
+              qorLabeledPress(gui, qorVMELabeledVolume::ID_OK);
+              ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
+              EXPECT_EQ(m_Boxes.Boxes[0].Message, "Wrong values for Min and Max parameters");
+              EXPECT_EQ(m_Boxes.Boxes[0].Caption, "Error");
+              EXPECT_TRUE(m_Node->GetLabelDialog()->IsModal());
+
+              // Blanks become underscores; the value need not be a grey value.
+              qorLabeledSlide(gui, qorVMELabeledVolume::ID_LABEL_MIN, 1);
+              qorLabeledSlide(gui, qorVMELabeledVolume::ID_LABEL_MAX, 3);
+              EXPECT_EQ(qorLabeledRedEntries(m_Node->GetLabelLookupTable()), 3);
+              qorFindControls<wxTextCtrl>(gui, qorVMELabeledVolume::ID_LABEL_NAME)
+                .at(0)
+                ->ChangeValue("left femur");
+              qorFindControls<wxTextCtrl>(gui, qorVMELabeledVolume::ID_LABEL_VALUE)
+                .at(0)
+                ->ChangeValue("5000");
+              qorLabeledPress(gui, qorVMELabeledVolume::ID_OK);
+            });
+  EXPECT_EQ(TagComponents(), std::vector<std::string>({ "left_femur 5000 1 3" }));
+  EXPECT_EQ(qorLabeledValuesOf(m_Node->GetDataset()), qorLabeledExpected({ { 1, 3 } }, { 5000 }));
+
+  // Cancel adds nothing and gives the labels back.
+  RunDialog(qorVMELabeledVolume::ID_ADD_LABEL,
+            [](qorGUI *gui) { qorLabeledPress(gui, qorVMELabeledVolume::ID_CANCEL); });
+  EXPECT_EQ(TagComponents().size(), 1u);
+  EXPECT_EQ(qorLabeledValuesOf(m_Node->GetDataset()), qorLabeledExpected({ { 1, 3 } }, { 5000 }));
+}
+
+TEST_F(qorLabeledDialogTest, AddingAsksAboutDuplicatesEditingDoesNot)
+{
+  SetTag({ "bone 2 5 9", "fat 1 0 1" });
+  m_Node->GetGui();
+  struct Case
+  {
+    const char *Name;
+    const char *Question;
+  };
+  const Case cases[] = { { "bone", "The name of this label already exists - Continue?" },
+                         { "skin", "The value for this label already exists - Continue?" } };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.Name);
+    m_Boxes.Boxes.clear();
+    m_Boxes.Answer = wxNO;
+    RunDialog(qorVMELabeledVolume::ID_ADD_LABEL,
+              [&c, this](qorGUI *gui)
+              {
+                wxTextCtrl *name =
+                  qorFindControls<wxTextCtrl>(gui, qorVMELabeledVolume::ID_LABEL_NAME).at(0);
+                name->ChangeValue(c.Name);
+                qorLabeledPress(gui, qorVMELabeledVolume::ID_OK);
+                ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
+                EXPECT_EQ(m_Boxes.Boxes[0].Message, c.Question);
+                EXPECT_EQ(m_Boxes.Boxes[0].Caption, "Warning");
+                EXPECT_TRUE(m_Node->GetLabelDialog()->IsModal());
+                // No clears the name, or sets the value back to 1.
+                EXPECT_EQ(name->GetValue(), c.Name == std::string("bone") ? "" : c.Name);
+                m_Boxes.Answer = wxYES;
+                name->ChangeValue(c.Name);
+                qorLabeledPress(gui, qorVMELabeledVolume::ID_OK);
+              });
+    EXPECT_EQ(TagComponents().back(), std::string(c.Name) + " 1 4 4");
+  }
+
+  // Editing "fat" keeps its place in the list and in the tag, without questions.
+  wxCheckListBox *control = qorLabeledListControl(List());
+  qorSendCommand(control, wxEVT_LISTBOX, 1);
+  m_Boxes.Boxes.clear();
+  RunDialog(
+    qorVMELabeledVolume::ID_EDIT_LABEL,
+    [](qorGUI *gui)
+    {
+      EXPECT_EQ(
+        qorFindControls<wxTextCtrl>(gui, qorVMELabeledVolume::ID_LABEL_NAME).at(0)->GetValue(),
+        "fat");
+      qorLabeledSlide(gui, qorVMELabeledVolume::ID_LABEL_MAX, 2);
+      qorLabeledPress(gui, qorVMELabeledVolume::ID_OK);
+    });
+  EXPECT_TRUE(m_Boxes.Boxes.empty());
+  EXPECT_EQ(TagComponents(),
+            std::vector<std::string>({ "bone 2 5 9", "fat 1 0 2", "bone 1 4 4", "skin 1 4 4" }));
+  EXPECT_EQ(std::string(List()->GetItemLabel(List()->GetItemId(1))), "fat 1 0 2");
+  EXPECT_TRUE(List()->IsItemChecked(1));
 }

@@ -11,6 +11,7 @@
 #include "qorTestLogic.h"
 #include "qorTestRecorders.h"
 #include "qorVMEGeneric.h"
+#include "qorVMEOutput.h"
 #include "qorVMELandmark.h"
 #include "qorVMELandmarkCloud.h"
 #include "qorVMEOutput.h"
