@@ -4,6 +4,7 @@
 #include "qorTagArray.h"
 #include "qorTagItem.h"
 #include "qorVMEOutputSurfaceEditor.h"
+#include "qorVMERoot.h"
 #include "qorVMEStorage.h"
 #include "qorVMETestFixture.h"
 
