@@ -40,6 +40,7 @@
 #include "qorVMESurface.h"
 #include "qorVMESurfaceEditor.h"
 #include "qorVMESurfaceParametric.h"
+#include "qorVMEVector.h"
 #include "qorVMEVolumeGray.h"
 #include "qorVMEVolumeRGB.h"
 #include "qorVMEWrappedMeter.h"
@@ -112,6 +113,7 @@ qorVMEFactory::qorVMEFactory()
                &Make<qorVMEScalarMatrix>,
                qorVMEScalarMatrix::GetIcon());
   RegisterNode("qorVMESlicer", "Slicer", &Make<qorVMESlicer>, qorVMESlicer::GetIcon());
+  RegisterNode("qorVMEVector", "Vector", &Make<qorVMEVector>, qorVMEVector::GetIcon());
   RegisterNewObject("qorAttributeSegmentationVolume",
                     "Segmentation Volume attributes",
                     &Make<qorAttributeSegmentationVolume>);

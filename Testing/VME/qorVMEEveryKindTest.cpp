@@ -39,6 +39,7 @@
 #include "qorVMESurface.h"
 #include "qorVMESurfaceParametric.h"
 #include "qorVMETestFixture.h"
+#include "qorVMEVector.h"
 #include "qorVMEVolumeGray.h"
 #include "qorVMEWrappedMeter.h"
 
@@ -244,6 +245,23 @@ const std::vector<EveryKindRow> &EveryKindRows()
         data->SetPoints(points);
         data->SetLines(lines);
         node->SetData(static_cast<vtkDataSet *>(data), 0);
+        return node;
+      },
+      {} },
+    { "qorVMEVector",
+      [](qorVMERoot *root, EveryKindNodes &)
+      {
+        qorVMEVector *node = AddEveryKindNode<qorVMEVector>(root, "vector");
+        vtkNew<vtkPoints> points;
+        points->InsertNextPoint(1, 2, 3);
+        points->InsertNextPoint(4, 6, 3);
+        vtkNew<vtkCellArray> lines;
+        const vtkIdType segment[2] = { 0, 1 };
+        lines->InsertNextCell(2, segment);
+        vtkNew<vtkPolyData> data;
+        data->SetPoints(points);
+        data->SetLines(lines);
+        EXPECT_EQ(node->SetData(data.Get(), 0), 0);
         return node;
       },
       {} },

@@ -70,6 +70,7 @@ TEST(qorVMEFactory, MakesEachRegisteredClassByName)
     { "qorVMEScalar", "Scalar" },
     { "qorVMEScalarMatrix", "Scalar Matrix" },
     { "qorVMESlicer", "Slicer" },
+    { "qorVMEVector", "Vector" },
     { "qorAttributeSegmentationVolume", "Segmentation Volume attributes" },
     { "qorVMEWrappedMeter", "Wrapped Meter" },
     { "qorVMEPolylineGraph", "Polyline Graph" },
@@ -155,7 +156,8 @@ TEST(qorVMEFactory, NodeKindsHaveTheirPicturesAfterThePictureStartUp)
                                 "qorVMEPolylineGraph",  "qorVMEPolylineEditor",
                                 "qorVMESurfaceEditor",  "qorVMEVolumeRGB",
                                 "qorVMEScalarMatrix",   "qorVMEAnalog",
-                                "qorVMEScalar",         "qorVMERawMotionData" })
+                                "qorVMEScalar",         "qorVMERawMotionData",
+                                "qorVMEVector" })
   {
     SCOPED_TRACE(typeName);
     EXPECT_TRUE(HasPicture(typeName));
