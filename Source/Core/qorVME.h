@@ -137,6 +137,18 @@ public:
   /** Holds one reference on the attribute, releasing the one stored under the name. */
   void SetAttribute(const char *name, qorAttribute *attribute);
   qorAttribute *GetAttribute(const char *name) const;
+  /** The attribute under the name when it is a T; otherwise a new T stored under the name. */
+  template<class T>
+  T *GetOrMakeAttribute(const char *name)
+  {
+    T *attribute = T::SafeDownCast(GetAttribute(name));
+    if (!attribute)
+    {
+      attribute = T::New();
+      SetAttribute(name, attribute);
+    }
+    return attribute;
+  }
   void RemoveAttribute(const char *name);
   const std::map<qorString, qorSmartPointer<qorAttribute>> &GetAttributes() const
   {

@@ -386,12 +386,7 @@ void jyuXDL1xDocument::ConvertTags(qorVME *node, const char *oldType)
   qorTagArray *tags = node->GetTagArray();
   if (qorTagItem *tag = tags->GetTag("material"))
   {
-    jyaMaterial *material = jyaMaterial::SafeDownCast(node->GetAttribute("MaterialAttributes"));
-    if (!material)
-    {
-      material = jyaMaterial::New();
-      node->SetAttribute("MaterialAttributes", material);
-    }
+    jyaMaterial *material = node->GetOrMakeAttribute<jyaMaterial>("MaterialAttributes");
     // Components by index; a short tag leaves the later fields as they were.
     double *fields[] = { nullptr,
                          &material->m_Ambient[0],
@@ -435,12 +430,7 @@ void jyuXDL1xDocument::ConvertTags(qorVME *node, const char *oldType)
 void jyuXDL1xDocument::ConvertMeterTags(qorVME *node)
 {
   qorTagArray *tags = node->GetTagArray();
-  jyaMeter *meter = jyaMeter::SafeDownCast(node->GetAttribute("MeterAttributes"));
-  if (!meter)
-  {
-    meter = jyaMeter::New();
-    node->SetAttribute("MeterAttributes", meter);
-  }
+  jyaMeter *meter = node->GetOrMakeAttribute<jyaMeter>("MeterAttributes");
   // Whole-number settings are truncated, the others taken as read.
   const struct
   {

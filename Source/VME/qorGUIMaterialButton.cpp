@@ -16,12 +16,7 @@ qorGUIMaterialButton::qorGUIMaterialButton(qorVME *node, qorObserver *listener)
   : m_Listener(listener)
   , m_VME(node)
 {
-  m_Material = jyaMaterial::SafeDownCast(node->GetAttribute("MaterialAttributes"));
-  if (!m_Material)
-  {
-    m_Material = jyaMaterial::New();
-    node->SetAttribute("MaterialAttributes", m_Material);
-  }
+  m_Material = node->GetOrMakeAttribute<jyaMaterial>("MaterialAttributes");
   CreateGui();
 }
 

@@ -81,12 +81,7 @@ bool qorGUIMaterialChooser::ShowChooserDialog(qorVME *node, bool keep)
     CreateDefaultLibrary();
   }
   m_VME = node;
-  m_NodeMaterial = jyaMaterial::SafeDownCast(node->GetAttribute("MaterialAttributes"));
-  if (!m_NodeMaterial)
-  {
-    m_NodeMaterial = jyaMaterial::New();
-    node->SetAttribute("MaterialAttributes", m_NodeMaterial);
-  }
+  m_NodeMaterial = node->GetOrMakeAttribute<jyaMaterial>("MaterialAttributes");
   if (!keep)
   {
     m_EditedMaterial.Reset();

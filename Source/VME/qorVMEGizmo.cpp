@@ -86,13 +86,7 @@ void qorVMEGizmo::FeedDataPipe()
 
 jyaMaterial *qorVMEGizmo::GetMaterial()
 {
-  jyaMaterial *material = jyaMaterial::SafeDownCast(GetAttribute("MaterialAttributes"));
-  if (!material)
-  {
-    material = jyaMaterial::New();
-    SetAttribute("MaterialAttributes", material);
-  }
-  return material;
+  return GetOrMakeAttribute<jyaMaterial>("MaterialAttributes");
 }
 
 void qorVMEGizmo::SetTextPosition(const double position[3])

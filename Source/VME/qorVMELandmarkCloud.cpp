@@ -673,12 +673,7 @@ void qorVMELandmarkCloud::SetSphereResolution(int resolution, bool force)
 
 jyaMaterial *qorVMELandmarkCloud::GetMaterial()
 {
-  jyaMaterial *material = jyaMaterial::SafeDownCast(GetAttribute("MaterialAttributes"));
-  if (!material)
-  {
-    material = jyaMaterial::New();
-    SetAttribute("MaterialAttributes", material);
-  }
+  jyaMaterial *material = GetOrMakeAttribute<jyaMaterial>("MaterialAttributes");
   if (qorVMEOutputPointSet *output = qorVMEOutputPointSet::SafeDownCast(GetOutput()))
   {
     output->SetMaterial(material);

@@ -187,13 +187,7 @@ qorVME *qorVMEMeter::GetStartVME()
 
 jyaMeter *qorVMEMeter::GetMeterAttributes()
 {
-  jyaMeter *settings = jyaMeter::SafeDownCast(GetAttribute("MeterAttributes"));
-  if (!settings)
-  {
-    settings = jyaMeter::New();
-    SetAttribute("MeterAttributes", settings);
-  }
-  return settings;
+  return GetOrMakeAttribute<jyaMeter>("MeterAttributes");
 }
 
 int qorVMEMeter::GetMeterMode()
@@ -228,13 +222,7 @@ double *qorVMEMeter::GetDistanceRange()
 
 jyaMaterial *qorVMEMeter::GetMaterial()
 {
-  jyaMaterial *material = jyaMaterial::SafeDownCast(GetAttribute("MaterialAttributes"));
-  if (!material)
-  {
-    material = jyaMaterial::New();
-    SetAttribute("MaterialAttributes", material);
-  }
-  return material;
+  return GetOrMakeAttribute<jyaMaterial>("MaterialAttributes");
 }
 
 void qorVMEMeter::UpdateLinks()

@@ -279,13 +279,7 @@ void qorVMEWrappedMeter::GetLocalTimeStamps(std::vector<double> &stamps)
 
 jyaMeter *qorVMEWrappedMeter::GetMeterAttributes()
 {
-  jyaMeter *settings = jyaMeter::SafeDownCast(GetAttribute("MeterAttributes"));
-  if (!settings)
-  {
-    settings = jyaMeter::New();
-    SetAttribute("MeterAttributes", settings);
-  }
-  return settings;
+  return GetOrMakeAttribute<jyaMeter>("MeterAttributes");
 }
 
 int qorVMEWrappedMeter::GetMeterMode()
