@@ -7,6 +7,7 @@
 #include "qorInteractionInitialize.h"
 #include "qorVMEInitialize.h"
 #include "qorViewsInitialize.h"
+#include "qorVisualPipesInitialize.h"
 #include "vtkQORInitialize.h"
 
 void qorFrameworkInitialize()
@@ -19,4 +20,5 @@ void qorFrameworkInitialize()
   qorVMEInitialize();
   qorInteractionInitialize();
   qorViewsInitialize();
+  qorVisualPipesInitialize();
 }
