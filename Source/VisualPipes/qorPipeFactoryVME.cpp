@@ -1,6 +1,7 @@
 #include "qorPipeFactoryVME.h"
 
 #include "qorFactorySingleton.h"
+#include "qorPipeVolumeProjected.h"
 
 namespace
 {
@@ -14,6 +15,9 @@ qorObject *Make()
 qorPipeFactoryVME::qorPipeFactoryVME()
 {
   // Rows in the order of the framework's table of node pipes.
+  RegisterNewPipe("qorPipeVolumeProjected",
+                  "Pipe for render vtk volumes as a projected image along X,Y or Z axes",
+                  &Make<qorPipeVolumeProjected>);
 }
 
 qorPipeFactoryVME *qorPipeFactoryVME::GetInstance()

@@ -3,6 +3,7 @@
 #include "qorPipeAccess.h"
 #include "qorPipeFactoryVME.h"
 #include "qorPipeSlice.h"
+#include "qorPipeVolumeProjected.h"
 
 namespace
 {
@@ -25,6 +26,29 @@ bool qorVisualPipesSetSlice(qorPipe *pipe, const double origin[3], const double 
   }
   return slice != nullptr;
 }
+
+void qorVisualPipesSetProjectedCameraPosition(qorPipe *pipe, int cameraPosition)
+{
+  if (qorPipeVolumeProjected *projected = qorPipeVolumeProjected::SafeDownCast(pipe))
+  {
+    projected->SetCameraPosition(cameraPosition);
+  }
+}
+
+bool qorVisualPipesGetProjectedLutRange(qorPipe *pipe, double range[2])
+{
+  qorPipeVolumeProjected *projected = qorPipeVolumeProjected::SafeDownCast(pipe);
+  return projected && projected->GetLutRange(range);
+}
+
+void qorVisualPipesSetProjectedLutRange(qorPipe *pipe, double low, double high)
+{
+  if (qorPipeVolumeProjected *projected = qorPipeVolumeProjected::SafeDownCast(pipe))
+  {
+    projected->SetLutRange(low, high);
+  }
+}
+
 } // namespace
 
 void qorVisualPipesInitialize()
@@ -33,5 +57,8 @@ void qorVisualPipesInitialize()
   qorPipeAccess::Operations access;
   access.GetSlice = &qorVisualPipesGetSlice;
   access.SetSlice = &qorVisualPipesSetSlice;
+  access.SetProjectedCameraPosition = &qorVisualPipesSetProjectedCameraPosition;
+  access.GetProjectedLutRange = &qorVisualPipesGetProjectedLutRange;
+  access.SetProjectedLutRange = &qorVisualPipesSetProjectedLutRange;
   qorPipeAccess::SetOperations(access);
 }
