@@ -1,6 +1,7 @@
 #include "qorPipeFactoryVME.h"
 
 #include "qorFactorySingleton.h"
+#include "qorPipeSurfaceSlice.h"
 #include "qorPipeVolumeProjected.h"
 
 namespace
@@ -18,6 +19,7 @@ qorPipeFactoryVME::qorPipeFactoryVME()
   RegisterNewPipe("qorPipeVolumeProjected",
                   "Pipe for render vtk volumes as a projected image along X,Y or Z axes",
                   &Make<qorPipeVolumeProjected>);
+  RegisterNewPipe("qorPipeSurfaceSlice", "qorPipeSurfaceSlice.", &Make<qorPipeSurfaceSlice>);
 }
 
 qorPipeFactoryVME *qorPipeFactoryVME::GetInstance()
