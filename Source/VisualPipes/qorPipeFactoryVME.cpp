@@ -3,6 +3,7 @@
 #include "qorFactorySingleton.h"
 #include "qorPipeSurfaceSlice.h"
 #include "qorPipeVolumeProjected.h"
+#include "qorVisualPipeSlicerSlice.h"
 
 namespace
 {
@@ -19,6 +20,9 @@ qorPipeFactoryVME::qorPipeFactoryVME()
   RegisterNewPipe("qorPipeVolumeProjected",
                   "Pipe for render vtk volumes as a projected image along X,Y or Z axes",
                   &Make<qorPipeVolumeProjected>);
+  RegisterNewPipe("qorVisualPipeSlicerSlice",
+                  "Pipe to Visualize Slicer as borders cutted from a plane.",
+                  &Make<qorVisualPipeSlicerSlice>);
   RegisterNewPipe("qorPipeSurfaceSlice", "qorPipeSurfaceSlice.", &Make<qorPipeSurfaceSlice>);
 }
 

@@ -4,6 +4,7 @@
 #include "qorPipeFactoryVME.h"
 #include "qorPipeSlice.h"
 #include "qorPipeVolumeProjected.h"
+#include "qorVisualPipeSlicerSlice.h"
 
 namespace
 {
@@ -49,6 +50,18 @@ void qorVisualPipesSetProjectedLutRange(qorPipe *pipe, double low, double high)
   }
 }
 
+void qorVisualPipesSetSlicerSlices(qorPipe *pipe,
+                                   const double upperOrigin[3],
+                                   const double lowerOrigin[3],
+                                   const double normal[3])
+{
+  if (qorVisualPipeSlicerSlice *slicer = qorVisualPipeSlicerSlice::SafeDownCast(pipe))
+  {
+    slicer->SetNormal1(upperOrigin);
+    slicer->SetNormal2(lowerOrigin);
+    slicer->SetSlice(normal);
+  }
+}
 } // namespace
 
 void qorVisualPipesInitialize()
@@ -60,5 +73,6 @@ void qorVisualPipesInitialize()
   access.SetProjectedCameraPosition = &qorVisualPipesSetProjectedCameraPosition;
   access.GetProjectedLutRange = &qorVisualPipesGetProjectedLutRange;
   access.SetProjectedLutRange = &qorVisualPipesSetProjectedLutRange;
+  access.SetSlicerSlices = &qorVisualPipesSetSlicerSlices;
   qorPipeAccess::SetOperations(access);
 }
