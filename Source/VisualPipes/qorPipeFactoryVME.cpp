@@ -1,6 +1,8 @@
 #include "qorPipeFactoryVME.h"
 
 #include "qorFactorySingleton.h"
+#include "qorPipeVolumeArbSlice.h"
+#include "qorPipeVolumeOrthoSlice.h"
 
 namespace
 {
@@ -14,6 +16,9 @@ qorObject *Make()
 qorPipeFactoryVME::qorPipeFactoryVME()
 {
   // Rows in the order of the framework's table of node pipes.
+  RegisterNewPipe("qorPipeVolumeArbSlice", "qorPipeVolumeArbSlice.", &Make<qorPipeVolumeArbSlice>);
+  RegisterNewPipe(
+    "qorPipeVolumeOrthoSlice", "qorPipeVolumeOrthoSlice.", &Make<qorPipeVolumeOrthoSlice>);
 }
 
 qorPipeFactoryVME *qorPipeFactoryVME::GetInstance()
