@@ -420,4 +420,7 @@ TEST_F(qorPipeVolumeOrthoSliceTest, ViewsMakeAndDriveItByName)
   qorPipeAccess::InitializeOrthoSlice(centred, 3, nullptr, true);
   EXPECT_EQ(centred->GetSliceDirection(), 3);
   EXPECT_FALSE(centred->GetSliceParametersInitialized());
+  // A direction no slice answers to shows Z.
+  qorPipeAccess::InitializeOrthoSlice(centred, 7, nullptr, true);
+  EXPECT_EQ(centred->GetSliceDirection(), 2);
 }
