@@ -2,6 +2,8 @@
 
 #include "qorFactorySingleton.h"
 #include "qorPipeSurfaceSlice.h"
+#include "qorPipeVolumeArbSlice.h"
+#include "qorPipeVolumeOrthoSlice.h"
 #include "qorPipeVolumeProjected.h"
 #include "qorVisualPipeSlicerSlice.h"
 
@@ -24,6 +26,9 @@ qorPipeFactoryVME::qorPipeFactoryVME()
                   "Pipe to Visualize Slicer as borders cutted from a plane.",
                   &Make<qorVisualPipeSlicerSlice>);
   RegisterNewPipe("qorPipeSurfaceSlice", "qorPipeSurfaceSlice.", &Make<qorPipeSurfaceSlice>);
+  RegisterNewPipe("qorPipeVolumeArbSlice", "qorPipeVolumeArbSlice.", &Make<qorPipeVolumeArbSlice>);
+  RegisterNewPipe(
+    "qorPipeVolumeOrthoSlice", "qorPipeVolumeOrthoSlice.", &Make<qorPipeVolumeOrthoSlice>);
 }
 
 qorPipeFactoryVME *qorPipeFactoryVME::GetInstance()
