@@ -2,6 +2,7 @@
 #include "qorAttachCamera.h"
 #include "qorEventRecorder.h"
 #include "qorGUITestHelpers.h"
+#include "qorPipeVolumeProjected.h"
 #include "qorPumpEventsUntil.h"
 #include "qorRWIBase.h"
 #include "qorSceneGraph.h"
@@ -10,11 +11,14 @@
 #include "qorVMERoot.h"
 #include "qorVMESlicer.h"
 #include "qorViewsTestSlicing.h"
+#include "qorVisualPipeSlicerSlice.h"
 
 #include <gtest/gtest.h>
 #include <vtkCamera.h>
 #include <vtkMatrix4x4.h>
 #include <vtkRenderer.h>
+
+#include <memory>
 
 namespace
 {
@@ -78,7 +82,7 @@ protected:
     return dynamic_cast<qorViewsTestAccessPipe *>(View->GetNodePipe(node));
   }
 
-  qorViewsTestPipeAccess Access;
+  std::unique_ptr<qorViewsTestPipeAccess> Access = std::make_unique<qorViewsTestPipeAccess>();
   qorTestFrame Frame;
   qorEventRecorder Listener;
   qorViewsTestViewLogic Logic;
@@ -284,4 +288,52 @@ TEST_F(qorViewRXTest, LutRangeReachesOnlyTheProjectedVolume)
   EXPECT_DOUBLE_EQ(range[0], 100);
   EXPECT_DOUBLE_EQ(range[1], 200);
   EXPECT_DOUBLE_EQ(PipeOf(First)->LutRange[1], 200);
+}
+
+namespace
+{
+/** The RX view with the framework's own pipes. */
+class qorViewRXRealPipesTest : public qorViewRXTest
+{
+protected:
+  qorViewRXRealPipesTest() { Access.reset(); }
+};
+} // namespace
+
+TEST_F(qorViewRXRealPipesTest, ProjectionsAndSlicerSlicesOfTheFrameworksPipes)
+{
+  Template->PlugVisualPipe("qorVMEVolumeGray", "qorPipeVolumeProjected");
+  Template->PlugVisualPipe("qorVMESurface", "qorVisualPipeSlicerSlice");
+  const double box[6] = { 12, 18, 22, 38, 32, 58 };
+  qorVMESurface *slicer = qorViewsTestMakeSurface("Slicer", Root, box);
+  Open(CAMERA_RX_LEFT);
+  View->VmeAdd(slicer);
+
+  View->VmeShow(First, true);
+  auto *projected = qorPipeVolumeProjected::SafeDownCast(View->GetNodePipe(First));
+  ASSERT_NE(projected, nullptr);
+  EXPECT_EQ(projected->GetCameraPosition(), CAMERA_RX_LEFT);
+  View->SetLutRange(10, 20);
+  double range[2] = { 0, 0 };
+  View->GetLutRange(range);
+  EXPECT_DOUBLE_EQ(range[0], 10);
+  EXPECT_DOUBLE_EQ(range[1], 20);
+
+  View->VmeShow(slicer, true);
+  auto *slices = qorVisualPipeSlicerSlice::SafeDownCast(View->GetNodePipe(slicer));
+  ASSERT_NE(slices, nullptr);
+  const double upper[3] = { 19.999, 30, 45 };
+  const double lower[3] = { 10.001, 30, 45 };
+  for (int i = 0; i < 3; ++i)
+  {
+    EXPECT_NEAR(slices->GetOrigin1()[i], upper[i], 1e-9);
+    EXPECT_NEAR(slices->GetOrigin2()[i], lower[i], 1e-9);
+    EXPECT_DOUBLE_EQ(slices->GetNormal()[i], i == 0 ? 1 : 0);
+  }
+
+  View->VmeShow(Second, true);
+  EXPECT_EQ(View->GetNodePipe(First), nullptr);
+  EXPECT_NE(qorPipeVolumeProjected::SafeDownCast(View->GetNodePipe(Second)), nullptr);
+  EXPECT_EQ(View->GetAttachCamera()->GetVme(), Second);
+  View->VmeRemove(slicer);
 }

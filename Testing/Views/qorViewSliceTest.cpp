@@ -3,6 +3,9 @@
 #include "qorEvent.h"
 #include "qorEventRecorder.h"
 #include "qorGUITestHelpers.h"
+#include "qorPipeSurfaceSlice.h"
+#include "qorPipeVolumeArbSlice.h"
+#include "qorPipeVolumeOrthoSlice.h"
 #include "qorPumpEventsUntil.h"
 #include "qorRWIBase.h"
 #include "qorSceneGraph.h"
@@ -20,6 +23,7 @@
 #include <vtkMatrix4x4.h>
 #include <vtkRenderer.h>
 
+#include <memory>
 #include <sstream>
 
 namespace
@@ -52,7 +56,10 @@ protected:
     Root->UnRegister(nullptr);
   }
 
-  /** A working view at the camera position; the volumes' and the surface's pipes as named. */
+  /**
+    A working view at the camera position; the volumes' and the surface's pipes are the test
+    pipes of the names, or these pipes themselves without the test access table.
+  */
   qorViewSlice *Open(int cameraPosition = CAMERA_CT,
                      const char *volumePipe = "qorPipeVolumeOrthoSlice",
                      const char *surfacePipe = "qorPipeSurfaceSlice",
@@ -61,9 +68,12 @@ protected:
     qorSmartPointer<qorViewSlice> slice =
       qorViewSlice::New("Slice", cameraPosition, false, false, 0, ticks, true);
     slice->PlugVisualPipe("qorVMEVolumeGray",
-                          qorViewsTestAccessPipe::FactoryName(volumePipe).c_str());
+                          Access ? qorViewsTestAccessPipe::FactoryName(volumePipe).c_str()
+                                 : volumePipe);
     slice->PlugVisualPipe("qorViewsTestSurface",
-                          qorViewsTestAccessPipe::FactoryName(surfacePipe).c_str());
+                          Access ? qorViewsTestAccessPipe::FactoryName(surfacePipe).c_str()
+                                 : surfacePipe);
+    slice->PlugVisualPipe("qorVMESurface", surfacePipe);
     View = static_cast<qorViewSlice *>(slice->Copy(&Listener));
     View->Register(nullptr);
     Logic.View = View;
@@ -101,7 +111,7 @@ protected:
     volume->SetAbsMatrix(pose);
   }
 
-  qorViewsTestPipeAccess Access;
+  std::unique_ptr<qorViewsTestPipeAccess> Access = std::make_unique<qorViewsTestPipeAccess>();
   qorTestFrame Frame;
   qorEventRecorder Listener;
   qorViewsTestViewLogic Logic;
@@ -357,4 +367,62 @@ TEST_F(qorViewSliceTest, BorderAndPrint)
   View->Print(print);
   EXPECT_EQ(print.str().find("qorViewSlice\t"), 0u);
   EXPECT_NE(print.str().find("\nName\tSlice\n\n"), std::string::npos);
+}
+
+namespace
+{
+/** The slice view with the framework's own pipes. */
+class qorViewSliceRealPipesTest : public qorViewSliceTest
+{
+protected:
+  qorViewSliceRealPipesTest() { Access.reset(); }
+};
+} // namespace
+
+TEST_F(qorViewSliceRealPipesTest, OrthogonalSliceAndSurfaceCutOfTheFrameworksPipes)
+{
+  const double box[6] = { 12, 18, 22, 38, 32, 58 };
+  qorVMESurface *surface = qorViewsTestMakeSurface("Cut", Root, box);
+  Open(CAMERA_OS_Y);
+  View->VmeAdd(surface);
+  const double origin[3] = { 15, 25.34, 45 };
+  View->SetSliceOrigin(origin);
+
+  View->VmeShow(First, true);
+  auto *ortho = qorPipeVolumeOrthoSlice::SafeDownCast(View->GetNodePipe(First));
+  ASSERT_NE(ortho, nullptr);
+  EXPECT_EQ(ortho->GetSliceDirection(), 1);
+  double sliceOrigin[3];
+  ortho->GetSlice(sliceOrigin, nullptr);
+  EXPECT_DOUBLE_EQ(sliceOrigin[1], 25.34);
+  EXPECT_EQ(View->GetSliceText(), "Y = 25.3");
+
+  View->VmeShow(surface, true);
+  auto *cut = qorPipeSurfaceSlice::SafeDownCast(View->GetNodePipe(surface));
+  ASSERT_NE(cut, nullptr);
+  const double moved[3] = { 15, 30.5, 45 };
+  View->SetSliceOrigin(moved);
+  EXPECT_DOUBLE_EQ(cut->GetOrigin()[1], 30.5);
+  EXPECT_DOUBLE_EQ(cut->GetNormal()[1], 1);
+  ortho->GetSlice(sliceOrigin, nullptr);
+  EXPECT_DOUBLE_EQ(sliceOrigin[1], 30.5);
+
+  View->VmeShow(Second, true);
+  EXPECT_EQ(View->GetNodePipe(First), nullptr);
+  EXPECT_NE(qorPipeVolumeOrthoSlice::SafeDownCast(View->GetNodePipe(Second)), nullptr);
+  View->VmeShow(Second, false);
+  EXPECT_EQ(View->GetSliceText(), "");
+  View->VmeRemove(surface);
+}
+
+TEST_F(qorViewSliceRealPipesTest, ArbitrarySliceTakesTheInterpolation)
+{
+  Open(CAMERA_CT, "qorPipeVolumeArbSlice");
+  View->VmeShow(First, true);
+  auto *arbitrary = qorPipeVolumeArbSlice::SafeDownCast(View->GetNodePipe(First));
+  ASSERT_NE(arbitrary, nullptr);
+  View->SetInterpolation(0);
+  qorEvent interpolation(View, qorViewSlice::ID_INTERPOLATION);
+  View->OnEvent(&interpolation);
+  EXPECT_EQ(arbitrary->GetTrilinearInterpolationOn(), 0);
 }

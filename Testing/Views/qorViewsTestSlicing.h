@@ -4,10 +4,12 @@
 #include "qorPipeAccess.h"
 #include "qorPipeFactory.h"
 #include "qorTestLogic.h"
+#include "qorVMESurface.h"
 #include "qorVMEVolumeGray.h"
 #include "qorView.h"
 #include "qorViewsTestScene.h"
 
+#include <vtkCubeSource.h>
 #include <vtkImageData.h>
 
 #include <algorithm>
@@ -271,6 +273,21 @@ inline qorVMEVolumeGray *qorViewsTestMakeVolume(const char *name, qorVME *parent
   [[maybe_unused]] const int result = volume->SetData(image.Get(), 0);
   parent->AddChild(volume);
   return volume;
+}
+
+/** A surface node under the parent: a box of the given bounds. */
+inline qorVMESurface *qorViewsTestMakeSurface(const char *name,
+                                              qorVME *parent,
+                                              const double bounds[6])
+{
+  qorVMESurface *surface = qorVMESurface::New();
+  surface->SetName(name);
+  vtkNew<vtkCubeSource> cube;
+  cube->SetBounds(bounds);
+  cube->Update();
+  [[maybe_unused]] const int result = surface->SetData(cube->GetOutput(), 0);
+  parent->AddChild(surface);
+  return surface;
 }
 
 /** The logic as the view manager passes showing on: back to the view. */
