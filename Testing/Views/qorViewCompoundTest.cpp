@@ -106,9 +106,9 @@ protected:
   }
 
   /** A working copy of a rows x columns compound with the given number of plugged templates. */
-  qorViewCompound *Open(int rows, int columns, int templates = 1, qorViewCompound *base = nullptr)
+  qorViewCompound *Open(int rows, int columns, int templates = 1)
   {
-    qorViewCompound *compound = base ? base : qorViewCompound::New("View Compound", rows, columns);
+    qorViewCompound *compound = qorViewCompound::New("View Compound", rows, columns);
     compound->Register(nullptr);
     for (int i = 0; i < templates; ++i)
     {
@@ -277,11 +277,12 @@ TEST_F(qorViewCompoundTest, MaximizedSubViewTakesTheAreaAndWrongIdsAreRefused)
 
 TEST_F(qorViewCompoundTest, LowerWindowIsDockedUnderTheSubViews)
 {
-  qorViewCompoundWithLowerWindow *base = qorViewCompoundWithLowerWindow::New();
-  qorViewCompound *view = Open(1, 2, 1, base);
+  qorSmartPointer<qorViewCompoundWithLowerWindow> view = qorViewCompoundWithLowerWindow::New();
+  view->PlugChildView(qorViewCompoundTestView::New());
+  view->Create();
   auto *lower = new wxPanel(view->GetWindow());
   lower->SetMinSize(wxSize(-1, 100));
-  static_cast<qorViewCompoundWithLowerWindow *>(view)->SetLowerWindow(lower);
+  view->SetLowerWindow(lower);
   Resize(view, 402, 304);
   EXPECT_EQ(lower->GetRect(), wxRect(0, 204, 402, 100));
   ExpectRects(view, { { 0, 0, 200, 200 }, { 202, 0, 200, 200 } }, "above the lower window");
