@@ -234,6 +234,8 @@ TEST_F(qorViewCompoundTest, LayoutsPlaceTheSubViews)
   for (const Case &c : cases)
   {
     qorViewCompound *view = Open(c.Rows, c.Columns);
+    // The panel shows the chosen layout too.
+    ASSERT_NE(view->GetGui(), nullptr);
     view->SetLayoutConfiguration(c.Layout);
     Resize(view, 802, 604);
     EXPECT_EQ(view->GetLayoutConfiguration(), c.Layout);
