@@ -74,7 +74,7 @@ qorViewSlice::qorViewSlice(const qorString &label,
                            bool showVolumeTicks,
                            bool initialized)
   : qorViewVTK(label, cameraPosition, showAxes, showGrid, stereo, false)
-  , m_ShowVolumeTICKs(showVolumeTicks)
+  , m_ShowVolumeTicks(showVolumeTicks)
   , m_Initialized(initialized)
 {
   const double origin[3] = { 0, 0, 0 };
@@ -110,7 +110,7 @@ qorView *qorViewSlice::Copy(qorObserver *listener, bool lightCopyEnabled)
                            m_ShowAxes,
                            m_ShowGrid,
                            m_StereoType,
-                           m_ShowVolumeTICKs,
+                           m_ShowVolumeTicks,
                            m_Initialized);
   view->m_Listener = listener;
   view->m_Id = m_Id;
@@ -200,7 +200,7 @@ void qorViewSlice::VmeCreatePipe(qorVME *node)
     {
       qorPipeAccess::SetSlice(pipe, nullptr, m_Normal);
     }
-    qorPipeAccess::ShowVolumeSliceTicks(pipe, m_ShowVolumeTICKs);
+    qorPipeAccess::ShowVolumeSliceTicks(pipe, m_ShowVolumeTicks);
     qorPipeAccess::SetVolumeSliceInterpolation(pipe, m_Interpolation);
     UpdateText(true);
   }

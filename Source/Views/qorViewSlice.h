@@ -138,7 +138,7 @@ protected:
   double m_Origin[3] = { 0, 0, 0 };
   double m_Normal[3] = { 0, 0, 1 };
   bool m_SliceInitialized = false;
-  bool m_ShowVolumeTICKs;
+  bool m_ShowVolumeTicks;
   double m_BorderColor[3] = { 1, 1, 1 };
   vtkSmartPointer<vtkActor2D> m_TextActor;
   vtkSmartPointer<vtkTextMapper> m_TextMapper;
