@@ -31,6 +31,7 @@
 #include <vtkVolume.h>
 #include <wx/button.h>
 #include <wx/listbox.h>
+#include <wx/notebook.h>
 #include <wx/slider.h>
 #include <wx/timer.h>
 
@@ -50,12 +51,15 @@ public:
   using qorGUIDialogTransferFunction2D::m_ImageMapper;
   using qorGUIDialogTransferFunction2D::m_InitText;
   using qorGUIDialogTransferFunction2D::m_Mapper;
+  using qorGUIDialogTransferFunction2D::m_Notebook;
   using qorGUIDialogTransferFunction2D::m_PreviewRenderer;
   using qorGUIDialogTransferFunction2D::m_PreviewRwi;
   using qorGUIDialogTransferFunction2D::m_PreviewWindow;
   using qorGUIDialogTransferFunction2D::m_Volume;
   using qorGUIDialogTransferFunction2D::m_VolumeRenderer;
+  using qorGUIDialogTransferFunction2D::m_VolumeRwi;
   using qorGUIDialogTransferFunction2D::m_VolumeState;
+  using qorGUIDialogTransferFunction2D::m_VolumeWindow;
   using qorGUIDialogTransferFunction2D::m_WidgetColors;
   using qorGUIDialogTransferFunction2D::m_WidgetList;
   using qorGUIDialogTransferFunction2D::m_WindowLevelSlider;
@@ -228,7 +232,7 @@ TEST_F(qorGUIDialogTransferFunction2DTest, OpensAndReplacesItsStartTextWithoutMo
   EXPECT_STREQ(Dialog->GetEditedWidget().name, "new");
 }
 
-TEST_F(qorGUIDialogTransferFunction2DTest, PreviewPaintsTheSelectedWidgetAndTheGraphShowsIt)
+TEST_F(qorGUIDialogTransferFunction2DTest, ViewsShowTheSelectedWidgetTheGraphAndTheVolume)
 {
   OpenDialog();
   qorRWIBase *preview = Dialog->m_PreviewRwi;
@@ -257,6 +261,14 @@ TEST_F(qorGUIDialogTransferFunction2DTest, PreviewPaintsTheSelectedWidgetAndTheG
     centre(qorCaptureRendering(Dialog->m_GraphWindow, [graph] { graph->Render(); }));
   EXPECT_GT(graphCentre[0], 100);
   EXPECT_EQ(graphCentre[0], graphCentre[2]);
+
+  // The "3D" page renders the volume through the edited function.
+  Dialog->m_Notebook->SetSelection(1);
+  qorRWIBase *volume = Dialog->m_VolumeRwi;
+  ASSERT_TRUE(qorPumpEventsUntil([volume] { return volume->Render(); }));
+  std::vector<int> volumeCentre =
+    centre(qorCaptureRendering(Dialog->m_VolumeWindow, [volume] { volume->Render(); }));
+  EXPECT_GT(volumeCentre[0], 0);
 }
 
 TEST_F(qorGUIDialogTransferFunction2DTest, ShowModalRunsTheWholeEdit)
