@@ -124,7 +124,6 @@ bool TransferFunctionDialogIsRenderedType(int type)
 wxBEGIN_EVENT_TABLE(qorGUIDialogTransferFunction2D, qorGUIDialog)
   EVT_IDLE(qorGUIDialogTransferFunction2D::OnIdle)
   EVT_MOTION(qorGUIDialogTransferFunction2D::OnMotion)
-  EVT_SIZE(qorGUIDialogTransferFunction2D::OnSize)
   EVT_SLIDER(MINID + qorGUIDialogTransferFunction2D::ID_SLICE,
              qorGUIDialogTransferFunction2D::OnCommand)
   EVT_LISTBOX(MINID + qorGUIDialogTransferFunction2D::ID_WIDGET_LIST,

@@ -161,6 +161,7 @@ protected:
   void OnCommand(wxCommandEvent &event);
   void OnIdle(wxIdleEvent &event);
   void OnMotion(wxMouseEvent &event);
+  /** Bound by the base dialog: fits the preview, then lays out. */
   void OnSize(wxSizeEvent &event) override;
   /** "ok" and "cancel" go to `OnEvent` with their ids. */
   void OnOK(wxCommandEvent &event) override;
