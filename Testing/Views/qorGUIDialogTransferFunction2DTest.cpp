@@ -33,6 +33,7 @@
 #include <wx/listbox.h>
 #include <wx/notebook.h>
 #include <wx/slider.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include <string>
@@ -381,6 +382,21 @@ TEST_F(qorGUIDialogTransferFunction2DTest, EditsGoToTheSelectedWidget)
   EXPECT_EQ(edited.range[0][1], 300);
   EXPECT_EQ(edited.range[0][2], 150);
   EXPECT_EQ(Dialog->GetTransferFunction()->GetWidget(1).range[0][0], 0);
+
+  // The entries and the name write through their validators.
+  auto *low = dynamic_cast<wxTextCtrl *>(Control(qorGUIDialogTransferFunction2D::ID_VALUE_LOW));
+  ASSERT_NE(low, nullptr);
+  EXPECT_EQ(low->GetValue(), "100");
+  low->ChangeValue("50");
+  qorSendChar(low, WXK_RETURN);
+  EXPECT_EQ(Dialog->GetTransferFunction()->GetWidget(0).range[0][0], 50);
+  EXPECT_EQ(valueSlider->GetValue(0), 50);
+  auto *name = dynamic_cast<wxTextCtrl *>(Control(qorGUIDialogTransferFunction2D::ID_NAME));
+  ASSERT_NE(name, nullptr);
+  name->ChangeValue("bone");
+  qorSendChar(name, WXK_RETURN);
+  EXPECT_STREQ(Dialog->GetTransferFunction()->GetWidget(0).name, "bone");
+  EXPECT_EQ(Dialog->m_WidgetList->GetString(0), "0: bone");
 
   // The record follows the preview's press; the selected widget with it.
   TFWidget record = Dialog->GetEditedWidget();
