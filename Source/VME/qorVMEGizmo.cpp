@@ -76,11 +76,6 @@ void qorVMEGizmo::SetData(vtkPolyData *geometry)
   Modified();
 }
 
-vtkPolyData *qorVMEGizmo::GetData() const
-{
-  return m_Geometry;
-}
-
 void qorVMEGizmo::FeedDataPipe()
 {
   if (qorDataPipeCustom *pipe = qorDataPipeCustom::SafeDownCast(m_DataPipe))

@@ -40,7 +40,7 @@ public:
   /** Takes the geometry (one reference) as the pipe's input; the same geometry again does nothing.
    */
   void SetData(vtkPolyData *geometry);
-  vtkPolyData *GetData() const;
+  vtkPolyData *GetData() const { return m_Geometry; }
 
   /** The "MaterialAttributes" material, made when missing. */
   jyaMaterial *GetMaterial();
