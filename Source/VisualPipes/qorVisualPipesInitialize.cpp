@@ -5,6 +5,8 @@
 #include "qorPipeSlice.h"
 #include "qorPipeVolumeArbSlice.h"
 #include "qorPipeVolumeOrthoSlice.h"
+#include "qorPipeVolumeProjected.h"
+#include "qorVisualPipeSlicerSlice.h"
 
 namespace
 {
@@ -26,6 +28,41 @@ bool qorVisualPipesSetSlice(qorPipe *pipe, const double origin[3], const double 
     slice->SetSlice(origin, normal);
   }
   return slice != nullptr;
+}
+
+void qorVisualPipesSetProjectedCameraPosition(qorPipe *pipe, int cameraPosition)
+{
+  if (qorPipeVolumeProjected *projected = qorPipeVolumeProjected::SafeDownCast(pipe))
+  {
+    projected->SetCameraPosition(cameraPosition);
+  }
+}
+
+bool qorVisualPipesGetProjectedLutRange(qorPipe *pipe, double range[2])
+{
+  qorPipeVolumeProjected *projected = qorPipeVolumeProjected::SafeDownCast(pipe);
+  return projected && projected->GetLutRange(range);
+}
+
+void qorVisualPipesSetProjectedLutRange(qorPipe *pipe, double low, double high)
+{
+  if (qorPipeVolumeProjected *projected = qorPipeVolumeProjected::SafeDownCast(pipe))
+  {
+    projected->SetLutRange(low, high);
+  }
+}
+
+void qorVisualPipesSetSlicerSlices(qorPipe *pipe,
+                                   const double upperOrigin[3],
+                                   const double lowerOrigin[3],
+                                   const double normal[3])
+{
+  if (qorVisualPipeSlicerSlice *slicer = qorVisualPipeSlicerSlice::SafeDownCast(pipe))
+  {
+    slicer->SetNormal1(upperOrigin);
+    slicer->SetNormal2(lowerOrigin);
+    slicer->SetSlice(normal);
+  }
 }
 
 void qorVisualPipesInitializeOrthoSlice(qorPipe *pipe,
@@ -108,6 +145,10 @@ void qorVisualPipesInitialize()
   qorPipeAccess::Operations access;
   access.GetSlice = &qorVisualPipesGetSlice;
   access.SetSlice = &qorVisualPipesSetSlice;
+  access.SetProjectedCameraPosition = &qorVisualPipesSetProjectedCameraPosition;
+  access.GetProjectedLutRange = &qorVisualPipesGetProjectedLutRange;
+  access.SetProjectedLutRange = &qorVisualPipesSetProjectedLutRange;
+  access.SetSlicerSlices = &qorVisualPipesSetSlicerSlices;
   access.InitializeOrthoSlice = &qorVisualPipesInitializeOrthoSlice;
   access.InitializeArbSlice = &qorVisualPipesInitializeArbSlice;
   access.ShowVolumeSliceTicks = &qorVisualPipesShowVolumeSliceTicks;
