@@ -3,6 +3,8 @@
 #include "qorPipeAccess.h"
 #include "qorPipeFactoryVME.h"
 #include "qorPipeSlice.h"
+#include "qorPipeVolumeArbSlice.h"
+#include "qorPipeVolumeOrthoSlice.h"
 #include "qorPipeVolumeProjected.h"
 #include "qorVisualPipeSlicerSlice.h"
 
@@ -62,6 +64,79 @@ void qorVisualPipesSetSlicerSlices(qorPipe *pipe,
     slicer->SetSlice(normal);
   }
 }
+
+void qorVisualPipesInitializeOrthoSlice(qorPipe *pipe,
+                                        int direction,
+                                        const double *origin,
+                                        bool initialized)
+{
+  qorPipeVolumeOrthoSlice *slice = qorPipeVolumeOrthoSlice::SafeDownCast(pipe);
+  if (!slice)
+  {
+    return;
+  }
+  if (origin)
+  {
+    slice->InitializeSliceParameters(direction, origin, false, false, initialized);
+  }
+  else
+  {
+    slice->InitializeSliceParametersNoOrigin(direction, false, false, initialized);
+  }
+}
+
+void qorVisualPipesInitializeArbSlice(qorPipe *pipe, const double *origin, bool initialized)
+{
+  qorPipeVolumeArbSlice *slice = qorPipeVolumeArbSlice::SafeDownCast(pipe);
+  if (!slice)
+  {
+    return;
+  }
+  if (origin)
+  {
+    slice->InitializeSliceParameters(origin, false, false, initialized);
+  }
+  else
+  {
+    slice->InitializeSliceParametersNoOrigin(false, false, initialized);
+  }
+}
+
+void qorVisualPipesShowVolumeSliceTicks(qorPipe *pipe, bool show)
+{
+  if (qorPipeVolumeSliceBase *slice = qorPipeVolumeSliceBase::SafeDownCast(pipe))
+  {
+    if (show)
+    {
+      slice->ShowTicksOn();
+    }
+    else
+    {
+      slice->ShowTicksOff();
+    }
+  }
+}
+
+void qorVisualPipesSetVolumeSliceInterpolation(qorPipe *pipe, int interpolation)
+{
+  if (qorPipeVolumeOrthoSlice *ortho = qorPipeVolumeOrthoSlice::SafeDownCast(pipe))
+  {
+    ortho->SetInterpolation(interpolation);
+  }
+  else if (qorPipeVolumeArbSlice *arb = qorPipeVolumeArbSlice::SafeDownCast(pipe))
+  {
+    arb->SetTrilinearInterpolationOn(interpolation);
+    arb->UpdateSlice();
+  }
+}
+
+void qorVisualPipesSetArbSliceColorLookupTable(qorPipe *pipe, vtkLookupTable *lut)
+{
+  if (qorPipeVolumeArbSlice *slice = qorPipeVolumeArbSlice::SafeDownCast(pipe))
+  {
+    slice->SetColorLookupTable(lut);
+  }
+}
 } // namespace
 
 void qorVisualPipesInitialize()
@@ -74,5 +149,10 @@ void qorVisualPipesInitialize()
   access.GetProjectedLutRange = &qorVisualPipesGetProjectedLutRange;
   access.SetProjectedLutRange = &qorVisualPipesSetProjectedLutRange;
   access.SetSlicerSlices = &qorVisualPipesSetSlicerSlices;
+  access.InitializeOrthoSlice = &qorVisualPipesInitializeOrthoSlice;
+  access.InitializeArbSlice = &qorVisualPipesInitializeArbSlice;
+  access.ShowVolumeSliceTicks = &qorVisualPipesShowVolumeSliceTicks;
+  access.SetVolumeSliceInterpolation = &qorVisualPipesSetVolumeSliceInterpolation;
+  access.SetArbSliceColorLookupTable = &qorVisualPipesSetArbSliceColorLookupTable;
   qorPipeAccess::SetOperations(access);
 }
