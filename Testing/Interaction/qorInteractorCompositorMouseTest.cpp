@@ -296,3 +296,16 @@ TEST_F(qorInteractorCompositorMouseTest, SubclassesDriveButtonsThemselves)
   EXPECT_EQ(Modes(64), (std::vector<int>{ 0, 2 }));
   EXPECT_EQ(Modes(32), (std::vector<int>{ 0, 2 }));
 }
+
+TEST_F(qorInteractorCompositorMouseTest, ReplacingTheRunningBehaviorEndsItsPartInTheDrag)
+{
+  Make(1);
+  Press(0);
+  qorInteractorGenericMouse *replacement = Make(1);
+  EXPECT_EQ(Compositor->GetActiveBehavior(), nullptr);
+  Move(230, 150);
+  Release(0);
+  EXPECT_FALSE(Compositor->IsInteracting());
+  EXPECT_TRUE(Modes(1).empty());
+  EXPECT_FALSE(replacement->IsInteracting());
+}
