@@ -1,7 +1,7 @@
 #include "qorPipeVolumeProjected.h"
 
 #include "qorAbsLogicManager.h"
-#include "qorPipeVolumeTicks.h"
+#include "qorPipeVolumeDecorations.h"
 #include "qorVME.h"
 #include "qorVMEOutput.h"
 #include "vtkQORAssembly.h"
@@ -10,7 +10,6 @@
 #include <vtkActor.h>
 #include <vtkDataSet.h>
 #include <vtkNew.h>
-#include <vtkOutlineCornerFilter.h>
 #include <vtkPlaneSource.h>
 #include <vtkPolyDataMapper.h>
 #include <vtkProperty.h>
@@ -118,20 +117,14 @@ void qorPipeVolumeProjected::Create(qorSceneNode *sceneNode)
   m_Actor->SetMapper(mapper);
   m_Actor->SetTexture(texture);
 
-  m_TickActor = qorPipeVolumeTicks::MakeActor(data);
+  m_TickActor = qorPipeVolumeDecorations::MakeTicks(data);
   if (m_AssemblyUsed)
   {
     m_AssemblyUsed->AddPart(m_TickActor);
     m_AssemblyUsed->AddPart(m_Actor);
   }
 
-  vtkNew<vtkOutlineCornerFilter> corners;
-  corners->SetInputData(data);
-  vtkNew<vtkPolyDataMapper> cornerMapper;
-  cornerMapper->SetInputConnection(corners->GetOutputPort());
-  m_VolumeBoxActor = vtkSmartPointer<vtkActor>::New();
-  m_VolumeBoxActor->SetMapper(cornerMapper);
-  m_VolumeBoxActor->PickableOff();
+  m_VolumeBoxActor = qorPipeVolumeDecorations::MakeCorners(data);
   m_VolumeBoxActor->SetVisibility(m_Selected);
   if (m_AssemblyUsed)
   {

@@ -7,7 +7,7 @@
 #include "qorIds.h"
 #include "qorLODActor.h"
 #include "qorOBB.h"
-#include "qorPipeVolumeTicks.h"
+#include "qorPipeVolumeDecorations.h"
 #include "qorVME.h"
 #include "qorVMEOutputVolume.h"
 #include "vtkQORAssembly.h"
@@ -15,8 +15,6 @@
 #include <vtkActor.h>
 #include <vtkDataSet.h>
 #include <vtkLookupTable.h>
-#include <vtkNew.h>
-#include <vtkOutlineCornerFilter.h>
 #include <vtkOutlineSource.h>
 #include <vtkPolyDataMapper.h>
 #include <vtkProperty.h>
@@ -89,17 +87,11 @@ vtkDataSet *qorPipeVolumeSliceBase::CreateVolume(qorSceneNode *sceneNode)
 
 void qorPipeVolumeSliceBase::CreateDecorations(vtkDataSet *data, vtkMapper *sliceMapper)
 {
-  m_TickActor = qorPipeVolumeTicks::MakeActor(data);
+  m_TickActor = qorPipeVolumeDecorations::MakeTicks(data);
   m_TickActor->SetVisibility(m_ShowTicks);
   m_AssemblyUsed->AddPart(m_TickActor);
 
-  vtkNew<vtkOutlineCornerFilter> corners;
-  corners->SetInputData(data);
-  vtkNew<vtkPolyDataMapper> cornerMapper;
-  cornerMapper->SetInputConnection(corners->GetOutputPort());
-  m_VolumeBoxActor = vtkSmartPointer<vtkActor>::New();
-  m_VolumeBoxActor->SetMapper(cornerMapper);
-  m_VolumeBoxActor->PickableOff();
+  m_VolumeBoxActor = qorPipeVolumeDecorations::MakeCorners(data);
   m_VolumeBoxActor->SetVisibility(m_ShowVolumeBox);
   // In the slices' own assembly the corners would lie on the slice edges: just outside.
   const double scale = m_AssemblyUsed == m_AssemblyFront ? 1.01 : 1.0;

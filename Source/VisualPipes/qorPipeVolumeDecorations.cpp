@@ -1,10 +1,11 @@
-#include "qorPipeVolumeTicks.h"
+#include "qorPipeVolumeDecorations.h"
 
 #include <vtkActor.h>
 #include <vtkCellArray.h>
 #include <vtkDataArray.h>
 #include <vtkImageData.h>
 #include <vtkNew.h>
+#include <vtkOutlineCornerFilter.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkPolyDataMapper.h>
@@ -13,7 +14,7 @@
 
 #include <vector>
 
-vtkSmartPointer<vtkActor> qorPipeVolumeTicks::MakeActor(vtkDataSet *data)
+vtkSmartPointer<vtkActor> qorPipeVolumeDecorations::MakeTicks(vtkDataSet *data)
 {
   std::vector<double> heights;
   if (vtkRectilinearGrid *grid = vtkRectilinearGrid::SafeDownCast(data))
@@ -65,6 +66,18 @@ vtkSmartPointer<vtkActor> qorPipeVolumeTicks::MakeActor(vtkDataSet *data)
   property->SetAmbient(1.0);
   property->SetRepresentationToWireframe();
   property->SetInterpolationToFlat();
+  actor->PickableOff();
+  return actor;
+}
+
+vtkSmartPointer<vtkActor> qorPipeVolumeDecorations::MakeCorners(vtkDataSet *data)
+{
+  vtkNew<vtkOutlineCornerFilter> corners;
+  corners->SetInputData(data);
+  vtkNew<vtkPolyDataMapper> mapper;
+  mapper->SetInputConnection(corners->GetOutputPort());
+  auto actor = vtkSmartPointer<vtkActor>::New();
+  actor->SetMapper(mapper);
   actor->PickableOff();
   return actor;
 }
