@@ -2,9 +2,7 @@
 
 #include "qorDeviceButtonsPadMouse.h"
 #include "qorEventInteraction.h"
-#include "qorFrame.h"
 #include "qorGUIDialog.h"
-#include "qorGUIRenderUnit.h"
 #include "qorLog.h"
 #include "qorOBB.h"
 #include "qorVME.h"
@@ -21,10 +19,8 @@
 #include <vtkProbeFilter.h>
 #include <vtkProperty2D.h>
 #include <vtkRenderer.h>
-#include <vtkTextProperty.h>
 #include <vtkXYPlotActor.h>
 
-#include <wx/event.h>
 #include <wx/intl.h>
 
 #include <algorithm>
@@ -40,43 +36,20 @@ double s_qorInteractor2DDistanceLineOffset[3] = { 0, 0, 0 };
 
 qorInteractor2DDistance::qorInteractor2DDistance()
   : m_ProbeLine(vtkLineSource::New())
-  , m_PlotActor(vtkXYPlotActor::New())
 {
   m_Line1.Actor->GetProperty()->SetColor(1, 0, 0);
   m_Line2.Actor->GetProperty()->SetColor(1, 0, 0);
   m_ProbeLine->SetResolution(512);
 
-  m_PlotActor->GetProperty()->SetColor(0.02, 0.06, 0.62);
-  m_PlotActor->GetProperty()->SetLineWidth(2);
-  m_PlotActor->SetPosition(0.03, 0.03);
-  m_PlotActor->SetPosition2(0.9, 0.9);
-  m_PlotActor->SetLabelFormat("%g");
-  m_PlotActor->SetXRange(0, 300);
-  m_PlotActor->SetNumberOfXLabels(10);
-  m_PlotActor->SetXValuesToIndex();
-  m_PlotActor->SetTitle(Translate("Density vs. Length (mm)").GetCStr());
-  m_PlotActor->SetXTitle("mm");
-  m_PlotActor->SetYTitle(Translate("Dens.").GetCStr());
-  vtkTextProperty *title = m_PlotActor->GetTitleTextProperty();
-  title->SetColor(0.02, 0.06, 0.62);
-  title->SetFontFamilyToArial();
-  title->BoldOff();
-  title->ItalicOff();
-  title->SetFontSize(12);
-  m_PlotActor->SetPlotColor(0, 0.8, 0.3, 0.3);
-  m_PlotActor->VisibilityOff();
+  vtkXYPlotActor *plot = m_HistogramWindow.GetPlot();
+  plot->SetTitle(Translate("Density vs. Length (mm)").GetCStr());
+  plot->SetXTitle("mm");
+  plot->SetYTitle(Translate("Dens.").GetCStr());
+  plot->VisibilityOff();
 }
 
 qorInteractor2DDistance::~qorInteractor2DDistance()
 {
-  if (qorGUIDialog *dialog = m_HistogramDialog)
-  {
-    // Gone before the window goes: its destruction then finds nothing to let go.
-    m_HistogramDialog = nullptr;
-    ReleaseHistogramRenderUnit();
-    delete dialog;
-  }
-  m_PlotActor->Delete();
   m_ProbeLine->Delete();
   // The state is the class's: a measure left unfinished here must not confuse the next
   // interactor's first press.
@@ -414,24 +387,24 @@ void qorInteractor2DDistance::GenerateHistogram(bool on)
   m_GenerateHistogram = on;
   if (on)
   {
-    m_PlotActor->RemoveAllDataSetInputConnections();
+    GetPlotActor()->RemoveAllDataSetInputConnections();
     m_Profile = nullptr;
     // An empty plot draws nothing but complaints.
-    m_PlotActor->VisibilityOff();
-    RenderHistogram();
+    GetPlotActor()->VisibilityOff();
+    m_HistogramWindow.Render();
     RemoveMeter();
     SetMeasureType(DISTANCE_BETWEEN_POINTS);
-    if (!m_HistogramDialog)
+    if (!m_HistogramWindow.GetDialog() && !m_HistogramWindow.Create(wxGetTranslation("Histogram")))
     {
-      CreateHistogramDialog();
+      qorErrorMessage("No render-window unit is installed: the density profile cannot be shown");
     }
   }
-  if (m_HistogramDialog)
+  if (qorGUIDialog *dialog = m_HistogramWindow.GetDialog())
   {
-    m_HistogramDialog->Show(on);
+    dialog->Show(on);
     if (on)
     {
-      RenderHistogram();
+      m_HistogramWindow.Render();
     }
   }
 }
@@ -454,7 +427,8 @@ void qorInteractor2DDistance::UpdateProfilePlot()
   {
     return;
   }
-  m_PlotActor->SetXRange(0, m_Distance);
+  vtkXYPlotActor *plot = GetPlotActor();
+  plot->SetXRange(0, m_Distance);
   double p1[3], p2[3];
   if (m_Measures.empty())
   {
@@ -487,64 +461,9 @@ void qorInteractor2DDistance::UpdateProfilePlot()
   probe->SetInputConnection(m_ProbeLine->GetOutputPort());
   probe->SetSourceData(data);
   probe->Update();
-  m_PlotActor->RemoveAllDataSetInputConnections();
+  plot->RemoveAllDataSetInputConnections();
   m_Profile = probe->GetOutput();
-  m_PlotActor->AddDataSetInput(m_Profile);
-  m_PlotActor->VisibilityOn();
-  RenderHistogram();
-}
-
-void qorInteractor2DDistance::CreateHistogramDialog()
-{
-  m_HistogramDialog = new qorGUIDialog(wxGetTranslation("Histogram"), qorGUIDialog::qorCLOSEWINDOW);
-  m_HistogramRWI = qorGUIRenderUnit::Make(m_HistogramDialog);
-  if (!m_HistogramRWI)
-  {
-    qorErrorMessage("No render-window unit is installed: the density profile cannot be shown");
-    delete m_HistogramDialog;
-    m_HistogramDialog = nullptr;
-    return;
-  }
-  vtkRenderer *renderer = m_HistogramRWI->GetFrontRenderer();
-  renderer->AddViewProp(m_PlotActor);
-  renderer->SetBackground(1, 1, 1);
-  // The plot paints its own white rather than the unit's background beneath.
-  renderer->PreserveColorBufferOff();
-  m_HistogramRWI->SetSize(0, 0, 400, 300);
-  m_HistogramRWI->Show(true);
-  m_HistogramDialog->Add(m_HistogramRWI->GetRenderWindow(), 1, wxEXPAND);
-  if (wxWindow *frame = qorGetFrame())
-  {
-    m_HistogramDialog->SetPosition(frame->GetPosition());
-  }
-  m_HistogramDialog->SetSize(400, 300);
-  m_HistogramDialog->Hide();
-  // The main frame takes its dialogs with it: then there is no window any more.
-  m_HistogramDialog->Bind(wxEVT_DESTROY,
-                          [this](wxWindowDestroyEvent &event)
-                          {
-                            if (m_HistogramDialog && event.GetEventObject() == m_HistogramDialog)
-                            {
-                              m_HistogramDialog = nullptr;
-                              ReleaseHistogramRenderUnit();
-                            }
-                            event.Skip();
-                          });
-}
-
-void qorInteractor2DDistance::ReleaseHistogramRenderUnit()
-{
-  if (m_HistogramRWI)
-  {
-    m_HistogramRWI->GetFrontRenderer()->RemoveViewProp(m_PlotActor);
-    m_HistogramRWI.reset();
-  }
-}
-
-void qorInteractor2DDistance::RenderHistogram()
-{
-  if (m_HistogramRWI)
-  {
-    m_HistogramRWI->CameraUpdate();
-  }
+  plot->AddDataSetInput(m_Profile);
+  plot->VisibilityOn();
+  m_HistogramWindow.Render();
 }

@@ -1,12 +1,12 @@
 #ifndef qorInteractor2DDistance_h
 #define qorInteractor2DDistance_h
 
+#include "qorGUIPlotWindow.h"
 #include "qorInteractor2DMeasure.h"
 #include "qorSmartPointer.h"
 
 #include <vtkSmartPointer.h>
 
-#include <memory>
 #include <vector>
 
 class qorGUIDialog;
@@ -78,7 +78,7 @@ public:
   */
   void UpdateProfilePlot();
 
-  vtkXYPlotActor *GetPlotActor() const { return m_PlotActor; }
+  vtkXYPlotActor *GetPlotActor() const { return m_HistogramWindow.GetPlot(); }
   /** The line along which the profile was sampled last. */
   vtkLineSource *GetProbeLine() const { return m_ProbeLine; }
   /** The samples now plotted; null while the plot is empty. */
@@ -86,8 +86,8 @@ public:
   /** The node whose data the profile samples, picked at the press; null before. */
   qorVME *GetProbedVME() const { return m_ProbedVME; }
   /** The plot's window and its render unit; null until the profile is first switched on. */
-  qorGUIDialog *GetHistogramDialog() const { return m_HistogramDialog; }
-  qorGUIRenderUnit *GetHistogramRenderUnit() const { return m_HistogramRWI.get(); }
+  qorGUIDialog *GetHistogramDialog() const { return m_HistogramWindow.GetDialog(); }
+  qorGUIRenderUnit *GetHistogramRenderUnit() const { return m_HistogramWindow.GetRenderUnit(); }
 
 protected:
   qorInteractor2DDistance();
@@ -114,12 +114,6 @@ protected:
     the probed one and the picked point is the result. False on a miss.
   */
   bool PickProbePoint(double x, double y, double point[3]);
-  /** Makes the plot's hidden window at the main frame's position. */
-  void CreateHistogramDialog();
-  /** Lets go of the plot's window and render unit, keeping the window itself. */
-  void ReleaseHistogramRenderUnit();
-  /** Renders the plot's window when there is one. */
-  void RenderHistogram();
 
   int m_MeasureType = DISTANCE_BETWEEN_POINTS;
   bool m_SecondLineArmed = false;
@@ -129,9 +123,7 @@ protected:
   double m_Color[3] = { 0, 1, 0 };
 
   vtkLineSource *m_ProbeLine;
-  vtkXYPlotActor *m_PlotActor;
-  qorGUIDialog *m_HistogramDialog = nullptr;
-  std::unique_ptr<qorGUIRenderUnit> m_HistogramRWI;
+  qorGUIPlotWindow m_HistogramWindow;
   bool m_GenerateHistogram = false;
   double m_PickPoint[3] = { 0, 0, 0 };
   qorSmartPointer<qorVME> m_ProbedVME;

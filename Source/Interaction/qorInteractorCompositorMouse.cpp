@@ -14,9 +14,23 @@
 
 namespace
 {
+/** The behaviour codes by start button (left, middle, right) and modifier (none, shift, ctrl). */
+const int qorCompositorMouseCodes[3][3] = { { qorInteractorCompositorMouse::MOUSE_LEFT,
+                                              qorInteractorCompositorMouse::MOUSE_LEFT_SHIFT,
+                                              qorInteractorCompositorMouse::MOUSE_LEFT_CONTROL },
+                                            { qorInteractorCompositorMouse::MOUSE_MIDDLE,
+                                              qorInteractorCompositorMouse::MOUSE_MIDDLE_SHIFT,
+                                              qorInteractorCompositorMouse::MOUSE_MIDDLE_CONTROL },
+                                            { qorInteractorCompositorMouse::MOUSE_RIGHT,
+                                              qorInteractorCompositorMouse::MOUSE_RIGHT_SHIFT,
+                                              qorInteractorCompositorMouse::MOUSE_RIGHT_CONTROL } };
 /** Modifier bits of interaction events. */
 const int qorCompositorMouseShiftBit = 0;
 const int qorCompositorMouseCtrlBit = 1;
+/** The modifiers of the codes' columns; a plain button leaves the behaviour's as they are. */
+const int qorCompositorMouseModifiers[3] = { -1,
+                                             1 << qorCompositorMouseShiftBit,
+                                             1 << qorCompositorMouseCtrlBit };
 } // namespace
 
 qorInteractorCompositorMouse::qorInteractorCompositorMouse()
@@ -28,28 +42,12 @@ qorInteractorCompositorMouse::~qorInteractorCompositorMouse() = default;
 
 int qorInteractorCompositorMouse::GetBehaviorCode(int button, bool shift, bool ctrl)
 {
-  int codes[3];
-  switch (button)
+  if (button < 1 || button > 3)
   {
-    case 1:
-      codes[0] = MOUSE_LEFT;
-      codes[1] = MOUSE_LEFT_SHIFT;
-      codes[2] = MOUSE_LEFT_CONTROL;
-      break;
-    case 2:
-      codes[0] = MOUSE_MIDDLE;
-      codes[1] = MOUSE_MIDDLE_SHIFT;
-      codes[2] = MOUSE_MIDDLE_CONTROL;
-      break;
-    case 3:
-      codes[0] = MOUSE_RIGHT;
-      codes[1] = MOUSE_RIGHT_SHIFT;
-      codes[2] = MOUSE_RIGHT_CONTROL;
-      break;
-    default:
-      qorErrorMacro("Unknown mouse keyboard combination");
-      return -1;
+    qorErrorMacro("Unknown mouse keyboard combination");
+    return -1;
   }
+  const int *codes = qorCompositorMouseCodes[button - 1];
   if (shift)
   {
     return codes[1];
@@ -60,53 +58,20 @@ int qorInteractorCompositorMouse::GetBehaviorCode(int button, bool shift, bool c
 qorInteractorGenericMouse *qorInteractorCompositorMouse::CreateBehavior(int code)
 {
   qorSmartPointer<qorInteractorGenericMouse> behavior = qorInteractorGenericMouse::New();
-  int button = -1;
-  int modifiers = -1;
-  switch (code)
+  for (int button = 0; button < 3; ++button)
   {
-    case MOUSE_LEFT:
-      button = 0;
-      break;
-    case MOUSE_LEFT_SHIFT:
-      button = 0;
-      modifiers = 1 << qorCompositorMouseShiftBit;
-      break;
-    case MOUSE_LEFT_CONTROL:
-      button = 0;
-      modifiers = 1 << qorCompositorMouseCtrlBit;
-      break;
-    case MOUSE_MIDDLE:
-      button = 1;
-      break;
-    case MOUSE_MIDDLE_SHIFT:
-      button = 1;
-      modifiers = 1 << qorCompositorMouseShiftBit;
-      break;
-    case MOUSE_MIDDLE_CONTROL:
-      button = 1;
-      modifiers = 1 << qorCompositorMouseCtrlBit;
-      break;
-    case MOUSE_RIGHT:
-      button = 2;
-      break;
-    case MOUSE_RIGHT_SHIFT:
-      button = 2;
-      modifiers = 1 << qorCompositorMouseShiftBit;
-      break;
-    case MOUSE_RIGHT_CONTROL:
-      button = 2;
-      modifiers = 1 << qorCompositorMouseCtrlBit;
-      break;
-    default:
-      break;
-  }
-  if (button >= 0)
-  {
-    behavior->SetStartButton(button);
-  }
-  if (modifiers >= 0)
-  {
-    behavior->SetModifiers(modifiers);
+    for (int column = 0; column < 3; ++column)
+    {
+      if (qorCompositorMouseCodes[button][column] != code)
+      {
+        continue;
+      }
+      behavior->SetStartButton(button);
+      if (qorCompositorMouseModifiers[column] >= 0)
+      {
+        behavior->SetModifiers(qorCompositorMouseModifiers[column]);
+      }
+    }
   }
   if (m_ActiveBehavior == m_Behaviors[code].Get())
   {

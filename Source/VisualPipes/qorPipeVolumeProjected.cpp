@@ -1,23 +1,18 @@
 #include "qorPipeVolumeProjected.h"
 
 #include "qorAbsLogicManager.h"
+#include "qorPipeVolumeDecorations.h"
 #include "qorVME.h"
 #include "qorVMEOutput.h"
 #include "vtkQORAssembly.h"
 #include "vtkQORProjectVolume.h"
 
 #include <vtkActor.h>
-#include <vtkCellArray.h>
-#include <vtkDataArray.h>
-#include <vtkImageData.h>
+#include <vtkDataSet.h>
 #include <vtkNew.h>
-#include <vtkOutlineCornerFilter.h>
 #include <vtkPlaneSource.h>
-#include <vtkPoints.h>
-#include <vtkPolyData.h>
 #include <vtkPolyDataMapper.h>
 #include <vtkProperty.h>
-#include <vtkRectilinearGrid.h>
 #include <vtkTexture.h>
 #include <vtkWindowLevelLookupTable.h>
 
@@ -122,20 +117,14 @@ void qorPipeVolumeProjected::Create(qorSceneNode *sceneNode)
   m_Actor->SetMapper(mapper);
   m_Actor->SetTexture(texture);
 
-  CreateTicks(data);
+  m_TickActor = qorPipeVolumeDecorations::MakeTicks(data);
   if (m_AssemblyUsed)
   {
     m_AssemblyUsed->AddPart(m_TickActor);
     m_AssemblyUsed->AddPart(m_Actor);
   }
 
-  vtkNew<vtkOutlineCornerFilter> corners;
-  corners->SetInputData(data);
-  vtkNew<vtkPolyDataMapper> cornerMapper;
-  cornerMapper->SetInputConnection(corners->GetOutputPort());
-  m_VolumeBoxActor = vtkSmartPointer<vtkActor>::New();
-  m_VolumeBoxActor->SetMapper(cornerMapper);
-  m_VolumeBoxActor->PickableOff();
+  m_VolumeBoxActor = qorPipeVolumeDecorations::MakeCorners(data);
   m_VolumeBoxActor->SetVisibility(m_Selected);
   if (m_AssemblyUsed)
   {
@@ -152,56 +141,6 @@ void qorPipeVolumeProjected::Create(qorSceneNode *sceneNode)
     m_GhostActor->GetProperty()->SetInterpolationToFlat();
     m_AssemblyFront->AddPart(m_GhostActor);
   }
-}
-
-void qorPipeVolumeProjected::CreateTicks(vtkDataSet *data)
-{
-  double b[6];
-  data->GetBounds(b);
-  vtkNew<vtkPoints> points;
-  vtkNew<vtkCellArray> lines;
-  auto addTick = [&](double z)
-  {
-    const vtkIdType first = points->InsertNextPoint(b[1], b[3], z);
-    const vtkIdType second =
-      points->InsertNextPoint(b[1] + (b[1] - b[0]) / 30.0, b[3] + (b[3] - b[2]) / 30.0, z);
-    const vtkIdType ids[2] = { first, second };
-    lines->InsertNextCell(2, ids);
-  };
-  if (auto *grid = vtkRectilinearGrid::SafeDownCast(data))
-  {
-    vtkDataArray *z = grid->GetZCoordinates();
-    for (vtkIdType k = 0; z && k < z->GetNumberOfTuples(); ++k)
-    {
-      addTick(z->GetTuple1(k));
-    }
-  }
-  else if (auto *image = vtkImageData::SafeDownCast(data))
-  {
-    int dims[3];
-    image->GetDimensions(dims);
-    const double spacing = image->GetSpacing()[2];
-    const double origin = image->GetOrigin()[2];
-    for (int k = 0; k < dims[2]; ++k)
-    {
-      addTick(static_cast<float>(k * spacing + origin));
-    }
-  }
-  vtkNew<vtkPolyData> ticks;
-  ticks->SetPoints(points);
-  ticks->SetLines(lines);
-  vtkNew<vtkPolyDataMapper> mapper;
-  mapper->SetInputData(ticks);
-
-  m_TickActor = vtkSmartPointer<vtkActor>::New();
-  m_TickActor->SetMapper(mapper);
-  vtkProperty *property = m_TickActor->GetProperty();
-  property->SetColor(1, 0, 0);
-  property->SetAmbient(1.0);
-  property->SetRepresentationToWireframe();
-  property->SetInterpolationToFlat();
-  m_TickActor->PickableOff();
-  m_TickActor->VisibilityOn();
 }
 
 void qorPipeVolumeProjected::Select(bool select)

@@ -79,8 +79,6 @@ protected:
   /** Takes the props out of the assemblies they were put in. */
   ~qorPipeVolumeProjected() override;
 
-  /** Red ticks at the data's Z planes, beside the box's (xmax, ymax) edge. */
-  void CreateTicks(vtkDataSet *data);
   /** Asks the application to redraw the views. */
   void Render();
 

@@ -7,27 +7,18 @@
 #include "qorIds.h"
 #include "qorLODActor.h"
 #include "qorOBB.h"
+#include "qorPipeVolumeDecorations.h"
 #include "qorVME.h"
 #include "qorVMEOutputVolume.h"
 #include "vtkQORAssembly.h"
 
 #include <vtkActor.h>
-#include <vtkCellArray.h>
-#include <vtkDataArray.h>
 #include <vtkDataSet.h>
-#include <vtkImageData.h>
 #include <vtkLookupTable.h>
-#include <vtkNew.h>
-#include <vtkOutlineCornerFilter.h>
 #include <vtkOutlineSource.h>
-#include <vtkPoints.h>
-#include <vtkPolyData.h>
 #include <vtkPolyDataMapper.h>
 #include <vtkProperty.h>
-#include <vtkRectilinearGrid.h>
 #include <wx/intl.h>
-
-#include <vector>
 
 qorPipeVolumeSliceBase::qorPipeVolumeSliceBase() = default;
 
@@ -96,26 +87,11 @@ vtkDataSet *qorPipeVolumeSliceBase::CreateVolume(qorSceneNode *sceneNode)
 
 void qorPipeVolumeSliceBase::CreateDecorations(vtkDataSet *data, vtkMapper *sliceMapper)
 {
-  vtkNew<vtkPolyDataMapper> tickMapper;
-  tickMapper->SetInputData(MakeTicks(data));
-  m_TickActor = vtkSmartPointer<vtkActor>::New();
-  m_TickActor->SetMapper(tickMapper);
-  vtkProperty *tickProperty = m_TickActor->GetProperty();
-  tickProperty->SetColor(1, 0, 0);
-  tickProperty->SetAmbient(1.0);
-  tickProperty->SetRepresentationToWireframe();
-  tickProperty->SetInterpolationToFlat();
+  m_TickActor = qorPipeVolumeDecorations::MakeTicks(data);
   m_TickActor->SetVisibility(m_ShowTicks);
-  m_TickActor->PickableOff();
   m_AssemblyUsed->AddPart(m_TickActor);
 
-  vtkNew<vtkOutlineCornerFilter> corners;
-  corners->SetInputData(data);
-  vtkNew<vtkPolyDataMapper> cornerMapper;
-  cornerMapper->SetInputConnection(corners->GetOutputPort());
-  m_VolumeBoxActor = vtkSmartPointer<vtkActor>::New();
-  m_VolumeBoxActor->SetMapper(cornerMapper);
-  m_VolumeBoxActor->PickableOff();
+  m_VolumeBoxActor = qorPipeVolumeDecorations::MakeCorners(data);
   m_VolumeBoxActor->SetVisibility(m_ShowVolumeBox);
   // In the slices' own assembly the corners would lie on the slice edges: just outside.
   const double scale = m_AssemblyUsed == m_AssemblyFront ? 1.01 : 1.0;
@@ -158,51 +134,6 @@ void qorPipeVolumeSliceBase::SetGhostMapper(vtkMapper *sliceMapper)
   {
     m_GhostActor->SetMapper(sliceMapper);
   }
-}
-
-vtkSmartPointer<vtkPolyData> qorPipeVolumeSliceBase::MakeTicks(vtkDataSet *data)
-{
-  std::vector<double> heights;
-  if (vtkRectilinearGrid *grid = vtkRectilinearGrid::SafeDownCast(data))
-  {
-    if (vtkDataArray *z = grid->GetZCoordinates())
-    {
-      for (vtkIdType i = 0; i < z->GetNumberOfTuples(); ++i)
-      {
-        heights.push_back(z->GetComponent(i, 0));
-      }
-    }
-  }
-  else if (vtkImageData *image = vtkImageData::SafeDownCast(data))
-  {
-    int dims[3];
-    double spacing[3];
-    double origin[3];
-    image->GetDimensions(dims);
-    image->GetSpacing(spacing);
-    image->GetOrigin(origin);
-    for (int k = 0; k < dims[2]; ++k)
-    {
-      heights.push_back(static_cast<float>(k * spacing[2] + origin[2]));
-    }
-  }
-
-  double b[6];
-  data->GetBounds(b);
-  const double dx = (b[1] - b[0]) / 30.0;
-  const double dy = (b[3] - b[2]) / 30.0;
-  vtkNew<vtkPoints> points;
-  vtkNew<vtkCellArray> lines;
-  for (double z : heights)
-  {
-    const vtkIdType ends[2] = { points->InsertNextPoint(b[1], b[3], z),
-                                points->InsertNextPoint(b[1] + dx, b[3] + dy, z) };
-    lines->InsertNextCell(2, ends);
-  }
-  auto ticks = vtkSmartPointer<vtkPolyData>::New();
-  ticks->SetPoints(points);
-  ticks->SetLines(lines);
-  return ticks;
 }
 
 void qorPipeVolumeSliceBase::Select(bool select)

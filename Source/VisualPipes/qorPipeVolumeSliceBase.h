@@ -13,7 +13,6 @@ class vtkDataSet;
 class vtkLookupTable;
 class vtkMapper;
 class vtkOutlineSource;
-class vtkPolyData;
 class vtkPolyDataMapper;
 
 /**
@@ -104,12 +103,6 @@ protected:
   virtual void OnPanelEvent(int id) = 0;
   /** The node's data changed: the slicers run again. */
   virtual void OnDataUpdate() = 0;
-
-  /**
-    One line per tick from (xmax, ymax, z) outwards by a thirtieth of the box in x and y, for
-    each z coordinate of a rectilinear grid or each plane of image data; none for other data.
-  */
-  static vtkSmartPointer<vtkPolyData> MakeTicks(vtkDataSet *data);
 
   double m_SliceOpacity = 1.0;
   vtkQORAssembly *m_AssemblyUsed = nullptr;
