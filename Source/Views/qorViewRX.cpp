@@ -9,8 +9,6 @@
 #include "qorSceneGraph.h"
 #include "qorSceneNode.h"
 #include "qorVME.h"
-#include "qorVMELandmark.h"
-#include "qorVMELandmarkCloud.h"
 #include "qorVMEOutput.h"
 #include "qorVMESlicer.h"
 #include "vtkQORAssembly.h"
@@ -19,12 +17,6 @@
 
 namespace
 {
-bool qorViewRXIsVolume(qorVME *node)
-{
-  qorVMEOutput *output = node ? node->GetOutput() : nullptr;
-  return output && output->IsATypeName("qorVMEOutputVolume");
-}
-
 /** The cutting normal across the view; false for views that look along no volume axis. */
 bool qorViewRXSliceNormal(int cameraPosition, double normal[3])
 {
@@ -66,12 +58,7 @@ qorView *qorViewRX::Copy(qorObserver *listener, bool lightCopyEnabled)
 {
   m_LightCopyEnabled = lightCopyEnabled;
   qorViewRX *view = New(m_Label, m_CameraPosition, m_ShowAxes, m_ShowGrid, m_StereoType);
-  view->m_Listener = listener;
-  view->m_Id = m_Id;
-  view->m_PipeMap = m_PipeMap;
-  view->m_LightCopyEnabled = lightCopyEnabled;
-  view->Create();
-  return view;
+  return FinishCopy(view, listener, lightCopyEnabled);
 }
 
 void qorViewRX::Create()
@@ -147,13 +134,7 @@ void qorViewRX::VmeCreatePipe(qorVME *node)
 
 void qorViewRX::VmeDeletePipe(qorVME *node)
 {
-  qorSceneNode *sceneNode = m_Sg ? m_Sg->Vme2Node(node) : nullptr;
-  if (!sceneNode)
-  {
-    return;
-  }
-  --m_NumberOfVisibleVme;
-  if (qorViewRXIsVolume(node))
+  if (IsVolume(node) && m_Sg && m_Sg->Vme2Node(node))
   {
     m_CurrentVolume = nullptr;
     if (m_AttachCamera)
@@ -161,7 +142,7 @@ void qorViewRX::VmeDeletePipe(qorVME *node)
       m_AttachCamera->SetVme(nullptr);
     }
   }
-  sceneNode->DeletePipe();
+  qorViewVTK::VmeDeletePipe(node);
 }
 
 int qorViewRX::GetNodeStatus(qorVME *node)
@@ -170,18 +151,13 @@ int qorViewRX::GetNodeStatus(qorVME *node)
   {
     return qorSceneGraph::NODE_NON_VISIBLE;
   }
-  if (auto *landmark = qorVMELandmark::SafeDownCast(node))
+  if (IsShownWithItsCloud(node))
   {
-    auto *cloud = qorVMELandmarkCloud::SafeDownCast(landmark->GetParent());
-    if (cloud && m_Sg->GetNodeStatus(cloud) == qorSceneGraph::NODE_VISIBLE_ON &&
-        cloud->IsLandmarkShown(landmark))
-    {
-      return qorSceneGraph::NODE_VISIBLE_ON;
-    }
+    return qorSceneGraph::NODE_VISIBLE_ON;
   }
   if (qorSceneNode *sceneNode = m_Sg->Vme2Node(node))
   {
-    if (qorViewRXIsVolume(node))
+    if (IsVolume(node))
     {
       sceneNode->SetMutex(true);
     }
@@ -196,22 +172,15 @@ int qorViewRX::GetNodeStatus(qorVME *node)
 
 void qorViewRX::CameraUpdate()
 {
-  if (m_CurrentVolume)
+  if (m_CurrentVolume && VolumeMoved(m_CurrentVolume, m_CurrentVolumePose, m_LastVolumePose))
   {
-    // Only a move of the volume counts, not a new time stamp of the same pose.
-    m_CurrentVolumePose = *m_CurrentVolume->GetVME()->GetOutput()->GetAbsMatrix();
-    m_CurrentVolumePose.SetTimeStamp(m_LastVolumePose.GetTimeStamp());
-    if (!m_CurrentVolumePose.Equals(&m_LastVolumePose))
+    if (m_CameraPosition == CAMERA_RX_FRONT)
     {
-      m_LastVolumePose = m_CurrentVolumePose;
-      if (m_CameraPosition == CAMERA_RX_FRONT)
-      {
-        AlignCameraToVolume(1);
-      }
-      else if (m_CameraPosition == CAMERA_RX_LEFT)
-      {
-        AlignCameraToVolume(0);
-      }
+      AlignCameraToVolume(1);
+    }
+    else if (m_CameraPosition == CAMERA_RX_LEFT)
+    {
+      AlignCameraToVolume(0);
     }
   }
   qorViewVTK::CameraUpdate();

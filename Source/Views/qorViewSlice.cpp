@@ -14,7 +14,6 @@
 #include "qorVME.h"
 #include "qorVMEImage.h"
 #include "qorVMELandmark.h"
-#include "qorVMELandmarkCloud.h"
 #include "qorVMEOutput.h"
 #include "qorVMESlicer.h"
 #include "qorViewIds.h"
@@ -40,12 +39,6 @@
 
 namespace
 {
-bool qorViewSliceIsVolume(qorVME *node)
-{
-  qorVMEOutput *output = node ? node->GetOutput() : nullptr;
-  return output && output->IsATypeName("qorVMEOutputVolume");
-}
-
 void qorViewSliceRemove(std::vector<qorSceneNode *> &list, qorSceneNode *sceneNode)
 {
   list.erase(std::remove(list.begin(), list.end(), sceneNode), list.end());
@@ -112,12 +105,7 @@ qorView *qorViewSlice::Copy(qorObserver *listener, bool lightCopyEnabled)
                            m_StereoType,
                            m_ShowVolumeTicks,
                            m_Initialized);
-  view->m_Listener = listener;
-  view->m_Id = m_Id;
-  view->m_PipeMap = m_PipeMap;
-  view->m_LightCopyEnabled = lightCopyEnabled;
-  view->Create();
-  return view;
+  return FinishCopy(view, listener, lightCopyEnabled);
 }
 
 void qorViewSlice::Create()
@@ -232,13 +220,11 @@ void qorViewSlice::VmeCreatePipe(qorVME *node)
 
 void qorViewSlice::VmeDeletePipe(qorVME *node)
 {
-  qorSceneNode *sceneNode = m_Sg ? m_Sg->Vme2Node(node) : nullptr;
-  if (!sceneNode)
+  if (!m_Sg || !m_Sg->Vme2Node(node))
   {
     return;
   }
-  --m_NumberOfVisibleVme;
-  if (qorViewSliceIsVolume(node))
+  if (IsVolume(node))
   {
     m_CurrentVolume = nullptr;
     if (m_AttachCamera)
@@ -246,7 +232,7 @@ void qorViewSlice::VmeDeletePipe(qorVME *node)
       m_AttachCamera->SetVme(nullptr);
     }
   }
-  sceneNode->DeletePipe();
+  qorViewVTK::VmeDeletePipe(node);
   if (qorVMELandmark::SafeDownCast(node))
   {
     RemoveFromSlicingLists(node);
@@ -261,7 +247,7 @@ void qorViewSlice::VmeRemove(qorVME *node)
 
 void qorViewSlice::VmeShow(qorVME *node, bool show)
 {
-  if (qorViewSliceIsVolume(node))
+  if (IsVolume(node))
   {
     if (m_AttachCamera)
     {
@@ -288,18 +274,13 @@ int qorViewSlice::GetNodeStatus(qorVME *node)
   {
     return qorSceneGraph::NODE_NON_VISIBLE;
   }
-  if (auto *landmark = qorVMELandmark::SafeDownCast(node))
+  if (IsShownWithItsCloud(node))
   {
-    auto *cloud = qorVMELandmarkCloud::SafeDownCast(landmark->GetParent());
-    if (cloud && m_Sg->GetNodeStatus(cloud) == qorSceneGraph::NODE_VISIBLE_ON &&
-        cloud->IsLandmarkShown(landmark))
-    {
-      return qorSceneGraph::NODE_VISIBLE_ON;
-    }
+    return qorSceneGraph::NODE_VISIBLE_ON;
   }
   if (qorSceneNode *sceneNode = m_Sg->Vme2Node(node))
   {
-    if (qorViewSliceIsVolume(node) || qorVMESlicer::SafeDownCast(node))
+    if (IsVolume(node) || qorVMESlicer::SafeDownCast(node))
     {
       sceneNode->SetMutex(true);
     }
@@ -313,20 +294,14 @@ int qorViewSlice::GetNodeStatus(qorVME *node)
 
 void qorViewSlice::CameraUpdate()
 {
-  if (!m_CurrentVolume)
+  if (m_CurrentVolume && VolumeMoved(m_CurrentVolume, m_CurrentVolumePose, m_LastVolumePose))
+  {
+    CameraUpdateFromPosition();
+  }
+  else
   {
     qorViewVTK::CameraUpdate();
-    return;
   }
-  m_CurrentVolumePose = *m_CurrentVolume->GetVME()->GetOutput()->GetAbsMatrix();
-  m_CurrentVolumePose.SetTimeStamp(m_LastVolumePose.GetTimeStamp());
-  if (m_CurrentVolumePose.Equals(&m_LastVolumePose))
-  {
-    qorViewVTK::CameraUpdate();
-    return;
-  }
-  m_LastVolumePose = m_CurrentVolumePose;
-  CameraUpdateFromPosition();
 }
 
 void qorViewSlice::CameraUpdateFromPosition()

@@ -109,12 +109,17 @@ qorView *qorViewVTK::Copy(qorObserver *listener, bool lightCopyEnabled)
   m_LightCopyEnabled = lightCopyEnabled;
   qorViewVTK *view =
     New(m_Label, m_CameraPosition, m_ShowAxes, m_ShowGrid, m_StereoType, m_ShowOrientator);
-  view->m_Listener = listener;
-  view->m_Id = m_Id;
-  view->m_PipeMap = m_PipeMap;
-  view->m_LightCopyEnabled = lightCopyEnabled;
-  view->Create();
-  return view;
+  return FinishCopy(view, listener, lightCopyEnabled);
+}
+
+qorView *qorViewVTK::FinishCopy(qorViewVTK *copy, qorObserver *listener, bool lightCopyEnabled)
+{
+  copy->m_Listener = listener;
+  copy->m_Id = m_Id;
+  copy->m_PipeMap = m_PipeMap;
+  copy->m_LightCopyEnabled = lightCopyEnabled;
+  copy->Create();
+  return copy;
 }
 
 void qorViewVTK::Create()
@@ -276,17 +281,9 @@ int qorViewVTK::GetNodeStatus(qorVME *node)
   {
     return qorSceneGraph::NODE_NON_VISIBLE;
   }
-  int status = m_Sg->GetNodeStatus(node);
   // A landmark the cloud shows is shown whenever its cloud is.
-  if (auto *landmark = qorVMELandmark::SafeDownCast(node))
-  {
-    auto *cloud = qorVMELandmarkCloud::SafeDownCast(landmark->GetParent());
-    if (cloud && m_Sg->GetNodeStatus(cloud) == qorSceneGraph::NODE_VISIBLE_ON &&
-        cloud->IsLandmarkShown(landmark))
-    {
-      status = qorSceneGraph::NODE_VISIBLE_ON;
-    }
-  }
+  int status =
+    IsShownWithItsCloud(node) ? qorSceneGraph::NODE_VISIBLE_ON : m_Sg->GetNodeStatus(node);
   auto entry = m_PipeMap.find(node->GetTypeName());
   if (entry == m_PipeMap.end())
   {
@@ -305,6 +302,32 @@ int qorViewVTK::GetNodeStatus(qorVME *node)
     default:
       return status;
   }
+}
+
+bool qorViewVTK::IsShownWithItsCloud(qorVME *node)
+{
+  auto *landmark = qorVMELandmark::SafeDownCast(node);
+  auto *cloud = landmark ? qorVMELandmarkCloud::SafeDownCast(landmark->GetParent()) : nullptr;
+  return cloud && m_Sg && m_Sg->GetNodeStatus(cloud) == qorSceneGraph::NODE_VISIBLE_ON &&
+         cloud->IsLandmarkShown(landmark);
+}
+
+bool qorViewVTK::IsVolume(qorVME *node)
+{
+  qorVMEOutput *output = node ? node->GetOutput() : nullptr;
+  return output && output->IsATypeName("qorVMEOutputVolume");
+}
+
+bool qorViewVTK::VolumeMoved(qorSceneNode *volume, qorMatrix &current, qorMatrix &last)
+{
+  current = *volume->GetVME()->GetOutput()->GetAbsMatrix();
+  current.SetTimeStamp(last.GetTimeStamp());
+  if (current.Equals(&last))
+  {
+    return false;
+  }
+  last = current;
+  return true;
 }
 
 qorPipe *qorViewVTK::GetNodePipe(qorVME *node)

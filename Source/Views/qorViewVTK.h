@@ -11,6 +11,8 @@
 #include <memory>
 
 class qorAttachCamera;
+class qorMatrix;
+class qorSceneNode;
 class qorRWI;
 class vtkCellPicker;
 class vtkQORRayCast3DPicker;
@@ -160,6 +162,18 @@ protected:
     range 0.1 to 1000. Nothing without node or unit.
   */
   void AlignCameraToNode(qorVME *node, int kind);
+  /** Gives the copy this view's listener, template id, plug table and light-copy flag. */
+  qorView *FinishCopy(qorViewVTK *copy, qorObserver *listener, bool lightCopyEnabled);
+  /** Whether the node is a landmark that its cloud shows while the cloud is shown here. */
+  bool IsShownWithItsCloud(qorVME *node);
+  /** Whether the node's output is a volume. */
+  static bool IsVolume(qorVME *node);
+  /**
+    Copies the volume's pose into `current` and compares it with `last` on the elements only
+    (a new time stamp of the same pose is no move); on a move `last` takes it and the answer
+    is true.
+  */
+  static bool VolumeMoved(qorSceneNode *volume, qorMatrix &current, qorMatrix &last);
 
   struct PlugEntry
   {

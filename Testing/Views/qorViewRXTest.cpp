@@ -1,14 +1,11 @@
 #include "qorViewRX.h"
 #include "qorAttachCamera.h"
-#include "qorEventRecorder.h"
 #include "qorGUITestHelpers.h"
 #include "qorPipeVolumeProjected.h"
-#include "qorPumpEventsUntil.h"
 #include "qorRWIBase.h"
 #include "qorSceneGraph.h"
 #include "qorSceneNode.h"
 #include "qorVMEOutput.h"
-#include "qorVMERoot.h"
 #include "qorVMESlicer.h"
 #include "qorViewsTestSlicing.h"
 #include "qorVisualPipeSlicerSlice.h"
@@ -23,21 +20,15 @@
 namespace
 {
 /**
-  A root with two grey volumes (bounds x 10..20, y 20..40, z 30..60) and a surface; volumes
-  are drawn by the test projected-volume pipe, and a working RX view of 300 x 300 pixels
-  with its panel (and so its camera attachment) is made from a template.
+  Volumes are drawn by the test projected-volume pipe; a working RX view is made from a
+  template.
 */
-class qorViewRXTest : public ::testing::Test
+class qorViewRXTest : public qorViewsTestVolumeScene<qorViewRX>
 {
 protected:
   void SetUp() override
   {
-    Root = qorVMERoot::New();
-    Root->Register(nullptr);
-    First = qorViewsTestMakeVolume("First", Root);
-    Second = qorViewsTestMakeVolume("Second", Root);
-    const double box[6] = { 0, 1, 0, 1, 0, 1 };
-    Surface = qorViewsTestSurface::Make("Surface", Root, box);
+    qorViewsTestVolumeScene::SetUp();
     Template = qorViewRX::New("RX");
     Template->Register(nullptr);
     Template->PlugVisualPipe("qorVMEVolumeGray",
@@ -45,53 +36,19 @@ protected:
   }
   void TearDown() override
   {
-    if (View)
-    {
-      View->VmeRemove(Root);
-      View->UnRegister(nullptr);
-    }
+    qorViewsTestVolumeScene::TearDown();
     Template->UnRegister(nullptr);
-    Root->UnRegister(nullptr);
   }
 
   qorViewRX *Open(int cameraPosition = CAMERA_RX_FRONT)
   {
-    View = static_cast<qorViewRX *>(Template->Copy(&Listener));
-    View->Register(nullptr);
-    View->CameraSet(cameraPosition);
-    Logic.View = View;
-    for (qorVME *node : { static_cast<qorVME *>(Root),
-                          static_cast<qorVME *>(First),
-                          static_cast<qorVME *>(Second),
-                          static_cast<qorVME *>(Surface) })
-    {
-      View->VmeAdd(node);
-    }
-    View->GetSceneGraph()->SetLogicManager(&Logic);
-    View->GetGui();
-    wxWindow *canvas = View->GetWindow();
-    canvas->SetSize(0, 0, 300, 300);
-    canvas->Show();
-    Frame.Frame->Show();
-    qorRWIBase *rwi = View->GetRWI();
-    EXPECT_TRUE(qorPumpEventsUntil([rwi] { return rwi->Render(); }));
-    return View;
-  }
-  qorViewsTestAccessPipe *PipeOf(qorVME *node)
-  {
-    return dynamic_cast<qorViewsTestAccessPipe *>(View->GetNodePipe(node));
+    auto *copy = static_cast<qorViewRX *>(Template->Copy(&Listener));
+    copy->CameraSet(cameraPosition);
+    return Show(copy);
   }
 
   std::unique_ptr<qorViewsTestPipeAccess> Access = std::make_unique<qorViewsTestPipeAccess>();
-  qorTestFrame Frame;
-  qorEventRecorder Listener;
-  qorViewsTestViewLogic Logic;
-  qorVMERoot *Root = nullptr;
-  qorVMEVolumeGray *First = nullptr;
-  qorVMEVolumeGray *Second = nullptr;
-  qorViewsTestSurface *Surface = nullptr;
   qorViewRX *Template = nullptr;
-  qorViewRX *View = nullptr;
 };
 } // namespace
 

@@ -1,18 +1,15 @@
 #include "qorViewSlice.h"
 #include "qorAttachCamera.h"
 #include "qorEvent.h"
-#include "qorEventRecorder.h"
 #include "qorGUITestHelpers.h"
 #include "qorPipeSurfaceSlice.h"
 #include "qorPipeVolumeArbSlice.h"
 #include "qorPipeVolumeOrthoSlice.h"
-#include "qorPumpEventsUntil.h"
 #include "qorRWIBase.h"
 #include "qorSceneGraph.h"
 #include "qorSceneNode.h"
 #include "qorVMEImage.h"
 #include "qorVMEOutput.h"
-#include "qorVMERoot.h"
 #include "qorViewIds.h"
 #include "qorViewsTestSlicing.h"
 
@@ -29,33 +26,12 @@
 namespace
 {
 /**
-  A root with two grey volumes (bounds x 10..20, y 20..40, z 30..60) and a surface; volumes
-  are drawn by the test orthogonal-slice pipe, the surface by the test surface-slice pipe,
-  and a working slice view of 300 x 300 pixels with its panel is made from a template.
+  Volumes are drawn by the test orthogonal-slice pipe, the surface by the test surface-slice
+  pipe; a working slice view is made from a template.
 */
-class qorViewSliceTest : public ::testing::Test
+class qorViewSliceTest : public qorViewsTestVolumeScene<qorViewSlice>
 {
 protected:
-  void SetUp() override
-  {
-    Root = qorVMERoot::New();
-    Root->Register(nullptr);
-    First = qorViewsTestMakeVolume("First", Root);
-    Second = qorViewsTestMakeVolume("Second", Root);
-    const double box[6] = { 0, 1, 0, 1, 0, 1 };
-    Surface = qorViewsTestSurface::Make("Surface", Root, box);
-  }
-  void TearDown() override
-  {
-    if (View)
-    {
-      View->VmeRemove(Root);
-      View->UnRegister(nullptr);
-      View = nullptr;
-    }
-    Root->UnRegister(nullptr);
-  }
-
   /**
     A working view at the camera position; the volumes' and the surface's pipes are the test
     pipes of the names, or these pipes themselves without the test access table.
@@ -74,29 +50,7 @@ protected:
                           Access ? qorViewsTestAccessPipe::FactoryName(surfacePipe).c_str()
                                  : surfacePipe);
     slice->PlugVisualPipe("qorVMESurface", surfacePipe);
-    View = static_cast<qorViewSlice *>(slice->Copy(&Listener));
-    View->Register(nullptr);
-    Logic.View = View;
-    for (qorVME *node : { static_cast<qorVME *>(Root),
-                          static_cast<qorVME *>(First),
-                          static_cast<qorVME *>(Second),
-                          static_cast<qorVME *>(Surface) })
-    {
-      View->VmeAdd(node);
-    }
-    View->GetSceneGraph()->SetLogicManager(&Logic);
-    View->GetGui();
-    wxWindow *canvas = View->GetWindow();
-    canvas->SetSize(0, 0, 300, 300);
-    canvas->Show();
-    Frame.Frame->Show();
-    qorRWIBase *rwi = View->GetRWI();
-    EXPECT_TRUE(qorPumpEventsUntil([rwi] { return rwi->Render(); }));
-    return View;
-  }
-  qorViewsTestAccessPipe *PipeOf(qorVME *node)
-  {
-    return dynamic_cast<qorViewsTestAccessPipe *>(View->GetNodePipe(node));
+    return Show(slice->Copy(&Listener));
   }
   /** Turns the volume 90 degrees about z and shifts it by 5 along x. */
   static void Move(qorVME *volume)
@@ -112,14 +66,6 @@ protected:
   }
 
   std::unique_ptr<qorViewsTestPipeAccess> Access = std::make_unique<qorViewsTestPipeAccess>();
-  qorTestFrame Frame;
-  qorEventRecorder Listener;
-  qorViewsTestViewLogic Logic;
-  qorVMERoot *Root = nullptr;
-  qorVMEVolumeGray *First = nullptr;
-  qorVMEVolumeGray *Second = nullptr;
-  qorViewsTestSurface *Surface = nullptr;
-  qorViewSlice *View = nullptr;
 };
 } // namespace
 

@@ -1,16 +1,24 @@
 #ifndef qorViewsTestSlicing_h
 #define qorViewsTestSlicing_h
 
+#include "qorEventRecorder.h"
+#include "qorGUITestHelpers.h"
 #include "qorPipeAccess.h"
 #include "qorPipeFactory.h"
+#include "qorPumpEventsUntil.h"
+#include "qorRWIBase.h"
+#include "qorSceneGraph.h"
 #include "qorTestLogic.h"
+#include "qorVMERoot.h"
 #include "qorVMESurface.h"
 #include "qorVMEVolumeGray.h"
 #include "qorView.h"
 #include "qorViewsTestScene.h"
 
+#include <gtest/gtest.h>
 #include <vtkCubeSource.h>
 #include <vtkImageData.h>
+#include <wx/window.h>
 
 #include <algorithm>
 #include <string>
@@ -304,6 +312,75 @@ public:
   }
 
   qorView *View = nullptr;
+};
+
+/**
+  A root with two grey volumes (bounds x 10..20, y 20..40, z 30..60) and a surface, and the
+  view a test opens on them.
+*/
+template<class ViewType>
+class qorViewsTestVolumeScene : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    Root = qorVMERoot::New();
+    Root->Register(nullptr);
+    First = qorViewsTestMakeVolume("First", Root);
+    Second = qorViewsTestMakeVolume("Second", Root);
+    const double box[6] = { 0, 1, 0, 1, 0, 1 };
+    Surface = qorViewsTestSurface::Make("Surface", Root, box);
+  }
+  void TearDown() override
+  {
+    if (View)
+    {
+      View->VmeRemove(Root);
+      View->UnRegister(nullptr);
+      View = nullptr;
+    }
+    Root->UnRegister(nullptr);
+  }
+
+  /**
+    Takes the copy as the view, gives it the tree, builds its panel (and so its camera
+    attachment) and renders it once at 300 x 300 pixels in the test frame.
+  */
+  ViewType *Show(qorView *copy)
+  {
+    View = static_cast<ViewType *>(copy);
+    View->Register(nullptr);
+    Logic.View = View;
+    for (qorVME *node : { static_cast<qorVME *>(Root),
+                          static_cast<qorVME *>(First),
+                          static_cast<qorVME *>(Second),
+                          static_cast<qorVME *>(Surface) })
+    {
+      View->VmeAdd(node);
+    }
+    View->GetSceneGraph()->SetLogicManager(&Logic);
+    View->GetGui();
+    wxWindow *canvas = View->GetWindow();
+    canvas->SetSize(0, 0, 300, 300);
+    canvas->Show();
+    Frame.Frame->Show();
+    qorRWIBase *rwi = View->GetRWI();
+    EXPECT_TRUE(qorPumpEventsUntil([rwi] { return rwi->Render(); }));
+    return View;
+  }
+  qorViewsTestAccessPipe *PipeOf(qorVME *node)
+  {
+    return dynamic_cast<qorViewsTestAccessPipe *>(View->GetNodePipe(node));
+  }
+
+  qorTestFrame Frame;
+  qorEventRecorder Listener;
+  qorViewsTestViewLogic Logic;
+  qorVMERoot *Root = nullptr;
+  qorVMEVolumeGray *First = nullptr;
+  qorVMEVolumeGray *Second = nullptr;
+  qorViewsTestSurface *Surface = nullptr;
+  ViewType *View = nullptr;
 };
 
 #endif
