@@ -69,7 +69,7 @@ protected:
     qorWriteFile(m_URL, document);
 
     m_Reopened = NewStorage(m_URL);
-    m_Reopened->Restore();
+    m_RestoreResult = m_Reopened->Restore();
     return qorVMEInfoText::SafeDownCast(m_Reopened->GetRoot()->GetFirstChild());
   }
 
@@ -83,6 +83,7 @@ protected:
   }
 
   qorVMEStorage *m_Reopened = nullptr;
+  int m_RestoreResult = QOR_OK;
 };
 
 const std::string InfoTextCaptions = "<Label0>X: </Label0><Label1>Y: </Label1><Label2>Z: </Label2>"
@@ -131,6 +132,7 @@ TEST_F(qorVMEInfoTextDocumentTest, NeedsEveryCaptionAndShowFlag)
   std::string keys = InfoTextCaptions;
   keys.erase(keys.find("<ShowLabel1>"), std::string("<ShowLabel1>1</ShowLabel1>").size());
   EXPECT_EQ(Reopen(keys), nullptr);
+  EXPECT_NE(m_RestoreResult, QOR_OK);
   EXPECT_NE(m_Reopened->GetErrorCode(), 0);
   EXPECT_EQ(m_Reopened->GetRoot()->GetNumberOfChildren(), 0);
 }

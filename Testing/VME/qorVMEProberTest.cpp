@@ -276,7 +276,7 @@ TEST_F(qorVMEProjectTest, ProbersReopenWithTheirLinksAndSettings)
   document.replace(close, std::string("</Transform>").size(), "</Elsewhere>");
   qorWriteFile(m_URL, document);
   qorVMEStorage *broken = NewStorage(m_URL);
-  broken->Restore();
+  EXPECT_NE(broken->Restore(), QOR_OK);
   EXPECT_EQ(broken->GetRoot()->GetNumberOfChildren(), 2);
   broken->Delete();
 }
