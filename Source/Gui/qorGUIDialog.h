@@ -54,6 +54,8 @@ public:
 
 protected:
   void OnCloseButton(wxCommandEvent &event);
+  /** Ends the dialog with `code`, modal or not. */
+  void Finish(int code);
 
   wxBoxSizer *m_GuiSizer = nullptr;
   wxBoxSizer *m_ButtonSizer = nullptr;
@@ -65,9 +67,6 @@ protected:
   bool m_Fitted = false;
 
 private:
-  /** Ends the dialog with `code`, modal or not. */
-  void Finish(int code);
-
   /** Set while a close request is handled, so that a second one is ignored. */
   bool m_Closing = false;
 

@@ -6,6 +6,10 @@ enum qorInteractionId
 {
   /** A camera interactor moved the camera one step; the camera rides along. */
   CAMERA_MOVED = 10148,
+  /** A slice gizmo moved: its position (a one-point vtkPoints) and its id as argument. */
+  SLICE_GIZMO_MOVING = 10174,
+  /** A drag of a slice gizmo ended; the same payload. */
+  SLICE_GIZMO_RELEASED = 10175,
   /** A transform behaviour's step: the step matrix, the mode (0 start, 1 step, 2 end), an angle. */
   DRAG_TRANSFORM = 10177
 };

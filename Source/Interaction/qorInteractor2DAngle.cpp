@@ -315,23 +315,5 @@ void qorInteractor2DAngle::SetManualAngle(double degrees)
 
 void qorInteractor2DAngle::UndoMeasure()
 {
-  if (!RemoveLastMeasure())
-  {
-    return;
-  }
-  m_Angles.pop_back();
-  m_MeasureKinds.pop_back();
-  if (!m_MeasureKinds.empty() && m_MeasureKinds.back() == ANGLE_KIND)
-  {
-    m_Angle = m_Angles.back();
-  }
-  if (m_MeasureKinds.empty())
-  {
-    NotifyValue(ANGLE_KIND, 0);
-  }
-  else
-  {
-    NotifyValue(m_MeasureKinds.back(), m_Angles.back());
-  }
-  Notify(CAMERA_UPDATE);
+  UndoValueMeasure(m_Angles, m_MeasureKinds, ANGLE_KIND, m_Angle);
 }

@@ -1,16 +1,30 @@
 #include "qorInteractor2DDistance.h"
 
+#include "qorDeviceButtonsPadMouse.h"
 #include "qorEventInteraction.h"
+#include "qorGUIDialog.h"
+#include "qorLog.h"
+#include "qorOBB.h"
+#include "qorVME.h"
+#include "qorVMEOutput.h"
+#include "qorViewAccess.h"
 #include "vtkQORTextActorMeter.h"
 
 #include <vtkActor2D.h>
+#include <vtkDataSet.h>
 #include <vtkLine.h>
 #include <vtkLineSource.h>
 #include <vtkMath.h>
+#include <vtkNew.h>
+#include <vtkProbeFilter.h>
 #include <vtkProperty2D.h>
 #include <vtkRenderer.h>
+#include <vtkXYPlotActor.h>
+
+#include <wx/intl.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace
@@ -21,13 +35,22 @@ double s_qorInteractor2DDistanceLineOffset[3] = { 0, 0, 0 };
 } // namespace
 
 qorInteractor2DDistance::qorInteractor2DDistance()
+  : m_ProbeLine(vtkLineSource::New())
 {
   m_Line1.Actor->GetProperty()->SetColor(1, 0, 0);
   m_Line2.Actor->GetProperty()->SetColor(1, 0, 0);
+  m_ProbeLine->SetResolution(512);
+
+  vtkXYPlotActor *plot = m_HistogramWindow.GetPlot();
+  plot->SetTitle(Translate("Density vs. Length (mm)").GetCStr());
+  plot->SetXTitle("mm");
+  plot->SetYTitle(Translate("Dens.").GetCStr());
+  plot->VisibilityOff();
 }
 
 qorInteractor2DDistance::~qorInteractor2DDistance()
 {
+  m_ProbeLine->Delete();
   // The state is the class's: a measure left unfinished here must not confuse the next
   // interactor's first press.
   if (m_Labels.size() > m_Measures.size())
@@ -43,7 +66,15 @@ int qorInteractor2DDistance::GetClickCounter()
 
 void qorInteractor2DDistance::SetMeasureType(int type)
 {
-  m_MeasureType = type == DISTANCE_BETWEEN_LINES ? DISTANCE_BETWEEN_LINES : DISTANCE_BETWEEN_POINTS;
+  if (type == DISTANCE_BETWEEN_LINES)
+  {
+    m_MeasureType = DISTANCE_BETWEEN_LINES;
+    GenerateHistogram(false);
+  }
+  else
+  {
+    m_MeasureType = DISTANCE_BETWEEN_POINTS;
+  }
 }
 
 void qorInteractor2DDistance::SetColor(double r, double g, double b)
@@ -77,6 +108,12 @@ void qorInteractor2DDistance::OnLeftButtonDown(qorEventInteraction *event)
     return;
   }
   SetDragging(event);
+  if (m_GenerateHistogram && PickProbePoint(x, y, m_PickPoint))
+  {
+    m_ProbeLine->SetPoint1(m_PickPoint);
+    m_ProbeLine->SetPoint2(m_PickPoint);
+    m_ProbeLine->Update();
+  }
   TrackMeasurePoint(x, y);
   m_MeasureRenderer = m_Renderer;
   m_SegmentDragging = true;
@@ -97,11 +134,22 @@ void qorInteractor2DDistance::OnLeftButtonUp(qorEventInteraction *event)
   {
     ComputeDistance();
     m_MeasureCompleted = false;
+    if (m_GenerateHistogram)
+    {
+      if (PickProbePoint(event->GetX(), event->GetY(), m_PickPoint))
+      {
+        m_ProbeLine->SetPoint2(m_PickPoint);
+        m_ProbeLine->Update();
+      }
+      UpdateProfilePlot();
+    }
   }
 }
 
 void qorInteractor2DDistance::OnMove(qorEventInteraction *event)
 {
+  // A right drag moves the camera, as in any view: it must not end in the context menu.
+  qorInteractorPER::OnMove(event);
   if (m_ButtonHeld && m_ParallelView && (m_SegmentDragging || m_SecondLineArmed))
   {
     TrackMeasurePoint(event->GetX(), event->GetY());
@@ -307,23 +355,115 @@ void qorInteractor2DDistance::SetManualDistance(double d)
 
 void qorInteractor2DDistance::UndoMeasure()
 {
-  if (!RemoveLastMeasure())
+  UndoValueMeasure(m_Distances, m_MeasureKinds, DISTANCE_KIND, m_Distance);
+}
+
+void qorInteractor2DDistance::OnMeasureUndone()
+{
+  if (m_Measures.empty())
   {
-    return;
-  }
-  m_Distances.pop_back();
-  m_MeasureKinds.pop_back();
-  if (!m_MeasureKinds.empty() && m_MeasureKinds.back() == DISTANCE_KIND)
-  {
-    m_Distance = m_Distances.back();
-  }
-  if (m_MeasureKinds.empty())
-  {
-    NotifyValue(DISTANCE_KIND, 0);
+    GenerateHistogram(m_GenerateHistogram);
   }
   else
   {
-    NotifyValue(m_MeasureKinds.back(), m_Distances.back());
+    UpdateProfilePlot();
   }
-  Notify(CAMERA_UPDATE);
+}
+
+bool qorInteractor2DDistance::PickProbePoint(double x, double y, double point[3])
+{
+  qorView *view = m_Mouse ? m_Mouse->GetSelectedView() : nullptr;
+  if (!qorViewAccess::PickAt(view, static_cast<int>(x), static_cast<int>(y)))
+  {
+    return false;
+  }
+  qorViewAccess::GetPickedPosition(view, point);
+  m_ProbedVME = qorViewAccess::GetPickedVme(view);
+  return true;
+}
+
+void qorInteractor2DDistance::GenerateHistogram(bool on)
+{
+  m_GenerateHistogram = on;
+  if (on)
+  {
+    GetPlotActor()->RemoveAllDataSetInputConnections();
+    m_Profile = nullptr;
+    // An empty plot draws nothing but complaints.
+    GetPlotActor()->VisibilityOff();
+    m_HistogramWindow.Render();
+    RemoveMeter();
+    SetMeasureType(DISTANCE_BETWEEN_POINTS);
+    if (!m_HistogramWindow.GetDialog() && !m_HistogramWindow.Create(wxGetTranslation("Histogram")))
+    {
+      qorErrorMessage("No render-window unit is installed: the density profile cannot be shown");
+    }
+  }
+  if (qorGUIDialog *dialog = m_HistogramWindow.GetDialog())
+  {
+    dialog->Show(on);
+    if (on)
+    {
+      m_HistogramWindow.Render();
+    }
+  }
+}
+
+vtkDataSet *qorInteractor2DDistance::GetProfile() const
+{
+  return m_Profile;
+}
+
+void qorInteractor2DDistance::UpdateProfilePlot()
+{
+  qorVMEOutput *output = m_ProbedVME ? m_ProbedVME->GetOutput() : nullptr;
+  if (!output)
+  {
+    return;
+  }
+  output->Update();
+  vtkDataSet *data = output->GetVTKData();
+  if (!data)
+  {
+    return;
+  }
+  vtkXYPlotActor *plot = GetPlotActor();
+  plot->SetXRange(0, m_Distance);
+  double p1[3], p2[3];
+  if (m_Measures.empty())
+  {
+    m_Line1.Source->GetPoint1(p1);
+    m_Line1.Source->GetPoint2(p2);
+  }
+  else
+  {
+    auto *first = vtkLineSource::SafeDownCast(m_Measures.back().Pieces[0].Source);
+    first->GetPoint1(p1);
+    first->GetPoint2(p2);
+  }
+  qorOBB box;
+  output->GetVMEBounds(box);
+  if (box.IsValid())
+  {
+    double bounds[6];
+    box.GetBounds(bounds);
+    for (int i = 0; i < 3; ++i)
+    {
+      p1[i] = std::clamp(p1[i], bounds[2 * i], bounds[2 * i + 1]);
+      p2[i] = std::clamp(p2[i], bounds[2 * i], bounds[2 * i + 1]);
+    }
+  }
+  m_ProbeLine->SetPoint1(p1);
+  m_ProbeLine->SetPoint2(p2);
+  m_ProbeLine->SetResolution(static_cast<int>(std::min(m_Distance, static_cast<double>(INT_MAX))));
+  m_ProbeLine->Update();
+  vtkNew<vtkProbeFilter> probe;
+  probe->SetInputConnection(m_ProbeLine->GetOutputPort());
+  probe->SetSourceData(data);
+  probe->Update();
+  plot->RemoveAllDataSetInputConnections();
+  m_Profile = probe->GetOutput();
+  plot->AddDataSetInput(m_Profile);
+  plot->VisibilityOn();
+  m_HistogramWindow.Render();
 }

@@ -30,7 +30,6 @@ qorInteractor2DMeasure::qorInteractor2DMeasure()
   : m_Coordinate(vtkCoordinate::New())
   , m_Sender(new Sender)
 {
-  m_StartButton = -1;
   m_Coordinate->SetCoordinateSystemToWorld();
   m_Line1 = MakeLine();
   m_Line2 = MakeLine();
@@ -61,77 +60,6 @@ void qorInteractor2DMeasure::SetListener(qorObserver *listener)
 qorObserver *qorInteractor2DMeasure::GetListener() const
 {
   return m_Sender->GetListener();
-}
-
-void qorInteractor2DMeasure::OnEvent(qorEventBase *event)
-{
-  if (!event)
-  {
-    return;
-  }
-  if (event->GetChannel() == MCH_INPUT)
-  {
-    const int id = event->GetId();
-    if (id == qorDeviceButtonsPadMouse::GetMouseCharEventId())
-    {
-      return;
-    }
-    if (id == qorDeviceButtonsPadMouse::GetMouse2DMoveId())
-    {
-      if (auto *e = dynamic_cast<qorEventInteraction *>(event))
-      {
-        OnMove(e);
-      }
-      return;
-    }
-  }
-  qorInteractor::OnEvent(event);
-}
-
-int qorInteractor2DMeasure::OnButtonDown(qorEventInteraction *event)
-{
-  if (!StartInteraction(SendingDevice(event)))
-  {
-    return 0;
-  }
-  switch (event->GetButton())
-  {
-    case 0:
-      OnLeftButtonDown(event);
-      break;
-    case 1:
-      OnMiddleButtonDown(event);
-      break;
-    case 2:
-      OnRightButtonDown(event);
-      break;
-    default:
-      break;
-  }
-  return 1;
-}
-
-int qorInteractor2DMeasure::OnButtonUp(qorEventInteraction *event)
-{
-  if (!StopInteraction(SendingDevice(event)))
-  {
-    return 0;
-  }
-  switch (event->GetButton())
-  {
-    case 0:
-      OnLeftButtonUp(event);
-      break;
-    case 1:
-      OnMiddleButtonUp(event);
-      break;
-    case 2:
-      OnRightButtonUp(event);
-      break;
-    default:
-      break;
-  }
-  return 1;
 }
 
 bool qorInteractor2DMeasure::BeginPress(qorEventInteraction *event, bool layerRule)
@@ -358,6 +286,33 @@ bool qorInteractor2DMeasure::RemoveLastMeasure()
   RenderWindowOf(renderer);
   m_Measures.pop_back();
   return true;
+}
+
+void qorInteractor2DMeasure::UndoValueMeasure(std::vector<double> &values,
+                                              std::vector<int> &kinds,
+                                              int kind,
+                                              double &current)
+{
+  if (!RemoveLastMeasure())
+  {
+    return;
+  }
+  values.pop_back();
+  kinds.pop_back();
+  if (!kinds.empty() && kinds.back() == kind)
+  {
+    current = values.back();
+  }
+  OnMeasureUndone();
+  if (kinds.empty())
+  {
+    NotifyValue(kind, 0);
+  }
+  else
+  {
+    NotifyValue(kinds.back(), values.back());
+  }
+  Notify(CAMERA_UPDATE);
 }
 
 void qorInteractor2DMeasure::ReleasePiece(Piece &piece)

@@ -1,7 +1,7 @@
 #ifndef qorInteractor2DMeasure_h
 #define qorInteractor2DMeasure_h
 
-#include "qorInteractor.h"
+#include "qorInteractorPER.h"
 #include "qorString.h"
 
 #include <vtkWeakPointer.h>
@@ -23,12 +23,13 @@ class vtkRenderWindowInteractor;
   a parallel projection, draw each measure as 2-D overlay pieces whose points are world
   coordinates (so drawings follow pan and zoom) with a meter label anchored at a world point,
   keep finished measures in the renderer they were drawn in until undone or destroyed, and
-  report to one listener. Any button starts an interaction; the subclasses decide what each
-  button does. GUI thread only.
+  report to one listener. They are positional routers: the router dispatches the buttons and
+  the moves of the interacting device, and the subclasses decide what each button does. Keys
+  do nothing. GUI thread only.
 */
-class qorInteractor2DMeasure : public qorInteractor
+class qorInteractor2DMeasure : public qorInteractorPER
 {
-  qorAbstractTypeMacro(qorInteractor2DMeasure, qorInteractor);
+  qorAbstractTypeMacro(qorInteractor2DMeasure, qorInteractorPER);
 
 public:
   ~qorInteractor2DMeasure() override;
@@ -38,9 +39,6 @@ public:
   void SetListener(qorObserver *listener);
   qorObserver *GetListener() const;
   ///@}
-
-  /** Mouse moves reach `OnMove`, keys nothing; the rest is the base's. */
-  void OnEvent(qorEventBase *event) override;
 
   /** Sets the last label's text and renders the current renderer's window. */
   void SetLabel(const qorString &text);
@@ -103,18 +101,10 @@ protected:
     std::vector<Piece> Pieces;
   };
 
-  /** Dispatches the press by button; 1 when the interaction started. */
-  int OnButtonDown(qorEventInteraction *event) override;
-  /** Dispatches the release by button; 1 when the interaction stopped. */
-  int OnButtonUp(qorEventInteraction *event) override;
-
-  virtual void OnLeftButtonDown(qorEventInteraction *event) = 0;
-  virtual void OnLeftButtonUp(qorEventInteraction *event) = 0;
-  virtual void OnMiddleButtonDown(qorEventInteraction *event) { ForwardButtonDown(event); }
-  virtual void OnMiddleButtonUp(qorEventInteraction *event) { ForwardButtonUp(event); }
-  virtual void OnRightButtonDown(qorEventInteraction *event) { ForwardButtonDown(event); }
-  virtual void OnRightButtonUp(qorEventInteraction *event) { ForwardButtonUp(event); }
-  virtual void OnMove(qorEventInteraction *event) = 0;
+  void OnLeftButtonDown(qorEventInteraction *event) override = 0;
+  void OnLeftButtonUp(qorEventInteraction *event) override = 0;
+  void OnMove(qorEventInteraction *event) override = 0;
+  void OnChar(qorEventInteraction *) override {}
 
   /**
     Takes the mouse's render window and its renderer under the pointer as the current ones;
@@ -162,6 +152,18 @@ protected:
   void StoreMeasure(std::vector<Piece> pieces);
   /** Removes the last finished measure with its label and renders its window; false without. */
   bool RemoveLastMeasure();
+  /**
+    Undoes the last finished measure of a class whose measures have values: removes it with
+    its value and kind, takes the new last value as the current one when it is of `kind`,
+    runs `OnMeasureUndone`, then tells the listener the last kind and value left (`kind` and 0
+    when none is) and asks for a camera update. Nothing without a finished measure.
+  */
+  void UndoValueMeasure(std::vector<double> &values,
+                        std::vector<int> &kinds,
+                        int kind,
+                        double &current);
+  /** Runs after `UndoValueMeasure` removed a measure, before the listener hears of it. */
+  virtual void OnMeasureUndone() {}
 
   static void ReleasePiece(Piece &piece);
   static void ReleaseLine(LinePiece &line);

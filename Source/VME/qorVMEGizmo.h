@@ -4,12 +4,12 @@
 #include "qorSmartPointer.h"
 #include "qorVME.h"
 
+#include <vtkPolyData.h>     // For the inline geometry accessor
 #include <vtkSmartPointer.h> // For the held geometry
 
 class jyaMaterial;
 class qorGizmoInterface;
 class qorTransform;
-class vtkPolyData;
 
 /**
   An auxiliary node that puts an interaction gizmo into the scene: polygonal geometry with its

@@ -5,10 +5,8 @@
 #include "qorAbsMatrixPipe.h"
 #include "qorDataPipeCustom.h"
 #include "qorEvent.h"
-#include "qorFrame.h"
 #include "qorGUI.h"
 #include "qorGUIDialog.h"
-#include "qorGUIRenderUnit.h"
 #include "qorIdFactory.h"
 #include "qorIndent.h"
 #include "qorLog.h"
@@ -27,9 +25,6 @@
 #include <vtkNew.h>
 #include <vtkPolyData.h>
 #include <vtkProbeFilter.h>
-#include <vtkProperty2D.h>
-#include <vtkRenderer.h>
-#include <vtkTextProperty.h>
 #include <vtkXYPlotActor.h>
 #include <wx/event.h>
 
@@ -59,7 +54,6 @@ qorIdFactoryDefineIdAccessor(qorVMEMeter,
   , m_Lines(vtkSmartPointer<vtkPolyData>::New())
   , m_InverseAbsTransform(qorTransform::New())
   , m_ProfileLine(vtkSmartPointer<vtkLineSource>::New())
-  , m_PlotActor(vtkSmartPointer<vtkXYPlotActor>::New())
   , m_MeasuredSettings(jyaMeter::New())
 {
   qorVMEOutputMeter *output = qorVMEOutputMeter::New();
@@ -80,36 +74,15 @@ qorIdFactoryDefineIdAccessor(qorVMEMeter,
 
   m_ProfileLine->SetResolution(512);
 
-  m_PlotActor->SetTitle(qorString(_("Density vs. Length (mm)")).GetCStr());
-  m_PlotActor->SetXTitle(qorString(_("mm")).GetCStr());
-  m_PlotActor->SetYTitle(qorString(_("Dens.")).GetCStr());
-  m_PlotActor->GetProperty()->SetColor(0.02, 0.06, 0.62);
-  m_PlotActor->GetProperty()->SetLineWidth(2);
-  m_PlotActor->SetPosition(0.03, 0.03);
-  m_PlotActor->SetPosition2(0.9, 0.9);
-  m_PlotActor->SetLabelFormat("%g");
-  m_PlotActor->SetXRange(0, 300);
-  m_PlotActor->SetPlotCoordinate(0, 300);
-  m_PlotActor->SetNumberOfXLabels(10);
-  m_PlotActor->SetXValuesToIndex();
-  vtkTextProperty *title = m_PlotActor->GetTitleTextProperty();
-  title->SetColor(0.02, 0.06, 0.62);
-  title->SetFontFamilyToArial();
-  title->ItalicOff();
-  title->BoldOff();
-  title->SetFontSize(12);
-  m_PlotActor->SetPlotColor(0, 0.8, 0.3, 0.3);
+  vtkXYPlotActor *plot = m_HistogramWindow.GetPlot();
+  plot->SetTitle(qorString(_("Density vs. Length (mm)")).GetCStr());
+  plot->SetXTitle(qorString(_("mm")).GetCStr());
+  plot->SetYTitle(qorString(_("Dens.")).GetCStr());
+  plot->SetPlotCoordinate(0, 300);
 }
 
 qorVMEMeter::~qorVMEMeter()
 {
-  if (qorGUIDialog *dialog = m_HistogramDialog)
-  {
-    // Gone before the window goes: its destruction then finds nothing to let go.
-    m_HistogramDialog = nullptr;
-    ReleaseHistogramRenderUnit();
-    delete dialog;
-  }
   SetOutput(nullptr);
 }
 
@@ -458,9 +431,10 @@ void qorVMEMeter::UpdateProfile()
   }
   // The segment's own length: a relative measure is not a length along it.
   const double length = std::sqrt(vtkMath::Distance2BetweenPoints(m_StartPoint, m_EndPoint));
-  m_PlotActor->SetXRange(0, length);
-  m_PlotActor->SetYRange(volume->GetScalarRange());
-  m_PlotActor->SetPlotCoordinate(0, length);
+  vtkXYPlotActor *plot = m_HistogramWindow.GetPlot();
+  plot->SetXRange(0, length);
+  plot->SetYRange(volume->GetScalarRange());
+  plot->SetPlotCoordinate(0, length);
   m_ProfileLine->SetPoint1(m_StartPoint);
   m_ProfileLine->SetPoint2(m_EndPoint);
   m_ProfileLine->SetResolution(static_cast<int>(std::min(length, static_cast<double>(INT_MAX))));
@@ -469,22 +443,20 @@ void qorVMEMeter::UpdateProfile()
   probe->SetInputConnection(m_ProfileLine->GetOutputPort());
   probe->SetSourceData(volume);
   probe->Update();
-  m_PlotActor->RemoveAllDataSetInputConnections();
-  m_PlotActor->AddDataSetInput(probe->GetOutput());
-  if (m_HistogramRWI)
-  {
-    m_HistogramRWI->CameraUpdate();
-  }
+  plot->RemoveAllDataSetInputConnections();
+  plot->AddDataSetInput(probe->GetOutput());
+  m_HistogramWindow.Render();
 }
 
 vtkXYPlotActor *qorVMEMeter::GetPlotActor() const
 {
-  return m_PlotActor;
+  return m_HistogramWindow.GetPlot();
 }
 
 void qorVMEMeter::GenerateHistogram(int flag)
 {
-  if (!m_HistogramDialog)
+  qorGUIDialog *dialog = m_HistogramWindow.GetDialog();
+  if (!dialog)
   {
     return;
   }
@@ -493,70 +465,31 @@ void qorVMEMeter::GenerateHistogram(int flag)
   {
     UpdateProfile();
   }
-  m_HistogramDialog->Show(flag != 0);
+  dialog->Show(flag != 0);
   if (flag)
   {
-    m_HistogramRWI->CameraUpdate();
+    m_HistogramWindow.Render();
   }
 }
 
 void qorVMEMeter::CreateHistogramDialog()
 {
-  m_HistogramDialog = new qorGUIDialog(_("Histogram Dialog"), qorGUIDialog::qorCLOSEWINDOW);
-  m_HistogramRWI = qorGUIRenderUnit::Make(m_HistogramDialog);
-  if (!m_HistogramRWI)
+  if (!m_HistogramWindow.Create(_("Histogram Dialog"), [this] { m_GenerateHistogram = 0; }))
   {
     qorErrorMacro("No render-window unit is installed: the density profile cannot be shown");
-    delete m_HistogramDialog;
-    m_HistogramDialog = nullptr;
     return;
   }
-  vtkRenderer *renderer = m_HistogramRWI->GetFrontRenderer();
-  renderer->AddViewProp(m_PlotActor);
-  // The plot's renderer paints its own background rather than the unit's grey one beneath.
-  renderer->SetBackground(1, 1, 1);
-  renderer->PreserveColorBufferOff();
-  m_HistogramRWI->SetSize(0, 0, 400, 300);
-  m_HistogramRWI->Show(true);
-  m_HistogramDialog->Add(m_HistogramRWI->GetRenderWindow(), 1, wxEXPAND);
-  if (wxWindow *frame = qorGetFrame())
-  {
-    m_HistogramDialog->SetPosition(frame->GetPosition());
-  }
-  m_HistogramDialog->SetSize(400, 300);
-  m_HistogramDialog->Hide();
   // Closing the window turns the switch off, so the panel says what is shown.
-  m_HistogramDialog->Bind(wxEVT_CLOSE_WINDOW,
-                          [this](wxCloseEvent &event)
-                          {
-                            m_GenerateHistogram = 0;
-                            if (m_Gui)
-                            {
-                              m_Gui->Update();
-                            }
-                            event.Skip();
-                          });
-  // The main frame takes its dialogs with it: then there is no window any more.
-  m_HistogramDialog->Bind(wxEVT_DESTROY,
-                          [this](wxWindowDestroyEvent &event)
-                          {
-                            if (m_HistogramDialog && event.GetEventObject() == m_HistogramDialog)
-                            {
-                              m_HistogramDialog = nullptr;
-                              ReleaseHistogramRenderUnit();
-                              m_GenerateHistogram = 0;
-                            }
-                            event.Skip();
-                          });
-}
-
-void qorVMEMeter::ReleaseHistogramRenderUnit()
-{
-  if (m_HistogramRWI)
-  {
-    m_HistogramRWI->GetFrontRenderer()->RemoveViewProp(m_PlotActor);
-    m_HistogramRWI.reset();
-  }
+  m_HistogramWindow.GetDialog()->Bind(wxEVT_CLOSE_WINDOW,
+                                      [this](wxCloseEvent &event)
+                                      {
+                                        m_GenerateHistogram = 0;
+                                        if (m_Gui)
+                                        {
+                                          m_Gui->Update();
+                                        }
+                                        event.Skip();
+                                      });
 }
 
 // ---------------------------------------------------------------------------------------
@@ -646,7 +579,7 @@ void qorVMEMeter::OnEvent(qorEventBase *event)
       ForwardUpEvent(e);
       break;
     case ID_PLOT_PROFILE:
-      if (!m_HistogramDialog)
+      if (!m_HistogramWindow.GetDialog())
       {
         CreateHistogramDialog();
       }

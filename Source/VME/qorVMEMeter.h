@@ -1,14 +1,13 @@
 #ifndef qorVMEMeter_h
 #define qorVMEMeter_h
 
+#include "qorGUIPlotWindow.h"
 #include "qorIds.h"
 #include "qorMTime.h"
 #include "qorSmartPointer.h"
 #include "qorVME.h"
 
-#include <vtkSmartPointer.h> // For the owned filters and plot
-
-#include <memory>
+#include <vtkSmartPointer.h> // For the owned filters
 
 class jyaMaterial;
 class jyaMeter;
@@ -106,8 +105,8 @@ public:
   void GenerateHistogram(int flag);
 
   /** The profile window (null until the panel's "plot profile" asks for it) and its plot. */
-  qorGUIDialog *GetHistogramDialog() const { return m_HistogramDialog; }
-  qorGUIRenderUnit *GetHistogramRenderUnit() const { return m_HistogramRWI.get(); }
+  qorGUIDialog *GetHistogramDialog() const { return m_HistogramWindow.GetDialog(); }
+  qorGUIRenderUnit *GetHistogramRenderUnit() const { return m_HistogramWindow.GetRenderUnit(); }
   vtkXYPlotActor *GetPlotActor() const;
 
   ///@{
@@ -158,9 +157,7 @@ protected:
   qorString m_End2Name;
   qorString m_ProbedName;
   vtkSmartPointer<vtkLineSource> m_ProfileLine;
-  qorGUIDialog *m_HistogramDialog = nullptr;
-  std::unique_ptr<qorGUIRenderUnit> m_HistogramRWI;
-  vtkSmartPointer<vtkXYPlotActor> m_PlotActor;
+  qorGUIPlotWindow m_HistogramWindow;
   /** The "plot profile" switch. */
   int m_GenerateHistogram = 0;
   qorVMEVolumeGray *m_ProbedVolume = nullptr;
@@ -182,8 +179,6 @@ private:
   qorVME *ChooseNode(qorEvent *event, bool (*accept)(qorVME *));
   /** Makes the hidden profile window with the plot on white. */
   void CreateHistogramDialog();
-  /** Lets go of the window's render unit and plot. */
-  void ReleaseHistogramRenderUnit();
 
   /** Set while the meter measures, so that a link back to it does not measure again. */
   bool m_Measuring = false;

@@ -14,6 +14,11 @@ void qorPipeAccess::SetOperations(const Operations &operations)
   qorPipeAccessOperations() = operations;
 }
 
+const qorPipeAccess::Operations &qorPipeAccess::GetOperations()
+{
+  return qorPipeAccessOperations();
+}
+
 bool qorPipeAccess::GetSlice(qorPipe *pipe, double origin[3], double normal[3])
 {
   const Operations &ops = qorPipeAccessOperations();

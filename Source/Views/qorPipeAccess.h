@@ -36,6 +36,8 @@ public:
   };
 
   static void SetOperations(const Operations &operations);
+  /** The registered table, so that a caller can put it back after replacing it. */
+  static const Operations &GetOperations();
 
   /** Slice pipes: copies the plane the pipe cuts with; a null pointer skips that value. */
   static bool GetSlice(qorPipe *pipe, double origin[3], double normal[3]);

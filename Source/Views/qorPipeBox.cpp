@@ -12,6 +12,7 @@
 #include "qorVMEOutput.h"
 #include "vtkQORAssembly.h"
 
+#include <vtkMatrix4x4.h>
 #include <vtkOutlineCornerFilter.h>
 #include <vtkOutlineSource.h>
 #include <vtkPolyDataMapper.h>

@@ -2,6 +2,8 @@
 #define qorSceneNode_h
 
 #include "qorSmartPointer.h"
+// The getters hand out the held assemblies, which needs the complete class.
+#include "vtkQORAssembly.h"
 
 #include <vtkSmartPointer.h>
 
@@ -10,7 +12,6 @@
 class qorPipe;
 class qorSceneGraph;
 class qorVME;
-class vtkQORAssembly;
 class vtkRenderer;
 
 /**

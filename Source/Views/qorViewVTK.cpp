@@ -26,6 +26,7 @@
 #include "qorViewIds.h"
 #include "vtkQORRayCast3DPicker.h"
 
+#include <vtkCamera.h>
 #include <vtkCellPicker.h>
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkMatrix4x4.h>
@@ -123,8 +124,13 @@ void qorViewVTK::Create()
   {
     return;
   }
+  CreateScene(qorRWI::TWO_LAYERS, true, 0.001);
+}
+
+void qorViewVTK::CreateScene(int layers, bool useBackground, double pickTolerance)
+{
   m_Rwi = std::make_unique<qorRWI>(
-    qorGetFrame(), qorRWI::TWO_LAYERS, m_ShowGrid, m_ShowAxes, m_StereoType, m_ShowOrientator);
+    qorGetFrame(), layers, m_ShowGrid, m_ShowAxes, m_StereoType, m_ShowOrientator);
   m_Rwi->SetListener(this);
   m_Rwi->CameraSet(m_CameraPosition, 1.0);
   m_Win = m_Rwi->GetRWIBase();
@@ -132,10 +138,13 @@ void qorViewVTK::Create()
     this, m_Rwi->GetFrontRenderer(), m_Rwi->GetBackRenderer(), m_Rwi->GetAlwaysVisibleRenderer());
   m_Sg->SetListener(this);
   m_Rwi->SetSceneGraph(m_Sg.get());
-  m_Rwi->SetBackgroundColor(m_BackgroundColor);
+  if (useBackground)
+  {
+    m_Rwi->SetBackgroundColor(m_BackgroundColor);
+  }
   m_Picker3D = vtkSmartPointer<vtkQORRayCast3DPicker>::New();
   m_Picker2D = vtkSmartPointer<vtkCellPicker>::New();
-  m_Picker2D->SetTolerance(0.001);
+  m_Picker2D->SetTolerance(pickTolerance);
 }
 
 void qorViewVTK::VmeAdd(qorVME *node)
@@ -213,16 +222,24 @@ void qorViewVTK::GetVisualPipeName(qorVME *node, qorString &pipeName)
 
 void qorViewVTK::VmeCreatePipe(qorVME *node)
 {
+  if (qorSmartPointer<qorPipe> pipe = NewNodePipe(node))
+  {
+    pipe->Create(m_Sg->Vme2Node(node));
+  }
+}
+
+qorSmartPointer<qorPipe> qorViewVTK::NewNodePipe(qorVME *node)
+{
   qorSceneNode *sceneNode = m_Sg ? m_Sg->Vme2Node(node) : nullptr;
   if (!sceneNode)
   {
-    return;
+    return nullptr;
   }
   qorString pipeName;
   GetVisualPipeName(node, pipeName);
   if (pipeName.IsEmpty())
   {
-    return;
+    return nullptr;
   }
   qorPipeFactory::GetInstance();
   qorObject *object = qorObjectFactory::CreateInstance(pipeName.GetCStr());
@@ -235,11 +252,11 @@ void qorViewVTK::VmeCreatePipe(qorVME *node)
     }
     qorErrorMessage(wxString(_("Cannot create visual pipe object of type \"%s\"!")).utf8_str(),
                     pipeName.GetCStr());
-    return;
+    return nullptr;
   }
   ++m_NumberOfVisibleVme;
   pipe->SetView(this);
-  pipe->Create(sceneNode);
+  return pipe;
 }
 
 void qorViewVTK::VmeDeletePipe(qorVME *node)
@@ -302,6 +319,43 @@ void qorViewVTK::CameraReset(qorVME *node)
   {
     m_Rwi->CameraReset(node, 1.0);
   }
+}
+
+void qorViewVTK::AlignCameraToNode(qorVME *node, int kind)
+{
+  if (!node || !m_Rwi)
+  {
+    return;
+  }
+  double bounds[6];
+  node->GetOutput()->GetBoundsArray(bounds);
+  const double centre[3] = { (bounds[0] + bounds[1]) / 2,
+                             (bounds[2] + bounds[3]) / 2,
+                             (bounds[4] + bounds[5]) / 2 };
+  vtkMatrix4x4 *pose = node->GetOutput()->GetAbsMatrix()->GetVTKMatrix();
+  // The node's own axes are the columns of its rotation.
+  double axes[3][3];
+  for (int column = 0; column < 3; ++column)
+  {
+    for (int row = 0; row < 3; ++row)
+    {
+      axes[column][row] = pose->GetElement(row, column);
+    }
+  }
+  const int along = kind == 0 ? 0 : (kind == 1 ? 1 : 2);
+  const double distance = kind == 0 ? 100 : -100;
+  double position[3];
+  double viewUp[3];
+  for (int i = 0; i < 3; ++i)
+  {
+    position[i] = centre[i] + distance * axes[along][i];
+    viewUp[i] = kind == 2 ? -axes[1][i] : axes[2][i];
+  }
+  vtkCamera *camera = m_Rwi->GetCamera();
+  camera->SetFocalPoint(centre);
+  camera->SetPosition(position);
+  camera->SetViewUp(viewUp);
+  camera->SetClippingRange(0.1, 1000);
 }
 
 void qorViewVTK::CameraUpdate()

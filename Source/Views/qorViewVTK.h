@@ -2,6 +2,7 @@
 #define qorViewVTK_h
 
 #include "qorIds.h"
+#include "qorSmartPointer.h"
 #include "qorView.h"
 
 #include <vtkSmartPointer.h>
@@ -141,6 +142,24 @@ protected:
                       int stereo = 0,
                       bool showOrientator = false);
   ~qorViewVTK() override;
+
+  /**
+    Makes the render window unit with the layer configuration, the scene graph and the
+    pickers. `useBackground` gives the unit this view's background colour.
+  */
+  void CreateScene(int layers, bool useBackground, double pickTolerance);
+  /**
+    The node's pipe, made by the chosen name through the pipe factory, counted visible and
+    given this view; not yet created. Null when the node has no scene node or no pipe name,
+    and, with an error shown, for a name the factory does not know.
+  */
+  qorSmartPointer<qorPipe> NewNodePipe(qorVME *node);
+  /**
+    Points the camera at the centre of the node's bounds along one of the node's own axes,
+    kind 0 from +x, 1 from -y (both with z up), 2 from -z (with -y up), and sets the clipping
+    range 0.1 to 1000. Nothing without node or unit.
+  */
+  void AlignCameraToNode(qorVME *node, int kind);
 
   struct PlugEntry
   {

@@ -1,6 +1,11 @@
 #include "qorPipeFactoryVME.h"
 
 #include "qorFactorySingleton.h"
+#include "qorPipeSurfaceSlice.h"
+#include "qorPipeVolumeArbSlice.h"
+#include "qorPipeVolumeOrthoSlice.h"
+#include "qorPipeVolumeProjected.h"
+#include "qorVisualPipeSlicerSlice.h"
 
 namespace
 {
@@ -14,6 +19,16 @@ qorObject *Make()
 qorPipeFactoryVME::qorPipeFactoryVME()
 {
   // Rows in the order of the framework's table of node pipes.
+  RegisterNewPipe("qorPipeVolumeProjected",
+                  "Pipe for render vtk volumes as a projected image along X,Y or Z axes",
+                  &Make<qorPipeVolumeProjected>);
+  RegisterNewPipe("qorVisualPipeSlicerSlice",
+                  "Pipe to Visualize Slicer as borders cutted from a plane.",
+                  &Make<qorVisualPipeSlicerSlice>);
+  RegisterNewPipe("qorPipeVolumeArbSlice", "qorPipeVolumeArbSlice.", &Make<qorPipeVolumeArbSlice>);
+  RegisterNewPipe(
+    "qorPipeVolumeOrthoSlice", "qorPipeVolumeOrthoSlice.", &Make<qorPipeVolumeOrthoSlice>);
+  RegisterNewPipe("qorPipeSurfaceSlice", "qorPipeSurfaceSlice.", &Make<qorPipeSurfaceSlice>);
 }
 
 qorPipeFactoryVME *qorPipeFactoryVME::GetInstance()

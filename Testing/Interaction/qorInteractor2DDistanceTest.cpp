@@ -1,9 +1,21 @@
 #include "qorInteractor2DDistance.h"
 #include "qorInteractor2DMeasureTestScene.h"
+#include "qorInteractorCameraMove.h"
+
+#include "qorGUIDialog.h"
+#include "qorGUIRenderUnit.h"
+#include "qorGUITestHelpers.h"
+#include "qorPumpEventsUntil.h"
+#include "qorVMEVolumeGray.h"
 
 #include <vtkActor2D.h>
+#include <vtkDataArray.h>
+#include <vtkDataSet.h>
+#include <vtkImageData.h>
 #include <vtkLineSource.h>
+#include <vtkPointData.h>
 #include <vtkPolyDataAlgorithm.h>
+#include <vtkXYPlotActor.h>
 
 #include <vector>
 
@@ -24,6 +36,59 @@ protected:
 
   qorInteractor2DMeasureTestScene Scene;
   qorSmartPointer<qorInteractor2DDistance> Distance = qorInteractor2DDistance::New();
+};
+
+/**
+  A grey volume of 61 x 61 x 3 samples a unit apart, centred on the origin, whose value rises
+  with x: 10 (x + 30), so 0 at its left face and 600 at its right one.
+*/
+qorSmartPointer<qorVMEVolumeGray> qorInteractor2DDistanceTestRamp()
+{
+  vtkNew<vtkImageData> image;
+  image->SetDimensions(61, 61, 3);
+  image->SetOrigin(-30, -30, -1);
+  image->AllocateScalars(VTK_SHORT, 1);
+  short *values = static_cast<short *>(image->GetScalarPointer());
+  for (int id = 0; id < 61 * 61 * 3; ++id)
+  {
+    values[id] = static_cast<short>(10 * (id % 61));
+  }
+  qorSmartPointer<qorVMEVolumeGray> volume = qorVMEVolumeGray::New();
+  EXPECT_EQ(volume->SetData(image.Get(), 0), 0);
+  return volume;
+}
+
+/** A distance whose picks hit a ramp volume, with the density profile switched on. */
+class qorInteractor2DDistanceProfileTest : public qorInteractor2DDistanceTest
+{
+protected:
+  void SetUp() override
+  {
+    qorInteractor2DDistanceTest::SetUp();
+    Scene.View->Hit = true;
+    Scene.View->HitNode = Ramp;
+    Scene.View->SetPickedPosition(0, 0, 1);
+    Distance->SetMeasureType(qorInteractor2DDistance::DISTANCE_BETWEEN_LINES);
+    Distance->GenerateHistogram(true);
+  }
+
+  /** The plotted values, in order along the line. */
+  std::vector<double> Profile() const
+  {
+    std::vector<double> values;
+    vtkDataSet *profile = Distance->GetProfile();
+    if (profile)
+    {
+      vtkDataArray *scalars = profile->GetPointData()->GetScalars();
+      for (vtkIdType i = 0; i < scalars->GetNumberOfTuples(); ++i)
+      {
+        values.push_back(scalars->GetTuple1(i));
+      }
+    }
+    return values;
+  }
+
+  qorSmartPointer<qorVMEVolumeGray> Ramp = qorInteractor2DDistanceTestRamp();
 };
 
 /** Checks a finished line's points in the view plane. */
@@ -231,4 +296,177 @@ TEST_F(qorInteractor2DDistanceTest, UnfinishedMeasureDoesNotReachTheNextInteract
   EXPECT_EQ(Scene.Count(0), 0);
   MeasurePoints(a[0], a[1]);
   EXPECT_NEAR(Distance->GetLastDistance(), 30, 1e-9);
+}
+
+TEST_F(qorInteractor2DDistanceTest, RightAndMiddleButtonsMoveTheCameraWithoutMeasuring)
+{
+  struct Case
+  {
+    int Button;
+    int State;
+  };
+  const Case cases[] = {
+    { 1, qorInteractorCameraMove::STATE_PAN },
+    { 2, qorInteractorCameraMove::STATE_DOLLY },
+  };
+  qorInteractorCameraMove *camera = Distance->GetCameraMouseInteractor();
+  for (const Case &c : cases)
+  {
+    Scene.Press(100, 100, qorInteractor2DMeasureTestScene::VIEW_A, c.Button);
+    EXPECT_EQ(camera->GetState(), c.State) << c.Button;
+    Scene.Move(100, 160);
+    Scene.Release(100, 160, qorInteractor2DMeasureTestScene::VIEW_A, c.Button);
+    EXPECT_EQ(camera->GetState(), qorInteractorCameraMove::STATE_NONE) << c.Button;
+  }
+  // A right drag is no click: no context menu.
+  EXPECT_EQ(Scene.Up.Count(SHOW_VIEW_CONTEXTUAL_MENU), 0);
+  EXPECT_EQ(Distance->GetNumberOfLabels(), 0);
+  EXPECT_TRUE(Scene.Listener.Events.empty());
+  // The left button still measures afterwards, in the moved camera.
+  const double a[2][2] = { { 100, 100 }, { 160, 100 } };
+  MeasurePoints(a[0], a[1]);
+  EXPECT_EQ(Distance->GetNumberOfMeasures(), 1);
+  EXPECT_GT(Distance->GetLastDistance(), 0);
+}
+
+TEST_F(qorInteractor2DDistanceProfileTest, ProfileAcrossARampIsClampedToTheVolume)
+{
+  EXPECT_EQ(Distance->GetMeasureType(), qorInteractor2DDistance::DISTANCE_BETWEEN_POINTS);
+  struct Case
+  {
+    double Line[2][2];
+    double Length;
+    double Probe[2][2];
+    /** The first, middle and last sample. */
+    double Values[3];
+  };
+  const Case cases[] = {
+    // World (0, 0) to (40, 0), leaving the volume at x = 30: 41 samples up to the right face.
+    { { { 100, 100 }, { 180, 100 } }, 40, { { 0, 0 }, { 30, 0 } }, { 300, 450, 600 } },
+    // Across the ramp from right to left, beyond both faces.
+    { { { 180, 110 }, { 20, 110 } }, 80, { { 30, 5 }, { -30, 5 } }, { 600, 300, 0 } },
+    // Along a line of equal density.
+    { { { 100, 80 }, { 100, 140 } }, 30, { { 0, -10 }, { 0, 20 } }, { 300, 300, 300 } },
+  };
+  for (const Case &c : cases)
+  {
+    const int picks = Scene.View->Picks;
+    Scene.Drag(c.Line[0], c.Line[1]);
+    // Picked at the press and at the release.
+    EXPECT_EQ(Scene.View->Picks, picks + 2);
+    EXPECT_EQ(Distance->GetProbedVME(), Ramp.Get());
+    EXPECT_DOUBLE_EQ(Distance->GetPlotActor()->GetXRange()[0], 0);
+    EXPECT_DOUBLE_EQ(Distance->GetPlotActor()->GetXRange()[1], Distance->GetLastDistance());
+    // One sample per whole unit of the measured length, which rounding leaves just below or
+    // above the drawn one.
+    const int samples = static_cast<int>(Distance->GetLastDistance()) + 1;
+    EXPECT_NEAR(Distance->GetLastDistance(), c.Length, 1e-9);
+    vtkLineSource *probe = Distance->GetProbeLine();
+    EXPECT_EQ(probe->GetResolution(), samples - 1);
+    for (int end = 0; end < 2; ++end)
+    {
+      const double *p = end == 0 ? probe->GetPoint1() : probe->GetPoint2();
+      EXPECT_NEAR(p[0], c.Probe[end][0], 1e-9) << c.Length;
+      EXPECT_NEAR(p[1], c.Probe[end][1], 1e-9) << c.Length;
+      EXPECT_GE(p[2], -1);
+      EXPECT_LE(p[2], 1);
+    }
+    const std::vector<double> values = Profile();
+    ASSERT_EQ(values.size(), static_cast<size_t>(samples));
+    EXPECT_NEAR(values.front(), c.Values[0], 1e-6) << c.Length;
+    EXPECT_NEAR(values[values.size() / 2], c.Values[1], 1e-6) << c.Length;
+    EXPECT_NEAR(values.back(), c.Values[2], 1e-6) << c.Length;
+  }
+}
+
+TEST_F(qorInteractor2DDistanceProfileTest, UndoPlotsTheMeasureLeftOrNothing)
+{
+  const double a[2][2] = { { 100, 100 }, { 180, 100 } };
+  const double b[2][2] = { { 100, 80 }, { 100, 140 } };
+  Scene.Drag(a[0], a[1]);
+  Scene.Drag(b[0], b[1]);
+  ASSERT_EQ(Profile().size(), static_cast<size_t>(Distance->GetLastDistance()) + 1);
+  EXPECT_NEAR(Profile().back(), 300, 1e-6);
+
+  Distance->UndoMeasure();
+  EXPECT_NEAR(Distance->GetPlotActor()->GetXRange()[1], 40, 1e-9);
+  ASSERT_EQ(Profile().size(), static_cast<size_t>(Distance->GetLastDistance()) + 1);
+  EXPECT_NEAR(Profile().back(), 600, 1e-6);
+
+  Scene.ClearListener();
+  Distance->UndoMeasure();
+  EXPECT_EQ(Distance->GetProfile(), nullptr);
+  EXPECT_EQ(Scene.Listener.Ids(), (std::vector<int>{ 2, CAMERA_UPDATE }));
+  EXPECT_DOUBLE_EQ(Scene.Listener.Events[0].Double, 0);
+  EXPECT_TRUE(Distance->GetGenerateHistogram());
+  EXPECT_TRUE(Distance->GetHistogramDialog()->IsShown());
+}
+
+TEST_F(qorInteractor2DDistanceProfileTest, MissedPickPlotsNothing)
+{
+  Scene.View->Hit = false;
+  const double a[2][2] = { { 100, 100 }, { 180, 100 } };
+  Scene.Drag(a[0], a[1]);
+  EXPECT_EQ(Distance->GetNumberOfMeasures(), 1);
+  EXPECT_EQ(Distance->GetProbedVME(), nullptr);
+  EXPECT_EQ(Distance->GetProfile(), nullptr);
+}
+
+TEST_F(qorInteractor2DDistanceProfileTest, HistogramWindowShowsThePlotWhileSwitchedOn)
+{
+  qorGUIDialog *dialog = Distance->GetHistogramDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->GetTitle(), "Histogram");
+  EXPECT_TRUE(dialog->IsShown());
+  EXPECT_FALSE(dialog->IsModal());
+  vtkXYPlotActor *plot = Distance->GetPlotActor();
+  EXPECT_STREQ(plot->GetTitle(), "Density vs. Length (mm)");
+  EXPECT_STREQ(plot->GetXTitle(), "mm");
+  EXPECT_STREQ(plot->GetYTitle(), "Dens.");
+  EXPECT_DOUBLE_EQ(plot->GetXRange()[1], 300);
+
+  qorGUIRenderUnit *unit = Distance->GetHistogramRenderUnit();
+  ASSERT_NE(unit, nullptr);
+  vtkRenderer *renderer = unit->GetFrontRenderer();
+  EXPECT_TRUE(renderer->HasViewProp(plot));
+  EXPECT_EQ(std::vector<double>(renderer->GetBackground(), renderer->GetBackground() + 3),
+            std::vector<double>({ 1, 1, 1 }));
+  // Empty, the plot is not drawn.
+  EXPECT_FALSE(plot->GetVisibility());
+  const double a[2][2] = { { 100, 100 }, { 180, 100 } };
+  Scene.Drag(a[0], a[1]);
+  EXPECT_TRUE(plot->GetVisibility());
+  vtkRenderWindow *window = renderer->GetRenderWindow();
+  EXPECT_TRUE(qorPumpEventsUntil(
+    [unit, window]
+    {
+      unit->CameraUpdate();
+      return window->GetNeverRendered() == 0;
+    }));
+
+  // Lines mode switches the profile off and hides the window; switching on again shows it.
+  Distance->SetMeasureType(qorInteractor2DDistance::DISTANCE_BETWEEN_LINES);
+  EXPECT_FALSE(Distance->GetGenerateHistogram());
+  EXPECT_FALSE(dialog->IsShown());
+  Distance->GenerateHistogram(true);
+  EXPECT_EQ(Distance->GetHistogramDialog(), dialog);
+  EXPECT_TRUE(dialog->IsShown());
+  EXPECT_EQ(Distance->GetProfile(), nullptr);
+  EXPECT_FALSE(plot->GetVisibility());
+}
+
+TEST_F(qorInteractor2DDistanceTest, OutlivesTheWindowOfItsProfile)
+{
+  {
+    qorTestFrame frame;
+    Distance->GenerateHistogram(true);
+    ASSERT_NE(Distance->GetHistogramDialog(), nullptr);
+  }
+  // The main frame took the window with it.
+  EXPECT_EQ(Distance->GetHistogramDialog(), nullptr);
+  EXPECT_EQ(Distance->GetHistogramRenderUnit(), nullptr);
+  Distance->GenerateHistogram(false);
+  const double a[2][2] = { { 100, 100 }, { 160, 180 } };
+  MeasurePoints(a[0], a[1]);
+  EXPECT_NEAR(Distance->GetLastDistance(), 50, 1e-9);
 }

@@ -5,6 +5,7 @@
 #include "qorEvent.h"
 #include "qorEventInteraction.h"
 #include "qorEventRecorder.h"
+#include "qorInteractionTestView.h"
 #include "qorInteractor2DMeasure.h"
 #include "qorSmartPointer.h"
 #include "vtkQORTextActorMeter.h"
@@ -57,6 +58,8 @@ public:
       camera->SetParallelScale(50);
       Rwi[i]->SetRenderWindow(Window[i]);
     }
+    qorEvent select(nullptr, VIEW_SELECT, View.Get());
+    Mouse->OnEvent(&select);
   }
 
   /** Binds the interactor to the mouse and records what its listener hears. */
@@ -64,6 +67,7 @@ public:
   {
     interactor->SetDevice(Mouse);
     interactor->SetListener(&Listener);
+    interactor->AddObserver(&Up, MCH_UP);
     Listener.Action = [this, interactor](qorEventBase *)
     { Completed.push_back(interactor->IsMeasureCompleted()); };
   }
@@ -86,6 +90,12 @@ public:
   void Release(double x, double y, int view = VIEW_A, int button = 0)
   {
     Send(qorDeviceButtonsPad::GetButtonUpId(), view, x, y, button);
+  }
+  /** A key typed in the view. */
+  void Key(int key)
+  {
+    qorEvent event(nullptr, qorDeviceButtonsPadMouse::GetMouseCharEventId(), key);
+    Mouse->OnEvent(&event);
   }
   /** Press at the start, move to the end, release there. */
   void Drag(const double from[2], const double to[2], int view = VIEW_A, int button = 0)
@@ -128,6 +138,8 @@ public:
   qorSmartPointer<qorDeviceButtonsPadMouse> Mouse = qorDeviceButtonsPadMouse::New();
   qorEventRecorder Listener;
   std::vector<bool> Completed;
+  qorSmartPointer<qorInteractionTestView> View = qorInteractionTestView::New();
+  qorEventRecorder Up;
 };
 
 /** Checks a label's text and its world anchor in the view plane. */

@@ -3,6 +3,7 @@
 #include "qorAvatar3D.h"
 #include "qorDeviceButtonsPadMouse.h"
 #include "qorDeviceButtonsPadTracker.h"
+#include "qorEvent.h"
 #include "qorEventRecorder.h"
 #include "qorGUITestHelpers.h"
 #include "qorPumpEventsUntil.h"
@@ -11,6 +12,7 @@
 #include "qorVMELandmark.h"
 #include "qorVMELandmarkCloud.h"
 #include "qorVMERoot.h"
+#include "qorViewIds.h"
 #include "qorViewsTestScene.h"
 
 #include <gtest/gtest.h>

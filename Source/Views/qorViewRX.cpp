@@ -1,0 +1,239 @@
+#include "qorViewRX.h"
+
+#include "qorAttachCamera.h"
+#include "qorCheckGuiThread.h"
+#include "qorGUI.h"
+#include "qorPipe.h"
+#include "qorPipeAccess.h"
+#include "qorRWI.h"
+#include "qorSceneGraph.h"
+#include "qorSceneNode.h"
+#include "qorVME.h"
+#include "qorVMELandmark.h"
+#include "qorVMELandmarkCloud.h"
+#include "qorVMEOutput.h"
+#include "qorVMESlicer.h"
+#include "vtkQORAssembly.h"
+
+#include <vtkCellPicker.h>
+
+namespace
+{
+bool qorViewRXIsVolume(qorVME *node)
+{
+  qorVMEOutput *output = node ? node->GetOutput() : nullptr;
+  return output && output->IsATypeName("qorVMEOutputVolume");
+}
+
+/** The cutting normal across the view; false for views that look along no volume axis. */
+bool qorViewRXSliceNormal(int cameraPosition, double normal[3])
+{
+  if (cameraPosition == CAMERA_PERSPECTIVE || cameraPosition == CAMERA_OS_P)
+  {
+    return false;
+  }
+  const int axis =
+    cameraPosition == CAMERA_RX_FRONT ? 1 : (cameraPosition == CAMERA_RX_LEFT ? 0 : 2);
+  for (int i = 0; i < 3; ++i)
+  {
+    normal[i] = i == axis ? 1 : 0;
+  }
+  return true;
+}
+} // namespace
+
+qorViewRX *qorViewRX::New(const qorString &label,
+                          int cameraPosition,
+                          bool showAxes,
+                          bool showGrid,
+                          int stereo)
+{
+  auto *view = new qorViewRX(label, cameraPosition, showAxes, showGrid, stereo);
+  view->SetHeapFlag(true);
+  return view;
+}
+
+qorViewRX::qorViewRX(const qorString &label,
+                     int cameraPosition,
+                     bool showAxes,
+                     bool showGrid,
+                     int stereo)
+  : qorViewVTK(label, cameraPosition, showAxes, showGrid, stereo, false)
+{
+}
+
+qorView *qorViewRX::Copy(qorObserver *listener, bool lightCopyEnabled)
+{
+  m_LightCopyEnabled = lightCopyEnabled;
+  qorViewRX *view = New(m_Label, m_CameraPosition, m_ShowAxes, m_ShowGrid, m_StereoType);
+  view->m_Listener = listener;
+  view->m_Id = m_Id;
+  view->m_PipeMap = m_PipeMap;
+  view->m_LightCopyEnabled = lightCopyEnabled;
+  view->Create();
+  return view;
+}
+
+void qorViewRX::Create()
+{
+  qorGuiThreadCheckMacro();
+  if (m_LightCopyEnabled)
+  {
+    return;
+  }
+  CreateScene(qorRWI::THREE_LAYERS, false, 0.005);
+  m_Picker2D->InitializePickList();
+}
+
+qorGUI *qorViewRX::CreateGui()
+{
+  qorView::CreateGui();
+  if (!m_Rwi)
+  {
+    return m_Gui;
+  }
+  m_AttachCamera = std::make_unique<qorAttachCamera>(m_Gui, m_Rwi.get(), this);
+  m_Gui->AddGui(m_AttachCamera->GetGui(), 1, wxEXPAND);
+  m_Gui->Divider(0);
+  return m_Gui;
+}
+
+void qorViewRX::VmeCreatePipe(qorVME *node)
+{
+  qorSmartPointer<qorPipe> pipe = NewNodePipe(node);
+  if (!pipe)
+  {
+    return;
+  }
+  qorSceneNode *sceneNode = m_Sg->Vme2Node(node);
+  double normal[3];
+  const bool hasNormal = qorViewRXSliceNormal(m_CameraPosition, normal);
+  double bounds[6] = { 0, 0, 0, 0, 0, 0 };
+  if (m_CurrentVolume)
+  {
+    m_CurrentVolume->GetVME()->GetOutput()->GetBoundsArray(bounds);
+  }
+  const double centre[3] = { (bounds[0] + bounds[1]) / 2,
+                             (bounds[2] + bounds[3]) / 2,
+                             (bounds[4] + bounds[5]) / 2 };
+  if (pipe->IsATypeName("qorPipeVolumeProjected"))
+  {
+    qorPipeAccess::SetProjectedCameraPosition(pipe, m_CameraPosition);
+    m_CurrentVolume = sceneNode;
+    if (m_AttachCamera)
+    {
+      m_AttachCamera->SetVme(node);
+      CameraUpdate();
+    }
+  }
+  else if (pipe->IsATypeName("qorPipeSurfaceSlice") && hasNormal)
+  {
+    // Without a volume there is no centre to cut through: only the direction is set.
+    qorPipeAccess::SetSlice(pipe, m_CurrentVolume ? centre : nullptr, normal);
+  }
+  else if (pipe->IsATypeName("qorVisualPipeSlicerSlice") && hasNormal && m_CurrentVolume &&
+           (m_CameraPosition == CAMERA_RX_FRONT || m_CameraPosition == CAMERA_RX_LEFT))
+  {
+    // The two slices sit just inside the volume's faces across the view.
+    const int axis = m_CameraPosition == CAMERA_RX_FRONT ? 1 : 0;
+    double upper[3] = { centre[0], centre[1], centre[2] };
+    double lower[3] = { centre[0], centre[1], centre[2] };
+    upper[axis] = bounds[2 * axis + 1] - 0.001;
+    lower[axis] = bounds[2 * axis] + 0.001;
+    qorPipeAccess::SetSlicerSlices(pipe, upper, lower, normal);
+  }
+  pipe->Create(sceneNode);
+}
+
+void qorViewRX::VmeDeletePipe(qorVME *node)
+{
+  qorSceneNode *sceneNode = m_Sg ? m_Sg->Vme2Node(node) : nullptr;
+  if (!sceneNode)
+  {
+    return;
+  }
+  --m_NumberOfVisibleVme;
+  if (qorViewRXIsVolume(node))
+  {
+    m_CurrentVolume = nullptr;
+    if (m_AttachCamera)
+    {
+      m_AttachCamera->SetVme(nullptr);
+    }
+  }
+  sceneNode->DeletePipe();
+}
+
+int qorViewRX::GetNodeStatus(qorVME *node)
+{
+  if (!m_Sg || !node)
+  {
+    return qorSceneGraph::NODE_NON_VISIBLE;
+  }
+  if (auto *landmark = qorVMELandmark::SafeDownCast(node))
+  {
+    auto *cloud = qorVMELandmarkCloud::SafeDownCast(landmark->GetParent());
+    if (cloud && m_Sg->GetNodeStatus(cloud) == qorSceneGraph::NODE_VISIBLE_ON &&
+        cloud->IsLandmarkShown(landmark))
+    {
+      return qorSceneGraph::NODE_VISIBLE_ON;
+    }
+  }
+  if (qorSceneNode *sceneNode = m_Sg->Vme2Node(node))
+  {
+    if (qorViewRXIsVolume(node))
+    {
+      sceneNode->SetMutex(true);
+    }
+    else if (qorVMESlicer::SafeDownCast(node))
+    {
+      sceneNode->SetPipeCreatable(true);
+      sceneNode->SetMutex(true);
+    }
+  }
+  return m_Sg->GetNodeStatus(node);
+}
+
+void qorViewRX::CameraUpdate()
+{
+  if (m_CurrentVolume)
+  {
+    // Only a move of the volume counts, not a new time stamp of the same pose.
+    m_CurrentVolumePose = *m_CurrentVolume->GetVME()->GetOutput()->GetAbsMatrix();
+    m_CurrentVolumePose.SetTimeStamp(m_LastVolumePose.GetTimeStamp());
+    if (!m_CurrentVolumePose.Equals(&m_LastVolumePose))
+    {
+      m_LastVolumePose = m_CurrentVolumePose;
+      if (m_CameraPosition == CAMERA_RX_FRONT)
+      {
+        AlignCameraToVolume(1);
+      }
+      else if (m_CameraPosition == CAMERA_RX_LEFT)
+      {
+        AlignCameraToVolume(0);
+      }
+    }
+  }
+  qorViewVTK::CameraUpdate();
+}
+
+void qorViewRX::GetLutRange(double range[2])
+{
+  qorPipeAccess::GetProjectedLutRange(GetVolumePipe("qorPipeVolumeProjected"), range);
+}
+
+void qorViewRX::SetLutRange(double low, double high)
+{
+  qorPipeAccess::SetProjectedLutRange(GetVolumePipe("qorPipeVolumeProjected"), low, high);
+}
+
+void qorViewRX::AlignCameraToVolume(int kind)
+{
+  AlignCameraToNode(m_CurrentVolume ? m_CurrentVolume->GetVME() : nullptr, kind);
+}
+
+qorPipe *qorViewRX::GetVolumePipe(const char *pipeTypeName)
+{
+  qorPipe *pipe = m_CurrentVolume ? m_CurrentVolume->GetPipe() : nullptr;
+  return pipe && pipe->IsATypeName(pipeTypeName) ? pipe : nullptr;
+}

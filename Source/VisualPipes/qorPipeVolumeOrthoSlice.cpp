@@ -1,0 +1,344 @@
+#include "qorPipeVolumeOrthoSlice.h"
+
+#include "qorGUI.h"
+#include "qorOBB.h"
+#include "qorVMEOutputVolume.h"
+#include "vtkQORAssembly.h"
+#include "vtkQORVolumeOrthoSlicer.h"
+
+#include <vtkActor.h>
+#include <vtkDataSet.h>
+#include <vtkLookupTable.h>
+#include <vtkPlaneSource.h>
+#include <vtkPolyDataMapper.h>
+#include <vtkProperty.h>
+#include <vtkTexture.h>
+#include <wx/intl.h>
+
+#include <algorithm>
+
+qorPipeVolumeOrthoSlice::qorPipeVolumeOrthoSlice() = default;
+
+qorPipeVolumeOrthoSlice::~qorPipeVolumeOrthoSlice()
+{
+  for (int d = 0; d < 3; ++d)
+  {
+    DeleteSlice(d);
+  }
+}
+
+void qorPipeVolumeOrthoSlice::InitializeSliceParameters(int direction,
+                                                        const double origin[3],
+                                                        bool showVolumeBox,
+                                                        bool showBounds,
+                                                        bool interpolate)
+{
+  InitializeSliceParametersNoOrigin(direction, showVolumeBox, showBounds, interpolate);
+  if (origin)
+  {
+    std::copy_n(origin, 3, m_Origin);
+    m_SliceParametersInitialized = true;
+  }
+}
+
+void qorPipeVolumeOrthoSlice::InitializeSliceParametersNoOrigin(int direction,
+                                                                bool showVolumeBox,
+                                                                bool showBounds,
+                                                                bool interpolate)
+{
+  // An unknown direction indexes no slice: it shows Z, as views map unknown cameras.
+  m_SliceDirection = direction >= SLICE_X && direction <= SLICE_ORTHO ? direction : SLICE_Z;
+  m_ShowVolumeBox = showVolumeBox;
+  m_ShowBounds = showBounds;
+  m_Interpolation = interpolate ? 1 : 0;
+}
+
+void qorPipeVolumeOrthoSlice::Create(qorSceneNode *sceneNode)
+{
+  vtkDataSet *data = CreateVolume(sceneNode);
+  if (!data)
+  {
+    return;
+  }
+  if (m_SliceDirection == SLICE_ORTHO)
+  {
+    for (int d = 0; d < 3; ++d)
+    {
+      CreateSlice(d);
+    }
+  }
+  else
+  {
+    CreateSlice(m_SliceDirection);
+  }
+  // With all three slices shown, the ghost stands for the Z one.
+  CreateDecorations(data, m_SliceMapper[std::min<int>(m_SliceDirection, SLICE_Z)]);
+}
+
+void qorPipeVolumeOrthoSlice::CreateSlice(int direction)
+{
+  m_VolumeOutput->Update();
+  vtkDataSet *data = m_VolumeOutput->GetVTKData();
+
+  m_Slicer[direction] = vtkSmartPointer<vtkQORVolumeOrthoSlicer>::New();
+  m_Slicer[direction]->SetSclicingMode(direction);
+  m_Slicer[direction]->SetSliceOrigin(m_Origin);
+  m_Slicer[direction]->SetInputData(data);
+
+  m_Texture[direction] = vtkSmartPointer<vtkTexture>::New();
+  vtkTexture *texture = m_Texture[direction];
+  texture->RepeatOff();
+  texture->SetInterpolate(m_Interpolation);
+  texture->SetQualityTo32Bit();
+  texture->SetInputConnection(m_Slicer[direction]->GetOutputPort());
+  texture->SetLookupTable(m_ColorLUT);
+  texture->SetColorModeToMapScalars();
+
+  double b[6];
+  data->GetBounds(b);
+  const double o = m_Origin[direction];
+  m_SlicePlane[direction] = vtkSmartPointer<vtkPlaneSource>::New();
+  vtkPlaneSource *plane = m_SlicePlane[direction];
+  switch (direction)
+  {
+    case SLICE_X:
+      plane->SetOrigin(o, b[2], b[4]);
+      plane->SetPoint1(o, b[3], b[4]);
+      plane->SetPoint2(o, b[2], b[5]);
+      break;
+    case SLICE_Y:
+      plane->SetOrigin(b[0], o, b[4]);
+      plane->SetPoint1(b[1], o, b[4]);
+      plane->SetPoint2(b[0], o, b[5]);
+      break;
+    default:
+      plane->SetOrigin(b[0], b[2], o);
+      plane->SetPoint1(b[1], b[2], o);
+      plane->SetPoint2(b[0], b[3], o);
+      break;
+  }
+
+  m_SliceMapper[direction] = vtkSmartPointer<vtkPolyDataMapper>::New();
+  m_SliceMapper[direction]->SetInputConnection(plane->GetOutputPort());
+  m_SliceMapper[direction]->ScalarVisibilityOff();
+
+  m_SliceActor[direction] = vtkSmartPointer<vtkActor>::New();
+  vtkActor *actor = m_SliceActor[direction];
+  actor->SetMapper(m_SliceMapper[direction]);
+  actor->SetTexture(texture);
+  actor->GetProperty()->SetAmbient(1.0);
+  actor->GetProperty()->SetDiffuse(0.0);
+  actor->GetProperty()->SetOpacity(m_SliceOpacity);
+  m_AssemblyUsed->AddPart(actor);
+}
+
+void qorPipeVolumeOrthoSlice::DeleteSlice(int direction)
+{
+  if (m_SliceActor[direction] && m_AssemblyUsed)
+  {
+    m_AssemblyUsed->RemovePart(m_SliceActor[direction]);
+  }
+  m_Slicer[direction] = nullptr;
+  m_Texture[direction] = nullptr;
+  m_SliceMapper[direction] = nullptr;
+  m_SlicePlane[direction] = nullptr;
+  m_SliceActor[direction] = nullptr;
+}
+
+void qorPipeVolumeOrthoSlice::SetSlice(const double origin[3], const double normal[3])
+{
+  if (origin)
+  {
+    std::copy_n(origin, 3, m_Origin);
+  }
+  // A pipe showing all three slices has no single direction for a normal to choose.
+  if (normal && m_SliceDirection != SLICE_ORTHO)
+  {
+    int direction = SLICE_Z;
+    if (normal[0] == 1 && normal[1] == 0 && normal[2] == 0)
+    {
+      direction = SLICE_X;
+    }
+    else if (normal[0] == 0 && normal[1] == 1 && normal[2] == 0)
+    {
+      direction = SLICE_Y;
+    }
+    if (direction != m_SliceDirection)
+    {
+      // Before `Create` only the choice is kept: there is no volume to slice yet.
+      const bool built = m_Slicer[m_SliceDirection] != nullptr;
+      DeleteSlice(m_SliceDirection);
+      m_SliceDirection = direction;
+      if (built)
+      {
+        CreateSlice(direction);
+        SetGhostMapper(m_SliceMapper[direction]);
+      }
+    }
+  }
+  // Compared with what each slicer cuts at, not with the origin before the call: the panel's
+  // rows change the origin itself before they call.
+  for (int i = 0; i < 3; ++i)
+  {
+    if (m_Slicer[i] && (!origin || m_Slicer[i]->GetSliceOrigin()[i] != m_Origin[i]))
+    {
+      m_Slicer[i]->SetSliceOrigin(m_Origin);
+      UpdateSlicePlane(i);
+    }
+  }
+  UpdateSlicers();
+  if (m_Gui)
+  {
+    m_Gui->Update();
+  }
+}
+
+void qorPipeVolumeOrthoSlice::GetSlice(double origin[3], double normal[3])
+{
+  if (origin)
+  {
+    std::copy_n(m_Origin, 3, origin);
+  }
+  if (normal)
+  {
+    std::fill_n(normal, 3, 0.0);
+    if (m_SliceDirection != SLICE_ORTHO)
+    {
+      normal[m_SliceDirection] = 1.0;
+    }
+  }
+}
+
+void qorPipeVolumeOrthoSlice::UpdateSlicePlane(int axis)
+{
+  vtkPlaneSource *plane = m_SlicePlane[axis];
+  double p[3];
+  plane->GetOrigin(p);
+  p[axis] = m_Origin[axis];
+  plane->SetOrigin(p);
+  plane->GetPoint1(p);
+  p[axis] = m_Origin[axis];
+  plane->SetPoint1(p);
+  plane->GetPoint2(p);
+  p[axis] = m_Origin[axis];
+  plane->SetPoint2(p);
+}
+
+void qorPipeVolumeOrthoSlice::UpdateSlicers()
+{
+  for (auto &slicer : m_Slicer)
+  {
+    if (slicer)
+    {
+      slicer->Update();
+    }
+  }
+}
+
+void qorPipeVolumeOrthoSlice::SetInterpolation(int interpolation)
+{
+  m_Interpolation = interpolation;
+  for (auto &texture : m_Texture)
+  {
+    if (texture)
+    {
+      texture->SetInterpolate(interpolation);
+    }
+  }
+  RenderViews();
+}
+
+void qorPipeVolumeOrthoSlice::SetSliceOpacity(double opacity)
+{
+  m_SliceOpacity = opacity;
+  for (auto &actor : m_SliceActor)
+  {
+    if (actor)
+    {
+      actor->GetProperty()->SetOpacity(opacity);
+    }
+  }
+}
+
+void qorPipeVolumeOrthoSlice::SetTexturesLookupTable(vtkLookupTable *lut)
+{
+  for (auto &texture : m_Texture)
+  {
+    if (texture)
+    {
+      texture->SetLookupTable(lut);
+    }
+  }
+}
+
+qorGUI *qorPipeVolumeOrthoSlice::CreateGui()
+{
+  delete m_Gui;
+  m_Gui = new qorGUI(this);
+  m_Gui->ClearWhenDestroyed(m_Gui);
+  AddLutAndOpacityRows(ID_OPACITY);
+
+  double bounds[6] = { 0, 0, 0, 0, 0, 0 };
+  if (m_VolumeOutput)
+  {
+    qorOBB box;
+    m_VolumeOutput->GetVMELocalBounds(box);
+    box.GetBounds(bounds);
+  }
+  const wxString labels[3] = { _("x"), _("y"), _("z") };
+  for (int i = 0; i < 3; ++i)
+  {
+    if (m_SliceDirection == i || m_SliceDirection == SLICE_ORTHO)
+    {
+      m_Gui->FloatSlider(ID_SLICE_X + i, labels[i], &m_Origin[i], bounds[2 * i], bounds[2 * i + 1]);
+    }
+  }
+  AddInterpolationRow(ID_INTERPOLATION, &m_Interpolation);
+  return m_Gui;
+}
+
+void qorPipeVolumeOrthoSlice::OnPanelEvent(int id)
+{
+  switch (id)
+  {
+    case ID_SLICE_X:
+    case ID_SLICE_Y:
+    case ID_SLICE_Z:
+      SetSlice(m_Origin, nullptr);
+      RenderViews();
+      break;
+    case ID_OPACITY:
+      SetSliceOpacity(m_SliceOpacity);
+      RenderViews();
+      break;
+    case ID_UPDATE_SLICERS:
+      UpdateSlicers();
+      RenderViews();
+      break;
+    case ID_INTERPOLATION:
+      SetInterpolation(m_Interpolation);
+      break;
+    default:
+      break;
+  }
+}
+
+vtkQORVolumeOrthoSlicer *qorPipeVolumeOrthoSlice::GetSlicer(int direction) const
+{
+  return direction >= 0 && direction < 3 ? m_Slicer[direction].Get() : nullptr;
+}
+
+vtkTexture *qorPipeVolumeOrthoSlice::GetTexture(int direction) const
+{
+  return direction >= 0 && direction < 3 ? m_Texture[direction].Get() : nullptr;
+}
+
+vtkPlaneSource *qorPipeVolumeOrthoSlice::GetSlicePlane(int direction) const
+{
+  return direction >= 0 && direction < 3 ? m_SlicePlane[direction].Get() : nullptr;
+}
+
+vtkActor *qorPipeVolumeOrthoSlice::GetSliceActor(int direction) const
+{
+  return direction >= 0 && direction < 3 ? m_SliceActor[direction].Get() : nullptr;
+}

@@ -1,0 +1,253 @@
+#include "qorPipeVolumeSliceBase.h"
+
+#include "jyaVolumeMaterial.h"
+#include "qorAbsLogicManager.h"
+#include "qorEvent.h"
+#include "qorGUI.h"
+#include "qorIds.h"
+#include "qorLODActor.h"
+#include "qorOBB.h"
+#include "qorPipeVolumeDecorations.h"
+#include "qorVME.h"
+#include "qorVMEOutputVolume.h"
+#include "vtkQORAssembly.h"
+
+#include <vtkActor.h>
+#include <vtkDataSet.h>
+#include <vtkLookupTable.h>
+#include <vtkOutlineSource.h>
+#include <vtkPolyDataMapper.h>
+#include <vtkProperty.h>
+#include <wx/intl.h>
+
+qorPipeVolumeSliceBase::qorPipeVolumeSliceBase() = default;
+
+qorPipeVolumeSliceBase::~qorPipeVolumeSliceBase()
+{
+  if (m_Vme)
+  {
+    m_Vme->RemoveObserver(this);
+  }
+  if (m_AssemblyFront)
+  {
+    m_AssemblyFront->RemovePart(m_VolumeBoxActor);
+    m_AssemblyFront->RemovePart(m_GhostActor);
+  }
+  if (m_AssemblyUsed)
+  {
+    m_AssemblyUsed->RemovePart(m_BoundsActor);
+    m_AssemblyUsed->RemovePart(m_TickActor);
+  }
+}
+
+vtkDataSet *qorPipeVolumeSliceBase::CreateVolume(qorSceneNode *sceneNode)
+{
+  qorPipe::Create(sceneNode);
+  if (!m_Vme)
+  {
+    return nullptr;
+  }
+  m_Vme->AddObserver(this);
+  m_AssemblyUsed = m_AssemblyBack ? m_AssemblyBack : m_AssemblyFront;
+  m_VolumeOutput = qorVMEOutputVolume::SafeDownCast(m_Vme->GetOutput());
+  if (!m_VolumeOutput || !m_AssemblyUsed)
+  {
+    return nullptr;
+  }
+  m_VolumeOutput->Update();
+  vtkDataSet *data = m_VolumeOutput->GetVTKData();
+  if (!data)
+  {
+    return nullptr;
+  }
+  qorOBB box;
+  m_VolumeOutput->GetVMELocalBounds(box);
+  double bounds[6];
+  box.GetBounds(bounds);
+
+  if (jyaVolumeMaterial *material = GetMaterial())
+  {
+    if (material->m_TableRange[0] > material->m_TableRange[1])
+    {
+      data->GetScalarRange(material->m_TableRange);
+      material->UpdateProp();
+    }
+    m_ColorLUT = material->m_ColorLut;
+  }
+
+  if (!m_SliceParametersInitialized)
+  {
+    for (int i = 0; i < 3; ++i)
+    {
+      m_Origin[i] = (bounds[2 * i] + bounds[2 * i + 1]) * 0.5;
+    }
+  }
+  return data;
+}
+
+void qorPipeVolumeSliceBase::CreateDecorations(vtkDataSet *data, vtkMapper *sliceMapper)
+{
+  m_TickActor = qorPipeVolumeDecorations::MakeTicks(data);
+  m_TickActor->SetVisibility(m_ShowTicks);
+  m_AssemblyUsed->AddPart(m_TickActor);
+
+  m_VolumeBoxActor = qorPipeVolumeDecorations::MakeCorners(data);
+  m_VolumeBoxActor->SetVisibility(m_ShowVolumeBox);
+  // In the slices' own assembly the corners would lie on the slice edges: just outside.
+  const double scale = m_AssemblyUsed == m_AssemblyFront ? 1.01 : 1.0;
+  m_VolumeBoxActor->SetScale(scale, scale, scale);
+  m_AssemblyFront->AddPart(m_VolumeBoxActor);
+
+  if (m_ShowBounds)
+  {
+    m_VolumeOutput->Update();
+    qorOBB box;
+    m_VolumeOutput->GetVMELocalBounds(box);
+    double bounds[6];
+    box.GetBounds(bounds);
+    m_BoundsBox = vtkSmartPointer<vtkOutlineSource>::New();
+    m_BoundsBox->SetBounds(bounds);
+    m_BoundsMapper = vtkSmartPointer<vtkPolyDataMapper>::New();
+    m_BoundsMapper->SetInputConnection(m_BoundsBox->GetOutputPort());
+    m_BoundsActor = vtkSmartPointer<qorLODActor>::New();
+    m_BoundsActor->SetMapper(m_BoundsMapper);
+    m_AssemblyUsed->AddPart(m_BoundsActor);
+  }
+
+  // The slices sit in the back renderer: the copy lets the front one see and pick them.
+  if (m_AssemblyBack)
+  {
+    m_GhostActor = vtkSmartPointer<vtkActor>::New();
+    m_GhostActor->SetMapper(sliceMapper);
+    m_GhostActor->PickableOff();
+    vtkProperty *ghostProperty = m_GhostActor->GetProperty();
+    ghostProperty->SetOpacity(0);
+    ghostProperty->SetRepresentationToPoints();
+    ghostProperty->SetInterpolationToFlat();
+    m_AssemblyFront->AddPart(m_GhostActor);
+  }
+}
+
+void qorPipeVolumeSliceBase::SetGhostMapper(vtkMapper *sliceMapper)
+{
+  if (m_GhostActor)
+  {
+    m_GhostActor->SetMapper(sliceMapper);
+  }
+}
+
+void qorPipeVolumeSliceBase::Select(bool select)
+{
+  m_Selected = select;
+  m_ShowVolumeBox = select;
+  if (m_VolumeBoxActor)
+  {
+    m_VolumeBoxActor->SetVisibility(select);
+  }
+}
+
+void qorPipeVolumeSliceBase::SetShowTicks(bool show)
+{
+  m_ShowTicks = show;
+  if (m_TickActor)
+  {
+    m_TickActor->SetVisibility(show);
+  }
+}
+
+void qorPipeVolumeSliceBase::SetColorLookupTable(vtkLookupTable *lut)
+{
+  if (lut)
+  {
+    m_CustomColorLUT = lut;
+    SetTexturesLookupTable(lut);
+    RenderViews();
+  }
+  else
+  {
+    SetTexturesLookupTable(m_ColorLUT);
+  }
+}
+
+void qorPipeVolumeSliceBase::AddLutAndOpacityRows(int opacityId)
+{
+  m_Gui->Lut(ID_LUT, _("lut"), m_ColorLUT);
+  m_Gui->FloatSlider(opacityId, _("opacity"), &m_SliceOpacity, 0.1, 1.0);
+}
+
+void qorPipeVolumeSliceBase::AddInterpolationRow(int id, int *interpolation)
+{
+  m_Gui->Divider(0);
+  m_Gui->Bool(id,
+              qorString(_("Interpolation")),
+              interpolation,
+              true,
+              qorString(_("Enable/Disable tri-linear interpolation on slices")));
+}
+
+void qorPipeVolumeSliceBase::RenderViews()
+{
+  if (qorAbsLogicManager *logic = GetLogicManager())
+  {
+    logic->CameraUpdate();
+  }
+}
+
+jyaVolumeMaterial *qorPipeVolumeSliceBase::GetMaterial() const
+{
+  return m_VolumeOutput ? m_VolumeOutput->GetMaterial() : nullptr;
+}
+
+void qorPipeVolumeSliceBase::OnEvent(qorEventBase *event)
+{
+  if (!event)
+  {
+    return;
+  }
+  if (qorEvent *e = qorEvent::SafeDownCast(event))
+  {
+    if (e->GetId() == ID_LUT)
+    {
+      if (jyaVolumeMaterial *material = GetMaterial())
+      {
+        material->UpdateFromTables();
+      }
+      RenderViews();
+    }
+    else
+    {
+      OnPanelEvent(e->GetId());
+    }
+  }
+  else if (m_Vme && event->GetSender() == m_Vme)
+  {
+    if (event->GetId() == VME_OUTPUT_DATA_UPDATE)
+    {
+      OnDataUpdate();
+    }
+  }
+  else if (m_Listener)
+  {
+    m_Listener->OnEvent(event);
+  }
+}
+
+vtkActor *qorPipeVolumeSliceBase::GetVolumeBoxActor() const
+{
+  return m_VolumeBoxActor;
+}
+
+vtkActor *qorPipeVolumeSliceBase::GetTickActor() const
+{
+  return m_TickActor;
+}
+
+vtkActor *qorPipeVolumeSliceBase::GetGhostActor() const
+{
+  return m_GhostActor;
+}
+
+qorLODActor *qorPipeVolumeSliceBase::GetBoundsActor() const
+{
+  return m_BoundsActor;
+}
