@@ -1,5 +1,6 @@
 #include "qorBenchmark.h"
 
+#include "qorCrypt.h"
 #include "qorDataVector.h"
 #include "qorFileChooser.h"
 #include "qorFrameworkInitialize.h"
@@ -11,6 +12,8 @@
 #include <vtkImageData.h>
 #include <wx/init.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -201,6 +204,29 @@ std::string ProjectBenchmarkNote(bool zip)
   return note;
 }
 
+/**
+  The time one MD5 pass over the project's files takes (the fastest of three): the file format
+  records the sum of each data file, so a save sums what it writes and an open what it reads.
+*/
+std::string ProjectBenchmarkChecksumNote()
+{
+  double fastest = 0;
+  for (int pass = 0; pass < 3; ++pass)
+  {
+    const auto start = std::chrono::steady_clock::now();
+    for (const std::string &file : ProjectBenchmark().ReferenceFiles)
+    {
+      std::string sum;
+      qorCalculateFileChecksum(file.c_str(), sum);
+    }
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    fastest = pass == 0 ? took.count() : std::min(fastest, took.count());
+  }
+  char text[64];
+  std::snprintf(text, sizeof(text), "; one MD5 pass %.0f ms", fastest);
+  return text;
+}
+
 void AddProjectSaveRows()
 {
   qorBenchmarkRow plain;
@@ -218,7 +244,7 @@ void AddProjectSaveRows()
     RunProjectBenchmarkTool(
       { "cp", "-R", ProjectBenchmarkPath("reference"), ProjectBenchmarkPath("copy") });
   };
-  plain.Note = []() { return ProjectBenchmarkNote(false); };
+  plain.Note = []() { return ProjectBenchmarkNote(false) + ProjectBenchmarkChecksumNote(); };
   qorBenchmark::Add(plain);
 
   // The anchor does the same work with the standard tools: copy the bytes, pack, unpack.

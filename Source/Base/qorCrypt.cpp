@@ -1,21 +1,24 @@
 #include "qorCrypt.h"
 
 #include "qorConfig.h"
+#include "qorCryptChecksum.h"
 #include "qorDesktopHelpers.h"
 #include "qorLog.h"
 
-#define CRYPTOPP_ENABLE_NAMESPACE_WEAK 1
 #include <cryptopp/base64.h>
 #include <cryptopp/default.h>
 #include <cryptopp/files.h>
 #include <cryptopp/filters.h>
-#include <cryptopp/hex.h>
-#include <cryptopp/md5.h>
 
 #include <wx/config.h>
 
+#include <cerrno>
 #include <cstring>
 #include <exception>
+#include <fcntl.h>
+#include <memory>
+#include <new>
+#include <unistd.h>
 
 namespace
 {
@@ -29,21 +32,6 @@ std::string DefaultPassPhrase()
   return config->Read("DefaultPassPhrase", BuiltInPassPhrase).utf8_string();
 }
 
-bool Checksum(CryptoPP::Source &&source, std::string &out)
-{
-  std::string digest;
-  CryptoPP::Weak::MD5 md5;
-  source.Attach(new CryptoPP::HashFilter(
-    md5, new CryptoPP::HexEncoder(new CryptoPP::StringSink(digest), true)));
-  source.PumpAll();
-  if (digest.size() != 2 * CryptoPP::Weak::MD5::DIGESTSIZE)
-  {
-    return false;
-  }
-  out += digest;
-  return true;
-}
-
 const CryptoPP::byte *Bytes(const char *data)
 {
   return reinterpret_cast<const CryptoPP::byte *>(data);
@@ -52,15 +40,31 @@ const CryptoPP::byte *Bytes(const char *data)
 
 bool qorCalculateFileChecksum(const char *fileName, std::string &out)
 {
-  try
+  // Read in large blocks straight into the sum: this runs over whole volumes.
+  const std::size_t blockSize = std::size_t(1) << 20;
+  std::unique_ptr<char[]> block(new (std::nothrow) char[blockSize]);
+  const int file = block && qorIsRegularFile(fileName) ? open(fileName, O_RDONLY | O_CLOEXEC) : -1;
+  if (file >= 0)
   {
-    if (qorIsRegularFile(fileName) && Checksum(CryptoPP::FileSource(fileName, false), out))
+    qorCryptChecksum sum;
+    ssize_t n = 0;
+    while ((n = read(file, block.get(), blockSize)) != 0)
     {
+      if (n > 0)
+      {
+        sum.Update(block.get(), static_cast<std::size_t>(n));
+      }
+      else if (errno != EINTR)
+      {
+        break;
+      }
+    }
+    close(file);
+    if (n == 0)
+    {
+      out += sum.Final();
       return true;
     }
-  }
-  catch (const std::exception &)
-  {
   }
   qorLogMessage("Problem on calculating Checksum on file %s !!", fileName ? fileName : "");
   return false;
@@ -68,19 +72,15 @@ bool qorCalculateFileChecksum(const char *fileName, std::string &out)
 
 bool qorCalculateStringChecksum(const char *bytes, std::size_t length, std::string &out)
 {
-  try
+  if (!bytes && length > 0)
   {
-    if ((bytes || length == 0) &&
-        Checksum(CryptoPP::StringSource(Bytes(bytes), length, false), out))
-    {
-      return true;
-    }
+    qorLogMessage("%s", "Problem on calculating Checksum on string!!");
+    return false;
   }
-  catch (const std::exception &)
-  {
-  }
-  qorLogMessage("%s", "Problem on calculating Checksum on string!!");
-  return false;
+  qorCryptChecksum sum;
+  sum.Update(bytes, length);
+  out += sum.Final();
+  return true;
 }
 
 bool qorEncryptToFile(const char *bytes,

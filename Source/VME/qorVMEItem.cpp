@@ -168,18 +168,21 @@ int qorVMEItem::LoadData()
     return 2;
   }
   m_AsynchObserver->SetFileName(localName);
-  if (answer == 0 && m_IOMode != MEMORY && !m_Crypting && RecordsFileChecksum())
+  // A plain file says nothing of its own completeness: its recorded checksum does.
+  if (answer == 0 && m_IOMode != MEMORY && !m_Crypting && RecordsFileChecksum() &&
+      !VerifyFileChecksum(localName))
   {
-    // A plain file says nothing of its own completeness: its recorded checksum does.
-    std::string sum;
-    qorTagItem *recorded = m_TagArray->GetTag("MD5Checksum");
-    if (recorded && *recorded->GetValue(0) &&
-        (!qorCalculateFileChecksum(localName, sum) || !MatchesChecksum(sum, localName)))
-    {
-      return 1;
-    }
+    return 1;
   }
   return ReadDataFromFile(localName, answer);
+}
+
+bool qorVMEItem::VerifyFileChecksum(const char *fileName)
+{
+  std::string sum;
+  qorTagItem *recorded = m_TagArray->GetTag("MD5Checksum");
+  return !recorded || !*recorded->GetValue(0) ||
+         (qorCalculateFileChecksum(fileName, sum) && MatchesChecksum(sum, fileName));
 }
 
 bool qorVMEItem::MatchesChecksum(const std::string &sum, const char *what)

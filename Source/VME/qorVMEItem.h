@@ -177,6 +177,11 @@ protected:
     plain one's streamed into a temporary `file` of the storage, which the caller releases.
   */
   bool TakeArchiveData(const char *archive, std::string &text, qorString &file);
+  /**
+    False, with an error, when the plain file has a recorded checksum that is not that of its
+    bytes. An item that sums the file while it parses it answers true here and checks there.
+  */
+  virtual bool VerifyFileChecksum(const char *fileName);
   /** False, with an error naming `what`, when the recorded checksum differs from `sum`. */
   bool MatchesChecksum(const std::string &sum, const char *what);
   /** Whether a write is due: the target is missing, renamed or the data changed. */

@@ -4,7 +4,10 @@
 #include "qorDesktopHelpers.h"
 #include "qorLog.h"
 #include "qorStorage.h"
+#include "qorTagArray.h"
+#include "qorTagItem.h"
 #include "qorVTKDataFileCheck.h"
+#include "qorVTKLegacyWriter.h"
 
 #include <vtkCallbackCommand.h>
 #include <vtkCommand.h>
@@ -32,8 +35,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <limits>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 const char *const qorVMEItemVTK::FileHeader = "# QOR data file - qorVMEItemVTK output";
@@ -99,6 +104,27 @@ vtkSmartPointer<vtkDataWriter> NewWriter(vtkDataSet *data)
   writer->SetFileVersion(vtkDataWriter::VTK_LEGACY_READER_VERSION_4_2);
   writer->SetHeader(qorVMEItemVTK::FileHeader);
   return writer;
+}
+
+/**
+  The MD5 of the file, summed on a thread of its own while the caller goes on; empty when the
+  file cannot be read.
+*/
+std::future<std::string> qorVMEItemVTKSumFile(const std::string &file)
+{
+  auto sum = [file]()
+  {
+    std::string text;
+    return qorCalculateFileChecksum(file.c_str(), text) ? text : std::string();
+  };
+  try
+  {
+    return std::async(std::launch::async, sum);
+  }
+  catch (const std::system_error &)
+  {
+    return std::async(std::launch::deferred, sum);
+  }
 }
 } // namespace
 
@@ -177,6 +203,8 @@ void qorVMEItemVTK::ReleaseData()
 
 int qorVMEItemVTK::ParseDataFile(const char *fileName)
 {
+  const bool verify = !m_FileToVerify.IsEmpty() && m_FileToVerify == qorString(fileName);
+  m_FileToVerify = "";
   // The data is in a file (its own, or an archive entry streamed to a temporary one) or, for
   // an encrypted item, in memory as decrypted text.
   std::string text;
@@ -191,6 +219,13 @@ int qorVMEItemVTK::ParseDataFile(const char *fileName)
   }
   const bool inMemory = m_Crypting;
   const char *source = entryFile.IsEmpty() ? fileName : entryFile.GetCStr();
+  // The recorded checksum is summed beside the walk and the reader, each reading the file
+  // once; a file that fails it is refused whatever they made of it.
+  std::future<std::string> sum;
+  if (verify)
+  {
+    sum = qorVMEItemVTKSumFile(source);
+  }
   std::string problem = inMemory ? qorVTKDataFileCheck::CheckText(text.data(), text.size())
                                  : qorVTKDataFileCheck::CheckFile(source);
   // The reader takes text of at most 2 GiB.
@@ -241,6 +276,14 @@ int qorVMEItemVTK::ParseDataFile(const char *fileName)
       storage->ReleaseTmpFile(entryFile);
     }
   }
+  if (verify)
+  {
+    const std::string summed = sum.get();
+    if (summed.empty() || !MatchesChecksum(summed, fileName))
+    {
+      return 1;
+    }
+  }
   if (!problem.empty())
   {
     qorErrorMacro("Cannot read data file "
@@ -262,6 +305,11 @@ int qorVMEItemVTK::ParseDataFile(const char *fileName)
 
 bool qorVMEItemVTK::WriteDataText(std::string &text)
 {
+  if (qorVTKLegacyWriter::CanWrite(m_Data))
+  {
+    text.clear();
+    return qorVTKLegacyWriter::WriteText(m_Data, FileHeader, text);
+  }
   vtkSmartPointer<vtkDataWriter> writer = NewWriter(m_Data);
   writer->WriteToOutputStringOn();
   if (!writer->Write() || writer->GetErrorCode() != vtkErrorCode::NoError)
@@ -274,11 +322,56 @@ bool qorVMEItemVTK::WriteDataText(std::string &text)
 
 bool qorVMEItemVTK::WritePlainDataFile(const char *fileName)
 {
-  return WriteToFile(m_Data, fileName);
+  m_WrittenFile = "";
+  m_WrittenChecksum.clear();
+  std::string sum;
+  if (!WriteToFile(m_Data, fileName, &sum))
+  {
+    return false;
+  }
+  if (!sum.empty())
+  {
+    m_WrittenFile = fileName;
+    m_WrittenChecksum = sum;
+  }
+  return true;
 }
 
-bool qorVMEItemVTK::WriteToFile(vtkDataSet *data, const char *fileName)
+int qorVMEItemVTK::ComputeFileChecksum(const char *fileName)
 {
+  if (m_WrittenChecksum.empty() || !(m_WrittenFile == qorString(fileName)))
+  {
+    return qorVMEItem::ComputeFileChecksum(fileName);
+  }
+  m_Checksum = m_WrittenChecksum.c_str();
+  m_TagArray->SetTag("MD5Checksum", m_WrittenChecksum.c_str(), qorTagItem::STRING);
+  m_WrittenFile = "";
+  m_WrittenChecksum.clear();
+  return 0;
+}
+
+bool qorVMEItemVTK::VerifyFileChecksum(const char *fileName)
+{
+  qorTagItem *recorded = m_TagArray->GetTag("MD5Checksum");
+  m_FileToVerify = recorded && *recorded->GetValue(0) ? fileName : "";
+  return true;
+}
+
+bool qorVMEItemVTK::WriteToFile(vtkDataSet *data, const char *fileName, std::string *checksum)
+{
+  if (qorVTKLegacyWriter::CanWrite(data))
+  {
+    std::string sum;
+    if (!qorVTKLegacyWriter::WriteFile(data, FileHeader, fileName, sum))
+    {
+      return false;
+    }
+    if (checksum)
+    {
+      *checksum = sum;
+    }
+    return true;
+  }
   vtkSmartPointer<vtkDataWriter> writer = NewWriter(data);
   writer->SetFileName(fileName);
   return writer->Write() && writer->GetErrorCode() == vtkErrorCode::NoError;

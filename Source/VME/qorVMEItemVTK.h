@@ -3,6 +3,8 @@
 
 #include "qorVMEItem.h"
 
+#include <string>
+
 class vtkDataSet;
 class vtkDataSetWriter;
 
@@ -47,9 +49,19 @@ protected:
   /** The legacy-file text of the data set; false on a writer error. */
   bool WriteDataText(std::string &text) override;
   bool WritePlainDataFile(const char *fileName) override;
-  bool WriteToFile(vtkDataSet *data, const char *fileName);
+  /** The checksum the write of the file summed on the way, else a new sum of the file. */
+  int ComputeFileChecksum(const char *fileName) override;
+  /** Leaves the check to ParseDataFile, which sums the file while it parses it. */
+  bool VerifyFileChecksum(const char *fileName) override;
+  /** Writes the data set; `checksum`, when given, gets the MD5 of the file. */
+  bool WriteToFile(vtkDataSet *data, const char *fileName, std::string *checksum = nullptr);
 
   vtkDataSet *m_Data = nullptr;
+  /** The file the last plain write wrote, and the MD5 of what it wrote; empty when unknown. */
+  qorString m_WrittenFile;
+  std::string m_WrittenChecksum;
+  /** The file whose recorded checksum the next parse must check. */
+  qorString m_FileToVerify;
 };
 
 #endif

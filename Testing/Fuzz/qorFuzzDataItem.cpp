@@ -1,5 +1,7 @@
 // A data item reading its data file: the first byte chooses the item's data type, a scalar
-// matrix takes its declared size from the next eight bytes, the rest is the file.
+// matrix takes its declared size from the next eight bytes, the rest is the file. A data set
+// read is written again by our writer, which must give VTK's bytes, and read back through
+// its checksum.
 #include "qorFuzzHelpers.h"
 
 #include "qorDataVector.h"
@@ -10,19 +12,28 @@
 #include "qorVMEItemVTK.h"
 #include "qorVMERoot.h"
 #include "qorVMEStorage.h"
+#include "qorVTKLegacyWriter.h"
 
 #include <vtkDataSetWriter.h>
 #include <vtkDoubleArray.h>
 #include <vtkImageData.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkPolyDataWriter.h>
 #include <vtkRectilinearGrid.h>
+#include <vtkRectilinearGridWriter.h>
+#include <vtkSmartPointer.h>
 #include <vtkSphereSource.h>
 #include <vtkStructuredGrid.h>
+#include <vtkStructuredGridWriter.h>
+#include <vtkStructuredPointsWriter.h>
 #include <vtkUnstructuredGrid.h>
+#include <vtkUnstructuredGridWriter.h>
 
 #include <vnl/vnl_matrix.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace
@@ -93,6 +104,58 @@ void WriteSeeds(const std::filesystem::path &seeds)
   }
   WriteSeed(seeds / "matrix", NumberOfDataTypes - 1, "1 2 3\n4 5 6\n");
 }
+/** Writes the data set as VTK does, and reads it back through a second item. */
+void WriteAgain(vtkDataSet *data, int type, qorVMEGeneric *node)
+{
+  std::string text, sum;
+  const std::filesystem::path again = qorFuzzWork() / "doc.2.vtk";
+  if (!qorVTKLegacyWriter::WriteText(data, qorVMEItemVTK::FileHeader, text) ||
+      !qorVTKLegacyWriter::WriteFile(data, qorVMEItemVTK::FileHeader, again.c_str(), sum) ||
+      qorFuzzRead(again) != text)
+  {
+    std::abort();
+  }
+  // Only the writers of the classes themselves honour the file version.
+  vtkSmartPointer<vtkDataWriter> writer;
+  if (vtkPolyData::SafeDownCast(data))
+  {
+    writer = vtkSmartPointer<vtkPolyDataWriter>::New();
+  }
+  else if (vtkImageData::SafeDownCast(data))
+  {
+    writer = vtkSmartPointer<vtkStructuredPointsWriter>::New();
+  }
+  else if (vtkStructuredGrid::SafeDownCast(data))
+  {
+    writer = vtkSmartPointer<vtkStructuredGridWriter>::New();
+  }
+  else if (vtkRectilinearGrid::SafeDownCast(data))
+  {
+    writer = vtkSmartPointer<vtkRectilinearGridWriter>::New();
+  }
+  else
+  {
+    writer = vtkSmartPointer<vtkUnstructuredGridWriter>::New();
+  }
+  writer->SetInputData(data);
+  writer->SetFileTypeToBinary();
+  writer->SetFileVersion(vtkDataWriter::VTK_LEGACY_READER_VERSION_4_2);
+  writer->SetHeader(qorVMEItemVTK::FileHeader);
+  writer->WriteToOutputStringOn();
+  writer->Write();
+  if (writer->GetOutputStdString() != text)
+  {
+    std::abort();
+  }
+  qorVMEItemVTK *copy = qorVMEItemVTK::New();
+  copy->SetDataType(DataTypes[type]);
+  copy->GetTagArray()->SetTag("MD5Checksum", sum.c_str(), qorTagItem::STRING);
+  copy->SetListener(node->GetDataVector());
+  copy->SetURL("doc.2.vtk");
+  copy->UpdateData();
+  copy->SetListener(nullptr);
+  copy->Delete();
+}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -147,6 +210,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   item->SetURL("doc.1.vtk");
   item->UpdateData();
   item->GetBounds();
+  qorVMEItemVTK *read = qorVMEItemVTK::SafeDownCast(item);
+  vtkDataSet *dataSet = read ? read->GetData() : nullptr;
+  if (dataSet && qorVTKLegacyWriter::CanWrite(dataSet))
+  {
+    WriteAgain(dataSet, type, node);
+  }
   item->SetListener(nullptr);
   item->Delete();
   storage->Delete();

@@ -11,8 +11,10 @@
 #include "qorVMEStorage.h"
 #include "qorVMETestFixture.h"
 
+#include <vtkDataArray.h>
 #include <vtkDataSet.h>
 #include <vtkNew.h>
+#include <vtkPointData.h>
 #include <vtkPolyData.h>
 #include <vtkSphereSource.h>
 
@@ -61,6 +63,33 @@ TEST_F(qorVMEProjectTest, PerItemFileIsBinaryLegacy42WithMatchingChecksum)
   ASSERT_EQ(storage->Store(), 0);
   EXPECT_EQ(fs::last_write_time(file), old);
   storage->Delete();
+}
+
+TEST_F(qorVMEProjectTest, DataLeftToVTKsWriterIsSummedAndReadBackToo)
+{
+  // Component names are beyond the bulk writer: VTK writes the file, which is summed after.
+  qorVMEStorage *storage = NewStorage(m_URL);
+  qorVMEGeneric *node = AddNode(storage, { 0 });
+  vtkDataSet *data = ItemAt(node, 0)->GetData();
+  data->GetPointData()->GetNormals()->SetComponentName(0, "across");
+  ASSERT_EQ(storage->Store(), 0);
+  qorVMEItemVTK *item = ItemAt(node, 0);
+  const fs::path file = m_Folder / item->GetURL();
+  EXPECT_NE(ReadFileText(file).find("COMPONENT_NAMES\nacross\n"), std::string::npos);
+  std::string md5;
+  ASSERT_TRUE(qorCalculateFileChecksum(file.c_str(), md5));
+  EXPECT_STREQ(item->GetChecksum(), md5.c_str());
+  const vtkIdType points = data->GetNumberOfPoints();
+  storage->Delete();
+
+  qorVMEStorage *reopened = NewStorage(m_URL);
+  ASSERT_EQ(reopened->Restore(), 0);
+  vtkDataSet *read = ItemAt(FirstNode(reopened), 0)->GetData();
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->GetNumberOfPoints(), points);
+  ASSERT_NE(read->GetPointData()->GetNormals(), nullptr);
+  EXPECT_STREQ(read->GetPointData()->GetNormals()->GetComponentName(0), "across");
+  reopened->Delete();
 }
 
 TEST_F(qorVMEProjectTest, ReadsAreLazyAndHappenOnce)
