@@ -91,6 +91,7 @@ void ExternalDataRepack(const fs::path &from, const fs::path &to, const std::str
 
 TEST_F(qorVMEProjectTest, ExternalFileTravelsWithTheProject)
 {
+  qorMessageRecorder::Installed().Boxes.clear();
   const fs::path first = m_Folder / "first";
   fs::create_directories(first);
   qorWriteFile(first / "scan.pdf", "outside file");
