@@ -43,36 +43,7 @@
 
 const char *const qorVMEItemVTK::FileHeader = "# QOR data file - qorVMEItemVTK output";
 
-namespace
-{
-vtkSmartPointer<vtkDataReader> NewReader(const qorString &dataType)
-{
-  if (dataType == "vtkPolyData")
-  {
-    return vtkSmartPointer<vtkPolyDataReader>::New();
-  }
-  if (dataType == "vtkStructuredPoints" || dataType == "vtkImageData")
-  {
-    return vtkSmartPointer<vtkStructuredPointsReader>::New();
-  }
-  if (dataType == "vtkStructuredGrid")
-  {
-    return vtkSmartPointer<vtkStructuredGridReader>::New();
-  }
-  if (dataType == "vtkRectilinearGrid")
-  {
-    return vtkSmartPointer<vtkRectilinearGridReader>::New();
-  }
-  if (dataType == "vtkUnstructuredGrid")
-  {
-    return vtkSmartPointer<vtkUnstructuredGridReader>::New();
-  }
-  qorWarningMacro("Unknown data type, using generic VTK dataset reader");
-  return vtkSmartPointer<vtkDataSetReader>::New();
-}
-
-/** The writer of the data set's own class: only those honour the file version. */
-vtkSmartPointer<vtkDataWriter> NewWriter(vtkDataSet *data)
+vtkSmartPointer<vtkDataWriter> qorVMEItemVTK::NewLegacyWriter(vtkDataSet *data)
 {
   vtkSmartPointer<vtkDataWriter> writer;
   if (vtkPolyData::SafeDownCast(data))
@@ -102,9 +73,38 @@ vtkSmartPointer<vtkDataWriter> NewWriter(vtkDataSet *data)
   writer->SetInputData(data);
   writer->SetFileTypeToBinary();
   writer->SetFileVersion(vtkDataWriter::VTK_LEGACY_READER_VERSION_4_2);
-  writer->SetHeader(qorVMEItemVTK::FileHeader);
+  writer->SetHeader(FileHeader);
   return writer;
 }
+
+namespace
+{
+vtkSmartPointer<vtkDataReader> NewReader(const qorString &dataType)
+{
+  if (dataType == "vtkPolyData")
+  {
+    return vtkSmartPointer<vtkPolyDataReader>::New();
+  }
+  if (dataType == "vtkStructuredPoints" || dataType == "vtkImageData")
+  {
+    return vtkSmartPointer<vtkStructuredPointsReader>::New();
+  }
+  if (dataType == "vtkStructuredGrid")
+  {
+    return vtkSmartPointer<vtkStructuredGridReader>::New();
+  }
+  if (dataType == "vtkRectilinearGrid")
+  {
+    return vtkSmartPointer<vtkRectilinearGridReader>::New();
+  }
+  if (dataType == "vtkUnstructuredGrid")
+  {
+    return vtkSmartPointer<vtkUnstructuredGridReader>::New();
+  }
+  qorWarningMacro("Unknown data type, using generic VTK dataset reader");
+  return vtkSmartPointer<vtkDataSetReader>::New();
+}
+
 
 /**
   The MD5 of the file, summed on a thread of its own while the caller goes on; empty when the
@@ -310,7 +310,7 @@ bool qorVMEItemVTK::WriteDataText(std::string &text)
     text.clear();
     return qorVTKLegacyWriter::WriteText(m_Data, FileHeader, text);
   }
-  vtkSmartPointer<vtkDataWriter> writer = NewWriter(m_Data);
+  vtkSmartPointer<vtkDataWriter> writer = NewLegacyWriter(m_Data);
   writer->WriteToOutputStringOn();
   if (!writer->Write() || writer->GetErrorCode() != vtkErrorCode::NoError)
   {
@@ -372,7 +372,7 @@ bool qorVMEItemVTK::WriteToFile(vtkDataSet *data, const char *fileName, std::str
     }
     return true;
   }
-  vtkSmartPointer<vtkDataWriter> writer = NewWriter(data);
+  vtkSmartPointer<vtkDataWriter> writer = NewLegacyWriter(data);
   writer->SetFileName(fileName);
   return writer->Write() && writer->GetErrorCode() == vtkErrorCode::NoError;
 }

@@ -3,10 +3,12 @@
 
 #include "qorVMEItem.h"
 
+#include <vtkSmartPointer.h>
+
 #include <string>
 
 class vtkDataSet;
-class vtkDataSetWriter;
+class vtkDataWriter;
 
 /**
   A data item holding one VTK data set, written as a binary VTK legacy file (version 4.2),
@@ -20,6 +22,11 @@ class qorVMEItemVTK : public qorVMEItem
 public:
   /** The second line of every data file written. */
   static const char *const FileHeader;
+  /**
+    VTK's legacy writer of the data set's own class (only those honour the file version),
+    set up as the items write: binary, version 4.2, `FileHeader`.
+  */
+  static vtkSmartPointer<vtkDataWriter> NewLegacyWriter(vtkDataSet *data);
 
   ~qorVMEItemVTK() override;
 

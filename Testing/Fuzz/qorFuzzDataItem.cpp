@@ -15,21 +15,17 @@
 #include "qorVTKLegacyWriter.h"
 
 #include <vtkDataSetWriter.h>
+#include <vtkDataWriter.h>
 #include <vtkDoubleArray.h>
 #include <vtkImageData.h>
 #include <vtkNew.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
-#include <vtkPolyDataWriter.h>
 #include <vtkRectilinearGrid.h>
-#include <vtkRectilinearGridWriter.h>
 #include <vtkSmartPointer.h>
 #include <vtkSphereSource.h>
 #include <vtkStructuredGrid.h>
-#include <vtkStructuredGridWriter.h>
-#include <vtkStructuredPointsWriter.h>
 #include <vtkUnstructuredGrid.h>
-#include <vtkUnstructuredGridWriter.h>
 
 #include <vnl/vnl_matrix.h>
 
@@ -115,32 +111,7 @@ void WriteAgain(vtkDataSet *data, int type, qorVMEGeneric *node)
   {
     std::abort();
   }
-  // Only the writers of the classes themselves honour the file version.
-  vtkSmartPointer<vtkDataWriter> writer;
-  if (vtkPolyData::SafeDownCast(data))
-  {
-    writer = vtkSmartPointer<vtkPolyDataWriter>::New();
-  }
-  else if (vtkImageData::SafeDownCast(data))
-  {
-    writer = vtkSmartPointer<vtkStructuredPointsWriter>::New();
-  }
-  else if (vtkStructuredGrid::SafeDownCast(data))
-  {
-    writer = vtkSmartPointer<vtkStructuredGridWriter>::New();
-  }
-  else if (vtkRectilinearGrid::SafeDownCast(data))
-  {
-    writer = vtkSmartPointer<vtkRectilinearGridWriter>::New();
-  }
-  else
-  {
-    writer = vtkSmartPointer<vtkUnstructuredGridWriter>::New();
-  }
-  writer->SetInputData(data);
-  writer->SetFileTypeToBinary();
-  writer->SetFileVersion(vtkDataWriter::VTK_LEGACY_READER_VERSION_4_2);
-  writer->SetHeader(qorVMEItemVTK::FileHeader);
+  vtkSmartPointer<vtkDataWriter> writer = qorVMEItemVTK::NewLegacyWriter(data);
   writer->WriteToOutputStringOn();
   writer->Write();
   if (writer->GetOutputStdString() != text)

@@ -10,7 +10,7 @@
 #include <vtkCellData.h>
 #include <vtkCellType.h>
 #include <vtkCharArray.h>
-#include <vtkDataSetWriter.h>
+#include <vtkDataWriter.h>
 #include <vtkDoubleArray.h>
 #include <vtkFieldData.h>
 #include <vtkFloatArray.h>
@@ -24,24 +24,19 @@
 #include <vtkPointData.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
-#include <vtkPolyDataWriter.h>
 #include <vtkRectilinearGrid.h>
-#include <vtkRectilinearGridWriter.h>
 #include <vtkSOADataArrayTemplate.h>
 #include <vtkShortArray.h>
 #include <vtkSignedCharArray.h>
 #include <vtkSmartPointer.h>
 #include <vtkStringArray.h>
 #include <vtkStructuredGrid.h>
-#include <vtkStructuredGridWriter.h>
-#include <vtkStructuredPointsWriter.h>
 #include <vtkUnsignedCharArray.h>
 #include <vtkUnsignedIntArray.h>
 #include <vtkUnsignedLongArray.h>
 #include <vtkUnsignedLongLongArray.h>
 #include <vtkUnsignedShortArray.h>
 #include <vtkUnstructuredGrid.h>
-#include <vtkUnstructuredGridWriter.h>
 
 #include <gtest/gtest.h>
 
@@ -56,31 +51,7 @@ using qorLegacyDataSet = vtkSmartPointer<vtkDataSet>;
 /** What VTK's own writer of the data set's class writes, as the items ask it to. */
 std::string qorLegacyVTKBytes(vtkDataSet *data)
 {
-  vtkSmartPointer<vtkDataWriter> writer;
-  if (vtkPolyData::SafeDownCast(data))
-  {
-    writer = vtkSmartPointer<vtkPolyDataWriter>::New();
-  }
-  else if (vtkImageData::SafeDownCast(data))
-  {
-    writer = vtkSmartPointer<vtkStructuredPointsWriter>::New();
-  }
-  else if (vtkStructuredGrid::SafeDownCast(data))
-  {
-    writer = vtkSmartPointer<vtkStructuredGridWriter>::New();
-  }
-  else if (vtkRectilinearGrid::SafeDownCast(data))
-  {
-    writer = vtkSmartPointer<vtkRectilinearGridWriter>::New();
-  }
-  else
-  {
-    writer = vtkSmartPointer<vtkUnstructuredGridWriter>::New();
-  }
-  writer->SetInputData(data);
-  writer->SetFileTypeToBinary();
-  writer->SetFileVersion(vtkDataWriter::VTK_LEGACY_READER_VERSION_4_2);
-  writer->SetHeader(qorVMEItemVTK::FileHeader);
+  vtkSmartPointer<vtkDataWriter> writer = qorVMEItemVTK::NewLegacyWriter(data);
   writer->WriteToOutputStringOn();
   writer->Write();
   return writer->GetOutputStdString();
