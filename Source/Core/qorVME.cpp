@@ -1745,3 +1745,14 @@ int qorVME::InternalRestore(qorStorageElement *element)
   }
   return 0;
 }
+
+int qorVME::RestoreWithPose(qorStorageElement *element, qorTransform *pose)
+{
+  qorMatrix matrix;
+  if (qorVME::InternalRestore(element) != 0 || element->RestoreMatrix("Transform", &matrix) != 0)
+  {
+    return 1;
+  }
+  pose->SetMatrix(matrix);
+  return 0;
+}

@@ -26,6 +26,7 @@ class qorMatrix;
 class qorMatrixPipe;
 class qorMatrixVector;
 class qorTagArray;
+class qorTransform;
 class qorVMEIterator;
 class qorVMEOutput;
 
@@ -302,6 +303,11 @@ protected:
 
   int InternalStore(qorStorageElement *element) override;
   int InternalRestore(qorStorageElement *element) override;
+  /**
+    The base restore, then the pose stored under "Transform" into the transform; 1 when either
+    fails. For nodes that keep their pose in a transform of their own.
+  */
+  int RestoreWithPose(qorStorageElement *element, qorTransform *pose);
 
   /** The second half of `OnEvent`: panel events, requests, forwarding and link notices. */
   void OnNodeEvent(qorEventBase *event);

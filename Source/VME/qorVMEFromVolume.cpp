@@ -54,15 +54,5 @@ int qorVMEFromVolume::InternalStore(qorStorageElement *element)
 
 int qorVMEFromVolume::InternalRestore(qorStorageElement *element)
 {
-  if (qorVME::InternalRestore(element) != 0)
-  {
-    return 1;
-  }
-  qorMatrix matrix;
-  if (element->RestoreMatrix("Transform", &matrix) != 0)
-  {
-    return 1;
-  }
-  m_Transform->SetMatrix(matrix);
-  return 0;
+  return RestoreWithPose(element, m_Transform);
 }

@@ -239,16 +239,10 @@ int qorVMEMaps::InternalStore(qorStorageElement *element)
 
 int qorVMEMaps::InternalRestore(qorStorageElement *element)
 {
-  if (qorVME::InternalRestore(element) != 0)
+  if (RestoreWithPose(element, m_Transform) != 0)
   {
     return 1;
   }
-  qorMatrix matrix;
-  if (element->RestoreMatrix("Transform", &matrix) != 0)
-  {
-    return 1;
-  }
-  m_Transform->SetMatrix(matrix);
   // Documents of older versions have no mode: they map distances.
   int mode = MAP_DISTANCE;
   if (element->FindNestedElement("MapMode") && element->RestoreInteger("MapMode", mode) == 0)

@@ -604,17 +604,7 @@ int qorVMEMeter::InternalStore(qorStorageElement *element)
 
 int qorVMEMeter::InternalRestore(qorStorageElement *element)
 {
-  if (qorVME::InternalRestore(element) != 0)
-  {
-    return 1;
-  }
-  qorMatrix matrix;
-  if (element->RestoreMatrix("Transform", &matrix) != 0)
-  {
-    return 1;
-  }
-  m_Transform->SetMatrix(matrix);
-  return 0;
+  return RestoreWithPose(element, m_Transform);
 }
 
 void qorVMEMeter::Print(std::ostream &os, const int tabs) const

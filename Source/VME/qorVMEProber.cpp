@@ -280,16 +280,10 @@ int qorVMEProber::InternalStore(qorStorageElement *element)
 
 int qorVMEProber::InternalRestore(qorStorageElement *element)
 {
-  if (qorVME::InternalRestore(element) != 0)
+  if (RestoreWithPose(element, m_Transform) != 0)
   {
     return 1;
   }
-  qorMatrix matrix;
-  if (element->RestoreMatrix("Transform", &matrix) != 0)
-  {
-    return 1;
-  }
-  m_Transform->SetMatrix(matrix);
   // A prober saved in distance mode reopens in distance mode.
   ApplySettingsFromTags();
   return 0;

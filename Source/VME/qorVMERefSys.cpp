@@ -277,16 +277,10 @@ int qorVMERefSys::InternalStore(qorStorageElement *element)
 
 int qorVMERefSys::InternalRestore(qorStorageElement *element)
 {
-  if (qorVME::InternalRestore(element) != 0)
+  if (RestoreWithPose(element, m_Transform) != 0)
   {
     return 1;
   }
-  qorMatrix matrix;
-  if (element->RestoreMatrix("Transform", &matrix) != 0)
-  {
-    return 1;
-  }
-  m_Transform->SetMatrix(matrix);
   double scale = m_ScaleFactor;
   if (element->FindNestedElement("ScaleFactor"))
   {

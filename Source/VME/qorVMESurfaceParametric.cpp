@@ -472,16 +472,10 @@ int qorVMESurfaceParametric::InternalStore(qorStorageElement *element)
 
 int qorVMESurfaceParametric::InternalRestore(qorStorageElement *element)
 {
-  if (qorVME::InternalRestore(element) != 0)
+  if (RestoreWithPose(element, m_Transform) != 0)
   {
     return 1;
   }
-  qorMatrix matrix;
-  if (element->RestoreMatrix("Transform", &matrix) != 0)
-  {
-    return 1;
-  }
-  m_Transform->SetMatrix(matrix);
   // A missing key keeps the value; the element tells the log.
   element->RestoreInteger("Geometry", m_GeometryType);
   element->RestoreDouble("ShereRadius", m_SphereRadius);

@@ -1194,16 +1194,10 @@ int qorVMEWrappedMeter::InternalStore(qorStorageElement *element)
 
 int qorVMEWrappedMeter::InternalRestore(qorStorageElement *element)
 {
-  if (qorVME::InternalRestore(element) != 0)
+  if (RestoreWithPose(element, m_Transform) != 0)
   {
     return 1;
   }
-  qorMatrix matrix;
-  if (element->RestoreMatrix("Transform", &matrix) != 0)
-  {
-    return 1;
-  }
-  m_Transform->SetMatrix(matrix);
 
   // The order is outside input: its count and its list must agree before a number is read.
   // Without a count there is no order.
