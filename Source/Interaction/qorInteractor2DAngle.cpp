@@ -105,14 +105,8 @@ void qorInteractor2DAngle::TrackMeasurePoint(double x, double y)
   switch (counter)
   {
     case 0:
-      m_MeasureEnded = false;
-      AppendLabel();
+      BeginMeasureAt(p);
       m_Angle = 0;
-      m_Renderer->RemoveActor2D(m_Line2.Actor);
-      m_Line1.Source->SetPoint1(p);
-      m_Line1.Source->SetPoint2(p);
-      m_Line1.Source->Update();
-      m_Renderer->AddActor2D(m_Line1.Actor);
       counter = 1;
       break;
     case 1:

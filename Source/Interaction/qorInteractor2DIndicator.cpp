@@ -96,13 +96,7 @@ void qorInteractor2DIndicator::TrackMeasurePoint(double x, double y)
   switch (counter)
   {
     case 0:
-      m_MeasureEnded = false;
-      AppendLabel();
-      m_Renderer->RemoveActor2D(m_Line2.Actor);
-      m_Line1.Source->SetPoint1(p);
-      m_Line1.Source->SetPoint2(p);
-      m_Line1.Source->Update();
-      m_Renderer->AddActor2D(m_Line1.Actor);
+      BeginMeasureAt(p);
       counter = 1;
       PlaceIndicatorLabel(p, true);
       break;

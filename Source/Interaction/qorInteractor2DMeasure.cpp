@@ -165,11 +165,16 @@ qorString qorInteractor2DMeasure::FormatValue(const char *format, double value)
   return qorString(text);
 }
 
-vtkQORTextActorMeter *qorInteractor2DMeasure::AppendLabel()
+void qorInteractor2DMeasure::BeginMeasureAt(const double point[3])
 {
+  m_MeasureEnded = false;
   m_Labels.push_back(vtkQORTextActorMeter::New());
   m_LabelRenderer = nullptr;
-  return m_Labels.back();
+  m_Renderer->RemoveActor2D(m_Line2.Actor);
+  m_Line1.Source->SetPoint1(point);
+  m_Line1.Source->SetPoint2(point);
+  m_Line1.Source->Update();
+  m_Renderer->AddActor2D(m_Line1.Actor);
 }
 
 void qorInteractor2DMeasure::PlaceLastLabel(const char *text, const double anchor[3])

@@ -135,8 +135,11 @@ protected:
   /** The value formatted with the translated format. */
   static qorString FormatValue(const char *format, double value);
 
-  /** Appends a new, empty label for the measure that starts. */
-  vtkQORTextActorMeter *AppendLabel();
+  /**
+    Starts a measure at the world point in the current renderer: a new, empty label, the
+    first working line collapsed onto the point and shown, the second one hidden.
+  */
+  void BeginMeasureAt(const double point[3]);
   /** Sets the last label's text and anchor and adds it to the current renderer. */
   void PlaceLastLabel(const char *text, const double anchor[3]);
   /** Drops the label of a measure that was abandoned, so labels stay at their measure's index. */
