@@ -694,9 +694,18 @@ bool qorVMEWrappedMeter::PrepareWrap(WrapScene &scene)
   }
   scene.Locator = vtkSmartPointer<vtkOBBTree>::New();
   scene.Locator->SetDataSet(scene.Surface);
-  if (scene.Surface->GetNumberOfCells() > 0)
+  if (scene.Surface->GetNumberOfCells() == 0)
   {
-    scene.Locator->BuildLocator();
+    BuildStraightPath(scene.S, scene.E);
+    return false;
+  }
+  scene.Locator->BuildLocator();
+  // Only a line between two ends outside the surface, not through its centre, wraps.
+  if (scene.Locator->InsideOrOutside(scene.S) <= 0 ||
+      scene.Locator->InsideOrOutside(scene.E) <= 0 || scene.Collinear)
+  {
+    BuildStraightPath(scene.S, scene.E);
+    return false;
   }
   return true;
 }
@@ -778,14 +787,6 @@ void qorVMEWrappedMeter::InternalUpdateAutomated()
     return;
   }
   vtkOBBTree *locator = scene.Locator;
-  const bool outside = scene.Surface->GetNumberOfCells() > 0 &&
-                       locator->InsideOrOutside(scene.S) > 0 &&
-                       locator->InsideOrOutside(scene.E) > 0;
-  if (!outside || scene.Collinear)
-  {
-    BuildStraightPath(scene.S, scene.E);
-    return;
-  }
   const int crossings = qorWrappedMeterCrossings(locator, scene.S, scene.E);
   double t = 0;
   double x[3];
@@ -890,14 +891,6 @@ void qorVMEWrappedMeter::InternalUpdateQTBAutomated()
     return;
   }
   vtkOBBTree *locator = scene.Locator;
-  const bool outside = scene.Surface->GetNumberOfCells() > 0 &&
-                       locator->InsideOrOutside(scene.S) > 0 &&
-                       locator->InsideOrOutside(scene.E) > 0;
-  if (!outside || scene.Collinear)
-  {
-    BuildStraightPath(scene.S, scene.E);
-    return;
-  }
   const int crossings = qorWrappedMeterCrossings(locator, scene.S, scene.E);
   // The y component of the direction from the line S E towards the centre.
   double es[3], ws[3], across[3], towards[3];

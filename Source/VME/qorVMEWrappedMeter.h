@@ -240,7 +240,11 @@ protected:
 private:
   /** The ends, the centre and the surface of an automated update, in the meter's frame. */
   struct WrapScene;
-  /** Takes the links and positions and builds the locator; false when a link is missing. */
+  /**
+    Takes the links and positions and builds the locator. False when a link is missing, and
+    when the line cannot wrap (an end inside the surface, no surface, or the ends in line with
+    the centre): the straight path is then laid.
+  */
   bool PrepareWrap(WrapScene &scene);
   /** The path along the tangent points T1 and T2; `chooseSide` lets the arc flip sides. */
   void BuildWrappedPath(const WrapScene &scene,
