@@ -11,6 +11,6 @@ cmake --build "$build_dir" -j"$(nproc)" --target qorBenchmarks
 run=("$build_dir/Benchmarks/qorBenchmarks" --tsv "$build_dir/benchmarks.tsv" "$@")
 # Rows that draw need a display; without one, a private X server serves them.
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}"
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "${run[@]}"
 fi
 exec "${run[@]}"

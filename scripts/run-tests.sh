@@ -17,7 +17,8 @@ trap cleanup EXIT
 mkdir -p "$sandbox/home" "$sandbox/config"
 
 # The server picks a free display number itself, so runs side by side never share one.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$sandbox/display" 2>"$sandbox/xvfb.log" &
+# Without -noreset it resets whenever its last client leaves and drops connections made meanwhile.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$sandbox/display" 2>"$sandbox/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 1 100); do
   [ -s "$sandbox/display" ] && break
