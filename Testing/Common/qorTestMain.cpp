@@ -22,8 +22,9 @@ public:
 };
 
 /**
-  The X server now and then drops a connection while many test processes start at once.
-  Open the toolkit's display with a few retries before the GUI library asks for it once.
+  An X server started without -noreset (xvfb-run's default) drops the connections made while it
+  resets after its last client left. Open the toolkit's display with a few retries before the GUI
+  library asks for it once.
 */
 void OpenDisplay(int &argc, char **&argv)
 {
