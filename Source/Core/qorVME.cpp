@@ -1257,6 +1257,15 @@ bool qorVME::Update()
 // ---------------------------------------------------------------------------------------
 // Events
 
+qorVME *qorVME::AskForNode(const qorString &title, bool (*accept)(qorVME *))
+{
+  qorString text = title;
+  qorEvent choose(this, VME_CHOOSE, &text);
+  choose.SetAcceptFunction(accept);
+  ForwardUpEvent(choose);
+  return choose.GetVme();
+}
+
 void qorVME::ForwardUpEvent(qorEventBase *event)
 {
   if (!event)

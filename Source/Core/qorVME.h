@@ -270,6 +270,11 @@ public:
   void ForwardDownEvent(qorEventBase *event);
   void ForwardDownEvent(qorEventBase &event) { ForwardDownEvent(&event); }
   void SendEventDown(qorEventBase *event) { ForwardDownEvent(event); }
+  /**
+    Asks up the tree (VME_CHOOSE) for a node under `title`, offering those `accept` takes
+    (any node without one); null when none was chosen.
+  */
+  qorVME *AskForNode(const qorString &title, bool (*accept)(qorVME *) = nullptr);
   /** The id that data items send when their data changed. */
   static int GetItemDataModifiedId();
   ///@}

@@ -523,18 +523,6 @@ qorGUI *qorVMEMeter::CreateGui()
   return m_Gui;
 }
 
-qorVME *qorVMEMeter::ChooseNode(qorEvent *event, bool (*accept)(qorVME *))
-{
-  qorString title = _("Choose meter vme link");
-  event->SetId(VME_CHOOSE);
-  event->SetString(&title);
-  event->SetAcceptFunction(accept);
-  event->SetVme(nullptr);
-  ForwardUpEvent(event);
-  event->SetString(nullptr);
-  return event->GetVme();
-}
-
 void qorVMEMeter::OnEvent(qorEventBase *event)
 {
   qorEvent *e = qorEvent::SafeDownCast(event);
@@ -550,7 +538,7 @@ void qorVMEMeter::OnEvent(qorEventBase *event)
     case ID_START_METER_LINK:
     case ID_END1_METER_LINK:
     case ID_END2_METER_LINK:
-      if (qorVME *chosen = ChooseNode(e, &qorVMEMeter::AcceptAnyNode))
+      if (qorVME *chosen = AskForNode(_("Choose meter vme link"), &qorVMEMeter::AcceptAnyNode))
       {
         const int link = id - ID_START_METER_LINK;
         SetMeterLink(qorMeterLinkNames[link], chosen);
@@ -560,7 +548,7 @@ void qorVMEMeter::OnEvent(qorEventBase *event)
       }
       break;
     case ID_PLOTTED_VME_LINK:
-      if (qorVME *chosen = ChooseNode(e, &qorVMEMeter::AcceptGrayVolume))
+      if (qorVME *chosen = AskForNode(_("Choose meter vme link"), &qorVMEMeter::AcceptGrayVolume))
       {
         SetMeterLink("PlottedVME", chosen);
         m_ProbedVolume = qorVMEVolumeGray::SafeDownCast(chosen);

@@ -175,8 +175,6 @@ private:
   bool Measure(int mode, int measureType, double initMeasure);
   /** Joins the two segments into the drawn polyline. */
   void RebuildLines();
-  /** Asks up the tree for a node that `accept` admits; null when none was chosen. */
-  qorVME *ChooseNode(qorEvent *event, bool (*accept)(qorVME *));
   /** Makes the hidden profile window with the plot on white. */
   void CreateHistogramDialog();
 

@@ -282,13 +282,7 @@ void qorVMEPolylineSpline::OnEvent(qorEventBase *event)
   }
   if (event->GetId() == ID_POLYLINE_LINK)
   {
-    qorString title = _("Choose vme");
-    e->SetId(VME_CHOOSE);
-    e->SetString(&title);
-    e->SetAcceptFunction(&qorVMEPolylineSpline::PolylineAccept);
-    ForwardUpEvent(e);
-    e->SetString(nullptr);
-    qorVME *chosen = e->GetVme();
+    qorVME *chosen = AskForNode(_("Choose vme"), &qorVMEPolylineSpline::PolylineAccept);
     if (!chosen)
     {
       return;

@@ -315,14 +315,9 @@ void qorVMEProber::OnEvent(qorEventBase *event)
   if (fromPanel && (event->GetId() == ID_VOLUME_LINK || event->GetId() == ID_SURFACE_LINK))
   {
     const bool volume = event->GetId() == ID_VOLUME_LINK;
-    qorString title = volume ? _("Choose volume vme") : _("Choose surface vme");
-    e->SetId(VME_CHOOSE);
-    e->SetString(&title);
     // The "Volume" button offers what the nodes made from a volume accept.
-    e->SetAcceptFunction(volume ? &qorVMEFromVolume::VolumeAccept : &qorVMEProber::SurfaceAccept);
-    ForwardUpEvent(e);
-    e->SetString(nullptr);
-    qorVME *chosen = e->GetVme();
+    qorVME *chosen = volume ? AskForNode(_("Choose volume vme"), &qorVMEFromVolume::VolumeAccept)
+                            : AskForNode(_("Choose surface vme"), &qorVMEProber::SurfaceAccept);
     if (!chosen)
     {
       return;

@@ -347,13 +347,7 @@ void qorVMERefSys::OnEvent(qorEventBase *event)
   }
   else if (id == ID_ORIGIN || id == ID_POINT1 || id == ID_POINT2)
   {
-    qorString title = _("Choose vme");
-    e->SetId(VME_CHOOSE);
-    e->SetString(&title);
-    e->SetAcceptFunction(&qorVMERefSys::LandmarkAccept);
-    ForwardUpEvent(e);
-    e->SetString(nullptr);
-    qorVME *chosen = e->GetVme();
+    qorVME *chosen = AskForNode(_("Choose vme"), &qorVMERefSys::LandmarkAccept);
     if (!chosen)
     {
       return;

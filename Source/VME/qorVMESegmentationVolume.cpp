@@ -184,11 +184,7 @@ void qorVMESegmentationVolume::OnEvent(qorEventBase *event)
     qorVME::OnEvent(event);
     return;
   }
-  qorString title(_("Choose volume vme"));
-  qorEvent choose(this, VME_CHOOSE, &title);
-  choose.SetAcceptFunction(&VolumeAccept);
-  ForwardUpEvent(&choose);
-  qorVME *chosen = choose.GetVme();
+  qorVME *chosen = AskForNode(_("Choose volume vme"), &VolumeAccept);
   // The label names a volume only once it is linked.
   if (chosen && SetVolumeLink(chosen) == 0)
   {

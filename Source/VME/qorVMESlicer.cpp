@@ -255,12 +255,7 @@ void qorVMESlicer::OnEvent(qorEventBase *event)
     qorVME::OnEvent(event);
     return;
   }
-  qorString title = _("Choose volume vme");
-  e->SetId(VME_CHOOSE);
-  e->SetString(&title);
-  e->SetAcceptFunction(&VolumeAccept);
-  ForwardUpEvent(e);
-  if (qorVME *chosen = e->GetVme())
+  if (qorVME *chosen = AskForNode(_("Choose volume vme"), &VolumeAccept))
   {
     SetSlicedVME(chosen);
     m_SlicedName = chosen->GetName();
@@ -269,7 +264,6 @@ void qorVMESlicer::OnEvent(qorEventBase *event)
     e->SetArg(0);
     ForwardUpEvent(e);
   }
-  e->SetString(nullptr);
 }
 
 void qorVMESlicer::Print(std::ostream &os, const int tabs) const

@@ -316,10 +316,7 @@ qorVME *qorVMEStent::ChooseNode(const char *title,
                                 const char *value,
                                 const char *log)
 {
-  qorString text(wxGetTranslation(wxString::FromUTF8(title)));
-  qorEvent choose(this, VME_CHOOSE, &text);
-  ForwardUpEvent(&choose);
-  qorVME *chosen = choose.GetVme();
+  qorVME *chosen = AskForNode(qorString(wxGetTranslation(wxString::FromUTF8(title))));
   if (!chosen || chosen == this)
   {
     return nullptr;

@@ -993,18 +993,6 @@ qorGUI *qorVMEWrappedMeter::CreateGui()
   return m_Gui;
 }
 
-qorVME *qorVMEWrappedMeter::ChooseNode(qorEvent *event, const char *title, bool (*accept)(qorVME *))
-{
-  qorString text = title;
-  event->SetId(VME_CHOOSE);
-  event->SetString(&text);
-  event->SetAcceptFunction(accept);
-  event->SetVme(nullptr);
-  ForwardUpEvent(event);
-  event->SetString(nullptr);
-  return event->GetVme();
-}
-
 void qorVMEWrappedMeter::TakeListOrder()
 {
   m_MiddlePointNames.clear();
@@ -1061,8 +1049,7 @@ void qorVMEWrappedMeter::OnEvent(qorEventBase *event)
     case ID_WRAPPED_METER_LINK:
     {
       const bool wrapped = id == ID_WRAPPED_METER_LINK;
-      qorVME *chosen = ChooseNode(
-        e, _("Choose meter vme link").utf8_str(), wrapped ? &AcceptWrappedVME : &AcceptLinkedVME);
+      qorVME *chosen = AskForNode(_("Choose meter vme link"), wrapped ? &AcceptWrappedVME : &AcceptLinkedVME);
       if (chosen)
       {
         const int link = id - ID_START_METER_LINK;
@@ -1093,7 +1080,7 @@ void qorVMEWrappedMeter::OnEvent(qorEventBase *event)
     }
     case ID_ADD_POINT:
     {
-      qorVME *chosen = ChooseNode(e, _("Choose a vme").utf8_str(), &AcceptLinkedVME);
+      qorVME *chosen = AskForNode(_("Choose a vme"), &AcceptLinkedVME);
       if (!chosen)
       {
         break;

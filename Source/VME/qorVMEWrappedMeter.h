@@ -251,8 +251,6 @@ private:
                         const double t1[3],
                         const double t2[3],
                         bool chooseSide);
-  /** Asks up the tree for a node the test accepts; null when none was chosen. */
-  qorVME *ChooseNode(qorEvent *event, const char *title, bool (*accept)(qorVME *));
   /** Takes the list box's items, in order, as the middle points' names. */
   void TakeListOrder();
   /** Selects the middle point in the list, so that refreshing the panel keeps it. */
