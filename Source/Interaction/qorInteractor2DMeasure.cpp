@@ -37,11 +37,7 @@ qorInteractor2DMeasure::qorInteractor2DMeasure()
 
 qorInteractor2DMeasure::~qorInteractor2DMeasure()
 {
-  if (m_Renderer && m_Mouse && m_Mouse->GetRenderer())
-  {
-    RemoveWorkingActors(m_Renderer);
-    RenderWindowOf(m_Renderer);
-  }
+  RemoveMeter();
   DropPendingLabel();
   while (RemoveLastMeasure())
   {
