@@ -605,6 +605,18 @@ bool qorGUIDialogTransferFunction2D::IsWidgetSelected() const
          m_CurrentWidget < m_TransferFunction->GetNumberOfWidgets();
 }
 
+void qorGUIDialogTransferFunction2D::ShowWidgetRanges()
+{
+  // The sliders' handles are low, centre, high; the ranges hold low, high, centre.
+  for (int axis = 0; axis < 2; ++axis)
+  {
+    qorGUIRangeSlider *slider = axis == 0 ? m_ValueSlider : m_GradientSlider;
+    slider->SetValue(0, m_Widget.range[axis][0]);
+    slider->SetValue(1, m_Widget.range[axis][2]);
+    slider->SetValue(2, m_Widget.range[axis][1]);
+  }
+}
+
 bool qorGUIDialogTransferFunction2D::IsPageShown(int page) const
 {
   return m_Notebook && m_Notebook->GetSelection() == page;
@@ -905,13 +917,7 @@ void qorGUIDialogTransferFunction2D::UpdateControls()
                         static_cast<unsigned char>(m_Widget.color[1] * 255.0),
                         static_cast<unsigned char>(m_Widget.color[2] * 255.0));
     TransferDataToWindow();
-    for (int axis = 0; axis < 2; ++axis)
-    {
-      qorGUIRangeSlider *slider = axis == 0 ? m_ValueSlider : m_GradientSlider;
-      slider->SetValue(0, m_Widget.range[axis][0]);
-      slider->SetValue(1, m_Widget.range[axis][2]);
-      slider->SetValue(2, m_Widget.range[axis][1]);
-    }
+    ShowWidgetRanges();
     if (auto *choice = wxDynamicCast(FindWindow(MINID + ID_INTERPOLATION), wxChoice))
     {
       choice->SetSelection(m_Widget.ginterpolation);
@@ -1019,13 +1025,7 @@ void qorGUIDialogTransferFunction2D::InitRanges()
   m_ValueSlider->SetRange(widened[0], widened[1]);
   TransferFunctionDialogWiden(m_GradientRange, 0.05, widened);
   m_GradientSlider->SetRange(widened[0], widened[1]);
-  for (int axis = 0; axis < 2; ++axis)
-  {
-    qorGUIRangeSlider *slider = axis == 0 ? m_ValueSlider : m_GradientSlider;
-    slider->SetValue(0, m_Widget.range[axis][0]);
-    slider->SetValue(1, m_Widget.range[axis][2]);
-    slider->SetValue(2, m_Widget.range[axis][1]);
-  }
+  ShowWidgetRanges();
   TransferFunctionDialogWiden(m_DataRange, 0.05, widened);
   m_WindowLevelSlider->SetRange(widened[0], widened[1]);
   m_WindowLevelSlider->SetValue(0, m_Level - m_Window / 2.0);

@@ -155,6 +155,8 @@ protected:
   /** Renders a window when it can draw. */
   static void RenderWindow(qorRWIBase *rwi);
   bool IsWidgetSelected() const;
+  /** The edited widget's value and gradient ranges onto their sliders' low, centre and high. */
+  void ShowWidgetRanges();
   /** Whether the notebook shows the page (0: "XY", 1: "3D"). */
   bool IsPageShown(int page) const;
 

@@ -84,7 +84,6 @@ qorView *qorViewCompound::Copy(qorObserver *listener, bool lightCopyEnabled)
     // The copies only serve as templates: they need no windows of their own.
     view->m_PluggedChildViews.emplace_back(pluggedTemplate->Copy(view, true));
   }
-  view->m_NumOfPluggedChildren = m_NumOfPluggedChildren;
   view->m_LightCopyEnabled = lightCopyEnabled;
   view->Create();
   return view;
@@ -123,7 +122,6 @@ void qorViewCompound::Create()
       addSubView(m_PluggedChildViews.back());
     }
   }
-  m_NumOfChildView = static_cast<int>(m_SubViews.size());
   OnSubViewsCreated();
 }
 
@@ -310,7 +308,7 @@ qorGUI *qorViewCompound::CreateGui()
                  "default child",
                  &m_DefaultSubView,
                  0,
-                 std::max(m_NumOfChildView - 1, 0),
+                 std::max(GetNumberOfSubViews() - 1, 0),
                  "set the default child view");
   const wxString layouts[] = { _("default"), _("layout 1"), _("layout 2"), _("custom") };
   m_Gui->Combo(ID_LAYOUT_CHOOSER, "layout", &m_LayoutConfiguration, 4, layouts);
@@ -324,7 +322,6 @@ void qorViewCompound::PlugChildView(qorView *view)
     return;
   }
   m_PluggedChildViews.emplace_back(view);
-  m_NumOfPluggedChildren = static_cast<int>(m_PluggedChildViews.size());
 }
 
 void qorViewCompound::OnLayout()

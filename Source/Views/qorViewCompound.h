@@ -138,8 +138,6 @@ protected:
 
   int m_ViewRowNum;
   int m_ViewColNum;
-  int m_NumOfPluggedChildren = 0;
-  int m_NumOfChildView = 0;
   int m_LayoutConfiguration = LAYOUT_DEFAULT;
   int m_DefaultSubView = 0;
   int m_MaximizedSubView = -1;

@@ -17,6 +17,12 @@
 
 namespace
 {
+/** The volume axis a radiograph looks along: y from the front, x from the left; else -1. */
+int qorViewRXAxis(int cameraPosition)
+{
+  return cameraPosition == CAMERA_RX_FRONT ? 1 : (cameraPosition == CAMERA_RX_LEFT ? 0 : -1);
+}
+
 /** The cutting normal across the view; false for views that look along no volume axis. */
 bool qorViewRXSliceNormal(int cameraPosition, double normal[3])
 {
@@ -24,8 +30,8 @@ bool qorViewRXSliceNormal(int cameraPosition, double normal[3])
   {
     return false;
   }
-  const int axis =
-    cameraPosition == CAMERA_RX_FRONT ? 1 : (cameraPosition == CAMERA_RX_LEFT ? 0 : 2);
+  const int along = qorViewRXAxis(cameraPosition);
+  const int axis = along < 0 ? 2 : along;
   for (int i = 0; i < 3; ++i)
   {
     normal[i] = i == axis ? 1 : 0;
@@ -95,6 +101,7 @@ void qorViewRX::VmeCreatePipe(qorVME *node)
   qorSceneNode *sceneNode = m_Sg->Vme2Node(node);
   double normal[3];
   const bool hasNormal = qorViewRXSliceNormal(m_CameraPosition, normal);
+  const int axis = qorViewRXAxis(m_CameraPosition);
   double bounds[6] = { 0, 0, 0, 0, 0, 0 };
   if (m_CurrentVolume)
   {
@@ -118,11 +125,9 @@ void qorViewRX::VmeCreatePipe(qorVME *node)
     // Without a volume there is no centre to cut through: only the direction is set.
     qorPipeAccess::SetSlice(pipe, m_CurrentVolume ? centre : nullptr, normal);
   }
-  else if (pipe->IsATypeName("qorVisualPipeSlicerSlice") && hasNormal && m_CurrentVolume &&
-           (m_CameraPosition == CAMERA_RX_FRONT || m_CameraPosition == CAMERA_RX_LEFT))
+  else if (pipe->IsATypeName("qorVisualPipeSlicerSlice") && m_CurrentVolume && axis >= 0)
   {
     // The two slices sit just inside the volume's faces across the view.
-    const int axis = m_CameraPosition == CAMERA_RX_FRONT ? 1 : 0;
     double upper[3] = { centre[0], centre[1], centre[2] };
     double lower[3] = { centre[0], centre[1], centre[2] };
     upper[axis] = bounds[2 * axis + 1] - 0.001;
@@ -172,16 +177,11 @@ int qorViewRX::GetNodeStatus(qorVME *node)
 
 void qorViewRX::CameraUpdate()
 {
-  if (m_CurrentVolume && VolumeMoved(m_CurrentVolume, m_CurrentVolumePose, m_LastVolumePose))
+  const int axis = qorViewRXAxis(m_CameraPosition);
+  if (m_CurrentVolume && VolumeMoved(m_CurrentVolume, m_CurrentVolumePose, m_LastVolumePose) &&
+      axis >= 0)
   {
-    if (m_CameraPosition == CAMERA_RX_FRONT)
-    {
-      AlignCameraToVolume(1);
-    }
-    else if (m_CameraPosition == CAMERA_RX_LEFT)
-    {
-      AlignCameraToVolume(0);
-    }
+    AlignCameraToVolume(axis);
   }
   qorViewVTK::CameraUpdate();
 }

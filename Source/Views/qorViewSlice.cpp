@@ -43,6 +43,22 @@ void qorViewSliceRemove(std::vector<qorSceneNode *> &list, qorSceneNode *sceneNo
 {
   list.erase(std::remove(list.begin(), list.end(), sceneNode), list.end());
 }
+
+/** The volume axis a view of the position looks along: x 0, y 1, z 2; `other` for the rest. */
+int qorViewSliceAxis(int cameraPosition, int other)
+{
+  switch (cameraPosition)
+  {
+    case CAMERA_OS_X:
+      return 0;
+    case CAMERA_OS_Y:
+      return 1;
+    case CAMERA_OS_Z:
+      return 2;
+    default:
+      return other;
+  }
+}
 } // namespace
 
 qorViewSlice *qorViewSlice::New(const qorString &label,
@@ -165,19 +181,9 @@ void qorViewSlice::VmeCreatePipe(qorVME *node)
     const double *origin = m_SliceInitialized ? m_Origin : nullptr;
     if (ortho)
     {
-      int direction = 2;
-      if (m_CameraPosition == CAMERA_OS_X)
-      {
-        direction = 0;
-      }
-      else if (m_CameraPosition == CAMERA_OS_Y)
-      {
-        direction = 1;
-      }
-      else if (m_CameraPosition == CAMERA_OS_P)
-      {
-        direction = 3;
-      }
+      // The perspective position shows all three planes; one along no axis cuts across z.
+      const int direction =
+        m_CameraPosition == CAMERA_OS_P ? 3 : qorViewSliceAxis(m_CameraPosition, 2);
       qorPipeAccess::InitializeOrthoSlice(pipe, direction, origin, m_Initialized);
     }
     else
@@ -306,19 +312,7 @@ void qorViewSlice::CameraUpdate()
 
 void qorViewSlice::CameraUpdateFromPosition()
 {
-  int kind = -1;
-  if (m_CameraPosition == CAMERA_CT || m_CameraPosition == CAMERA_OS_Z)
-  {
-    kind = 2;
-  }
-  else if (m_CameraPosition == CAMERA_OS_X)
-  {
-    kind = 0;
-  }
-  else if (m_CameraPosition == CAMERA_OS_Y)
-  {
-    kind = 1;
-  }
+  const int kind = m_CameraPosition == CAMERA_CT ? 2 : qorViewSliceAxis(m_CameraPosition, -1);
   if (kind >= 0 && m_CurrentVolume)
   {
     AlignCameraToVolume(kind);
@@ -374,19 +368,7 @@ void qorViewSlice::SetSlice(const double origin[3], const double normal[3])
 
 void qorViewSlice::UpdateText(bool show)
 {
-  int axis = -1;
-  if (m_CameraPosition == CAMERA_OS_X)
-  {
-    axis = 0;
-  }
-  else if (m_CameraPosition == CAMERA_OS_Y)
-  {
-    axis = 1;
-  }
-  else if (m_CameraPosition == CAMERA_OS_Z)
-  {
-    axis = 2;
-  }
+  const int axis = qorViewSliceAxis(m_CameraPosition, -1);
   m_Text = "";
   if (show && axis >= 0)
   {
@@ -411,27 +393,17 @@ void qorViewSlice::InitializeSlice(const double origin[3], const double normal[3
   {
     std::copy(normal, normal + 3, m_Normal);
   }
+  else if (m_CameraPosition == CAMERA_OBLIQUE_PERSPECTIVE && m_Rwi)
+  {
+    m_Rwi->GetCamera()->GetViewPlaneNormal(m_Normal);
+  }
   else
   {
-    const double x[3] = { 1, 0, 0 };
-    const double y[3] = { 0, 1, 0 };
-    const double z[3] = { 0, 0, 1 };
-    if (m_CameraPosition == CAMERA_OS_X)
+    // Before the view has a camera, the oblique position starts across z too.
+    const int axis = qorViewSliceAxis(m_CameraPosition, 2);
+    for (int i = 0; i < 3; ++i)
     {
-      std::copy(x, x + 3, m_Normal);
-    }
-    else if (m_CameraPosition == CAMERA_OS_Y)
-    {
-      std::copy(y, y + 3, m_Normal);
-    }
-    else if (m_CameraPosition == CAMERA_OBLIQUE_PERSPECTIVE && m_Rwi)
-    {
-      m_Rwi->GetCamera()->GetViewPlaneNormal(m_Normal);
-    }
-    else
-    {
-      // Before the view has a camera, the oblique position starts across z too.
-      std::copy(z, z + 3, m_Normal);
+      m_Normal[i] = i == axis ? 1 : 0;
     }
   }
   std::copy(m_Normal, m_Normal + 3, m_LastSliceNormal);

@@ -104,18 +104,6 @@ struct qorContourTestScene
   vtkSmartPointer<vtkRenderWindow> Window;
 };
 
-/** Pixels of an RGB image that are not black. */
-inline int qorContourTestLitPixels(vtkImageData *image)
-{
-  const auto *p = static_cast<const unsigned char *>(image->GetScalarPointer());
-  int lit = 0;
-  for (vtkIdType i = 0; i < image->GetNumberOfPoints(); ++i)
-  {
-    lit += p[3 * i] + p[3 * i + 1] + p[3 * i + 2] > 0;
-  }
-  return lit;
-}
-
 /** Mean and largest difference of two RGB images of one size, over every channel. */
 inline std::array<double, 2> qorContourTestDifference(vtkImageData *a, vtkImageData *b)
 {

@@ -52,6 +52,18 @@ inline std::vector<int> qorPixel(vtkImageData *image, int x, int y)
   return { p[0], p[1], p[2] };
 }
 
+/** Pixels of an RGB image that are not black. */
+inline int qorLitPixels(vtkImageData *image)
+{
+  const auto *p = static_cast<const unsigned char *>(image->GetScalarPointer());
+  int lit = 0;
+  for (vtkIdType i = 0; i < image->GetNumberOfPoints(); ++i)
+  {
+    lit += p[3 * i] + p[3 * i + 1] + p[3 * i + 2] > 0;
+  }
+  return lit;
+}
+
 /**
   A preview as an owner adds it: a plane whose every point has the grey value 100, shown
   through `lut` (made grey here) without shading.

@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 #include <vtkActor2D.h>
 #include <vtkActor2DCollection.h>
-#include <vtkMatrix4x4.h>
 #include <vtkOutlineSource.h>
 #include <vtkProp3DCollection.h>
 #include <wx/combobox.h>
@@ -121,14 +120,7 @@ TEST_F(qorPipeBoxTest, SubtreeBoundsStayInTheGroupsFrameWhenItMoves)
 
   // A quarter turn about z and a shift: the box still holds the children in the group's
   // own frame, its lower corner no longer the image of the world's lower corner.
-  qorMatrix pose;
-  vtkMatrix4x4 *m = pose.GetVTKMatrix();
-  m->SetElement(0, 0, 0);
-  m->SetElement(0, 1, -1);
-  m->SetElement(1, 0, 1);
-  m->SetElement(1, 1, 0);
-  m->SetElement(0, 3, 7);
-  Group->SetMatrix(pose);
+  Group->SetMatrix(qorViewsTestQuarterTurn(7));
   ChooseMode(qorPipeBox::BOUNDS_4D_SUBTREE);
   ExpectBounds(Outline(), { 0, 3, 0, 1, 0, 1 });
   ChooseMode(qorPipeBox::BOUNDS_3D_SUBTREE);

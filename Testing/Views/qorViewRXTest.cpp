@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 #include <vtkCamera.h>
-#include <vtkMatrix4x4.h>
 #include <vtkRenderer.h>
 
 #include <memory>
@@ -200,14 +199,7 @@ TEST_F(qorViewRXTest, MovingTheVolumeRealignsTheCameraAtTheNextUpdate)
     View->CameraUpdate();
     EXPECT_DOUBLE_EQ(camera->GetPosition()[0], 1) << c.Camera;
 
-    qorMatrix pose;
-    vtkMatrix4x4 *m = pose.GetVTKMatrix();
-    m->SetElement(0, 0, 0);
-    m->SetElement(0, 1, -1);
-    m->SetElement(1, 0, 1);
-    m->SetElement(1, 1, 0);
-    m->SetElement(0, 3, 5);
-    First->SetAbsMatrix(pose);
+    First->SetAbsMatrix(qorViewsTestQuarterTurn(5));
     View->CameraUpdate();
     double focal[3];
     camera->GetFocalPoint(focal);

@@ -17,7 +17,6 @@
 #include <vtkActor2DCollection.h>
 #include <vtkCamera.h>
 #include <vtkLookupTable.h>
-#include <vtkMatrix4x4.h>
 #include <vtkRenderer.h>
 
 #include <memory>
@@ -53,17 +52,7 @@ protected:
     return Show(slice->Copy(&Listener));
   }
   /** Turns the volume 90 degrees about z and shifts it by 5 along x. */
-  static void Move(qorVME *volume)
-  {
-    qorMatrix pose;
-    vtkMatrix4x4 *m = pose.GetVTKMatrix();
-    m->SetElement(0, 0, 0);
-    m->SetElement(0, 1, -1);
-    m->SetElement(1, 0, 1);
-    m->SetElement(1, 1, 0);
-    m->SetElement(0, 3, 5);
-    volume->SetAbsMatrix(pose);
-  }
+  static void Move(qorVME *volume) { volume->SetAbsMatrix(qorViewsTestQuarterTurn(5)); }
 
   std::unique_ptr<qorViewsTestPipeAccess> Access = std::make_unique<qorViewsTestPipeAccess>();
 };

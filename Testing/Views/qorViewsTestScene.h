@@ -17,6 +17,7 @@
 
 #include <vtkActor.h>
 #include <vtkCubeSource.h>
+#include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkPolyData.h>
 #include <vtkPolyDataMapper.h>
@@ -35,6 +36,19 @@ inline std::vector<std::string> &qorViewsTestLog()
 {
   static std::vector<std::string> log;
   return log;
+}
+
+/** A quarter turn about z (x onto y) followed by a shift of `x` along x. */
+inline qorMatrix qorViewsTestQuarterTurn(double x)
+{
+  qorMatrix pose;
+  vtkMatrix4x4 *m = pose.GetVTKMatrix();
+  m->SetElement(0, 0, 0);
+  m->SetElement(0, 1, -1);
+  m->SetElement(1, 0, 1);
+  m->SetElement(1, 1, 0);
+  m->SetElement(0, 3, x);
+  return pose;
 }
 
 /** A node without data whose pose is its output's own transform; pipe "qorViewsTestPipe". */

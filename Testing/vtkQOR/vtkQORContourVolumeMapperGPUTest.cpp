@@ -193,7 +193,7 @@ TEST(vtkQORContourVolumeMapperGPU, DrawsItsCacheFromTheThirdFrame)
   EXPECT_EQ(mapper->GetTimeToDrawDC(0), -1.0f);
   auto third = scene.Render();
   EXPECT_GE(mapper->GetTimeToDrawDC(0), 0.0f);
-  EXPECT_GT(qorContourTestLitPixels(first), 2000);
+  EXPECT_GT(qorLitPixels(first), 2000);
   EXPECT_EQ(qorContourTestDifference(first, third)[1], 0);
   EXPECT_EQ(scene.PendingGLError(), static_cast<unsigned int>(GL_NO_ERROR));
 }

@@ -838,7 +838,7 @@ TEST(vtkQORContourVolumeMapperDrawing, DrawsWhatAnActorOfTheExtractedSurfaceDraw
 {
   vtkQORContourVolumeMapperTestBallScenes scenes(VTK_FLOAT);
   auto reference = scenes.Theirs.Render();
-  ASSERT_GT(qorContourTestLitPixels(reference), 2000);
+  ASSERT_GT(qorLitPixels(reference), 2000);
   // Streamed, cached, drawn from the cache, and drawn from the cache where the volume moved.
   for (int frame = 0; frame < 5; ++frame)
   {
@@ -910,7 +910,7 @@ TEST(vtkQORContourVolumeMapperDrawing, FramesCountThenCacheThenDrawTheCache)
     auto third = scenes.Ours.Render();
     EXPECT_GE(mapper->GetTimeToDrawDC(0), 0.0f);
     EXPECT_EQ(mapper->GetTimeToDrawRMC(0), timeToDrawRMC);
-    EXPECT_GT(qorContourTestLitPixels(first), 2000);
+    EXPECT_GT(qorLitPixels(first), 2000);
     EXPECT_EQ(qorContourTestDifference(first, second)[1], 0);
     EXPECT_EQ(qorContourTestDifference(first, third)[1], 0);
     EXPECT_EQ(scenes.Ours.PendingGLError(), static_cast<unsigned int>(GL_NO_ERROR));
@@ -1000,7 +1000,7 @@ TEST(vtkQORContourVolumeMapperDrawing, TransparentSurfacesAreSortedAndStayBehind
 TEST(vtkQORContourVolumeMapperDrawing, ClippingPlanesCutTheSurfaceSixAtMost)
 {
   vtkQORContourVolumeMapperTestBallScenes unclipped(VTK_FLOAT);
-  const int whole = qorContourTestLitPixels(unclipped.Ours.Render());
+  const int whole = qorLitPixels(unclipped.Ours.Render());
 
   // One plane through the centre keeps the half on the side of its normal.
   {
@@ -1013,7 +1013,7 @@ TEST(vtkQORContourVolumeMapperDrawing, ClippingPlanesCutTheSurfaceSixAtMost)
     {
       SCOPED_TRACE(frame);
       auto image = scenes.Ours.Render();
-      const double kept = static_cast<double>(qorContourTestLitPixels(image)) / whole;
+      const double kept = static_cast<double>(qorLitPixels(image)) / whole;
       EXPECT_GT(kept, 0.4);
       EXPECT_LT(kept, 0.6);
       EXPECT_EQ(qorPixel(image, 80 - 30, 80), (std::vector<int>{ 0, 0, 0 }));
@@ -1033,7 +1033,7 @@ TEST(vtkQORContourVolumeMapperDrawing, ClippingPlanesCutTheSurfaceSixAtMost)
   qorVTKMessageRecorder errors(scenes.Mapper);
   for (int frame = 0; frame < 3; ++frame)
   {
-    EXPECT_EQ(qorContourTestLitPixels(scenes.Ours.Render()), whole);
+    EXPECT_EQ(qorLitPixels(scenes.Ours.Render()), whole);
     EXPECT_EQ(errors.Errors.size(), static_cast<size_t>(frame + 1));
   }
   EXPECT_TRUE(errors.HasError("OpenGL guarantees only 6 additional clipping planes"));
@@ -1055,8 +1055,8 @@ TEST(vtkQORContourVolumeMapperDrawing, AFullCacheSaysSoAndDrawsWhatFits)
   EXPECT_EQ(mapper->GetCache(0).GetNumberOfTriangles(), 10);
   EXPECT_EQ(mapper->GetNumberOfTriangles(0), 10);
   auto image = scenes.Ours.Render();
-  EXPECT_GT(qorContourTestLitPixels(image), 0);
-  EXPECT_LT(qorContourTestLitPixels(image), 200);
+  EXPECT_GT(qorLitPixels(image), 0);
+  EXPECT_LT(qorLitPixels(image), 200);
   EXPECT_EQ(scenes.Ours.PendingGLError(), static_cast<unsigned int>(GL_NO_ERROR));
 }
 

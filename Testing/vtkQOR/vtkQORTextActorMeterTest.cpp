@@ -31,17 +31,7 @@ protected:
   /** How many pixels of the rendered window are not black. */
   int LitPixels()
   {
-    auto image = qorCaptureRendering(Window, [this] { Window->Render(); });
-    int lit = 0;
-    for (int y = 0; y < 200; ++y)
-    {
-      for (int x = 0; x < 200; ++x)
-      {
-        const std::vector<int> p = qorPixel(image, x, y);
-        lit += (p[0] + p[1] + p[2]) > 0;
-      }
-    }
-    return lit;
+    return qorLitPixels(qorCaptureRendering(Window, [this] { Window->Render(); }));
   }
 
   const double *TextDisplayPosition()
