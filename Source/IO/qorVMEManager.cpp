@@ -13,7 +13,6 @@
 #include "qorVMERoot.h"
 #include "qorVMEStorage.h"
 
-#include <wx/app.h>
 #include <wx/busyinfo.h>
 #include <wx/config.h>
 #include <wx/intl.h>
@@ -46,13 +45,6 @@ qorVMEManager::DataVectorAccess &ManagerDataVectorAccess()
 qorString ManagerTranslated(const char *text)
 {
   return qorString(wxGetTranslation(wxString::FromUTF8(text)));
-}
-
-/** A console program has no GUI application object, or only a console one. */
-bool ManagerHasGUI()
-{
-  const wxAppConsole *application = wxAppConsole::GetInstance();
-  return application && application->IsGUI();
 }
 
 /** An absolute, lexically normal path. */
@@ -284,7 +276,7 @@ int qorVMEManager::OpenProject(const qorString &fileName)
 {
   // The index belongs to this call only, whatever way it ends.
   const int historyIndex = std::exchange(m_FileHistoryIdx, -1);
-  const bool gui = ManagerHasGUI();
+  const bool gui = qorHasGUIApplication();
   wxWindowDisabler disabler(gui);
   std::optional<wxBusyCursor> busy;
   if (gui)
@@ -406,7 +398,7 @@ int qorVMEManager::SaveProject()
   {
     qorVMEManagerBackup backup(m_MakeBakFile ? m_DocumentFile : qorString());
     std::optional<wxBusyInfo> busy;
-    if (ManagerHasGUI())
+    if (qorHasGUIApplication())
     {
       busy.emplace(wxBusyInfoFlags().Label(wxGetTranslation("Saving XDL: Please wait")));
     }

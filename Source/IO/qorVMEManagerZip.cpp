@@ -195,11 +195,12 @@ bool qorVMEManager::MakeZip(const qorString &archive, const std::vector<qorStrin
     {
       const fs::path file(name.GetCStr());
       struct stat info;
-      if (stat(file.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+      const bool found = stat(file.c_str(), &info) == 0;
+      if (found && S_ISDIR(info.st_mode))
       {
         continue;
       }
-      if (stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+      if (!found || !S_ISREG(info.st_mode))
       {
         problem = "\"" + file.string() + "\" cannot be read";
       }

@@ -180,15 +180,14 @@ int qorVMEItem::LoadData()
 bool qorVMEItem::VerifyFileChecksum(const char *fileName)
 {
   std::string sum;
-  qorTagItem *recorded = m_TagArray->GetTag("MD5Checksum");
-  return !recorded || !*recorded->GetValue(0) ||
+  return !*RecordedChecksum() ||
          (qorCalculateFileChecksum(fileName, sum) && MatchesChecksum(sum, fileName));
 }
 
 bool qorVMEItem::MatchesChecksum(const std::string &sum, const char *what)
 {
-  qorTagItem *recorded = m_TagArray->GetTag("MD5Checksum");
-  if (!recorded || !*recorded->GetValue(0) || qorString::Equals(recorded->GetValue(0), sum.c_str()))
+  const char *recorded = RecordedChecksum();
+  if (!*recorded || qorString::Equals(recorded, sum.c_str()))
   {
     return true;
   }
@@ -462,6 +461,18 @@ int qorVMEItem::MoveToURL(qorStorage *storage, const char *tmpFile, const char *
   return 0;
 }
 
+void qorVMEItem::RecordChecksum(const std::string &sum)
+{
+  m_Checksum = sum.c_str();
+  m_TagArray->SetTag("MD5Checksum", sum.c_str(), qorTagItem::STRING);
+}
+
+const char *qorVMEItem::RecordedChecksum() const
+{
+  qorTagItem *recorded = m_TagArray->GetTag("MD5Checksum");
+  return recorded ? recorded->GetValue(0) : "";
+}
+
 int qorVMEItem::ComputeMemoryChecksum(const char *buffer, std::size_t size)
 {
   std::string sum;
@@ -469,8 +480,7 @@ int qorVMEItem::ComputeMemoryChecksum(const char *buffer, std::size_t size)
   {
     return 1;
   }
-  m_Checksum = sum.c_str();
-  m_TagArray->SetTag("MD5Checksum", sum.c_str(), qorTagItem::STRING);
+  RecordChecksum(sum);
   return 0;
 }
 
@@ -481,8 +491,7 @@ int qorVMEItem::ComputeFileChecksum(const char *fileName)
   {
     return 1;
   }
-  m_Checksum = sum.c_str();
-  m_TagArray->SetTag("MD5Checksum", sum.c_str(), qorTagItem::STRING);
+  RecordChecksum(sum);
   return 0;
 }
 

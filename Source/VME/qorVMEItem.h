@@ -184,6 +184,10 @@ protected:
   virtual bool VerifyFileChecksum(const char *fileName);
   /** False, with an error naming `what`, when the recorded checksum differs from `sum`. */
   bool MatchesChecksum(const std::string &sum, const char *what);
+  /** Keeps `sum` as the checksum and in the tag "MD5Checksum". */
+  void RecordChecksum(const std::string &sum);
+  /** The checksum in the tag "MD5Checksum"; empty when none is recorded. */
+  const char *RecordedChecksum() const;
   /** Whether a write is due: the target is missing, renamed or the data changed. */
   bool MustWrite(qorStorage *storage, const char *url);
   /** Moves the written temporary file to `url`; the URL changes only on success. */

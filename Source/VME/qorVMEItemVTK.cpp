@@ -4,8 +4,6 @@
 #include "qorDesktopHelpers.h"
 #include "qorLog.h"
 #include "qorStorage.h"
-#include "qorTagArray.h"
-#include "qorTagItem.h"
 #include "qorVTKDataFileCheck.h"
 #include "qorVTKLegacyWriter.h"
 
@@ -343,8 +341,7 @@ int qorVMEItemVTK::ComputeFileChecksum(const char *fileName)
   {
     return qorVMEItem::ComputeFileChecksum(fileName);
   }
-  m_Checksum = m_WrittenChecksum.c_str();
-  m_TagArray->SetTag("MD5Checksum", m_WrittenChecksum.c_str(), qorTagItem::STRING);
+  RecordChecksum(m_WrittenChecksum);
   m_WrittenFile = "";
   m_WrittenChecksum.clear();
   return 0;
@@ -352,8 +349,7 @@ int qorVMEItemVTK::ComputeFileChecksum(const char *fileName)
 
 bool qorVMEItemVTK::VerifyFileChecksum(const char *fileName)
 {
-  qorTagItem *recorded = m_TagArray->GetTag("MD5Checksum");
-  m_FileToVerify = recorded && *recorded->GetValue(0) ? fileName : "";
+  m_FileToVerify = *RecordedChecksum() ? fileName : "";
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include "qorStorageElement.h"
 #include "qorTagArray.h"
 #include "qorTransform.h"
+#include "qorVMEFromVolume.h"
 #include "qorVMEOutputSurface.h"
 
 #include <cfloat>
@@ -228,11 +229,6 @@ bool qorVMEProber::IsDataAvailable()
   return volume && surface && volume->IsDataAvailable() && surface->IsDataAvailable();
 }
 
-bool qorVMEProber::VolumeAccept(qorVME *node)
-{
-  return node && node->IsATypeName("qorVMEVolume");
-}
-
 bool qorVMEProber::SurfaceAccept(qorVME *node)
 {
   return node && node->GetOutput() && node->GetOutput()->IsATypeName("qorVMEOutputSurface");
@@ -322,7 +318,8 @@ void qorVMEProber::OnEvent(qorEventBase *event)
     qorString title = volume ? _("Choose volume vme") : _("Choose surface vme");
     e->SetId(VME_CHOOSE);
     e->SetString(&title);
-    e->SetAcceptFunction(volume ? &qorVMEProber::VolumeAccept : &qorVMEProber::SurfaceAccept);
+    // The "Volume" button offers what the nodes made from a volume accept.
+    e->SetAcceptFunction(volume ? &qorVMEFromVolume::VolumeAccept : &qorVMEProber::SurfaceAccept);
     ForwardUpEvent(e);
     e->SetString(nullptr);
     qorVME *chosen = e->GetVme();

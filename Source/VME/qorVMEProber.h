@@ -75,8 +75,6 @@ public:
   bool IsDataAvailable() override;
   qorString GetVisualPipe() override { return qorString("qorPipeSurface"); }
 
-  /** The node chooser's test for the "Volume" button: volume nodes. */
-  static bool VolumeAccept(qorVME *node);
   /** The node chooser's test for the "Surface" button: nodes with a surface output. */
   static bool SurfaceAccept(qorVME *node);
 

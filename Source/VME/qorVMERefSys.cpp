@@ -49,14 +49,6 @@ void RefSysLinkedPosition(qorVME *node, double position[3])
     output->GetAbsPose(position, nullptr);
   }
 }
-
-void RefSysNormalize(double v[3])
-{
-  if (vtkMath::Norm(v) != 0)
-  {
-    vtkMath::Normalize(v);
-  }
-}
 } // namespace
 
 qorVMERefSys::qorVMERefSys()
@@ -225,11 +217,11 @@ void qorVMERefSys::InternalUpdate()
     double y[3];
     double z[3];
     vtkMath::Subtract(p1, o, x);
-    RefSysNormalize(x);
+    vtkMath::Normalize(x);
     vtkMath::Subtract(p2, o, v);
-    RefSysNormalize(v);
+    vtkMath::Normalize(v);
     vtkMath::Cross(x, v, z);
-    RefSysNormalize(z);
+    vtkMath::Normalize(z);
     vtkMath::Cross(z, x, y);
     double *m = pose.GetElements();
     for (int row = 0; row < 3; ++row)

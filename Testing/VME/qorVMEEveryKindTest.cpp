@@ -5,6 +5,7 @@
 #include "qorTagArray.h"
 #include "qorTestFiles.h"
 #include "qorTestRecorders.h"
+#include "qorTestUnitTetrahedron.h"
 #include "qorVMEExternalData.h"
 #include "qorVMEFactory.h"
 #include "qorVMEGeneric.h"
@@ -55,7 +56,6 @@
 #include <vnl/vnl_matrix.h>
 #include <vtkPointData.h>
 #include <vtkUnsignedCharArray.h>
-#include <vtkUnstructuredGrid.h>
 
 #include <gtest/gtest.h>
 
@@ -111,20 +111,6 @@ vtkSmartPointer<vtkDataSet> EveryKindSphere(int resolution)
   sphere->SetThetaResolution(resolution);
   sphere->Update();
   return sphere->GetOutput();
-}
-
-vtkSmartPointer<vtkUnstructuredGrid> EveryKindMesh()
-{
-  vtkNew<vtkPoints> points;
-  points->InsertNextPoint(0, 0, 0);
-  points->InsertNextPoint(1, 0, 0);
-  points->InsertNextPoint(0, 1, 0);
-  points->InsertNextPoint(0, 0, 1);
-  auto mesh = vtkSmartPointer<vtkUnstructuredGrid>::New();
-  mesh->SetPoints(points);
-  const vtkIdType ids[4] = { 0, 1, 2, 3 };
-  mesh->InsertNextCell(VTK_TETRA, 4, ids);
-  return mesh;
 }
 
 /** The nodes made so far, by type name. */
@@ -204,7 +190,7 @@ const std::vector<EveryKindRow> &EveryKindRows()
       [](qorVMERoot *root, EveryKindNodes &)
       {
         qorVMEMesh *node = AddEveryKindNode<qorVMEMesh>(root, "mesh");
-        node->SetData(EveryKindMesh().Get(), 0);
+        node->SetData(qorTestUnitTetrahedron().Get(), 0);
         return node;
       },
       {} },

@@ -3,6 +3,7 @@
 #include "qorEventIO.h"
 #include "qorGUITestHelpers.h"
 #include "qorMatrix.h"
+#include "qorMatrixTestHelpers.h"
 #include "qorMatrixVector.h"
 #include "qorTestFiles.h"
 #include "qorVMEGeneric.h"
@@ -19,19 +20,6 @@
 
 namespace
 {
-/** A pose moved by (x, 2, 3) at time t. */
-qorMatrix GroupTestPose(double x, double t = 0)
-{
-  qorMatrix matrix;
-  double *elements = matrix.GetElements();
-  elements[3] = x;
-  elements[7] = 2;
-  elements[11] = 3;
-  matrix.Modified();
-  matrix.SetTimeStamp(t);
-  return matrix;
-}
-
 /** The group's pose as its output gives it. */
 qorMatrix GroupOutputPose(qorVMEGroup *group)
 {
@@ -49,8 +37,8 @@ TEST(qorVMEGroup, KeepsTheLastPoseAndCopiesIt)
   EXPECT_TRUE(GroupOutputPose(group) == qorMatrix());
   EXPECT_STREQ(group->GetVisualPipe(), "");
 
-  group->SetMatrix(GroupTestPose(5));
-  EXPECT_TRUE(GroupOutputPose(group) == GroupTestPose(5));
+  group->SetMatrix(qorTestTranslation(5, 2, 3));
+  EXPECT_TRUE(GroupOutputPose(group) == qorTestTranslation(5, 2, 3));
   std::ostringstream printed;
   group->Print(printed);
   EXPECT_NE(printed.str().find("5"), std::string::npos) << printed.str();
@@ -59,8 +47,8 @@ TEST(qorVMEGroup, KeepsTheLastPoseAndCopiesIt)
   EXPECT_FALSE(copy->Equals(group));
   ASSERT_EQ(copy->DeepCopy(group), 0);
   EXPECT_TRUE(copy->Equals(group));
-  EXPECT_TRUE(GroupOutputPose(copy) == GroupTestPose(5));
-  copy->SetMatrix(GroupTestPose(6));
+  EXPECT_TRUE(GroupOutputPose(copy) == qorTestTranslation(5, 2, 3));
+  copy->SetMatrix(qorTestTranslation(6, 2, 3));
   EXPECT_FALSE(copy->Equals(group));
 
   // Only groups are copied into groups.
@@ -114,7 +102,7 @@ TEST_F(qorVMEProjectTest, GroupPoseSurvivesTheProject)
   qorVMEStorage *storage = NewStorage(m_URL);
   qorVMEGroup *group = qorVMEGroup::New();
   group->SetName("group");
-  group->SetMatrix(GroupTestPose(5));
+  group->SetMatrix(qorTestTranslation(5, 2, 3));
   ASSERT_EQ(storage->GetRoot()->AddChild(group), QOR_OK);
   ASSERT_EQ(storage->Store(), 0);
   storage->Delete();
@@ -123,7 +111,7 @@ TEST_F(qorVMEProjectTest, GroupPoseSurvivesTheProject)
   ASSERT_EQ(reopened->Restore(), 0);
   qorVMEGroup *restored = qorVMEGroup::SafeDownCast(reopened->GetRoot()->GetFirstChild());
   ASSERT_NE(restored, nullptr);
-  EXPECT_TRUE(GroupOutputPose(restored) == GroupTestPose(5));
+  EXPECT_TRUE(GroupOutputPose(restored) == qorTestTranslation(5, 2, 3));
   reopened->Delete();
 
   // A group stored without its "Transform" element (the first one, before the root's) stands

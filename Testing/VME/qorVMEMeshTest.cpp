@@ -3,38 +3,18 @@
 #include "jyaMaterial.h"
 #include "qorDataVector.h"
 #include "qorTestRecorders.h"
+#include "qorTestUnitTetrahedron.h"
 #include "qorVMEOutput.h"
 #include "qorVMEOutputMesh.h"
 #include "qorVMERoot.h"
 
-#include <vtkNew.h>
-#include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
-#include <vtkTetra.h>
 #include <vtkUnstructuredGrid.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
-
-namespace
-{
-/** One tetrahedron. */
-vtkSmartPointer<vtkUnstructuredGrid> MakeMeshNodeTetra()
-{
-  vtkNew<vtkPoints> points;
-  points->InsertNextPoint(0, 0, 0);
-  points->InsertNextPoint(1, 0, 0);
-  points->InsertNextPoint(0, 1, 0);
-  points->InsertNextPoint(0, 0, 1);
-  auto mesh = vtkSmartPointer<vtkUnstructuredGrid>::New();
-  mesh->SetPoints(points);
-  const vtkIdType ids[4] = { 0, 1, 2, 3 };
-  mesh->InsertNextCell(VTK_TETRA, 4, ids);
-  return mesh;
-}
-} // namespace
 
 TEST(qorVMEMesh, AcceptsOnlyUnstructuredGrids)
 {
@@ -46,7 +26,7 @@ TEST(qorVMEMesh, AcceptsOnlyUnstructuredGrids)
     const char *Logged;
   };
   const Case cases[] = {
-    { "tetrahedron", MakeMeshNodeTetra(), 0, "" },
+    { "tetrahedron", qorTestUnitTetrahedron(), 0, "" },
     { "poly data",
       vtkSmartPointer<vtkPolyData>::New(),
       1,

@@ -1,5 +1,6 @@
 #include "vtkQORMeshCutter.h"
 
+#include "qorTestUnitTetrahedron.h"
 #include "qorVTKMessageRecorder.h"
 
 #include <vtkCellArray.h>
@@ -231,15 +232,7 @@ TEST(vtkQORMeshCutter, SeparateBlocksAreAllCut)
 
 TEST(vtkQORMeshCutter, TetrahedronGivesOnePolygonFacingThePlaneNormal)
 {
-  vtkNew<vtkUnstructuredGrid> mesh;
-  vtkNew<vtkPoints> points;
-  points->InsertNextPoint(0, 0, 0);
-  points->InsertNextPoint(1, 0, 0);
-  points->InsertNextPoint(0, 1, 0);
-  points->InsertNextPoint(0, 0, 1);
-  mesh->SetPoints(points);
-  const vtkIdType tetra[4] = { 0, 1, 2, 3 };
-  mesh->InsertNextCell(VTK_TETRA, 4, tetra);
+  vtkSmartPointer<vtkUnstructuredGrid> mesh = qorTestUnitTetrahedron();
   struct Case
   {
     double Origin[3];
