@@ -337,8 +337,7 @@ void qorInteractionManager::CameraUpdate(qorEventBase *event)
     CameraUpdate(static_cast<qorView *>(nullptr));
     return;
   }
-  qorEventBase update(this, 10141);
-  Relay(&update);
+  UpdateAllCameras();
   m_LastCameraUpdateTime = qorInteractionManagerNow();
 }
 

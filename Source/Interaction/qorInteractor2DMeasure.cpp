@@ -37,11 +37,7 @@ qorInteractor2DMeasure::qorInteractor2DMeasure()
 
 qorInteractor2DMeasure::~qorInteractor2DMeasure()
 {
-  if (m_Renderer && m_Mouse && m_Mouse->GetRenderer())
-  {
-    RemoveWorkingActors(m_Renderer);
-    RenderWindowOf(m_Renderer);
-  }
+  RemoveMeter();
   DropPendingLabel();
   while (RemoveLastMeasure())
   {
@@ -372,7 +368,21 @@ void qorInteractor2DMeasure::RemoveMeter()
 
 void qorInteractor2DMeasure::ShowMeasures(bool show)
 {
-  for (size_t i = 0; i < m_Measures.size(); ++i)
+  ShowFirstMeasures(m_Measures.size(), show);
+}
+
+void qorInteractor2DMeasure::ShowOnlyLastMeasure(bool only)
+{
+  if (m_Measures.empty())
+  {
+    return;
+  }
+  ShowFirstMeasures(m_Measures.size() - 1, !only);
+}
+
+void qorInteractor2DMeasure::ShowFirstMeasures(size_t count, bool show)
+{
+  for (size_t i = 0; i < count; ++i)
   {
     vtkRenderer *renderer = m_Measures[i].Renderer;
     if (!renderer)
@@ -384,28 +394,6 @@ void qorInteractor2DMeasure::ShowMeasures(bool show)
       show ? renderer->AddActor2D(piece.Actor) : renderer->RemoveActor2D(piece.Actor);
     }
     show ? renderer->AddActor2D(m_Labels[i]) : renderer->RemoveActor2D(m_Labels[i]);
-  }
-  RenderWindowOf(m_Renderer);
-}
-
-void qorInteractor2DMeasure::ShowOnlyLastMeasure(bool only)
-{
-  if (m_Measures.empty())
-  {
-    return;
-  }
-  for (size_t i = 0; i + 1 < m_Measures.size(); ++i)
-  {
-    vtkRenderer *renderer = m_Measures[i].Renderer;
-    if (!renderer)
-    {
-      continue;
-    }
-    for (const Piece &piece : m_Measures[i].Pieces)
-    {
-      only ? renderer->RemoveActor2D(piece.Actor) : renderer->AddActor2D(piece.Actor);
-    }
-    only ? renderer->RemoveActor2D(m_Labels[i]) : renderer->AddActor2D(m_Labels[i]);
   }
   RenderWindowOf(m_Renderer);
 }

@@ -173,6 +173,8 @@ protected:
 
   /** Removes the working pieces from the renderer. */
   void RemoveWorkingActors(vtkRenderer *renderer);
+  /** Adds (show) or removes the pieces and labels of the first `count` finished measures. */
+  void ShowFirstMeasures(size_t count, bool show);
 
   LinePiece m_Line1;
   LinePiece m_Line2;

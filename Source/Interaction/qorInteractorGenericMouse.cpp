@@ -37,11 +37,6 @@ namespace
 /** Radians to degrees with the single-precision factor the stored angles were made with. */
 const double qorGenericMouseDegrees = static_cast<double>(57.29578f);
 
-double qorGenericMouseLength(const double v[3])
-{
-  return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-}
-
 /** Makes every part of the prop unpickable for its lifetime, then restores each flag. */
 class qorGenericMouseUnpickable
 {
@@ -276,9 +271,9 @@ void qorInteractorGenericMouse::RotateDrag(const double p0[3], const double p1[3
     qorTransform::BuildVectorFromPoints(pivot, p0, r0);
     qorTransform::BuildVectorFromPoints(pivot, p1, r1);
     qorTransform::BuildVectorFromPoints(p0, p1, motion);
-    const double l0 = qorGenericMouseLength(r0);
-    const double l1 = qorGenericMouseLength(r1);
-    const double lm = qorGenericMouseLength(motion);
+    const double l0 = vtkMath::Norm(r0);
+    const double l1 = vtkMath::Norm(r1);
+    const double lm = vtkMath::Norm(motion);
     // A point on the pivot has no direction: no angle, no step.
     if (l0 == 0 || l1 == 0 || lm == 0)
     {
@@ -436,7 +431,7 @@ void qorInteractorGenericMouse::TranslateDrag(const double p0[3], const double p
       double normal[3];
       qorMatrix::GetVersor(normalAxis, *m_FrameMatrix, normal);
       double inPlane[3] = { 0, 0, 0 };
-      if (qorGenericMouseLength(motion) > 0)
+      if (vtkMath::Norm(motion) > 0)
       {
         qorTransform::ProjectVectorOnPlane(motion, normal, inPlane);
       }
