@@ -2,6 +2,7 @@
 
 #include "qorEventInteraction.h"
 #include "qorMessagePresenter.h"
+#include "qorSinglePrecisionDegrees.h"
 #include "vtkQORTextActorMeter.h"
 
 #include <vtkCamera.h>
@@ -17,8 +18,6 @@
 namespace
 {
 int s_qorInteractor2DAngleClickCounter = 0;
-/** 180 / pi in single precision, as the angles have always been scaled. */
-constexpr double qorInteractor2DAngleDegreesPerRadian = 57.295780181884766;
 constexpr const char *qorInteractor2DAngleError = "*Error*";
 } // namespace
 
@@ -234,7 +233,7 @@ void qorInteractor2DAngle::ComputeAngle()
     // Rounding can push the cosine of (anti)parallel lines just past 1.
     radians = std::acos(std::clamp(vtkMath::Dot(u, v) / (lu * lv), -1.0, 1.0));
   }
-  m_Angle = radians * qorInteractor2DAngleDegreesPerRadian;
+  m_Angle = radians * qorSinglePrecisionDegrees;
   NotifyValue(ANGLE_KIND, m_Angle);
 }
 

@@ -4,6 +4,7 @@
 #include "qorEvent.h"
 #include "qorEventInteraction.h"
 #include "qorInteractionIds.h"
+#include "qorSinglePrecisionDegrees.h"
 
 #include <vtkCamera.h>
 #include <vtkMath.h>
@@ -272,7 +273,7 @@ void qorInteractorCameraMove::Spin()
   const double *center = m_Renderer->GetCenter();
   const double now = std::atan2(m_CurrentPosition[1] - center[1], m_CurrentPosition[0] - center[0]);
   const double before = std::atan2(m_LastPosition[1] - center[1], m_LastPosition[0] - center[0]);
-  m_Camera->Roll((now - before) * 57.295780181884766);
+  m_Camera->Roll((now - before) * qorSinglePrecisionDegrees);
   m_Camera->OrthogonalizeViewUp();
   FinishStep();
 }

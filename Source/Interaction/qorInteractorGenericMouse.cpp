@@ -8,6 +8,7 @@
 #include "qorLog.h"
 #include "qorMatrix.h"
 #include "qorRefSys.h"
+#include "qorSinglePrecisionDegrees.h"
 #include "qorTransform.h"
 #include "qorVME.h"
 #include "qorVMEOutput.h"
@@ -34,9 +35,6 @@
 
 namespace
 {
-/** Radians to degrees with the single-precision factor the stored angles were made with. */
-const double qorGenericMouseDegrees = static_cast<double>(57.29578f);
-
 /** Makes every part of the prop unpickable for its lifetime, then restores each flag. */
 class qorGenericMouseUnpickable
 {
@@ -286,7 +284,7 @@ void qorInteractorGenericMouse::RotateDrag(const double p0[3], const double p1[3
     if (mode == qorInteractorConstraint::FREE)
     {
       const double cosine = std::clamp((l1 * l1 + l0 * l0 - lm * lm) / (2 * l1 * l0), -1.0, 1.0);
-      angle = sign * std::acos(cosine) * qorGenericMouseDegrees;
+      angle = sign * std::acos(cosine) * qorSinglePrecisionDegrees;
     }
     else
     {
@@ -381,9 +379,9 @@ void qorInteractorGenericMouse::RollAboutViewNormal()
   ComputeWorldToDisplay(pivot[0], pivot[1], pivot[2], display);
   const double a1 =
     std::atan2(m_CurrentPosition[1] - display[1], m_CurrentPosition[0] - display[0]) *
-    qorGenericMouseDegrees;
+    qorSinglePrecisionDegrees;
   const double a0 = std::atan2(m_LastPosition[1] - display[1], m_LastPosition[0] - display[0]) *
-                    qorGenericMouseDegrees;
+                    qorSinglePrecisionDegrees;
   SendRotationAboutPivot(axis, a1 - a0, 0);
 }
 

@@ -11,6 +11,7 @@
 #include "qorIndent.h"
 #include "qorLog.h"
 #include "qorMatrix.h"
+#include "qorSinglePrecisionDegrees.h"
 #include "qorStorageElement.h"
 #include "qorTransform.h"
 #include "qorVMEOutputMeter.h"
@@ -38,8 +39,6 @@ namespace
 {
 /** The links a meter reads, in the panel's order. */
 const char *const qorMeterLinkNames[] = { "StartVME", "EndVME1", "EndVME2", "PlottedVME" };
-/** 180 / pi as single precision holds it: the angles keep the digits older documents show. */
-const double qorMeterDegrees = 57.295780181884766;
 } // namespace
 
 qorIdFactoryDefineIdAccessor(qorVMEMeter,
@@ -317,9 +316,9 @@ bool qorVMEMeter::Measure(int mode, int measureType, double initMeasure)
     vtkMath::Subtract(m_EndPoint2, m_StartPoint, w);
     const double lengths = vtkMath::Norm(u) * vtkMath::Norm(w);
     // Rounding can push the cosine of nearly parallel directions past 1.
-    m_Angle = lengths == 0
-                ? 0
-                : std::acos(std::clamp(vtkMath::Dot(u, w) / lengths, -1.0, 1.0)) * qorMeterDegrees;
+    m_Angle = lengths == 0 ? 0
+                           : std::acos(std::clamp(vtkMath::Dot(u, w) / lengths, -1.0, 1.0)) *
+                               qorSinglePrecisionDegrees;
     if (lengths != 0 && measureType == RELATIVE_MEASURE)
     {
       m_Angle -= initMeasure;
