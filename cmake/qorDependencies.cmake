@@ -33,6 +33,8 @@ find_package(ITK 5.2 REQUIRED COMPONENTS ITKVNL ITKCommon ITKVTK ITKRegionGrowin
   ITKImageIntensity ITKMesh ITKDeformableMesh)
 
 find_package(XercesC REQUIRED)
+# DICOM: the importer reads series with it, the demonstration-data writer encodes them.
+find_package(DCMTK REQUIRED CONFIG)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(CRYPTOPP REQUIRED IMPORTED_TARGET libcrypto++)
 find_package(GTest)

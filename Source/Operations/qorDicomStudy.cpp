@@ -1,0 +1,44 @@
+#include "qorDicomStudy.h"
+
+#include "qorDicomSeries.h"
+#include "qorDicomSlice.h"
+
+qorDicomStudy::qorDicomStudy(std::string uid)
+  : m_Uid(std::move(uid))
+{
+}
+
+qorDicomStudy::~qorDicomStudy() = default;
+
+bool qorDicomStudy::AddSlice(std::unique_ptr<qorDicomSlice> slice)
+{
+  if (!slice)
+  {
+    return false;
+  }
+  const std::string &uid = slice->GetHeader().SeriesInstanceUid;
+  for (const std::unique_ptr<qorDicomSeries> &series : m_Series)
+  {
+    if (series->GetUid() == uid)
+    {
+      return series->AddSlice(std::move(slice));
+    }
+  }
+  m_Series.push_back(std::make_unique<qorDicomSeries>(uid));
+  return m_Series.back()->AddSlice(std::move(slice));
+}
+
+qorDicomSeries *qorDicomStudy::GetSeries(int index) const
+{
+  return index >= 0 && index < GetNumberOfSeries() ? m_Series[index].get() : nullptr;
+}
+
+void qorDicomStudy::Print(std::ostream &os) const
+{
+  os << "Uid: " << m_Uid << "\n"
+     << "Series: " << m_Series.size() << "\n";
+  for (const std::unique_ptr<qorDicomSeries> &series : m_Series)
+  {
+    series->Print(os);
+  }
+}

@@ -1,0 +1,498 @@
+#include "qorDicomFileReader.h"
+
+#include "qorDicomSlice.h"
+#include "qorDicomTestSeries.h"
+#include "qorSmartPointer.h"
+#include "qorTagArray.h"
+#include "qorTagItem.h"
+#include "qorTestSandbox.h"
+
+#include <dcmtk/config/osconfig.h>
+
+#include <dcmtk/dcmdata/dcdeftag.h>
+#include <dcmtk/dcmdata/dcitem.h>
+
+#include <gtest/gtest.h>
+#include <vtkDataArray.h>
+#include <vtkImageData.h>
+#include <vtkPointData.h>
+#include <vtkSmartPointer.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Syntax = qorDicomSeriesWriter::Syntax;
+
+/** A folder for one test's files, gone with the test. */
+class qorDicomFileReaderTest : public ::testing::Test
+{
+protected:
+  std::string Folder(const std::string &name) const { return (m_Sandbox.Root() / name).string(); }
+  static std::string File(const std::string &folder, int number = 1)
+  {
+    char name[32];
+    std::snprintf(name, sizeof(name), "/IM%05d.dcm", number);
+    return folder + name;
+  }
+
+  /** Reads the file, failing the test when it gives no slice. */
+  std::unique_ptr<qorDicomSlice> Read(const std::string &path)
+  {
+    Log.clear();
+    std::unique_ptr<qorDicomSlice> slice = Reader.ReadSlice(path, Log);
+    EXPECT_TRUE(slice) << path << ": " << LogText();
+    return slice;
+  }
+  std::string LogText() const
+  {
+    std::string text;
+    for (const std::string &line : Log)
+    {
+      text += line + "\n";
+    }
+    return text;
+  }
+
+  qorTestSandbox m_Sandbox;
+  qorDicomFileReader Reader;
+  std::vector<std::string> Log;
+};
+
+double Value(vtkImageData *image, int i, int j)
+{
+  return image->GetScalarComponentAsDouble(i, j, 0, 0);
+}
+
+/** A ramp over the slice's samples from `low` to `high` in steps of `step`. */
+std::function<float(int, int, int, int)> Spread(double low, double high, double step, int count)
+{
+  return [=](int i, int j, int, int)
+  {
+    const double n = j * 8 + i;
+    return static_cast<float>(low + step * std::round((high - low) / step * n / (count - 1)));
+  };
+}
+
+bool IsUtf8(const std::string &text)
+{
+  for (size_t i = 0; i < text.size();)
+  {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const int more = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+    if (more < 0 || i + more >= text.size() + (more ? 0 : 1))
+    {
+      return false;
+    }
+    for (int k = 1; k <= more; ++k)
+    {
+      if ((static_cast<unsigned char>(text[i + k]) >> 6) != 2)
+      {
+        return false;
+      }
+    }
+    i += more + 1;
+  }
+  return true;
+}
+} // namespace
+
+// Every transfer syntax and sample layout comes back with the values written, as the scalar
+// type the rescaled range asks for.
+TEST_F(qorDicomFileReaderTest, ReadsEverySyntaxAndSampleLayout)
+{
+  struct Case
+  {
+    const char *Name;
+    Syntax TransferSyntax;
+    int BitsAllocated, BitsStored;
+    bool Signed;
+    double Slope, Intercept;
+    double Low, High, Step;
+    int Type;
+    double Tolerance;
+  };
+  const Case cases[] = {
+    { "explicit little", Syntax::ExplicitLittle, 16, 16, true, 1, -1024, -1000, 2000, 1, VTK_SHORT, 0 },
+    { "implicit little", Syntax::ImplicitLittle, 16, 16, true, 1, -1024, -1000, 2000, 1, VTK_SHORT, 0 },
+    { "explicit big", Syntax::ExplicitBig, 16, 16, true, 1, -1024, -1000, 2000, 1, VTK_SHORT, 0 },
+    { "jpeg lossless", Syntax::JpegLossless, 16, 16, true, 1, -1024, -1000, 2000, 1, VTK_SHORT, 0 },
+    { "jpeg lossless 12 bit signed", Syntax::JpegLossless, 16, 12, true, 1, 0, -2048, 2047, 1, VTK_SHORT, 0 },
+    { "jpeg-ls", Syntax::JpegLS, 16, 16, false, 1, 0, 0, 60000, 7, VTK_UNSIGNED_SHORT, 0 },
+    { "rle", Syntax::Rle, 16, 16, true, 1, -1024, -1000, 2000, 1, VTK_SHORT, 0 },
+    { "rle 8 bit", Syntax::Rle, 8, 8, false, 1, 0, 0, 200, 1, VTK_UNSIGNED_CHAR, 0 },
+    { "jpeg baseline", Syntax::JpegBaseline, 8, 8, false, 1, 0, 0, 255, 5, VTK_UNSIGNED_CHAR, 12 },
+    { "8 bit signed", Syntax::ExplicitLittle, 8, 8, true, 1, 0, -100, 100, 1, VTK_CHAR, 0 },
+    { "8 bit rescaled", Syntax::ExplicitLittle, 8, 8, false, 8, -1024, -1024, 1016, 8, VTK_SHORT, 0 },
+    { "12 bit unsigned", Syntax::ExplicitLittle, 16, 12, false, 1, -1024, -1024, 3071, 1, VTK_SHORT, 0 },
+    { "12 bit signed", Syntax::ImplicitLittle, 16, 12, true, 1, 0, -2048, 2047, 1, VTK_SHORT, 0 },
+    { "16 bit unsigned", Syntax::ExplicitLittle, 16, 16, false, 1, 0, 0, 60000, 3, VTK_UNSIGNED_SHORT, 0 },
+    { "16 bit small range", Syntax::ExplicitLittle, 16, 16, false, 1, 0, 0, 200, 1, VTK_UNSIGNED_SHORT, 0 },
+    { "wide rescale", Syntax::ExplicitLittle, 16, 16, true, 2, 0, -60000, 60000, 2, VTK_FLOAT, 0 },
+    { "fractional slope", Syntax::ExplicitLittle, 16, 16, true, 0.5, 0, -100, 100, 0.5, VTK_FLOAT, 0 },
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.Name);
+    qorDicomSeriesWriter writer;
+    qorDicomTestSettings(writer);
+    qorDicomSeriesWriter::Settings &s = writer.GetSettings();
+    s.Slices = 1;
+    s.TransferSyntax = c.TransferSyntax;
+    s.BitsAllocated = c.BitsAllocated;
+    s.BitsStored = c.BitsStored;
+    s.Signed = c.Signed;
+    s.RescaleSlope = c.Slope;
+    s.RescaleIntercept = c.Intercept;
+    const auto value = Spread(c.Low, c.High, c.Step, s.Columns * s.Rows);
+    const std::string folder = Folder(c.Name);
+    ASSERT_TRUE(qorWriteTestSeries(writer, folder, value)) << writer.GetError();
+    std::unique_ptr<qorDicomSlice> slice = Read(File(folder));
+    ASSERT_TRUE(slice);
+    vtkImageData *image = slice->GetImage();
+    EXPECT_EQ(image->GetScalarType(), c.Type);
+    EXPECT_STREQ(image->GetPointData()->GetScalars()->GetName(), "Scalars");
+    int mismatches = 0;
+    for (int j = 0; j < s.Rows; ++j)
+    {
+      for (int i = 0; i < s.Columns; ++i)
+      {
+        mismatches += std::abs(Value(image, i, j) - value(i, j, 0, 0)) > c.Tolerance;
+      }
+    }
+    EXPECT_EQ(mismatches, 0);
+  }
+}
+
+TEST_F(qorDicomFileReaderTest, ReadsTheGeometryAndHeader)
+{
+  qorDicomSeriesWriter writer;
+  qorDicomTestSettings(writer);
+  qorDicomSeriesWriter::Settings &s = writer.GetSettings();
+  s.Slices = 1;
+  // Rows 0.5 mm apart, columns 0.8 mm: DICOM names the row distance first.
+  s.PixelSpacing[0] = 0.5;
+  s.PixelSpacing[1] = 0.8;
+  const double oblique[6] = { 0.6, 0.8, 0, 0, 0, -1 };
+  std::copy(oblique, oblique + 6, s.Orientation);
+  s.TimeFrames = 2;
+  s.TriggerTimeStep = 250;
+  s.SeriesDescription = "ABDOMEN";
+  s.PatientName = "DOE^JOHN";
+  const std::string folder = Folder("geometry");
+  ASSERT_TRUE(qorWriteTestSeries(writer, folder)) << writer.GetError();
+
+  std::unique_ptr<qorDicomSlice> slice = Read(File(folder, 2));
+  ASSERT_TRUE(slice);
+  vtkImageData *image = slice->GetImage();
+  EXPECT_DOUBLE_EQ(image->GetSpacing()[0], 0.8);
+  EXPECT_DOUBLE_EQ(image->GetSpacing()[1], 0.5);
+  EXPECT_DOUBLE_EQ(image->GetSpacing()[2], 1.0);
+  int dimensions[3];
+  image->GetDimensions(dimensions);
+  EXPECT_EQ(dimensions[0], 8);
+  EXPECT_EQ(dimensions[1], 6);
+  EXPECT_EQ(dimensions[2], 1);
+  double position[3];
+  writer.GetSlicePosition(0, position);
+  for (int a = 0; a < 3; ++a)
+  {
+    EXPECT_NEAR(image->GetOrigin()[a], position[a], 1e-4);
+  }
+  const qorDicomSlice::Header &h = slice->GetHeader();
+  for (int a = 0; a < 6; ++a)
+  {
+    EXPECT_DOUBLE_EQ(h.Orientation[a], oblique[a]);
+  }
+  EXPECT_EQ(h.StudyInstanceUid, writer.GetStudyUid());
+  EXPECT_EQ(h.SeriesInstanceUid, writer.GetSeriesUid());
+  EXPECT_EQ(h.SeriesDescription, "ABDOMEN");
+  EXPECT_EQ(h.PatientName, "DOE^JOHN");
+  EXPECT_EQ(h.Modality, "CT");
+  EXPECT_EQ(h.PhotometricInterpretation, "MONOCHROME2");
+  EXPECT_DOUBLE_EQ(h.TriggerTime, 250);
+  EXPECT_EQ(h.NumberOfFrames, 2);
+  EXPECT_EQ(slice->GetFileName(), File(folder, 2));
+  // The values of time frame 1.
+  EXPECT_EQ(Value(image, 3, 2), qorDicomTestValue(3, 2, 0, 1));
+}
+
+// A missing or partial orientation takes the axial default value by value; frame counts below
+// one become one.
+TEST_F(qorDicomFileReaderTest, DefaultsMissingOrientationAndFrameCount)
+{
+  struct Case
+  {
+    const char *Orientation;
+    const char *Frames;
+    double Expected[6];
+    int ExpectedFrames;
+  };
+  const Case cases[] = {
+    { nullptr, nullptr, { 1, 0, 0, 0, 1, 0 }, 1 },
+    { "0\\1\\0", "0", { 0, 1, 0, 0, 1, 0 }, 1 },
+    { "0\\0\\1\\1\\0\\0", "-3", { 0, 0, 1, 1, 0, 0 }, 1 },
+  };
+  int n = 0;
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.Orientation ? c.Orientation : "none");
+    qorDicomSeriesWriter writer;
+    qorDicomTestSettings(writer);
+    writer.GetSettings().Slices = 1;
+    writer.SetCustomizer(
+      [&c](DcmItem &dataset, int, int)
+      {
+        dataset.findAndDeleteElement(DCM_ImageOrientationPatient);
+        if (c.Orientation)
+        {
+          dataset.putAndInsertString(DCM_ImageOrientationPatient, c.Orientation);
+        }
+        if (c.Frames)
+        {
+          dataset.putAndInsertString(DCM_CardiacNumberOfImages, c.Frames);
+        }
+      });
+    const std::string folder = Folder("orientation" + std::to_string(n++));
+    ASSERT_TRUE(qorWriteTestSeries(writer, folder)) << writer.GetError();
+    std::unique_ptr<qorDicomSlice> slice = Read(File(folder));
+    ASSERT_TRUE(slice);
+    for (int a = 0; a < 6; ++a)
+    {
+      EXPECT_EQ(slice->GetHeader().Orientation[a], c.Expected[a]) << a;
+    }
+    EXPECT_EQ(slice->GetHeader().NumberOfFrames, c.ExpectedFrames);
+  }
+}
+
+TEST_F(qorDicomFileReaderTest, MissingPositionIsSkippedOrPlacedAtTheOrigin)
+{
+  qorDicomSeriesWriter writer;
+  qorDicomTestSettings(writer);
+  writer.GetSettings().Slices = 1;
+  writer.GetSettings().WriteImagePosition = false;
+  const std::string folder = Folder("position");
+  ASSERT_TRUE(qorWriteTestSeries(writer, folder)) << writer.GetError();
+  const std::string path = File(folder);
+
+  Reader.SetImagePositionChoice(qorDicomFileReader::SKIP_SLICE);
+  EXPECT_FALSE(Reader.ReadSlice(path, Log));
+  EXPECT_EQ(LogText(), "Cannot read Dicom tag ImagePositionPatient on " + path + "\nSkip Slice.\n");
+
+  Reader.SetImagePositionChoice(qorDicomFileReader::DEFAULT_POSITION);
+  std::unique_ptr<qorDicomSlice> slice = Read(path);
+  ASSERT_TRUE(slice);
+  EXPECT_EQ(LogText(),
+            "Cannot read Dicom tag ImagePositionPatient on " + path + "\nUse default position.\n");
+  const double *origin = slice->GetImage()->GetOrigin();
+  EXPECT_EQ(origin[0], 0);
+  EXPECT_EQ(origin[1], 0);
+  EXPECT_EQ(origin[2], 0);
+}
+
+// Padding samples hold the scaled minimum, even when the padding value is the highest sample.
+TEST_F(qorDicomFileReaderTest, StoresPaddingAsTheScaledMinimum)
+{
+  qorDicomSeriesWriter writer;
+  qorDicomTestSettings(writer);
+  qorDicomSeriesWriter::Settings &s = writer.GetSettings();
+  s.Slices = 1;
+  s.Signed = false;
+  s.RescaleIntercept = -1024;
+  s.WritePadding = true;
+  s.PaddingValue = 4000;
+  const std::string folder = Folder("padding");
+  ASSERT_TRUE(qorWriteTestSeries(writer, folder, [](int, int j, int, int) { return j * 10.f; }));
+  std::unique_ptr<qorDicomSlice> slice = Read(File(folder));
+  ASSERT_TRUE(slice);
+  vtkImageData *image = slice->GetImage();
+  // The corners lie outside the scanned circle; the raw minimum is 1024 (value 0).
+  EXPECT_EQ(Value(image, 0, 0), 0);
+  EXPECT_EQ(Value(image, 7, 5), 0);
+  EXPECT_EQ(Value(image, 4, 3), 30);
+  EXPECT_EQ(Value(image, 4, 5), 50);
+  EXPECT_EQ(image->GetScalarType(), VTK_UNSIGNED_SHORT);
+}
+
+TEST_F(qorDicomFileReaderTest, MultiFrameFileGivesItsFirstFrame)
+{
+  qorDicomSeriesWriter writer;
+  qorDicomTestSettings(writer);
+  writer.GetSettings().MultiFrame = true;
+  const std::string folder = Folder("multiframe");
+  ASSERT_TRUE(qorWriteTestSeries(writer, folder)) << writer.GetError();
+  std::unique_ptr<qorDicomSlice> slice = Read(File(folder));
+  ASSERT_TRUE(slice);
+  EXPECT_EQ(Value(slice->GetImage(), 7, 5), qorDicomTestValue(7, 5, 0, 0));
+}
+
+// Files that give no slice each leave one log line naming them.
+TEST_F(qorDicomFileReaderTest, RefusesFilesThatGiveNoSlice)
+{
+  qorDicomSeriesWriter writer;
+  qorDicomTestSettings(writer);
+  writer.GetSettings().Slices = 1;
+  const std::string folder = Folder("refused");
+  ASSERT_TRUE(writer.WriteLocalizer(folder)) << writer.GetError();
+  ASSERT_TRUE(writer.WriteNonDicomFiles(folder)) << writer.GetError();
+  writer.GetSettings().TransferSyntax = Syntax::Undecodable;
+  ASSERT_TRUE(qorWriteTestSeries(writer, folder)) << writer.GetError();
+
+  struct Case
+  {
+    std::string Path;
+    std::string Line;
+  };
+  const Case cases[] = {
+    { folder + "/LOCALIZER.dcm", "Error decoding the image <" + folder + "/LOCALIZER.dcm>" },
+    { File(folder), "Error decoding the image <" + File(folder) + ">" },
+    { folder + "/README.txt", "" },
+    { folder + "/scanner.log", "" },
+    { folder + "/EMPTY", "" },
+    { folder + "/absent.dcm", "File <" + folder + "/absent.dcm> can not be opened" },
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.Path);
+    Log.clear();
+    EXPECT_FALSE(Reader.ReadSlice(c.Path, Log));
+    ASSERT_EQ(Log.size(), 1u);
+    if (c.Line.empty())
+    {
+      EXPECT_NE(Log[0].find(c.Path), std::string::npos) << Log[0];
+    }
+    else
+    {
+      EXPECT_EQ(Log[0], c.Line);
+    }
+  }
+}
+
+// The pixel data is checked against the header before a sample is read.
+TEST_F(qorDicomFileReaderTest, RefusesPixelDataThatDoesNotMatchTheHeader)
+{
+  struct Case
+  {
+    const char *Name;
+    std::function<void(DcmItem &)> Change;
+  };
+  const Case cases[] = {
+    { "three samples", [](DcmItem &d) { d.putAndInsertUint16(DCM_SamplesPerPixel, 3); } },
+    { "32 bits", [](DcmItem &d) { d.putAndInsertUint16(DCM_BitsAllocated, 32); } },
+    { "12 bits allocated", [](DcmItem &d) { d.putAndInsertUint16(DCM_BitsAllocated, 12); } },
+    { "more rows", [](DcmItem &d) { d.putAndInsertUint16(DCM_Rows, 7); } },
+    { "huge", [](DcmItem &d) {
+        d.putAndInsertUint16(DCM_Rows, 65535);
+        d.putAndInsertUint16(DCM_Columns, 65535);
+      } },
+    { "8 bits of 16-bit data", [](DcmItem &d) { d.putAndInsertUint16(DCM_BitsAllocated, 8); d.putAndInsertUint16(DCM_Rows, 13); } },
+    { "no pixel data", [](DcmItem &d) { d.findAndDeleteElement(DCM_PixelData); } },
+    { "no rows", [](DcmItem &d) { d.findAndDeleteElement(DCM_Rows); } },
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.Name);
+    qorDicomSeriesWriter writer;
+    qorDicomTestSettings(writer);
+    writer.GetSettings().Slices = 1;
+    writer.SetCustomizer([&c](DcmItem &dataset, int, int) { c.Change(dataset); });
+    const std::string folder = Folder(c.Name);
+    ASSERT_TRUE(qorWriteTestSeries(writer, folder)) << writer.GetError();
+    Log.clear();
+    EXPECT_FALSE(Reader.ReadSlice(File(folder), Log));
+    ASSERT_EQ(Log.size(), 1u);
+    EXPECT_NE(Log[0].find(File(folder)), std::string::npos) << Log[0];
+    EXPECT_NE(Log[0].find("Skip Slice."), std::string::npos) << Log[0];
+  }
+}
+
+// Texts arrive as UTF-8 whatever character set the file declares.
+TEST_F(qorDicomFileReaderTest, ConvertsTextsToUtf8)
+{
+  struct Case
+  {
+    const char *CharacterSet;
+    const char *Name;
+  };
+  const Case cases[] = {
+    { "ISO_IR 100", "M\xfcller^J\xf6rg" },
+    { "ISO_IR 192", "M\xc3\xbcller^J\xc3\xb6rg" },
+    { "", "M\xfcller^J\xf6rg" },
+    { "NO SUCH SET", "M\xfcller^J\xf6rg" },
+  };
+  int n = 0;
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.CharacterSet);
+    qorDicomSeriesWriter writer;
+    qorDicomTestSettings(writer);
+    writer.GetSettings().Slices = 1;
+    writer.GetSettings().CharacterSet = c.CharacterSet;
+    writer.GetSettings().PatientName = c.Name;
+    const std::string folder = Folder("text" + std::to_string(n++));
+    ASSERT_TRUE(qorWriteTestSeries(writer, folder)) << writer.GetError();
+    std::unique_ptr<qorDicomSlice> slice = Read(File(folder));
+    ASSERT_TRUE(slice);
+    EXPECT_EQ(slice->GetHeader().PatientName, "M\xc3\xbcller^J\xc3\xb6rg");
+    qorSmartPointer<qorTagArray> tags = qorTagArray::New();
+    ASSERT_TRUE(Reader.ReadTags(File(folder), tags));
+    ASSERT_TRUE(tags->GetTag("PatientsName"));
+    EXPECT_TRUE(IsUtf8(tags->GetTag("PatientsName")->GetValue()));
+  }
+}
+
+TEST_F(qorDicomFileReaderTest, ReadsEveryElementButThePixelsIntoTags)
+{
+  qorDicomSeriesWriter writer;
+  qorDicomTestSettings(writer);
+  writer.GetSettings().Slices = 1;
+  writer.GetSettings().TransferSyntax = Syntax::Rle;
+  writer.SetCustomizer(
+    [](DcmItem &dataset, int, int)
+    {
+      DcmItem *item = nullptr;
+      dataset.findOrCreateSequenceItem(DCM_ReferencedImageSequence, item);
+      item->putAndInsertString(DCM_ReferencedSOPInstanceUID, "1.2.3.4");
+      // Private elements of a creator no dictionary knows.
+      dataset.putAndInsertString(DcmTag(0x0029, 0x0010, EVR_LO), "NOBODY KNOWS THIS");
+      dataset.putAndInsertString(DcmTag(0x0029, 0x1010, EVR_LO), "first");
+      dataset.putAndInsertString(DcmTag(0x0029, 0x1020, EVR_LO), "second");
+    });
+  const std::string folder = Folder("tags");
+  ASSERT_TRUE(qorWriteTestSeries(writer, folder)) << writer.GetError();
+
+  qorSmartPointer<qorTagArray> tags = qorTagArray::New();
+  ASSERT_TRUE(Reader.ReadTags(File(folder), tags));
+  const std::pair<const char *, const char *> expected[] = {
+    { "PatientsName", "Demo^Pelvis" },
+    { "PatientsBirthDate", "19560412" },
+    { "PatientsSex", "F" },
+    { "PatientsWeight", "68" },
+    { "Modality", "CT" },
+    { "PixelSpacing", "0.5\\0.5" },
+    { "ImageOrientationPatient", "1\\0\\0\\0\\1\\0" },
+    { "ReferencedSOPInstanceUID", "1.2.3.4" },
+    { "ReferencedImageSequence", "" },
+    { "Unknown Tag & Data", "second" },
+    { "VME_NATURE", "NATURAL" },
+  };
+  for (const auto &[name, value] : expected)
+  {
+    qorTagItem *tag = tags->GetTag(name);
+    ASSERT_TRUE(tag) << name;
+    EXPECT_STREQ(tag->GetValue(), value) << name;
+    EXPECT_EQ(tag->GetType(), qorTagItem::STRING) << name;
+  }
+  for (const char *absent : { "PixelData", "PatientName", "PatientSex" })
+  {
+    EXPECT_FALSE(tags->IsTagPresent(absent)) << absent;
+  }
+
+  // A file that cannot be read adds nothing, not even the node's nature.
+  qorSmartPointer<qorTagArray> none = qorTagArray::New();
+  EXPECT_FALSE(Reader.ReadTags(folder + "/absent.dcm", none));
+  EXPECT_EQ(none->GetNumberOfTags(), 0);
+}

@@ -1,0 +1,398 @@
+#include "qorDicomImporter.h"
+
+#include "jyaMaterial.h"
+#include "qorDataVector.h"
+#include "qorDicomSeries.h"
+#include "qorDicomSlice.h"
+#include "qorDicomStudy.h"
+#include "qorDicomStudyList.h"
+#include "qorDicomTestSeries.h"
+#include "qorMatrix.h"
+#include "qorTagArray.h"
+#include "qorTagItem.h"
+#include "qorTestRecorders.h"
+#include "qorTestSandbox.h"
+#include "qorVMEGroup.h"
+#include "qorVMEImage.h"
+#include "qorVMEItemVTK.h"
+#include "qorVMEOutput.h"
+#include "qorVMERoot.h"
+#include "qorVMEVolumeGray.h"
+
+#include <dcmtk/config/osconfig.h>
+
+#include <dcmtk/dcmdata/dcdeftag.h>
+#include <dcmtk/dcmdata/dcitem.h>
+
+#include <gtest/gtest.h>
+#include <vtkDataArray.h>
+#include <vtkImageData.h>
+#include <vtkLookupTable.h>
+#include <vtkNew.h>
+#include <vtkRectilinearGrid.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+class qorDicomImporterTest : public ::testing::Test
+{
+protected:
+  std::string Folder(const std::string &name) const { return (m_Sandbox.Root() / name).string(); }
+
+  /** Writes a test series with `change` applied to its settings into `folder`. */
+  qorDicomSeriesWriter Write(const std::string &folder,
+                             const std::function<void(qorDicomSeriesWriter::Settings &)> &change = {})
+  {
+    qorDicomSeriesWriter writer;
+    qorDicomTestSettings(writer);
+    if (change)
+    {
+      change(writer.GetSettings());
+    }
+    EXPECT_TRUE(qorWriteTestSeries(writer, folder)) << writer.GetError();
+    return writer;
+  }
+
+  /** Scans `folder` and selects the first series of the first study. */
+  qorDicomSeries *ScanAndSelect(const std::string &folder)
+  {
+    EXPECT_TRUE(Importer.ReadDirectory(folder));
+    qorDicomStudyList *list = Importer.GetStudyList();
+    qorDicomSeries *series = list && list->GetStudy(0) ? list->GetStudy(0)->GetSeries(0) : nullptr;
+    Importer.SelectSeries(series);
+    return series;
+  }
+
+  qorTestSandbox m_Sandbox;
+  qorDicomImporter Importer;
+};
+
+vtkRectilinearGrid *GridAt(qorVMEVolumeGray *volume, int item)
+{
+  auto *data = qorVMEItemVTK::SafeDownCast(volume->GetDataVector()->GetItemByIndex(item));
+  return data ? vtkRectilinearGrid::SafeDownCast(data->GetData()) : nullptr;
+}
+
+std::vector<double> ZCoordinates(vtkRectilinearGrid *grid)
+{
+  std::vector<double> z;
+  for (vtkIdType k = 0; k < grid->GetZCoordinates()->GetNumberOfTuples(); ++k)
+  {
+    z.push_back(grid->GetZCoordinates()->GetComponent(k, 0));
+  }
+  return z;
+}
+
+double GridValue(vtkRectilinearGrid *grid, int i, int j, int k)
+{
+  int dimensions[3];
+  grid->GetDimensions(dimensions);
+  return grid->GetPointData()->GetScalars()->GetComponent(
+    (static_cast<vtkIdType>(k) * dimensions[1] + j) * dimensions[0] + i, 0);
+}
+} // namespace
+
+// Every file below the folder is read but names starting with a dot; studies, series and the
+// files of one series in several folders come together; scouts and foreign files are skipped.
+TEST_F(qorDicomImporterTest, ScansAFolderTree)
+{
+  const std::string top = Folder("scan");
+  qorDicomSeriesWriter first = Write(top + "/a", [](auto &s) { s.Shuffle = true; });
+  // The same series, continued in another folder.
+  qorDicomSeriesWriter more;
+  qorDicomTestSettings(more);
+  more.GetSettings().StudyUid = first.GetStudyUid();
+  more.GetSettings().SeriesUid = first.GetSeriesUid();
+  more.GetSettings().FirstCenter[2] = 100;
+  ASSERT_TRUE(qorWriteTestSeries(more, top + "/a/more"));
+  // Another series of the study and another study.
+  Write(top + "/b", [&first](auto &s) { s.StudyUid = first.GetStudyUid(); s.Slices = 3; });
+  Write(top + "/c", [](auto &s) { s.Slices = 2; });
+  ASSERT_TRUE(first.WriteLocalizer(top + "/a"));
+  ASSERT_TRUE(first.WriteNonDicomFiles(top));
+  // Hidden copies are not read.
+  fs::copy(top + "/c", top + "/.cache");
+  fs::copy_file(top + "/b/IM00001.dcm", top + "/b/.IM00001.dcm");
+
+  std::vector<std::pair<std::string, int>> progress;
+  Importer.SetProgressFunction([&progress](const char *label, int percent)
+                               { progress.emplace_back(label, percent); });
+  qorLogCapture log;
+  ASSERT_TRUE(Importer.ReadDirectory(top));
+
+  qorDicomStudyList *list = Importer.GetStudyList();
+  ASSERT_EQ(list->GetNumberOfStudies(), 2);
+  ASSERT_EQ(list->GetStudy(0)->GetNumberOfSeries(), 2);
+  EXPECT_EQ(list->GetStudy(0)->GetUid(), first.GetStudyUid());
+  EXPECT_EQ(list->GetStudy(0)->GetSeries(0)->GetNumberOfSlices(), 10);
+  EXPECT_EQ(list->GetStudy(0)->GetSeries(1)->GetNumberOfSlices(), 3);
+  EXPECT_EQ(list->GetStudy(1)->GetSeries(0)->GetNumberOfSlices(), 2);
+  EXPECT_NE(log.Text().find("Found 3 Dicom series"), std::string::npos);
+  EXPECT_NE(log.Text().find("Error decoding the image <" + top + "/a/LOCALIZER.dcm>"),
+            std::string::npos);
+  EXPECT_NE(log.Text().find(top + "/README.txt"), std::string::npos);
+
+  ASSERT_FALSE(progress.empty());
+  EXPECT_EQ(progress.front(), std::make_pair(std::string("Reading DICOM directory: please wait..."), 0));
+  EXPECT_EQ(progress.back().second, 100);
+  for (size_t n = 1; n < progress.size(); ++n)
+  {
+    EXPECT_GE(progress[n].second, progress[n - 1].second);
+  }
+}
+
+TEST_F(qorDicomImporterTest, FindsNoStudyInAFolderWithoutSlices)
+{
+  qorDicomSeriesWriter writer;
+  qorDicomTestSettings(writer);
+  const std::string folder = Folder("nothing");
+  ASSERT_TRUE(writer.WriteLocalizer(folder));
+  ASSERT_TRUE(writer.WriteNonDicomFiles(folder));
+  qorLogCapture log;
+  EXPECT_FALSE(Importer.ReadDirectory(folder));
+  EXPECT_FALSE(Importer.ReadDirectory(Folder("absent")));
+  EXPECT_EQ(log.Text().find("Found"), std::string::npos);
+  EXPECT_EQ(Importer.GetStudyList()->GetNumberOfStudies(), 0);
+}
+
+// A shuffled series with a gap builds one grid whose slices lie at their positions along the
+// normal, posed by the orientation, named and tagged from the first slice.
+TEST_F(qorDicomImporterTest, BuildsAVolume)
+{
+  const double oblique[6] = { 0.6, 0.8, 0, -0.8, 0.6, 0 };
+  qorDicomSeriesWriter writer = Write(Folder("volume"),
+                                      [&oblique](auto &s)
+                                      {
+                                        s.Shuffle = true;
+                                        s.MissingSlice = 2;
+                                        std::copy(oblique, oblique + 6, s.Orientation);
+                                      });
+  ASSERT_TRUE(ScanAndSelect(Folder("volume")));
+  EXPECT_EQ(Importer.GetFirstSlice(), 0);
+  EXPECT_EQ(Importer.GetLastSlice(), 3);
+
+  std::vector<int> percents;
+  Importer.SetProgressFunction([&percents](const char *, int percent) { percents.push_back(percent); });
+  qorSmartPointer<qorVME> node = Importer.Build(qorDicomImporter::VOLUME, nullptr, nullptr);
+  auto *volume = qorVMEVolumeGray::SafeDownCast(node);
+  ASSERT_TRUE(volume);
+  EXPECT_EQ(volume->GetName(), std::string("CT HIP PLANNING Demo Pelvis 8x6x4"));
+  vtkRectilinearGrid *grid = GridAt(volume, 0);
+  ASSERT_TRUE(grid);
+  int dimensions[3];
+  grid->GetDimensions(dimensions);
+  EXPECT_EQ(dimensions[0], 8);
+  EXPECT_EQ(dimensions[1], 6);
+  EXPECT_EQ(dimensions[2], 4);
+  const std::vector<double> z = ZCoordinates(grid);
+  const std::vector<double> expectedZ = { -30, -28, -24, -22 };
+  ASSERT_EQ(z.size(), expectedZ.size());
+  for (size_t k = 0; k < z.size(); ++k)
+  {
+    EXPECT_NEAR(z[k], expectedZ[k], 1e-4);
+  }
+  // Slice 3 of the writer lies in slot 2.
+  EXPECT_EQ(GridValue(grid, 5, 4, 2), qorDicomTestValue(5, 4, 3, 0));
+  EXPECT_EQ(GridValue(grid, 0, 0, 0), qorDicomTestValue(0, 0, 0, 0));
+
+  qorSmartPointer<qorMatrix> expected = qorMatrix::New();
+  expected->SetFromDirectionCosines(oblique);
+  EXPECT_TRUE(qorEquals(volume->GetOutput()->GetAbsMatrix()->GetElements(), expected->GetElements(), 16));
+
+  qorTagArray *tags = volume->GetTagArray();
+  ASSERT_TRUE(tags->GetTag("PatientsName"));
+  EXPECT_STREQ(tags->GetTag("PatientsName")->GetValue(), "Demo^Pelvis");
+  ASSERT_TRUE(tags->GetTag("VME_NATURE"));
+  EXPECT_STREQ(tags->GetTag("VME_NATURE")->GetValue(), "NATURAL");
+  EXPECT_FALSE(tags->IsTagPresent("PixelData"));
+  ASSERT_FALSE(percents.empty());
+  EXPECT_EQ(percents.front(), 0);
+  EXPECT_EQ(percents.back(), 100);
+}
+
+TEST_F(qorDicomImporterTest, BuildsOneGridPerTimeFrame)
+{
+  Write(Folder("frames"),
+        [](auto &s)
+        {
+          s.TimeFrames = 2;
+          s.Shuffle = true;
+          s.Slices = 3;
+        });
+  qorDicomSeries *series = ScanAndSelect(Folder("frames"));
+  ASSERT_TRUE(series);
+  EXPECT_EQ(series->GetNumberOfFrames(), 2);
+  EXPECT_EQ(Importer.GetLastSlice(), 2);
+  EXPECT_EQ(Importer.ComposeName(), "CT HIP PLANNING Demo Pelvis 8x6x6 f:2");
+  qorSmartPointer<qorVMEVolumeGray> volume = Importer.BuildVolume();
+  ASSERT_TRUE(volume);
+  ASSERT_EQ(volume->GetDataVector()->GetNumberOfItems(), 2);
+  for (int t = 0; t < 2; ++t)
+  {
+    EXPECT_EQ(volume->GetDataVector()->GetItemByIndex(t)->GetTimeStamp(), 100.0 * t);
+    vtkRectilinearGrid *grid = GridAt(volume, t);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(GridValue(grid, 1, 2, 2), qorDicomTestValue(1, 2, 2, t));
+  }
+}
+
+// Every (step + 1)-th slice of the range: with step 2 and ten slices, slices 0, 3, 6 and 9.
+TEST_F(qorDicomImporterTest, BuildsEveryNthSliceOfTheRange)
+{
+  Write(Folder("step"), [](auto &s) { s.Slices = 10; });
+  ASSERT_TRUE(ScanAndSelect(Folder("step")));
+  Importer.SetBuildStep(2);
+  qorSmartPointer<qorVMEVolumeGray> volume = Importer.BuildVolume();
+  ASSERT_TRUE(volume);
+  const std::vector<double> z = ZCoordinates(GridAt(volume, 0));
+  ASSERT_EQ(z.size(), 4u);
+  EXPECT_NEAR(z[1] - z[0], 6.0, 1e-6);
+  EXPECT_NEAR(z[3] - z[0], 18.0, 1e-6);
+
+  vtkNew<vtkLookupTable> windowing;
+  windowing->SetTableRange(-200, 300);
+  windowing->Build();
+  qorSmartPointer<qorVMERoot> root = qorVMERoot::New();
+  Importer.ReadTags();
+  qorSmartPointer<qorVMEGroup> group = Importer.BuildImages(root, windowing);
+  ASSERT_TRUE(group);
+  EXPECT_EQ(group->GetParent(), root.Get());
+  const std::string name = "CT HIP PLANNING Demo Pelvis 8x6x10";
+  EXPECT_EQ(group->GetName(), name + " images");
+  ASSERT_EQ(group->GetNumberOfChildren(), 4);
+  const int indices[] = { 0, 3, 6, 9 };
+  for (int n = 0; n < 4; ++n)
+  {
+    auto *image = qorVMEImage::SafeDownCast(group->GetChild(n));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->GetName(), name + " s:" + std::to_string(indices[n]));
+    EXPECT_TRUE(image->GetTagArray()->IsTagPresent("PatientsName"));
+    const double *range = image->GetMaterial()->m_ColorLut->GetTableRange();
+    EXPECT_EQ(range[0], -200);
+    EXPECT_EQ(range[1], 300);
+    auto *item = qorVMEItemVTK::SafeDownCast(image->GetDataVector()->GetItemByIndex(0));
+    ASSERT_TRUE(item);
+    vtkImageData *data = vtkImageData::SafeDownCast(item->GetData());
+    ASSERT_TRUE(data);
+    EXPECT_NEAR(data->GetOrigin()[2], -30 + 2.0 * indices[n], 1e-4);
+    EXPECT_EQ(data->GetScalarComponentAsDouble(2, 1, 0, 0), qorDicomTestValue(2, 1, indices[n], 0));
+  }
+  root->RemoveAllChildren();
+}
+
+// A range of one slice builds images even when a volume is asked for.
+TEST_F(qorDicomImporterTest, BuildsImagesForASingleSlice)
+{
+  Write(Folder("single"));
+  ASSERT_TRUE(ScanAndSelect(Folder("single")));
+  Importer.SetSliceRange(3, 3);
+  qorSmartPointer<qorVME> node = Importer.Build(qorDicomImporter::VOLUME, nullptr, nullptr);
+  auto *group = qorVMEGroup::SafeDownCast(node);
+  ASSERT_TRUE(group);
+  ASSERT_EQ(group->GetNumberOfChildren(), 1);
+  EXPECT_EQ(group->GetChild(0)->GetName(), std::string("CT HIP PLANNING Demo Pelvis 8x6x5 s:3"));
+
+  Importer.SetSliceRange(4, 1);
+  EXPECT_EQ(Importer.GetFirstSlice(), 4);
+  EXPECT_EQ(Importer.GetLastSlice(), 4);
+}
+
+// The crop rectangle, in mm from the first slice's corner, cuts every built slice alike; a
+// rectangle over the whole slice cuts nothing.
+TEST_F(qorDicomImporterTest, CropsTheBuiltSlices)
+{
+  Write(Folder("crop"));
+  ASSERT_TRUE(ScanAndSelect(Folder("crop")));
+  const double whole[4] = { 0, 3.5, 0, 2.5 };
+  Importer.SetCropBounds(whole);
+  EXPECT_FALSE(Importer.GetCrop());
+
+  const double part[4] = { 0.74, 2.26, 0.5, 2.0 };
+  Importer.SetCropBounds(part);
+  ASSERT_TRUE(Importer.GetCrop());
+  const int expected[6] = { 1, 5, 1, 4, 0, 0 };
+  for (int i = 0; i < 6; ++i)
+  {
+    EXPECT_EQ(Importer.GetCropExtent()[i], expected[i]) << i;
+  }
+  qorSmartPointer<qorVMEVolumeGray> volume = Importer.BuildVolume();
+  ASSERT_TRUE(volume);
+  vtkRectilinearGrid *grid = GridAt(volume, 0);
+  int dimensions[3];
+  grid->GetDimensions(dimensions);
+  EXPECT_EQ(dimensions[0], 5);
+  EXPECT_EQ(dimensions[1], 4);
+  EXPECT_EQ(dimensions[2], 5);
+  EXPECT_EQ(GridValue(grid, 0, 0, 4), qorDicomTestValue(1, 1, 4, 0));
+}
+
+// Slices of one series whose own ranges ask for different types are built with one type.
+TEST_F(qorDicomImporterTest, BuildsSlicesOfDifferentRangesIntoOneType)
+{
+  // Slice 0 holds values below zero (short), slices 3 and 4 only values above (unsigned).
+  qorDicomSeriesWriter writer;
+  qorDicomTestSettings(writer);
+  writer.GetSettings().RescaleIntercept = 0;
+  const auto value = [](int i, int j, int k, int t) { return qorDicomTestValue(i, j, k, t) + 350; };
+  ASSERT_TRUE(qorWriteTestSeries(writer, Folder("types"), value));
+  ASSERT_TRUE(ScanAndSelect(Folder("types")));
+  EXPECT_EQ(Importer.GetSeries()->GetSlice(0)->GetImage()->GetScalarType(), VTK_SHORT);
+  EXPECT_EQ(Importer.GetSeries()->GetSlice(4)->GetImage()->GetScalarType(), VTK_UNSIGNED_SHORT);
+  qorSmartPointer<qorVMEVolumeGray> volume = Importer.BuildVolume();
+  ASSERT_TRUE(volume);
+  vtkRectilinearGrid *grid = GridAt(volume, 0);
+  EXPECT_EQ(grid->GetPointData()->GetScalars()->GetDataType(), VTK_SHORT);
+  EXPECT_EQ(GridValue(grid, 7, 5, 4), value(7, 5, 4, 0));
+  EXPECT_EQ(GridValue(grid, 0, 0, 0), value(0, 0, 0, 0));
+}
+
+TEST_F(qorDicomImporterTest, ComposesTheOutputName)
+{
+  Write(Folder("name"),
+        [](auto &s)
+        {
+          s.SeriesDescription = "ABDOMEN";
+          s.PatientName = "DOE^JOHN^^";
+        });
+  ASSERT_TRUE(ScanAndSelect(Folder("name")));
+  struct Case
+  {
+    bool Description, Patient, Size;
+    const char *Name;
+  };
+  const Case cases[] = {
+    { true, true, true, "CT ABDOMEN DOE JOHN   8x6x5" },
+    { false, true, true, "CT DOE JOHN   8x6x5" },
+    { true, false, false, "CT ABDOMEN" },
+    { false, false, true, "CT 8x6x5" },
+  };
+  for (const Case &c : cases)
+  {
+    Importer.SetNameFlags(c.Description, c.Patient, c.Size);
+    EXPECT_EQ(Importer.ComposeName(), c.Name);
+  }
+}
+
+TEST_F(qorDicomImporterTest, FindsAGrayVolumeInTheTree)
+{
+  qorSmartPointer<qorVMERoot> root = qorVMERoot::New();
+  EXPECT_EQ(qorDicomImporter::FindGrayVolume(root), nullptr);
+  EXPECT_EQ(qorDicomImporter::FindGrayVolume(nullptr), nullptr);
+  qorSmartPointer<qorVMEGroup> group = qorVMEGroup::New();
+  qorSmartPointer<qorVMEVolumeGray> volume = qorVMEVolumeGray::New();
+  qorSmartPointer<qorVMEImage> image = qorVMEImage::New();
+  ASSERT_EQ(group->ReparentTo(root), QOR_OK);
+  ASSERT_EQ(image->ReparentTo(root), QOR_OK);
+  EXPECT_EQ(qorDicomImporter::FindGrayVolume(root), nullptr);
+  ASSERT_EQ(volume->ReparentTo(group), QOR_OK);
+  EXPECT_EQ(qorDicomImporter::FindGrayVolume(root), volume.Get());
+  EXPECT_EQ(qorDicomImporter::FindGrayVolume(volume), volume.Get());
+  EXPECT_EQ(qorDicomImporter::FindGrayVolume(image), nullptr);
+  root->RemoveAllChildren();
+}
