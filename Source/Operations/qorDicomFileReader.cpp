@@ -18,11 +18,14 @@
 #include <vtkPointData.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <sys/mman.h>
 
 namespace
 {
@@ -193,6 +196,119 @@ void RawRange(const Raw *samples, size_t count, const SampleLayout &layout, std:
 bool IsWhole(double value)
 {
   return std::floor(value) == value && std::abs(value) < 1e9;
+}
+
+/**
+  Memory for the samples of large slices: blocks of large pages, each shared by the slices one
+  reading thread makes in a row, and freed with the last of them. A CT series fills hundreds
+  of megabytes that small pages would fault in one at a time, which costs more than reading
+  the files.
+*/
+class SliceMemory
+{
+public:
+  /** Slices smaller than this take ordinary memory. */
+  static constexpr size_t SmallestSlice = 64 * 1024;
+
+  /** Memory for `bytes`, released by `Release`; null when none is left. */
+  static void *Allocate(size_t bytes)
+  {
+    thread_local Current current;
+    bytes = (bytes + Alignment - 1) & ~(Alignment - 1);
+    if (bytes > BlockSize - HeaderSize)
+    {
+      return nullptr;
+    }
+    if (!current.Block || current.Used + bytes > BlockSize)
+    {
+      current.Take(NewBlock());
+      if (!current.Block)
+      {
+        return nullptr;
+      }
+    }
+    char *memory = current.Block + current.Used;
+    current.Used += bytes;
+    Users(memory).fetch_add(1);
+    return memory;
+  }
+
+  /** Gives back memory of `Allocate`. */
+  static void Release(void *memory)
+  {
+    if (memory && Users(memory).fetch_sub(1) == 1)
+    {
+      std::free(BlockOf(memory));
+    }
+  }
+
+private:
+  static constexpr size_t BlockSize = 32u << 20;
+  static constexpr size_t HeaderSize = 64;
+  static constexpr size_t Alignment = 64;
+
+  /** The block a thread is filling; it holds one use of it until it moves on or ends. */
+  struct Current
+  {
+    char *Block = nullptr;
+    size_t Used = 0;
+    void Take(char *block)
+    {
+      if (Block)
+      {
+        Release(Block);
+      }
+      Block = block;
+      Used = HeaderSize;
+    }
+    ~Current() { Take(nullptr); }
+  };
+
+  static char *BlockOf(void *memory)
+  {
+    return reinterpret_cast<char *>(reinterpret_cast<std::uintptr_t>(memory) & ~(BlockSize - 1));
+  }
+  static std::atomic<int> &Users(void *memory)
+  {
+    return *reinterpret_cast<std::atomic<int> *>(BlockOf(memory));
+  }
+
+  static char *NewBlock()
+  {
+    auto *block = static_cast<char *>(std::aligned_alloc(BlockSize, BlockSize));
+    if (block)
+    {
+#ifdef MADV_HUGEPAGE
+      madvise(block, BlockSize, MADV_HUGEPAGE);
+#endif
+      new (block) std::atomic<int>(1);
+    }
+    return block;
+  }
+};
+
+/** A single-component image of `type`, its samples in slice memory when it is large. */
+vtkSmartPointer<vtkImageData> NewSliceImage(int columns, int rows, int type)
+{
+  auto image = vtkSmartPointer<vtkImageData>::New();
+  image->SetExtent(0, columns - 1, 0, rows - 1, 0, 0);
+  const vtkIdType count = static_cast<vtkIdType>(columns) * rows;
+  auto scalars = vtkSmartPointer<vtkDataArray>::Take(vtkDataArray::CreateDataArray(type));
+  scalars->SetNumberOfComponents(1);
+  const size_t bytes = static_cast<size_t>(count) * scalars->GetDataTypeSize();
+  void *memory = bytes >= SliceMemory::SmallestSlice ? SliceMemory::Allocate(bytes) : nullptr;
+  if (memory)
+  {
+    scalars->SetVoidArray(memory, count, 0, vtkAbstractArray::VTK_DATA_ARRAY_USER_DEFINED);
+    scalars->SetArrayFreeFunction(&SliceMemory::Release);
+  }
+  else
+  {
+    scalars->SetNumberOfTuples(count);
+  }
+  scalars->SetName("Scalars");
+  image->GetPointData()->SetScalars(scalars);
+  return image;
 }
 
 const std::pair<DcmTagKey, const char *> PatientTagNames[] = {
@@ -377,13 +493,10 @@ vtkSmartPointer<vtkImageData> qorDicomFileReader::CreateImage(DcmItem &dataset,
                      ? ScalarTypeOfRange(low, high, bitsAllocated == 8)
                      : VTK_FLOAT;
 
-  auto image = vtkSmartPointer<vtkImageData>::New();
-  image->SetExtent(0, columns - 1, 0, rows - 1, 0, 0);
+  vtkSmartPointer<vtkImageData> image = NewSliceImage(columns, rows, type);
   // DICOM gives the distance between rows first, then between columns.
   image->SetSpacing(GetPixelSpacing(dataset, 1), GetPixelSpacing(dataset, 0), 1.0);
   image->SetOrigin(position[0], position[1], position[2]);
-  image->AllocateScalars(type, 1);
-  image->GetPointData()->GetScalars()->SetName("Scalars");
   vtkQORVolumeScalarTypes::Dispatch(
     type,
     image->GetScalarPointer(),

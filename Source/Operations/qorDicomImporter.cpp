@@ -124,9 +124,10 @@ bool qorDicomImporter::ReadDirectory(const std::string &folder)
       resultReady.notify_all();
     }
   };
+  // A few files per thread at least: a thread costs more to start than a small file to read.
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   const size_t threads = std::min<size_t>(
-    files.size(), m_NumberOfThreads > 0 ? static_cast<size_t>(m_NumberOfThreads) : cores);
+    (files.size() + 3) / 4, m_NumberOfThreads > 0 ? static_cast<size_t>(m_NumberOfThreads) : cores);
   std::vector<std::thread> workers;
   for (size_t t = 0; t < threads; ++t)
   {

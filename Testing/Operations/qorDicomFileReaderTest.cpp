@@ -496,3 +496,31 @@ TEST_F(qorDicomFileReaderTest, ReadsEveryElementButThePixelsIntoTags)
   EXPECT_FALSE(Reader.ReadTags(folder + "/absent.dcm", none));
   EXPECT_EQ(none->GetNumberOfTags(), 0);
 }
+
+// Large slices share blocks of memory; each keeps its values whatever becomes of the others.
+TEST_F(qorDicomFileReaderTest, LargeSlicesOutliveEachOther)
+{
+  qorDicomSeriesWriter writer;
+  qorDicomTestSettings(writer);
+  qorDicomSeriesWriter::Settings &s = writer.GetSettings();
+  s.Columns = 256;
+  s.Rows = 200;
+  s.Slices = 3;
+  const auto value = [](int i, int j, int k, int) { return static_cast<float>((i * 7 + j * 3 + k * 100) % 2000 - 1000); };
+  const std::string folder = Folder("large");
+  ASSERT_TRUE(qorWriteTestSeries(writer, folder, value)) << writer.GetError();
+  std::vector<std::unique_ptr<qorDicomSlice>> slices;
+  for (int k = 0; k < 3; ++k)
+  {
+    slices.push_back(Read(File(folder, k + 1)));
+    ASSERT_TRUE(slices.back());
+  }
+  std::vector<vtkSmartPointer<vtkImageData>> kept = { slices[1]->GetImage() };
+  slices.clear();
+  EXPECT_EQ(Value(kept[0], 255, 199), value(255, 199, 1, 0));
+  EXPECT_EQ(Value(kept[0], 13, 17), value(13, 17, 1, 0));
+  std::unique_ptr<qorDicomSlice> again = Read(File(folder, 3));
+  ASSERT_TRUE(again);
+  EXPECT_EQ(Value(again->GetImage(), 100, 50), value(100, 50, 2, 0));
+  EXPECT_EQ(Value(kept[0], 100, 50), value(100, 50, 1, 0));
+}

@@ -14,6 +14,7 @@
 #include <dcmtk/dcmjpeg/djrploss.h>
 #include <dcmtk/dcmjpls/djencode.h>
 #include <dcmtk/dcmjpls/djrparam.h>
+#include <dcmtk/oflog/oflog.h>
 
 #include <algorithm>
 #include <atomic>
@@ -38,6 +39,8 @@ void RegisterEncodersOnce()
   std::call_once(once,
                  []()
                  {
+                   // The JPEG encoder tells at length how it reads our flags.
+                   OFLog::getLogger("dcmtk.dcmjpeg").setLogLevel(OFLogger::WARN_LOG_LEVEL);
                    DJEncoderRegistration::registerCodecs();
                    DJLSEncoderRegistration::registerCodecs();
                    DcmRLEEncoderRegistration::registerCodecs();
