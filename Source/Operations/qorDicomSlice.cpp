@@ -20,6 +20,11 @@ qorDicomSlice::qorDicomSlice(std::string fileName, const Header &header, vtkImag
   ComputeUnrotatedOrigin();
 }
 
+vtkImageData *qorDicomSlice::GetImage() const
+{
+  return m_Image;
+}
+
 void qorDicomSlice::ComputeUnrotatedOrigin()
 {
   qorSmartPointer<qorMatrix> rotation = qorMatrix::New();

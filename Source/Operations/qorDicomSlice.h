@@ -39,7 +39,7 @@ public:
 
   const std::string &GetFileName() const { return m_FileName; }
   const Header &GetHeader() const { return m_Header; }
-  vtkImageData *GetImage() const { return m_Image; }
+  vtkImageData *GetImage() const;
 
   /**
     The image position expressed in the slice's own orientation frame: the inverse of the

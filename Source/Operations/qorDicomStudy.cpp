@@ -2,6 +2,7 @@
 
 #include "qorDicomSeries.h"
 #include "qorDicomSlice.h"
+#include "qorDicomFindOrAppend.h"
 
 qorDicomStudy::qorDicomStudy(std::string uid)
   : m_Uid(std::move(uid))
@@ -16,16 +17,8 @@ bool qorDicomStudy::AddSlice(std::unique_ptr<qorDicomSlice> slice)
   {
     return false;
   }
-  const std::string &uid = slice->GetHeader().SeriesInstanceUid;
-  for (const std::unique_ptr<qorDicomSeries> &series : m_Series)
-  {
-    if (series->GetUid() == uid)
-    {
-      return series->AddSlice(std::move(slice));
-    }
-  }
-  m_Series.push_back(std::make_unique<qorDicomSeries>(uid));
-  return m_Series.back()->AddSlice(std::move(slice));
+  const std::string uid = slice->GetHeader().SeriesInstanceUid;
+  return qorDicomFindOrAppend(m_Series, uid).AddSlice(std::move(slice));
 }
 
 qorDicomSeries *qorDicomStudy::GetSeries(int index) const

@@ -2,6 +2,7 @@
 
 #include "qorDicomSlice.h"
 #include "qorDicomStudy.h"
+#include "qorDicomFindOrAppend.h"
 
 qorDicomStudyList::qorDicomStudyList() = default;
 
@@ -13,16 +14,8 @@ bool qorDicomStudyList::AddSlice(std::unique_ptr<qorDicomSlice> slice)
   {
     return false;
   }
-  const std::string &uid = slice->GetHeader().StudyInstanceUid;
-  for (const std::unique_ptr<qorDicomStudy> &study : m_Studies)
-  {
-    if (study->GetUid() == uid)
-    {
-      return study->AddSlice(std::move(slice));
-    }
-  }
-  m_Studies.push_back(std::make_unique<qorDicomStudy>(uid));
-  return m_Studies.back()->AddSlice(std::move(slice));
+  const std::string uid = slice->GetHeader().StudyInstanceUid;
+  return qorDicomFindOrAppend(m_Studies, uid).AddSlice(std::move(slice));
 }
 
 qorDicomStudy *qorDicomStudyList::GetStudy(int index) const

@@ -29,18 +29,22 @@ void Cross(const double a[3], const double b[3], double out[3])
   out[2] = a[0] * b[1] - a[1] * b[0];
 }
 
-/** Squared distance from p to the segment a-b. */
-double SegmentDistance2(const double p[3], const double a[3], const double b[3])
+/** Squared distance from p to the segment a-b; `t` gets where along it the nearest point is. */
+double SegmentDistance2(const double p[3], const double a[3], const double b[3], double *t = nullptr)
 {
   double ab[3], ap[3];
   Sub(b, a, ab);
   Sub(p, a, ap);
   const double length2 = Dot(ab, ab);
-  const double t = length2 > 0 ? std::clamp(Dot(ap, ab) / length2, 0.0, 1.0) : 0.0;
+  const double along = length2 > 0 ? std::clamp(Dot(ap, ab) / length2, 0.0, 1.0) : 0.0;
   double d[3];
   for (int i = 0; i < 3; ++i)
   {
-    d[i] = ap[i] - t * ab[i];
+    d[i] = ap[i] - along * ab[i];
+  }
+  if (t)
+  {
+    *t = along;
   }
   return Dot(d, d);
 }
@@ -120,17 +124,9 @@ double qorDemoPelvisPhantom::Bone::Distance(const double p[3]) const
   {
     case Capsule:
     {
-      double ab[3], ap[3];
-      Sub(B, A, ab);
-      Sub(p, A, ap);
-      const double length2 = Dot(ab, ab);
-      const double t = length2 > 0 ? std::clamp(Dot(ap, ab) / length2, 0.0, 1.0) : 0.0;
-      double d[3];
-      for (int i = 0; i < 3; ++i)
-      {
-        d[i] = ap[i] - t * ab[i];
-      }
-      return std::sqrt(Dot(d, d)) - (Radius[0] + t * (Radius[1] - Radius[0]));
+      double t = 0;
+      const double distance = std::sqrt(SegmentDistance2(p, A, B, &t));
+      return distance - (Radius[0] + t * (Radius[1] - Radius[0]));
     }
     case Cup:
     {
