@@ -119,6 +119,7 @@ TEST_F(qorDicomImporterTest, ScansAFolderTree)
   // Hidden copies are not read.
   fs::copy(top + "/c", top + "/.cache");
   fs::copy_file(top + "/b/IM00001.dcm", top + "/b/.IM00001.dcm");
+  ASSERT_FALSE(fs::is_empty(top + "/.cache"));
 
   std::vector<std::pair<std::string, int>> progress;
   Importer.SetProgressFunction([&progress](const char *label, int percent)
