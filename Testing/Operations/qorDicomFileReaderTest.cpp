@@ -5,6 +5,7 @@
 #include "qorSmartPointer.h"
 #include "qorTagArray.h"
 #include "qorTagItem.h"
+#include "qorTestFiles.h"
 #include "qorTestSandbox.h"
 
 #include <dcmtk/config/osconfig.h>
@@ -20,6 +21,7 @@
 
 #include <cmath>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -523,4 +525,49 @@ TEST_F(qorDicomFileReaderTest, LargeSlicesOutliveEachOther)
   ASSERT_TRUE(again);
   EXPECT_EQ(Value(again->GetImage(), 100, 50), value(100, 50, 2, 0));
   EXPECT_EQ(Value(kept[0], 100, 50), value(100, 50, 1, 0));
+}
+
+// Damaged files from outside are read or refused, never read beyond what they hold.
+TEST_F(qorDicomFileReaderTest, SurvivesDamagedFiles)
+{
+  int n = 0;
+  for (const Syntax syntax : { Syntax::ExplicitLittle, Syntax::Rle, Syntax::JpegLossless })
+  {
+    qorDicomSeriesWriter writer;
+    qorDicomTestSettings(writer);
+    writer.GetSettings().Slices = 1;
+    writer.GetSettings().TransferSyntax = syntax;
+    const std::string folder = Folder("damaged" + std::to_string(n++));
+    ASSERT_TRUE(qorWriteTestSeries(writer, folder)) << writer.GetError();
+    const std::string original = qorReadFile(File(folder));
+    ASSERT_GT(original.size(), 200u);
+    const std::string damaged = folder + "/damaged.dcm";
+    std::mt19937 random(17u);
+    for (int round = 0; round < 60; ++round)
+    {
+      std::string bytes = original;
+      if (round < 20)
+      {
+        // Cut short, the pixel data last to go.
+        bytes.resize(bytes.size() * round / 20);
+      }
+      else
+      {
+        for (int flip = 0; flip < 1 + round % 4; ++flip)
+        {
+          bytes[random() % bytes.size()] = static_cast<char>(random() & 0xff);
+        }
+      }
+      qorWriteFile(damaged, bytes);
+      Log.clear();
+      std::unique_ptr<qorDicomSlice> slice = Reader.ReadSlice(damaged, Log);
+      EXPECT_EQ(slice == nullptr, !Log.empty()) << round;
+      if (round < 20)
+      {
+        EXPECT_FALSE(slice) << "cut to " << bytes.size() << " bytes";
+      }
+      qorSmartPointer<qorTagArray> tags = qorTagArray::New();
+      Reader.ReadTags(damaged, tags);
+    }
+  }
 }
