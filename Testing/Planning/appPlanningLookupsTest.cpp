@@ -32,7 +32,6 @@ protected:
         e->SetVme(m_Answer);
       }
     };
-    m_Boxes = qorMessageRecorder::Installed().Boxes.size();
   }
 
   qorVME *AddVolume(qorVME *parent)
@@ -42,22 +41,10 @@ protected:
     return volume;
   }
 
-  int NewBoxes(const char *text) const
-  {
-    int count = 0;
-    const auto &boxes = qorMessageRecorder::Installed().Boxes;
-    for (size_t i = m_Boxes; i < boxes.size(); ++i)
-    {
-      count += boxes[i].Message == text && boxes[i].Caption == "Message";
-    }
-    return count;
-  }
-
   qorEventRecorder m_Listener;
   qorVME *m_Answer = nullptr;
   std::vector<std::string> m_Titles;
   std::vector<bool (*)(qorVME *)> m_Accepted;
-  size_t m_Boxes = 0;
 };
 } // namespace
 
@@ -128,19 +115,19 @@ TEST_F(appPlanningLookupsTest, AsksWhenAKindIsThereMoreThanOnce)
   EXPECT_EQ(appSelectVolume(&m_Listener, Root(), APP_LOOKUP_REQUIRED, volume), QOR_ERROR);
   EXPECT_EQ(m_Titles, (std::vector<std::string>{ "Choose Volume" }));
   EXPECT_EQ(m_Accepted.back(), &appAcceptVolume);
-  EXPECT_EQ(NewBoxes("Inputs incorrects"), 1);
+  EXPECT_EQ(NewBoxes(), std::vector<std::string>{ "Inputs incorrects" });
 
   m_Answer = second;
   EXPECT_EQ(appSelectVolume(&m_Listener, Root(), APP_LOOKUP_REQUIRED, volume), QOR_OK);
   EXPECT_EQ(volume, second);
-  EXPECT_EQ(NewBoxes("Inputs incorrects"), 1);
+  EXPECT_EQ(NewBoxes(), std::vector<std::string>{ "Inputs incorrects" });
 
   // Unanswered in optional mode: no node, no failure, no message.
   m_Answer = nullptr;
   volume = second;
   EXPECT_EQ(appSelectVolume(&m_Listener, Root(), APP_LOOKUP_OPTIONAL, volume), QOR_OK);
   EXPECT_EQ(volume, nullptr);
-  EXPECT_EQ(NewBoxes("Inputs incorrects"), 1);
+  EXPECT_EQ(NewBoxes(), std::vector<std::string>{ "Inputs incorrects" });
 }
 
 TEST_F(appPlanningLookupsTest, AsksForTheReportsNodesInOrder)

@@ -2,6 +2,7 @@
 
 #include "qorCrypt.h"
 #include "qorServiceClient.h"
+#include "qorTestRecorders.h"
 #include "qorVMERoot.h"
 #include "qorXMLStorage.h"
 #include "qorZipExtract.h"
@@ -20,6 +21,18 @@ void appPlanningTest::SetUp()
   std::filesystem::create_directories(DataBase());
   m_Storage.reset(qorVMEStorage::New());
   m_Storage->SetURL((m_Sandbox->Root() / "plan.xdl").c_str());
+  m_Boxes = qorMessageRecorder::Installed().Boxes.size();
+}
+
+std::vector<std::string> appPlanningTest::NewBoxes() const
+{
+  std::vector<std::string> texts;
+  const auto &boxes = qorMessageRecorder::Installed().Boxes;
+  for (size_t i = m_Boxes; i < boxes.size(); ++i)
+  {
+    texts.push_back(boxes[i].Message);
+  }
+  return texts;
 }
 
 void appPlanningTest::TearDown()

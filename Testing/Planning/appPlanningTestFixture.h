@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 /**
   A user-folder sandbox with an empty prosthesis database folder, a project storage whose
@@ -36,6 +37,8 @@ protected:
   void InstallDemoDatabase();
   /** A prosthesis of the type under the root. */
   appVMEProsthesis *AddProsthesis(int type);
+  /** The texts of the message boxes shown since the test started. */
+  std::vector<std::string> NewBoxes() const;
   /** Sets the names and loads the model; the load's result. */
   static qorResult Load(appVMEProsthesis *prosthesis, const char *manufacturer, const char *model);
 
@@ -43,6 +46,7 @@ protected:
   qorTestLogic m_Logic;
   std::unique_ptr<qorTestSandbox> m_Sandbox;
   std::unique_ptr<qorVMEStorage> m_Storage;
+  size_t m_Boxes = 0;
 };
 
 #endif

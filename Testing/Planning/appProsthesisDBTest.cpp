@@ -1,10 +1,10 @@
 #include "appProsthesisDB.h"
 
+#include "appPlanningTestFixture.h"
+
 #include "qorSmartPointer.h"
 #include "qorTestFiles.h"
 #include "qorTestRecorders.h"
-#include "qorTestSandbox.h"
-#include "qorXMLStorage.h"
 
 #include <gtest/gtest.h>
 
@@ -16,42 +16,24 @@
 
 namespace
 {
-/** A database in the database folder of a user-folder sandbox. */
-class appProsthesisDBTest : public ::testing::Test
+class appProsthesisDBTest : public appPlanningTest
 {
 protected:
   void SetUp() override
   {
-    ASSERT_TRUE(qorXMLStorage::InitializeXMLLibrary());
-    m_Sandbox = std::make_unique<qorTestSandbox>();
-    std::filesystem::create_directories(appProsthesisDB::GetDataBaseDirectory());
+    appPlanningTest::SetUp();
     m_DB = appProsthesisDB::New();
-    m_Boxes = qorMessageRecorder::Installed().Boxes.size();
   }
 
   void TearDown() override
   {
     m_DB.Reset();
-    m_Sandbox.reset();
+    appPlanningTest::TearDown();
   }
 
   std::filesystem::path File() const { return m_DB->GetFileName(); }
 
-  /** The boxes shown since the test started. */
-  std::vector<std::string> Boxes() const
-  {
-    std::vector<std::string> texts;
-    const auto &boxes = qorMessageRecorder::Installed().Boxes;
-    for (size_t i = m_Boxes; i < boxes.size(); ++i)
-    {
-      texts.push_back(boxes[i].Message);
-    }
-    return texts;
-  }
-
-  std::unique_ptr<qorTestSandbox> m_Sandbox;
   qorSmartPointer<appProsthesisDB> m_DB;
-  size_t m_Boxes = 0;
 };
 
 /** "manufacturer/model=file" for every model of the list, in list order. */
@@ -202,14 +184,14 @@ TEST_F(appProsthesisDBTest, RefusedFilesLeaveTheListsAsTheyWere)
     {
       qorWriteFile(File(), c.Content);
     }
-    const size_t before = Boxes().size();
+    const size_t before = NewBoxes().size();
     qorLogCapture log;
     EXPECT_EQ(m_DB->LoadDB(), QOR_ERROR) << (c.Content ? c.Content : "no file");
     if (c.Logged)
     {
       EXPECT_EQ(CountContaining(log.Messages(), c.Logged), 1) << c.Content;
     }
-    const std::vector<std::string> shown = Boxes();
+    const std::vector<std::string> shown = NewBoxes();
     EXPECT_EQ(c.Shown ? 1 : 0,
               std::count(shown.begin() + before, shown.end(), std::string(c.Shown ? c.Shown : "")))
       << (c.Content ? c.Content : "no file");
@@ -266,10 +248,10 @@ TEST_F(appProsthesisDBTest, NamesOnlyFilesInsideItsFolder)
   };
   for (const Case &c : cases)
   {
-    const size_t before = Boxes().size();
+    const size_t before = NewBoxes().size();
     qorString path("unchanged");
     EXPECT_EQ(appProsthesisDB::GetDataFilePath(c.Name, path), c.Accepted) << c.Name;
     EXPECT_EQ(std::string(path.GetCStr()), c.Accepted ? c.Path : "unchanged") << c.Name;
-    EXPECT_EQ(Boxes().size() - before, c.Accepted ? 0u : 1u) << c.Name;
+    EXPECT_EQ(NewBoxes().size() - before, c.Accepted ? 0u : 1u) << c.Name;
   }
 }

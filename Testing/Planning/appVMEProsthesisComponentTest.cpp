@@ -36,7 +36,6 @@ protected:
     m_Component->SetName("Shell");
     ASSERT_EQ(Root()->AddChild(m_Component), QOR_OK);
     m_Component->SetSizeList({ "S", "M" });
-    m_Boxes = qorMessageRecorder::Installed().Boxes.size();
   }
 
   int Points()
@@ -52,19 +51,7 @@ protected:
     return tag ? tag->GetValue() : "(none)";
   }
 
-  std::vector<std::string> NewBoxes() const
-  {
-    std::vector<std::string> texts;
-    const auto &boxes = qorMessageRecorder::Installed().Boxes;
-    for (size_t i = m_Boxes; i < boxes.size(); ++i)
-    {
-      texts.push_back(boxes[i].Message);
-    }
-    return texts;
-  }
-
   appVMEProsthesisComponent *m_Component = nullptr;
-  size_t m_Boxes = 0;
 };
 } // namespace
 

@@ -94,24 +94,12 @@ protected:
     db->AddModel("Test Maker", "Empty Cup", "Empty.xdl", appProsthesisDB::ACETABULAR);
     ASSERT_EQ(db->SaveDB(), QOR_OK);
     m_Storage->SetListener(&m_Up);
-    m_Boxes = qorMessageRecorder::Installed().Boxes.size();
   }
 
   void TearDown() override
   {
     m_Storage->SetListener(nullptr);
     appPlanningTest::TearDown();
-  }
-
-  std::vector<std::string> NewBoxes() const
-  {
-    std::vector<std::string> texts;
-    const auto &boxes = qorMessageRecorder::Installed().Boxes;
-    for (size_t i = m_Boxes; i < boxes.size(); ++i)
-    {
-      texts.push_back(boxes[i].Message);
-    }
-    return texts;
   }
 
   /** The prosthesis's children that are copies of a model document. */
@@ -179,7 +167,6 @@ protected:
   }
 
   qorEventRecorder m_Up;
-  size_t m_Boxes = 0;
 };
 } // namespace
 
