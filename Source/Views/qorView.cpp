@@ -24,7 +24,8 @@ const char *const qorViewIcon[] = { "11 11 3 1",   "  c None",    "a c #000000",
 } // namespace
 
 qorView::qorView(const qorString &label)
-  : m_Label(label)
+  : qorInteractionViewInterface(this)
+  , m_Label(label)
   , m_BackgroundColor(71, 71, 71)
 {
   qorGuiThreadCheckMacro();

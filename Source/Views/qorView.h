@@ -1,6 +1,7 @@
 #ifndef qorView_h
 #define qorView_h
 
+#include "qorInteractionViewInterface.h"
 #include "qorObserver.h"
 #include "qorObserverPointer.h"
 #include "qorReferenceCounted.h"
@@ -20,6 +21,7 @@ class qorSceneGraph;
 class qorVME;
 class vtkAssemblyPath;
 class vtkProp3D;
+class vtkRenderer;
 class wxBitmap;
 class wxFrame;
 class wxSizeEvent;
@@ -28,15 +30,17 @@ class wxWindow;
 /**
   The base of every view: one window of the application that shows part of the data tree.
   Its virtual operations are how the view manager, the application logic and the
-  interaction layer reach any view; the base does nothing in most of them. It keeps what
-  every view shares: label, windows, the result of the last pick, its place among the view
-  manager's views and the background colour, and builds the view's settings panel with its
-  debug-print button. GUI thread only (debug builds check it).
+  interaction layer (through `qorInteractionViewInterface`) reach any view; the base does
+  nothing in most of them. It keeps what every view shares: label, windows, the result of
+  the last pick, its place among the view manager's views and the background colour, and
+  builds the view's settings panel with its debug-print button. GUI thread only (debug
+  builds check it).
 */
 class qorView
   : public qorReferenceCounted
   , public qorObserver
   , public qorServiceClient
+  , public qorInteractionViewInterface
 {
   qorAbstractTypeMacro(qorView, qorReferenceCounted);
 
@@ -90,7 +94,9 @@ public:
   /** Fits the camera to the node, or to everything for null. */
   virtual void CameraReset(qorVME *node = nullptr) {}
   /** Renders again with the current camera. */
-  virtual void CameraUpdate() {}
+  void CameraUpdate() override {}
+  /** The renderer in front of the scene; the base has none. */
+  vtkRenderer *GetFrontRenderer() override { return nullptr; }
   virtual void SetMouse(qorDeviceButtonsPadMouse *mouse) {}
   virtual qorRWIBase *GetRWI() { return nullptr; }
   virtual qorSceneGraph *GetSceneGraph() { return nullptr; }
@@ -106,18 +112,18 @@ public:
     The node, prop and behaviour under the device's pose; false when nothing was hit, the
     out values then unchanged. The base hits nothing.
   */
-  virtual bool FindPokedVme(qorDevice *device,
-                            qorMatrix &pose,
-                            vtkProp3D *&prop,
-                            qorVME *&node,
-                            qorInteractor *&behavior);
+  bool FindPokedVme(qorDevice *device,
+                    qorMatrix &pose,
+                    vtkProp3D *&prop,
+                    qorVME *&node,
+                    qorInteractor *&behavior) override;
   /** Picks along the pose's axis; the base picks nothing. */
   virtual bool Pick(qorMatrix &pose);
   /** Picks at a window position; the base picks nothing. */
-  virtual bool PickAt(int x, int y) { return false; }
+  bool PickAt(int x, int y) override { return false; }
   /** World coordinates of the last successful pick. */
-  virtual void GetPickedPosition(double position[3]);
-  virtual qorVME *GetPickedVme() { return m_PickedVME; }
+  void GetPickedPosition(double position[3]) override;
+  qorVME *GetPickedVme() override { return m_PickedVME; }
   virtual vtkProp3D *GetPickedProp() { return m_PickedProp; }
   /**
     Makes the node of the innermost node assembly on the path the picked node and that
