@@ -34,7 +34,7 @@ qorView::qorView(const qorString &label)
 qorView::~qorView()
 {
   qorGuiThreadCheckMacro();
-  delete m_Gui;
+  delete m_Gui.get();
   qorGUIDynamicVP::ForgetView(this);
 }
 
@@ -127,7 +127,6 @@ qorGUI *qorView::GetGui()
 qorGUI *qorView::CreateGui()
 {
   m_Gui = new qorGUI(this);
-  m_Gui->ClearWhenDestroyed(m_Gui);
 
   qorString typeName = GetTypeName();
   qorEvent query(this, OP_HELP_QUERY, &typeName);

@@ -9,6 +9,7 @@
 #include "qorString.h"
 
 #include <wx/colour.h>
+#include <wx/weakref.h>
 
 class qorDevice;
 class qorDeviceButtonsPadMouse;
@@ -189,7 +190,8 @@ protected:
   qorString m_Label;
   wxWindow *m_Win = nullptr;
   wxFrame *m_Frame = nullptr;
-  qorGUI *m_Gui = nullptr;
+  /** Null once the panel is gone, with the view or with the window that holds it. */
+  wxWeakRef<qorGUI> m_Gui;
   qorVME *m_PickedVME = nullptr;
   vtkProp3D *m_PickedProp = nullptr;
   double m_PickedPosition[3] = { 0, 0, 0 };
