@@ -12,6 +12,7 @@
 #include "qorGUICheckListBox.h"
 #include "qorGUITree.h"
 #include "qorInteractionFactory.h"
+#include "qorInteractionViewInterface.h"
 #include "qorInteractorCameraMove.h"
 #include "qorInteractorPER.h"
 #include "qorInteractorSER.h"
@@ -19,7 +20,6 @@
 #include "qorMessagePresenter.h"
 #include "qorStorageElement.h"
 #include "qorVME.h"
-#include "qorViewAccess.h"
 #include "qorXMLStorage.h"
 
 #include <vtkRenderer.h>
@@ -44,6 +44,15 @@ const char *const qorInteractionManagerFilter = "Interaction Settings (*.xml)| *
 double qorInteractionManagerNow()
 {
   return std::round(vtkTimerLog::GetUniversalTime() * 1000.0) / 1000.0;
+}
+
+/** Renders the view again; nothing for a view that no longer exists. */
+void qorInteractionManagerRender(qorView *view)
+{
+  if (qorInteractionViewInterface *target = qorInteractionViewInterface::Of(view))
+  {
+    target->CameraUpdate();
+  }
 }
 
 /** The node an event carries: a GUI event's node, else its data. */
@@ -266,7 +275,8 @@ void qorInteractionManager::ViewSelected(qorView *view)
 void qorInteractionManager::ViewSelected(qorEvent *event)
 {
   qorView *view = event->GetView();
-  vtkRenderer *front = qorViewAccess::GetFrontRenderer(view);
+  qorInteractionViewInterface *selected = qorInteractionViewInterface::Of(view);
+  vtkRenderer *front = selected ? selected->GetFrontRenderer() : nullptr;
   m_SelectedView = front ? view : nullptr;
   m_SelectedRenderer = front;
   if (front)
@@ -316,7 +326,7 @@ void qorInteractionManager::CameraUpdate(qorView *view)
       ScheduleTrailingUpdate();
       return;
     }
-    qorViewAccess::CameraUpdate(view);
+    qorInteractionManagerRender(view);
   }
   else
   {
@@ -364,7 +374,7 @@ void qorInteractionManager::FlushCameraUpdates()
   {
     for (qorView *view : pending)
     {
-      qorViewAccess::CameraUpdate(view);
+      qorInteractionManagerRender(view);
     }
   }
   m_LastCameraUpdateTime = now;
