@@ -37,7 +37,8 @@ bool qorOpPaste::LinkTargetsPresent(qorVME *subtree, qorVME *tree)
                    {
                      for (const auto &entry : node->GetLinks())
                      {
-                       if (entry.second.Type == 1 && !tree->FindInTreeById(entry.second.NodeId))
+                       const int id = entry.second.NodeId;
+                       if (entry.second.Type == 1 && (id < 0 || !tree->FindInTreeById(id)))
                        {
                          present = false;
                        }
