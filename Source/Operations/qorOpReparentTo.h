@@ -25,12 +25,6 @@ public:
   /** Moves the node back; a redo moves it to the target again. */
   void OpUndo() override;
 
-  ///@{
-  /** The new parent; asked for by the run when it is not set. */
-  void SetTargetVme(qorVME *target) { m_TargetVme = target; }
-  qorVME *GetTargetVme() const { return m_TargetVme; }
-  ///@}
-
   /**
     Gives `node` the local poses under `newParent` that keep its absolute poses (read with
     `oldParent` as the frame its poses are given in) at every time stamp of the node and of the
