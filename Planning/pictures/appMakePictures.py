@@ -12,6 +12,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, '..', '..', 'Source', 'Gui', 'pictures'))
 
+import qorMakePictures as framework  # noqa: E402
 from qorMakePictures import Canvas, write_xpm  # noqa: E402
 
 
@@ -32,14 +33,16 @@ def child_window():
     return c
 
 
+def recoloured(canvas, colours):
+    """The picture with some palette letters swapped for others."""
+    for row in canvas.px:
+        for x, ch in enumerate(row):
+            row[x] = colours.get(ch, ch)
+    return canvas
+
+
 def camera():
-    c = Canvas(20, 20)
-    c.rect(5, 4, 10, 6, 'k', 'k')
-    c.rect(1, 6, 18, 16, 'd', 'k')
-    c.disc(9.5, 11, 4.5, 'l', 'k')
-    c.disc(9.5, 11, 2, 'b')
-    c.rect(15, 8, 16, 9, 'r')
-    return c
+    return recoloured(framework.camera(), {'g': 'd', 'c': 'l', 'y': 'r'})
 
 
 def import_dicom():
@@ -164,12 +167,7 @@ def measures_2d():
 
 
 def file_save_red():
-    c = Canvas(20, 20)
-    c.rect(2, 2, 17, 17, 'r', 'k')
-    c.rect(5, 2, 14, 8, 'w', 'k')
-    c.rect(11, 3, 12, 6, 'r')
-    c.rect(5, 11, 14, 17, 'l', 'k')
-    return c
+    return recoloured(framework.file_save(), {'b': 'r'})
 
 
 def arrow(up):

@@ -75,6 +75,18 @@ qorAttributeTraceability *TrailOf(qorVME *node, bool *made = nullptr)
   return trail;
 }
 
+/** Logs a step of the operation: the text, the label, the closing text, then the input. */
+void LogStep(const char *text, qorOp *op, const char *closing = "")
+{
+  qorString line(text);
+  line << op->GetLabel() << closing;
+  if (qorVME *input = op->GetInput())
+  {
+    line << " on input data: " << input->GetName();
+  }
+  qorLogMessage("%s", line.GetCStr());
+}
+
 bool HasRecords(const qorAttributeTraceability *trail)
 {
   qorString last;
@@ -787,16 +799,7 @@ std::unique_ptr<qorOp> qorOpManager::OpDo(std::unique_ptr<qorOp> op)
   m_Context.RedoClear();
   const bool traced = op->GetOpKind() != qorOp::OPTYPE_EDIT;
   qorVME *input = op->GetInput();
-  if (input)
-  {
-    qorLogMessage("executing operation '%s' on input data: %s",
-                  op->GetLabel().GetCStr(),
-                  input->GetName());
-  }
-  else
-  {
-    qorLogMessage("executing operation '%s'", op->GetLabel().GetCStr());
-  }
+  LogStep("executing operation '", op.get(), "'");
   if (traced)
   {
     AddTraceabilityEvent(op.get(), input, nullptr);
@@ -858,14 +861,7 @@ void qorOpManager::OpUndo()
   std::unique_ptr<qorOp> op = m_Context.UndoPop();
   qorVME *input = op->GetInput();
   qorVME *output = op->GetOutput();
-  if (input)
-  {
-    qorLogMessage("undo = %s on input data: %s", op->GetLabel().GetCStr(), input->GetName());
-  }
-  else
-  {
-    qorLogMessage("undo = %s", op->GetLabel().GetCStr());
-  }
+  LogStep("undo = ", op.get());
   // Edit operations write no records, so their undo takes none away.
   if (op->GetOpKind() != qorOp::OPTYPE_EDIT)
   {
@@ -887,14 +883,7 @@ void qorOpManager::OpRedo()
   std::unique_ptr<qorOp> op = m_Context.RedoPop();
   qorOp *redone = op.get();
   qorVME *input = op->GetInput();
-  if (input)
-  {
-    qorLogMessage("redo = %s on input data: %s", op->GetLabel().GetCStr(), input->GetName());
-  }
-  else
-  {
-    qorLogMessage("redo = %s", op->GetLabel().GetCStr());
-  }
+  LogStep("redo = ", op.get());
   op->OpDo();
   m_Context.UndoPush(std::move(op));
   if (redone->GetOpKind() != qorOp::OPTYPE_EDIT)
