@@ -25,6 +25,22 @@ qorGUIApplicationSettings::qorGUIApplicationSettings(qorObserver *listener, cons
   MakeUserFolder(m_LogFolder);
   InitializeSettings();
   m_ShowLogFolder = true;
+
+  m_Handlers.Set(ID_LOG_TO_FILE,
+                 [this](qorEventBase *)
+                 { m_Config->Write(LOG_TO_FILE_KEY, static_cast<long>(m_LogToFile)); });
+  m_Handlers.Set(ID_LOG_DIR,
+                 [this](qorEventBase *) { m_Config->Write(LOG_FOLDER_KEY, m_LogFolder.ToWx()); });
+  m_Handlers.Set(ID_WARN_UI,
+                 [this](qorEventBase *)
+                 {
+                   m_Config->Write(WARN_USER_KEY, static_cast<long>(m_WarnUser));
+                   if (m_Listener)
+                   {
+                     qorEvent changed(this, MENU_OPTION_APPLICATION_SETTINGS);
+                     m_Listener->OnEvent(&changed);
+                   }
+                 });
 }
 
 bool qorGUIApplicationSettings::MakeUserFolder(const char *folder)
@@ -106,28 +122,9 @@ void qorGUIApplicationSettings::OnEvent(qorEventBase *event)
   {
     return;
   }
-  switch (event->GetId())
+  if (!m_Handlers.Dispatch(event) && m_Listener)
   {
-    case ID_LOG_TO_FILE:
-      m_Config->Write(LOG_TO_FILE_KEY, static_cast<long>(m_LogToFile));
-      break;
-    case ID_LOG_DIR:
-      m_Config->Write(LOG_FOLDER_KEY, m_LogFolder.ToWx());
-      break;
-    case ID_WARN_UI:
-      m_Config->Write(WARN_USER_KEY, static_cast<long>(m_WarnUser));
-      if (m_Listener)
-      {
-        qorEvent changed(this, MENU_OPTION_APPLICATION_SETTINGS);
-        m_Listener->OnEvent(&changed);
-      }
-      break;
-    default:
-      if (m_Listener)
-      {
-        m_Listener->OnEvent(event);
-      }
-      break;
+    m_Listener->OnEvent(event);
   }
   EnableLogFolderRow();
   m_Config->Flush();

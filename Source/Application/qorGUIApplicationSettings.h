@@ -1,6 +1,7 @@
 #ifndef qorGUIApplicationSettings_h
 #define qorGUIApplicationSettings_h
 
+#include "qorEventHandlerTable.h"
 #include "qorGUISettings.h"
 
 /**
@@ -45,6 +46,7 @@ public:
 private:
   void EnableLogFolderRow();
 
+  qorEventHandlerTable m_Handlers;
   int m_LogToFile = 1;
   qorString m_LogFolder;
   int m_WarnUser = 1;

@@ -204,6 +204,10 @@ void qorLogicWithManagers::Show()
     m_OpManager->FillMenu(m_ImportMenu, m_ExportMenu, m_OpMenu);
     m_OpManager->SetMenuBar(m_MenuBar);
   }
+  if (m_OpManager)
+  {
+    m_OpManager->FillSettingDialog(m_SettingsDialog.get());
+  }
   if (m_UseToolbar)
   {
     CreateToolbar();

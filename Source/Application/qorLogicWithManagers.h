@@ -65,7 +65,10 @@ public:
   ///@{
   /** Creates the managers the use flags ask for and adds the application's settings page. */
   virtual void SetUpManagers();
-  /** Builds the menus and panes, hands them to the managers and shows the main frame. */
+  /**
+    Builds the menus and panes, hands them and the settings dialog to the managers and shows the
+    main frame.
+  */
   virtual void Show();
   /** Opens the start-up project: a new one. */
   virtual void Init(int argc, char **argv);

@@ -50,6 +50,8 @@ qorGUISettingsDialog::qorGUISettingsDialog(const qorString &title)
   m_RootPanel->ClearWhenDestroyed(m_RootPanel);
   m_Pages.push_back(std::make_unique<Page>(Page{ nullptr, "General", m_RootPanel }));
   m_Tree->AddNode(reinterpret_cast<uintptr_t>(m_Pages.front().get()), 0, "General", 0);
+
+  m_Handlers.Set(VME_SELECT, [this](qorEventBase *event) { ShowPage(event); });
 }
 
 qorGUISettingsDialog::~qorGUISettingsDialog()
@@ -105,22 +107,22 @@ bool qorGUISettingsDialog::ShowModal()
   return m_Dialog->ShowModal() != 0;
 }
 
+void qorGUISettingsDialog::ShowPage(qorEventBase *event)
+{
+  const auto key = reinterpret_cast<uintptr_t>(static_cast<qorEvent *>(event)->GetVme());
+  for (const auto &page : m_Pages)
+  {
+    if (reinterpret_cast<uintptr_t>(page.get()) == key && page->Panel)
+    {
+      m_Holder->Put(page->Panel);
+    }
+  }
+}
+
 void qorGUISettingsDialog::OnEvent(qorEventBase *event)
 {
   qorEvent *e = qorEvent::SafeDownCast(event);
-  if (e && e->GetId() == VME_SELECT)
-  {
-    const auto key = reinterpret_cast<uintptr_t>(e->GetVme());
-    for (const auto &page : m_Pages)
-    {
-      if (reinterpret_cast<uintptr_t>(page.get()) == key && page->Panel)
-      {
-        m_Holder->Put(page->Panel);
-      }
-    }
-    return;
-  }
-  if (e)
+  if (e && !m_Handlers.Dispatch(e))
   {
     e->Log();
   }

@@ -1,6 +1,7 @@
 #ifndef qorGUISettingsDialog_h
 #define qorGUISettingsDialog_h
 
+#include "qorEventHandlerTable.h"
 #include "qorObserver.h"
 #include "qorString.h"
 
@@ -59,7 +60,10 @@ private:
   };
 
   Page *FindPage(const qorString &label) const;
+  /** Shows the panel of the page chosen in the tree. */
+  void ShowPage(qorEventBase *event);
 
+  qorEventHandlerTable m_Handlers;
   std::vector<std::unique_ptr<Page>> m_Pages;
   qorGUIDialog *m_Dialog = nullptr;
   qorGUITree *m_Tree = nullptr;

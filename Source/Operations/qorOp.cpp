@@ -28,6 +28,13 @@ qorOp::qorOp()
 qorOp::qorOp(const char *label)
   : m_Label(label)
 {
+  m_Handlers.Set(MINID,
+                 [this](qorEventBase *)
+                 {
+                   qorString type(GetTypeName());
+                   qorEvent help(this, OP_HELP_OPEN, &type);
+                   Send(help);
+                 });
 }
 
 qorOp::~qorOp()
@@ -53,11 +60,8 @@ void qorOp::Send(qorEventBase &event)
 
 void qorOp::OnEvent(qorEventBase *event)
 {
-  if (qorEvent::SafeDownCast(event) && event->GetId() == MINID)
+  if (qorEvent::SafeDownCast(event) && m_Handlers.Dispatch(event))
   {
-    qorString type(GetTypeName());
-    qorEvent help(this, OP_HELP_OPEN, &type);
-    Send(help);
     return;
   }
   if (event && m_Listener)

@@ -1,6 +1,7 @@
 #ifndef qorOp_h
 #define qorOp_h
 
+#include "qorEventHandlerTable.h"
 #include "qorObject.h"
 #include "qorObserver.h"
 #include "qorObserverPointer.h"
@@ -54,7 +55,10 @@ public:
   /** Takes a shown panel down without telling anybody. */
   ~qorOp() override;
 
-  /** The help button of the panel asks the listener for help; everything else goes to it. */
+  /**
+    Dispatches through `m_Handlers`: the help button of the panel asks the listener for help;
+    an event without a row goes to the listener.
+  */
   void OnEvent(qorEventBase *event) override;
 
   /** A new operation of the same class and label; none in the base, which cannot run. */
@@ -145,6 +149,8 @@ protected:
   /** Sends an event with the operation as sender to the listener, when there is one. */
   void Send(qorEventBase &event);
 
+  /** The operation's rows by event id; a subclass adds the rows of its panel in its constructor. */
+  qorEventHandlerTable m_Handlers;
   qorString m_Label;
   int m_MenuId = 0;
   qorString m_MenuPath;

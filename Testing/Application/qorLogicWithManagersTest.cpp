@@ -249,6 +249,19 @@ TEST_F(qorLogicWithManagersTest, ShowBuildsTheMenusAndToolsInTheirStartStates)
   EXPECT_EQ(bar->FindItem(MENU_FILE_MERGE), nullptr);
 }
 
+TEST_F(qorLogicWithManagersTest, TheOperationsSettingsPagesJoinTheSettingsDialog)
+{
+  Logic->SetUpManagers();
+  Logic->PlugOperation(std::make_unique<qorMirrorOp>(Dos, Undos), "", true,
+                       std::make_unique<qorGUISettings>(nullptr, "Mirror settings"));
+  Logic->Show();
+  qorGUISettingsDialog *dialog = Logic->GetSettingsDialog();
+  ASSERT_EQ(dialog->GetNumberOfPages(), 3);
+  EXPECT_STREQ(dialog->GetPageLabel(1), "Application");
+  EXPECT_STREQ(dialog->GetPageLabel(2), "Mirror settings");
+  EXPECT_EQ(dialog->GetPagePanel(2), Logic->GetOpManager()->GetOp(0)->GetSettingsPage()->GetGui());
+}
+
 TEST_F(qorLogicWithManagersTest, WithoutToolBarOnlyTheMenuIsTouched)
 {
   Logic->SetUseToolbar(false);
