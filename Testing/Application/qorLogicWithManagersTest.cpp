@@ -1,6 +1,7 @@
 #include "qorLogicWithManagers.h"
 
 #include "qorEvent.h"
+#include "qorFileChooser.h"
 #include "qorFrame.h"
 #include "qorGUIApplicationSettings.h"
 #include "qorGUIMDIFrame.h"
@@ -412,6 +413,17 @@ TEST_F(qorLogicWithManagersTest, QuitAsksBeforeWorkIsLost)
   ASSERT_EQ(Boxes().Boxes.size(), 1u);
   EXPECT_EQ(Boxes().Boxes[0].Caption, "Confirm");
   EXPECT_EQ(Boxes().Boxes[0].Message, "Would you like to save your work before quitting ?");
+  EXPECT_NE(Logic->GetVMEManager(), nullptr);
+
+  // Work that cannot be saved (the save dialog was cancelled) is not dropped.
+  struct : qorFileChooser
+  {
+    std::vector<std::string> Choose(const Request &) override { return {}; }
+  } cancelling;
+  qorFileChooser::SetChooser(&cancelling);
+  Boxes().Answer = wxYES;
+  Command(MENU_FILE_QUIT);
+  qorFileChooser::SetChooser(nullptr);
   EXPECT_NE(Logic->GetVMEManager(), nullptr);
 
   Boxes().Answer = wxNO;
