@@ -25,7 +25,8 @@ public:
   /** Deletes the logic; 0. */
   int OnExit() override;
 
-  /** Adds the program's 27 pictures to the picture factory; the first four replace built-in ones. */
+  /** Adds the program's 27 pictures to the picture factory; the first four replace built-in ones.
+   */
   static void AddPictures();
   /** Writes the configuration defaults of the group "Importer Dicom" that are missing. */
   static void WriteRegistryDefaults();

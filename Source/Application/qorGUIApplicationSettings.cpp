@@ -43,6 +43,14 @@ qorGUIApplicationSettings::qorGUIApplicationSettings(qorObserver *listener, cons
                  });
 }
 
+qorGUIApplicationSettings::~qorGUIApplicationSettings()
+{
+  if (m_Gui)
+  {
+    m_Gui->Destroy();
+  }
+}
+
 bool qorGUIApplicationSettings::MakeUserFolder(const char *folder)
 {
   const wxString path = wxString::FromUTF8(folder);

@@ -24,6 +24,8 @@ public:
   };
 
   qorGUIApplicationSettings(qorObserver *listener, const char *label);
+  /** The page's panel goes with it. */
+  ~qorGUIApplicationSettings() override;
 
   /** Writes the changed key, tells the listener of a changed warning, and flushes. */
   void OnEvent(qorEventBase *event) override;

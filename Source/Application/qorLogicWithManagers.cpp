@@ -75,8 +75,22 @@ qorLogicWithManagers::qorLogicWithManagers(qorGUIMDIFrame *frame)
                      m_OpManager->SetWarningFlag(m_ApplicationSettings->GetWarnUserFlag());
                    }
                  });
-  m_Handlers.Set(ID_APP_SETTINGS, [this](qorEventBase *) { m_SettingsDialog->ShowModal(); });
-  m_Handlers.Set(MENU_HELP_ABOUT, [this](qorEventBase *) { m_AboutDialog->ShowModal(); });
+  m_Handlers.Set(ID_APP_SETTINGS,
+                 [this](qorEventBase *)
+                 {
+                   if (m_SettingsDialog)
+                   {
+                     m_SettingsDialog->ShowModal();
+                   }
+                 });
+  m_Handlers.Set(MENU_HELP_ABOUT,
+                 [this](qorEventBase *)
+                 {
+                   if (m_AboutDialog)
+                   {
+                     m_AboutDialog->ShowModal();
+                   }
+                 });
   m_Handlers.Set(VME_ADDED, [this](qorEventBase *event) { VmeAdded(NodeOf(event)); });
   m_Handlers.Set(VME_REMOVING, [this](qorEventBase *event) { VmeRemoved(NodeOf(event)); });
   m_Handlers.Set(VME_SELECT,
@@ -335,11 +349,8 @@ void qorLogicWithManagers::CreateMenu()
 
 void qorLogicWithManagers::CreateToolbar()
 {
-  m_ToolBar = new wxToolBar(m_Win,
-                            MENU_VIEW_TOOLBAR,
-                            wxPoint(0, 0),
-                            wxDefaultSize,
-                            wxTB_FLAT | wxTB_NODIVIDER);
+  m_ToolBar = new wxToolBar(
+    m_Win, MENU_VIEW_TOOLBAR, wxPoint(0, 0), wxDefaultSize, wxTB_FLAT | wxTB_NODIVIDER);
   m_ToolBar->SetMargins(0, 0);
   m_ToolBar->SetToolPacking(2);
   m_ToolBar->SetToolBitmapSize(wxSize(20, 20));
@@ -633,6 +644,9 @@ void qorLogicWithManagers::Shutdown()
   m_OpManager.reset();
   if (m_Win)
   {
+    // The dialogs are windows of the main frame and go before it.
+    m_AboutDialog.reset();
+    m_SettingsDialog.reset();
     qorYield();
     m_Win->SetListener(nullptr);
     m_Win->Destroy();

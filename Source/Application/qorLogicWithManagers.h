@@ -101,13 +101,13 @@ public:
 
   /** @name Use flags: set between construction and `SetUpManagers` (defaults in brackets) */
   ///@{
-  void SetUseVMEManager(bool use) { m_UseVMEManager = use; }             ///< [on]
-  void SetUseViewManager(bool use) { m_UseViewManager = use; }           ///< [on]
-  void SetUseOpManager(bool use) { m_UseOpManager = use; }               ///< [on]
+  void SetUseVMEManager(bool use) { m_UseVMEManager = use; }                 ///< [on]
+  void SetUseViewManager(bool use) { m_UseViewManager = use; }               ///< [on]
+  void SetUseOpManager(bool use) { m_UseOpManager = use; }                   ///< [on]
   void SetUseInteractionManager(bool use) { m_UseInteractionManager = use; } ///< [on]
-  void SetUseSnapshotManager(bool use) { m_UseSnapshotManager = use; }   ///< [off]
-  void SetUseMenu(bool use) { m_UseMenu = use; }                         ///< [on]
-  void SetUseToolbar(bool use) { m_UseToolbar = use; }                   ///< [on]
+  void SetUseSnapshotManager(bool use) { m_UseSnapshotManager = use; }       ///< [off]
+  void SetUseMenu(bool use) { m_UseMenu = use; }                             ///< [on]
+  void SetUseToolbar(bool use) { m_UseToolbar = use; }                       ///< [on]
   bool GetUseSnapshotManager() const { return m_UseSnapshotManager; }
   ///@}
 
@@ -152,7 +152,7 @@ protected:
   virtual void OpRunTerminated();
   ///@}
 
-  /** The managers go, then the main frame. */
+  /** The managers go, then the main frame with its dialogs. */
   void Shutdown();
   /** The command's menu item, with a picture of the picture factory when one is named. */
   static void AppendItem(wxMenu *menu, int id, const char *text, const char *picture);

@@ -77,7 +77,8 @@ qorGUISettingsDialog::Page *qorGUISettingsDialog::FindPage(const qorString &labe
   return nullptr;
 }
 
-void qorGUISettingsDialog::AddPage(qorGUI *panel, const qorString &label,
+void qorGUISettingsDialog::AddPage(qorGUI *panel,
+                                   const qorString &label,
                                    const qorString &parentLabel)
 {
   if (FindPage(label))

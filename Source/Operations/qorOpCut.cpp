@@ -57,10 +57,8 @@ void qorOpCut::OpDo()
   {
     qorString message(_("You cannot cut this VME. There are some VMEs depending on this.\n"));
     message << qorString(_("\n\n You can delete or reparent this VME."));
-    qorMessagePresenter::GetPresenter()->Show(message,
-                                              qorString(_("Cannot Cut")),
-                                              wxOK | wxICON_EXCLAMATION | wxCENTRE |
-                                                wxSTAY_ON_TOP);
+    qorMessagePresenter::GetPresenter()->Show(
+      message, qorString(_("Cannot Cut")), wxOK | wxICON_EXCLAMATION | wxCENTRE | wxSTAY_ON_TOP);
     m_Done = false;
     return;
   }

@@ -2,7 +2,6 @@
 
 #include "qorVME.h"
 
-
 namespace
 {
 struct qorClipboard
@@ -82,12 +81,14 @@ void qorOpEdit::SetClipboardParent(qorVME *parent)
 
 void qorOpEdit::RemoveBackLinks(qorVME *node)
 {
-  ForEachBackLinkedLink(node, [](qorVME *target, const qorString &name, qorVME *holder)
+  ForEachBackLinkedLink(node,
+                        [](qorVME *target, const qorString &name, qorVME *holder)
                         { target->RemoveBackLink(name, holder); });
 }
 
 void qorOpEdit::RestoreBackLinks(qorVME *node)
 {
-  ForEachBackLinkedLink(node, [](qorVME *target, const qorString &name, qorVME *holder)
+  ForEachBackLinkedLink(node,
+                        [](qorVME *target, const qorString &name, qorVME *holder)
                         { target->AddBackLink(name, holder); });
 }

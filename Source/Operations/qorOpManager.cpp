@@ -20,10 +20,10 @@
 #include "qorVME.h"
 
 #include <wx/intl.h>
-#include <wx/toplevel.h>
 #include <wx/menu.h>
 #include <wx/tokenzr.h>
 #include <wx/toolbar.h>
+#include <wx/toplevel.h>
 #include <wx/window.h>
 
 #include <chrono>
@@ -137,9 +137,8 @@ qorOpManager::qorOpManager()
                      OpRun(op);
                    }
                  });
-  m_Handlers.Set(OP_RUN_OK,
-                 [this](qorEventBase *event)
-                 { OpRunOk(static_cast<qorOp *>(event->GetSender())); });
+  m_Handlers.Set(
+    OP_RUN_OK, [this](qorEventBase *event) { OpRunOk(static_cast<qorOp *>(event->GetSender())); });
   m_Handlers.Set(OP_RUN_CANCEL,
                  [this](qorEventBase *event)
                  { OpRunCancel(static_cast<qorOp *>(event->GetSender())); });
@@ -504,9 +503,8 @@ bool qorOpManager::MakeWorkingCopy(qorVME *node)
     _("The operation do not preserve input VME integrity, a copy is required! \nThis should "
       "require a lot of memory and time depending on data dimension. \nDo you want to "
       "continue?"));
-  if (qorMessagePresenter::GetPresenter()->Show(question,
-                                                qorString(_("Warning")),
-                                                wxYES_NO | wxICON_QUESTION | wxCENTRE) != wxYES)
+  if (qorMessagePresenter::GetPresenter()->Show(
+        question, qorString(_("Warning")), wxYES_NO | wxICON_QUESTION | wxCENTRE) != wxYES)
   {
     return false;
   }
@@ -570,7 +568,8 @@ void qorOpManager::OpRun(qorOp *op, const char *parameters)
   std::unique_ptr<qorOp> copy = op->Copy();
   if (!copy)
   {
-    qorLogMessage("The operation %s makes no copy of itself and cannot run", op->GetLabel().GetCStr());
+    qorLogMessage("The operation %s makes no copy of itself and cannot run",
+                  op->GetLabel().GetCStr());
     EnableOpIfIdle();
     return;
   }
@@ -637,16 +636,15 @@ void qorOpManager::OpRunDelete()
   if (!dependents.empty())
   {
     qorString message(_("There are some VME dependent on the current VME. \n"));
-    message << qorString(_("The following VME (and relative sub-tree) will be PERMANENTLY removed:\n"));
+    message << qorString(
+      _("The following VME (and relative sub-tree) will be PERMANENTLY removed:\n"));
     for (qorVME *dependent : dependents)
     {
       message << " " << dependent->GetName() << "\n";
     }
     message << qorString(_("\nDo you want to continue?"));
-    if (qorMessagePresenter::GetPresenter()->Show(message,
-                                                  "alert",
-                                                  wxYES_NO | wxICON_EXCLAMATION | wxCENTRE |
-                                                    wxSTAY_ON_TOP) != wxYES)
+    if (qorMessagePresenter::GetPresenter()->Show(
+          message, "alert", wxYES_NO | wxICON_EXCLAMATION | wxCENTRE | wxSTAY_ON_TOP) != wxYES)
     {
       return;
     }
@@ -811,9 +809,8 @@ std::unique_ptr<qorOp> qorOpManager::OpDo(std::unique_ptr<qorOp> op)
     {
       AddTraceabilityEvent(op.get(), nullptr, output);
     }
-    qorLogMessage("operation '%s' generate %s as output",
-                  op->GetLabel().GetCStr(),
-                  output->GetName());
+    qorLogMessage(
+      "operation '%s' generate %s as output", op->GetLabel().GetCStr(), output->GetName());
   }
   if (op->CanUndo())
   {
@@ -830,8 +827,8 @@ std::unique_ptr<qorOp> qorOpManager::OpDo(std::unique_ptr<qorOp> op)
 
 void qorOpManager::RemoveTraceabilityEvents(qorVME *input, qorVME *output)
 {
-  if (auto *trail = input ? qorAttributeTraceability::SafeDownCast(input->GetAttribute(TRACEABILITY))
-                          : nullptr)
+  if (auto *trail =
+        input ? qorAttributeTraceability::SafeDownCast(input->GetAttribute(TRACEABILITY)) : nullptr)
   {
     trail->RemoveLastTrialEvent();
     if (!HasRecords(trail))
@@ -839,15 +836,15 @@ void qorOpManager::RemoveTraceabilityEvents(qorVME *input, qorVME *output)
       input->RemoveAttribute(TRACEABILITY);
     }
   }
-  qorOp::ForEachInSubtree(output,
-                          [](qorVME *node)
-                          {
-                            if (auto *trail = qorAttributeTraceability::SafeDownCast(
-                                  node->GetAttribute(TRACEABILITY)))
-                            {
-                              trail->RemoveLastTrialEvent();
-                            }
-                          });
+  qorOp::ForEachInSubtree(
+    output,
+    [](qorVME *node)
+    {
+      if (auto *trail = qorAttributeTraceability::SafeDownCast(node->GetAttribute(TRACEABILITY)))
+      {
+        trail->RemoveLastTrialEvent();
+      }
+    });
 }
 
 void qorOpManager::OpUndo()
@@ -917,10 +914,10 @@ bool qorOpManager::WarningIfCantUndo(qorOp *op)
   {
     return true;
   }
-  const int answer =
-    qorMessagePresenter::GetPresenter()->Show(qorString(_("This operation can not UnDo. Continue?")),
-                                              qorString(_("Warning")),
-                                              wxYES_NO | wxICON_QUESTION | wxCENTRE);
+  const int answer = qorMessagePresenter::GetPresenter()->Show(
+    qorString(_("This operation can not UnDo. Continue?")),
+    qorString(_("Warning")),
+    wxYES_NO | wxICON_QUESTION | wxCENTRE);
   return answer != wxNO;
 }
 
@@ -949,7 +946,9 @@ void qorOpManager::EnableOp(bool enable)
 {
   if (m_MenuBar)
   {
-    const int editIds[] = { OP_UNDO, OP_REDO, OP_DELETE, OP_CUT, OP_COPY, OP_PASTE, OP_REPARENT_TO };
+    const int editIds[] = {
+      OP_UNDO, OP_REDO, OP_DELETE, OP_CUT, OP_COPY, OP_PASTE, OP_REPARENT_TO
+    };
     for (int id : editIds)
     {
       EnableMenuItem(id, enable && CommandEnabled(id));
@@ -1055,21 +1054,19 @@ void qorOpManager::AddTraceabilityEvent(qorOp *op, qorVME *input, qorVME *output
     const char *trialEvent = "Modify";
     qorString rest = parameters;
     int index = 0;
-    qorOp::ForEachInSubtree(output,
-                            [&](qorVME *node)
-                            {
-                              ++index;
-                              bool made = false;
-                              qorAttributeTraceability *trail = TrailOf(node, &made);
-                              if (made || !HasRecords(trail))
-                              {
-                                trialEvent = "Create";
-                              }
-                              const qorString item = index == 1 || !hasChildren
-                                                       ? parameters
-                                                       : NextParameterItem(rest);
-                              trail->AddTraceabilityEvent(
-                                trialEvent, type, item, date, stamp, "", natural);
-                            });
+    qorOp::ForEachInSubtree(
+      output,
+      [&](qorVME *node)
+      {
+        ++index;
+        bool made = false;
+        qorAttributeTraceability *trail = TrailOf(node, &made);
+        if (made || !HasRecords(trail))
+        {
+          trialEvent = "Create";
+        }
+        const qorString item = index == 1 || !hasChildren ? parameters : NextParameterItem(rest);
+        trail->AddTraceabilityEvent(trialEvent, type, item, date, stamp, "", natural);
+      });
   }
 }

@@ -93,7 +93,8 @@ public:
   virtual void FillMenu(wxMenu *importers, wxMenu *exporters, wxMenu *operations);
   /** Adds the settings page of every template that has one to the dialog. */
   void FillSettingDialog(qorGUISettingsDialog *dialog);
-  /** Enables the six edit entries of the tree's context menu by the node (all off: `enable` false). */
+  /** Enables the six edit entries of the tree's context menu by the node (all off: `enable` false).
+   */
   void FillTreeContextualMenu(wxMenu *menu, qorVME *node, bool enable);
   /** Records the accelerator that the template's label gives after a tab. */
   void SetAccelerator(qorOp *op);

@@ -59,10 +59,8 @@ void qorOpPaste::OpDo()
   {
     qorString message(_("The clipporad contains some VME that depends on deleted VME\n"));
     message << qorString(_("Paste Operation cannot be executed."));
-    qorMessagePresenter::GetPresenter()->Show(message,
-                                              qorString(_("Cannot Paste")),
-                                              wxOK | wxICON_EXCLAMATION | wxCENTRE |
-                                                wxSTAY_ON_TOP);
+    qorMessagePresenter::GetPresenter()->Show(
+      message, qorString(_("Cannot Paste")), wxOK | wxICON_EXCLAMATION | wxCENTRE | wxSTAY_ON_TOP);
     m_Done = false;
     return;
   }

@@ -188,19 +188,26 @@ TEST_F(qorLogicWithManagersTest, ShowBuildsTheMenusAndToolsInTheirStartStates)
   wxMenuBar *bar = Logic->GetMenuBar();
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(Logic->GetMainFrame()->GetMenuBar(), bar);
-  EXPECT_EQ(MenuTitles(bar),
-            (std::vector<std::string>{ "&File", "&Edit", "&View", "&Operations", "Window", "&Help" }));
+  EXPECT_EQ(
+    MenuTitles(bar),
+    (std::vector<std::string>{ "&File", "&Edit", "&View", "&Operations", "Window", "&Help" }));
   const struct
   {
     int Id;
     const char *Text;
   } items[] = {
-    { MENU_FILE_NEW, "&New  \tCtrl+N" },          { MENU_FILE_SAVEAS, "Save &As  \tCtrl+Shift+S" },
-    { MENU_FILE_QUIT, "&Quit  \tCtrl+Q" },        { OP_UNDO, "Undo  \tCtrl+Z" },
-    { OP_DELETE, "Delete  \tCtrl+Shift+Del" },    { OP_REPARENT_TO, "Reparent to... \tCtrl+Shift+R" },
-    { MENU_EDIT_FIND_VME, "Find VME \tCtrl+Shift+F" }, { ID_APP_SETTINGS, "Settings..." },
-    { TILE_WINDOW_CASCADE, "&Cascade" },          { MENU_WINDOW_PREVIOUS, "&Previous" },
-    { MENU_HELP_ABOUT, "About" },                 { MENU_HELP_INDEX, "Help" },
+    { MENU_FILE_NEW, "&New  \tCtrl+N" },
+    { MENU_FILE_SAVEAS, "Save &As  \tCtrl+Shift+S" },
+    { MENU_FILE_QUIT, "&Quit  \tCtrl+Q" },
+    { OP_UNDO, "Undo  \tCtrl+Z" },
+    { OP_DELETE, "Delete  \tCtrl+Shift+Del" },
+    { OP_REPARENT_TO, "Reparent to... \tCtrl+Shift+R" },
+    { MENU_EDIT_FIND_VME, "Find VME \tCtrl+Shift+F" },
+    { ID_APP_SETTINGS, "Settings..." },
+    { TILE_WINDOW_CASCADE, "&Cascade" },
+    { MENU_WINDOW_PREVIOUS, "&Previous" },
+    { MENU_HELP_ABOUT, "About" },
+    { MENU_HELP_INDEX, "Help" },
   };
   for (const auto &item : items)
   {
@@ -253,7 +260,9 @@ TEST_F(qorLogicWithManagersTest, ShowBuildsTheMenusAndToolsInTheirStartStates)
 TEST_F(qorLogicWithManagersTest, TheOperationsSettingsPagesJoinTheSettingsDialog)
 {
   Logic->SetUpManagers();
-  Logic->PlugOperation(std::make_unique<qorMirrorOp>(Dos, Undos), "", true,
+  Logic->PlugOperation(std::make_unique<qorMirrorOp>(Dos, Undos),
+                       "",
+                       true,
                        std::make_unique<qorGUISettings>(nullptr, "Mirror settings"));
   Logic->Show();
   qorGUISettingsDialog *dialog = Logic->GetSettingsDialog();
@@ -431,4 +440,7 @@ TEST_F(qorLogicWithManagersTest, QuitAsksBeforeWorkIsLost)
   EXPECT_EQ(Logic->GetVMEManager(), nullptr);
   EXPECT_EQ(Logic->GetOpManager(), nullptr);
   EXPECT_EQ(Logic->GetMainFrame(), nullptr);
+  // As in the program: the frame goes with the event loop, the logic afterwards.
+  EXPECT_TRUE(qorPumpEventsUntil([] { return qorGetFrame() == nullptr; }));
+  Logic.reset();
 }

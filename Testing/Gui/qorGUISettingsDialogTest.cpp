@@ -22,7 +22,7 @@ TEST(qorGUISettingsDialog, PagesHangUnderTheirParentOrGeneralAndShowWhenChosen)
   qorGUI *second = new qorGUI(nullptr);
   qorGUI *nested = new qorGUI(nullptr);
   dialog.AddPage(application, "Application");
-  dialog.AddPage(second, "Application", "") ;
+  dialog.AddPage(second, "Application", "");
   dialog.AddPage(nested, "DICOM", "Application");
   dialog.AddPage(second, "Orphan", "No such page");
   ASSERT_EQ(dialog.GetNumberOfPages(), 4);
@@ -33,10 +33,11 @@ TEST(qorGUISettingsDialog, PagesHangUnderTheirParentOrGeneralAndShowWhenChosen)
   EXPECT_EQ(dialog.GetTree()->GetTree()->GetCount(), 4u);
 
   // Choosing a page in the tree shows its panel.
-  qorEvent chosen(dialog.GetTree(), VME_SELECT,
-                  reinterpret_cast<qorVME *>(dialog.GetTree()->GetNodeFromItem(
-                    dialog.GetTree()->GetTree()->GetLastChild(
-                      dialog.GetTree()->GetTree()->GetRootItem()))));
+  qorEvent chosen(
+    dialog.GetTree(),
+    VME_SELECT,
+    reinterpret_cast<qorVME *>(dialog.GetTree()->GetNodeFromItem(
+      dialog.GetTree()->GetTree()->GetLastChild(dialog.GetTree()->GetTree()->GetRootItem()))));
   dialog.OnEvent(&chosen);
   EXPECT_EQ(dialog.GetHolder()->GetHostedPanel(), second);
 

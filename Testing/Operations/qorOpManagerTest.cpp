@@ -219,7 +219,8 @@ TEST_F(qorOpManagerTest, ItemsAndToolsFollowTheSelectionAndAccept)
 
   // No node selected: everything is off, even an operation that accepts no node.
   Select(nullptr);
-  for (int id : std::vector<int>{ OP_UNDO, OP_REDO, OP_DELETE, OP_CUT, OP_COPY, OP_PASTE, OP_REPARENT_TO, 12203 })
+  for (int id : std::vector<int>{
+         OP_UNDO, OP_REDO, OP_DELETE, OP_CUT, OP_COPY, OP_PASTE, OP_REPARENT_TO, 12203 })
   {
     EXPECT_FALSE(ItemEnabled(id)) << id;
   }
@@ -263,8 +264,7 @@ TEST_F(qorOpManagerTest, TreeContextMenuFollowsTheEditOperations)
   const auto enabled = [&menu]
   {
     std::vector<bool> states;
-    for (int id = qorOpManager::TREE_MENU_ADD_GROUP; id <= qorOpManager::TREE_MENU_REPARENT;
-         ++id)
+    for (int id = qorOpManager::TREE_MENU_ADD_GROUP; id <= qorOpManager::TREE_MENU_REPARENT; ++id)
     {
       states.push_back(menu.IsEnabled(id));
     }

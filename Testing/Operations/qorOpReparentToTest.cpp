@@ -66,7 +66,8 @@ TEST_F(qorOpReparentToTest, RunsToTheChosenParentAndUndoAndRedoAlternate)
   Listener.Chosen = B;
   Manager->OpRunReparentTo();
   EXPECT_EQ(A->GetParent(), B);
-  for (qorVME *expected : { static_cast<qorVME *>(Root.Get()), B, static_cast<qorVME *>(Root.Get()) })
+  for (qorVME *expected :
+       { static_cast<qorVME *>(Root.Get()), B, static_cast<qorVME *>(Root.Get()) })
   {
     if (expected == B)
     {

@@ -44,7 +44,10 @@ class qorTestOp : public qorOp
   qorTypeMacro(qorTestOp, qorOp);
 
 public:
-  qorTestOp() : qorTestOp("test op") {}
+  qorTestOp()
+    : qorTestOp("test op")
+  {
+  }
   explicit qorTestOp(const char *label, int kind = OPTYPE_OP, bool inputPreserving = true)
     : qorOp(label)
   {
@@ -226,7 +229,9 @@ protected:
   static qorMessageRecorder &Boxes() { return qorMessageRecorder::Installed(); }
 
   /** Registers a test operation; the manager owns it, the test keeps its shared state. */
-  qorTestOp *Plug(const char *label, bool canUndo = true, const char *path = "",
+  qorTestOp *Plug(const char *label,
+                  bool canUndo = true,
+                  const char *path = "",
                   int kind = qorOp::OPTYPE_OP)
   {
     auto op = std::make_unique<qorTestOp>(label, kind);
