@@ -9,4 +9,5 @@ app="$build_dir/Planning/Kavor"
 if [ -x "$app" ]; then
   exec "$app" "$@"
 fi
-echo "The framework libraries are built in $build_dir; the application itself is not part of this build yet."
+echo "The build in $build_dir has no program $app; build the target Kavor." >&2
+exit 1

@@ -5,6 +5,7 @@
 #include "qorGuiInitialize.h"
 #include "qorIOInitialize.h"
 #include "qorInteractionInitialize.h"
+#include "qorOperationsInitialize.h"
 #include "qorVMEInitialize.h"
 #include "qorViewsInitialize.h"
 #include "qorVisualPipesInitialize.h"
@@ -21,4 +22,5 @@ void qorFrameworkInitialize()
   qorInteractionInitialize();
   qorViewsInitialize();
   qorVisualPipesInitialize();
+  qorOperationsInitialize();
 }
