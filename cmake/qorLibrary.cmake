@@ -46,6 +46,9 @@ function(qor_add_header_check library folders)
   # Third-party headers are not system headers here: their warnings would only be noise.
   target_compile_options(${library}HeaderCheck PRIVATE
     $<TARGET_PROPERTY:${library},COMPILE_OPTIONS> -O0 -g0 -w)
+  # Nothing waits for the check: it runs once its library is built, so that it takes no cores
+  # from the libraries that the test programs wait for.
+  add_dependencies(${library}HeaderCheck ${library})
 endfunction()
 
 # qor_add_library(NAME [STARTS_LINKED] [PUBLIC_LIBS ...] [PRIVATE_LIBS ...] [SUBDIRS ...])
