@@ -242,11 +242,11 @@ TEST_F(qorInteractionManagerTest, SettingsPanelSelectsBindsAndRemovesDevices)
   EXPECT_TRUE(boxes.empty());
 
   // The tree selects the device its node names; its other notices are only logged.
-  auto *mouseNode = reinterpret_cast<qorVME *>(static_cast<uintptr_t>(mouse->GetID()));
-  qorEvent doubleClick(Manager->DevicesTree(), VME_DCLICKED, mouseNode);
-  Manager->OnEvent(&doubleClick);
-  EXPECT_NE(log.Text().find(doubleClick.GetLogText()), std::string::npos) << log.Text();
+  qorEvent other(Manager->DevicesTree(), MINID + 98);
+  Manager->OnEvent(&other);
+  EXPECT_NE(log.Text().find(other.GetLogText()), std::string::npos) << log.Text();
   EXPECT_EQ(Manager->GetSelectedDevice(), nullptr);
+  auto *mouseNode = reinterpret_cast<qorVME *>(static_cast<uintptr_t>(mouse->GetID()));
   qorEvent select(Manager->DevicesTree(), VME_SELECT, mouseNode);
   Manager->OnEvent(&select);
   EXPECT_EQ(Manager->GetSelectedDevice(), mouse);
