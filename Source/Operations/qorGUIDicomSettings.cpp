@@ -6,6 +6,8 @@
 #include <wx/config.h>
 #include <wx/intl.h>
 
+#include <utility>
+
 const char *const qorGUIDicomSettings::UndefinedFolder = "UNEDFINED_m_LastDicomDir";
 
 namespace
@@ -31,6 +33,27 @@ qorGUIDicomSettings::qorGUIDicomSettings(qorObserver *listener, const char *labe
 {
   m_Config->SetPath("/Importer Dicom");
   InitializeSettings();
+  // Each control writes its key; the validators have set the member already.
+  const std::pair<int, std::pair<const char *, const int *>> keys[] = {
+    { ID_STEP_OF_BUILD, { "StepOfBuild", &m_StepOfBuild } },
+    { ID_AUTO_VME_TYPE, { "AutoVMEType", &m_AutoVMEType } },
+    { ID_VME_TYPE, { "VMEType", &m_VMEType } },
+    { ID_POSITION_CHOICE, { "DCM_ImagePositionPatientchoice", &m_ImagePositionChoice } },
+  };
+  for (const auto &[id, key] : keys)
+  {
+    m_Handlers.Set(id,
+                   [this, key = key](qorEventBase *)
+                   { m_Config->Write(key.first, static_cast<long>(*key.second)); });
+  }
+}
+
+qorGUIDicomSettings::~qorGUIDicomSettings()
+{
+  if (m_Gui)
+  {
+    m_Gui->Destroy();
+  }
 }
 
 void qorGUIDicomSettings::InitializeSettings()
@@ -59,6 +82,7 @@ void qorGUIDicomSettings::InitializeSettings()
 void qorGUIDicomSettings::CreateGui()
 {
   m_Gui = new qorGUI(this);
+  m_Gui->ClearWhenDestroyed(m_Gui);
   m_Gui->Label(_("Dicom image position patient exception handling"));
   const wxString positions[] = { _("Skip All"), _("Set Default position") };
   m_Gui->Combo(ID_POSITION_CHOICE, "        ", &m_ImagePositionChoice, 2, positions);
@@ -86,26 +110,13 @@ void qorGUIDicomSettings::EnableOutputType()
 
 void qorGUIDicomSettings::OnEvent(qorEventBase *event)
 {
-  switch (event->GetId())
+  if (!event)
   {
-    case ID_STEP_OF_BUILD:
-      m_Config->Write("StepOfBuild", static_cast<long>(m_StepOfBuild));
-      break;
-    case ID_AUTO_VME_TYPE:
-      m_Config->Write("AutoVMEType", static_cast<long>(m_AutoVMEType));
-      break;
-    case ID_VME_TYPE:
-      m_Config->Write("VMEType", static_cast<long>(m_VMEType));
-      break;
-    case ID_POSITION_CHOICE:
-      m_Config->Write("DCM_ImagePositionPatientchoice", static_cast<long>(m_ImagePositionChoice));
-      break;
-    default:
-      if (m_Listener)
-      {
-        m_Listener->OnEvent(event);
-      }
-      break;
+    return;
+  }
+  if (!m_Handlers.Dispatch(event) && m_Listener)
+  {
+    m_Listener->OnEvent(event);
   }
   EnableOutputType();
   m_Config->Flush();

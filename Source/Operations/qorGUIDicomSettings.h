@@ -1,6 +1,7 @@
 #ifndef qorGUIDicomSettings_h
 #define qorGUIDicomSettings_h
 
+#include "qorEventHandlerTable.h"
 #include "qorGUISettings.h"
 #include "qorIds.h"
 
@@ -23,6 +24,8 @@ public:
 
   /** Reads the values, writing the default of every missing key. */
   qorGUIDicomSettings(qorObserver *listener, const char *label);
+  /** The page's panel goes with it. */
+  ~qorGUIDicomSettings() override;
 
   /** Each value from its key, or the default written under it; then flushes. */
   void InitializeSettings() override;
@@ -50,6 +53,7 @@ private:
   /** Greys the output type unless the importer takes it without asking. */
   void EnableOutputType();
 
+  qorEventHandlerTable m_Handlers;
   int m_StepOfBuild = 0;
   qorString m_LastDicomDir;
   int m_AutoVMEType = 0;

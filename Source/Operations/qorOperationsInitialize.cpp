@@ -1,5 +1,8 @@
 #include "qorOperationsInitialize.h"
 
+#include "qorEvent.h"
+#include "qorOp.h"
+
 #include <dcmtk/config/osconfig.h>
 
 #include <dcmtk/dcmdata/dcrledrg.h>
@@ -8,14 +11,21 @@
 
 #include <cstdlib>
 
-void qorOperationsInitialize()
+namespace
 {
-  static bool initialized = false;
-  if (initialized)
+const char *qorOperationsReadOpLabel(const qorOp *op)
+{
+  return op->GetLabel().GetCStr();
+}
+
+void qorOperationsRegisterDicomDecoders()
+{
+  static bool registered = false;
+  if (registered)
   {
     return;
   }
-  initialized = true;
+  registered = true;
   DJDecoderRegistration::registerCodecs();
   DJLSDecoderRegistration::registerCodecs();
   DcmRLEDecoderRegistration::registerCodecs();
@@ -26,4 +36,11 @@ void qorOperationsInitialize()
       DJLSDecoderRegistration::cleanup();
       DJDecoderRegistration::cleanup();
     });
+}
+} // namespace
+
+void qorOperationsInitialize()
+{
+  qorEvent::SetOpLabelReader(&qorOperationsReadOpLabel);
+  qorOperationsRegisterDicomDecoders();
 }
