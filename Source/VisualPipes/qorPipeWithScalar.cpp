@@ -265,7 +265,10 @@ void qorPipeWithScalar::UpdateScalarVisualization()
   SetLookupTableToMapper();
   m_Mapper->SetScalarRange(range);
   m_Mapper->Update();
-  m_Actor->Modified();
+  if (m_Actor)
+  {
+    m_Actor->Modified();
+  }
   UpdateProperty(false);
   RenderViews();
 }
