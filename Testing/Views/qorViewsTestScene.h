@@ -291,7 +291,13 @@ protected:
 class qorViewsTestLogic : public qorAbsLogicManager
 {
 public:
+  void VmeSelect(qorVME *) override {}
+  void VmeSelected(qorVME *) override {}
+  void VmeAdd(qorVME *) override {}
+  void VmeRemove(qorVME *) override {}
   void VmeModified(qorVME *) override {}
+  void VmeReshow(qorVME *) override {}
+  bool IsOperationRunning() override { return false; }
   void VmeShow(qorVME *node, bool show) override
   {
     qorViewsTestLog().push_back(std::string("logic ") + (show ? "show " : "hide ") +
