@@ -1,5 +1,7 @@
 #include "vtkQORRGSliceAccumulate.h"
 
+#include "vtkQORScalarDispatch.h"
+
 #include <vtkDataArray.h>
 #include <vtkDoubleArray.h>
 #include <vtkImageData.h>
@@ -20,22 +22,17 @@ vtkStandardNewMacro(vtkQORRGSliceAccumulate);
 
 namespace
 {
+/** The scalar types the accumulator stacks. */
+using SliceAccumulateTypes =
+  vtkQORScalarDispatch<char, unsigned char, short, unsigned short, float>;
+
 /** Bytes per value of the scalar types the accumulator stacks; 0 for the others. */
 int SliceAccumulateElementSize(int type)
 {
-  switch (type)
-  {
-    case VTK_CHAR:
-    case VTK_UNSIGNED_CHAR:
-      return 1;
-    case VTK_SHORT:
-    case VTK_UNSIGNED_SHORT:
-      return 2;
-    case VTK_FLOAT:
-      return 4;
-    default:
-      return 0;
-  }
+  int size = 0;
+  SliceAccumulateTypes::Dispatch(type,
+                                 [&size](auto *value) { size = static_cast<int>(sizeof(*value)); });
+  return size;
 }
 
 /**

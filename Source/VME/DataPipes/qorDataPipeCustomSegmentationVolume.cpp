@@ -6,6 +6,7 @@
 #include "qorVME.h"
 #include "qorVMEOutput.h"
 #include "vtkQORDataPipe.h"
+#include "vtkQORScalarDispatch.h"
 
 #include <vtkDataArray.h>
 #include <vtkDataObject.h>
@@ -70,10 +71,26 @@ bool qorSegmentationIsVolume(vtkDataSet *data)
   return vtkImageData::SafeDownCast(data) || vtkRectilinearGrid::SafeDownCast(data);
 }
 
-/** Scalars the per-type routines read: any numeric type but bits. */
+/** The types of the volumes and masks read: any numeric type but bits. */
+using qorSegmentationTypes = vtkQORScalarDispatch<char,
+                                                  signed char,
+                                                  unsigned char,
+                                                  short,
+                                                  unsigned short,
+                                                  int,
+                                                  unsigned int,
+                                                  long,
+                                                  unsigned long,
+                                                  long long,
+                                                  unsigned long long,
+                                                  float,
+                                                  double>;
+
+/** Scalars the per-type routines read. */
 bool qorSegmentationIsReadable(vtkDataArray *scalars, vtkIdType count)
 {
-  return scalars && scalars->GetDataType() != VTK_BIT && scalars->GetNumberOfTuples() == count;
+  return scalars && qorSegmentationTypes::Supports(scalars->GetDataType()) &&
+         scalars->GetNumberOfTuples() == count;
 }
 
 /**
@@ -168,7 +185,7 @@ void qorSegmentationThreshold(vtkDataArray *scalars,
 {
   const vtkIdType nz = static_cast<vtkIdType>(slices.size());
   const int components = scalars->GetNumberOfComponents();
-  void *values = scalars->GetVoidPointer(0);
+  const void *values = scalars->GetVoidPointer(0);
   const vtkIdType batch = std::max<vtkIdType>(1, nz / qorSegmentationProgressBatches);
   for (vtkIdType z0 = 0; z0 < nz; z0 += batch)
   {
@@ -180,18 +197,14 @@ void qorSegmentationThreshold(vtkDataArray *scalars,
                      std::min(nz, z0 + batch),
                      [&](vtkIdType begin, vtkIdType end)
                      {
-                       switch (scalars->GetDataType())
-                       {
-                         vtkTemplateMacro(
-                           qorSegmentationThresholdSlices(static_cast<const VTK_TT *>(values),
-                                                          components,
-                                                          sliceSize,
-                                                          slices,
-                                                          twoSided,
-                                                          out,
-                                                          begin,
-                                                          end));
-                       }
+                       qorSegmentationTypes::Dispatch(
+                         scalars->GetDataType(),
+                         values,
+                         [&](const auto *typed)
+                         {
+                           qorSegmentationThresholdSlices(
+                             typed, components, sliceSize, slices, twoSided, out, begin, end);
+                         });
                      });
   }
 }
@@ -805,24 +818,23 @@ int qorDataPipeCustomSegmentationVolume::RunMaskStep(vtkDataSet *volume,
   progress.InitProgressBar("", false);
   vtkSmartPointer<vtkUnsignedCharArray> result = qorSegmentationNewMask(count);
   const int components = maskScalars->GetNumberOfComponents();
-  void *maskValues = maskScalars->GetVoidPointer(0);
+  const void *maskValues = maskScalars->GetVoidPointer(0);
   const unsigned char *p = before->GetPointer(0);
   unsigned char *out = result->GetPointer(0);
   const vtkIdType batch = std::max<vtkIdType>(1, count / qorSegmentationProgressBatches);
   for (vtkIdType i0 = 0; i0 < count; i0 += batch)
   {
     progress.UpdateProgressBar(static_cast<int>(i0 * 100 / count));
-    vtkSMPTools::For(
-      i0,
-      std::min(count, i0 + batch),
-      [&](vtkIdType begin, vtkIdType end)
-      {
-        switch (maskScalars->GetDataType())
-        {
-          vtkTemplateMacro(qorSegmentationInvertUnderMask(
-            static_cast<const VTK_TT *>(maskValues), components, p, out, begin, end));
-        }
-      });
+    vtkSMPTools::For(i0,
+                     std::min(count, i0 + batch),
+                     [&](vtkIdType begin, vtkIdType end)
+                     {
+                       qorSegmentationTypes::Dispatch(
+                         maskScalars->GetDataType(),
+                         maskValues,
+                         [&](const auto *mask)
+                         { qorSegmentationInvertUnderMask(mask, components, p, out, begin, end); });
+                     });
   }
   Publish(volume, result, step);
   progress.CloseProgressBar();
