@@ -168,12 +168,12 @@ void AddThresholdRow()
   filter->SetUpperThreshold(std::numeric_limits<short>::max());
   filter->SetInsideValue(255);
   filter->SetOutsideValue(0);
-  filter->SetNumberOfWorkUnits(qorBenchmark::Threads());
 
   qorBenchmarkRow row;
   row.Task = "segmentation, threshold step of a short CT";
   row.Anchor = "itk::BinaryThresholdImageFilter";
   row.Goal = 1.2;
+  row.Threaded = true;
   row.Prepare = [scene, filter]()
   {
     if (!*scene)
@@ -183,6 +183,7 @@ void AddThresholdRow()
     }
     (*scene)->Threshold->GetSegmentingDataPipe()->SetAutomaticSegmentationGlobalThreshold(
       qorSegmentationBone, 0);
+    filter->SetNumberOfWorkUnits(qorBenchmark::Threads());
     filter->Modified();
   };
   row.Ours = [scene]() { qorSegmentationScene::Segment((*scene)->Threshold); };
@@ -251,6 +252,14 @@ struct qorSegmentationFullMask
     Refinement = itk::XorImageFilter<qorSegmentationMask>::New();
     Refinement->SetInput1(Manual->GetOutput());
     Refinement->SetInput2(qorSegmentationImport<qorSegmentationMask>(RefinementMask));
+  }
+
+  /** Marks every step of both sides changed; the threaded filters take the row's threads. */
+  void Change()
+  {
+    Ready();
+    Scene->Full->GetSegmentingDataPipe()->SetAutomaticSegmentationGlobalThreshold(
+      qorSegmentationBone, 0);
     for (itk::ProcessObject *filter : { static_cast<itk::ProcessObject *>(Threshold),
                                         static_cast<itk::ProcessObject *>(Merge),
                                         static_cast<itk::ProcessObject *>(Manual),
@@ -258,14 +267,6 @@ struct qorSegmentationFullMask
     {
       filter->SetNumberOfWorkUnits(qorBenchmark::Threads());
     }
-  }
-
-  /** Marks every step of both sides changed. */
-  void Change()
-  {
-    Ready();
-    Scene->Full->GetSegmentingDataPipe()->SetAutomaticSegmentationGlobalThreshold(
-      qorSegmentationBone, 0);
     Threshold->Modified();
     Growing->Modified();
   }
@@ -287,6 +288,7 @@ void AddFullMaskRow()
   row.Task = "segmentation, four-step mask of a short CT";
   row.Anchor = "itk threshold, connected threshold, or, xor x2";
   row.Goal = 1.2;
+  row.Threaded = true;
   row.Prepare = [state]() { state->Change(); };
   row.Ours = [state]() { qorSegmentationScene::Segment(state->Scene->Full); };
   row.AnchorRun = [state]() { state->Refinement->Update(); };
