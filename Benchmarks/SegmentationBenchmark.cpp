@@ -98,6 +98,19 @@ long qorSegmentationDifferences(vtkDataSet *ours, qorSegmentationMask *anchor)
   return differences;
 }
 
+/** Peak memory of both sides and the voxels where their masks differ. */
+std::string qorSegmentationNote(std::size_t ours, std::size_t anchor, long differences)
+{
+  char text[200];
+  std::snprintf(text,
+                sizeof(text),
+                "peak %s, anchor %s; voxels differing from the anchor: %ld",
+                qorBenchmark::FormatBytes(ours).c_str(),
+                qorBenchmark::FormatBytes(anchor).c_str(),
+                differences);
+  return text;
+}
+
 /** The phantom as a grey volume and two segmentations of it, one per row. */
 struct qorSegmentationScene
 {
@@ -172,7 +185,7 @@ void AddThresholdRow()
   qorBenchmarkRow row;
   row.Task = "segmentation, threshold step of a short CT";
   row.Anchor = "itk::BinaryThresholdImageFilter";
-  row.Goal = 1.2;
+  row.Goal = 1.0;
   row.Threaded = true;
   row.Prepare = [scene, filter]()
   {
@@ -188,11 +201,15 @@ void AddThresholdRow()
   };
   row.Ours = [scene]() { qorSegmentationScene::Segment((*scene)->Threshold); };
   row.AnchorRun = [filter]() { filter->Update(); };
-  row.Note = [scene, filter]()
+  row.Note = [scene, filter, prepare = row.Prepare]()
   {
     const long differences = qorSegmentationDifferences(
       qorSegmentationScene::Segment((*scene)->Threshold), filter->GetOutput());
-    return "voxels differing from the anchor: " + std::to_string(differences);
+    prepare();
+    const std::size_t ours =
+      qorBenchmark::PeakMemory([scene]() { qorSegmentationScene::Segment((*scene)->Threshold); });
+    const std::size_t anchor = qorBenchmark::PeakMemory([filter]() { filter->Update(); });
+    return qorSegmentationNote(ours, anchor, differences);
   };
   qorBenchmark::Add(row);
 }
@@ -287,7 +304,7 @@ void AddFullMaskRow()
   qorBenchmarkRow row;
   row.Task = "segmentation, four-step mask of a short CT";
   row.Anchor = "itk threshold, connected threshold, or, xor x2";
-  row.Goal = 1.2;
+  row.Goal = 1.0;
   row.Threaded = true;
   row.Prepare = [state]() { state->Change(); };
   row.Ours = [state]() { qorSegmentationScene::Segment(state->Scene->Full); };
@@ -300,14 +317,7 @@ void AddFullMaskRow()
     const std::size_t ours =
       qorBenchmark::PeakMemory([state]() { qorSegmentationScene::Segment(state->Scene->Full); });
     const std::size_t anchor = qorBenchmark::PeakMemory([state]() { state->Refinement->Update(); });
-    char text[200];
-    std::snprintf(text,
-                  sizeof(text),
-                  "peak %s, anchor %s; voxels differing from the anchor: %ld",
-                  qorBenchmark::FormatBytes(ours).c_str(),
-                  qorBenchmark::FormatBytes(anchor).c_str(),
-                  differences);
-    return std::string(text);
+    return qorSegmentationNote(ours, anchor, differences);
   };
   qorBenchmark::Add(row);
 }

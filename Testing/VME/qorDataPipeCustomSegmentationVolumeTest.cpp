@@ -6,8 +6,16 @@
 #include "qorVMERoot.h"
 #include "qorVMESegmentationVolume.h"
 
-#include <itkMacro.h>
+#include "qorITKHeadersBegin.h"
+
+#include <itkConnectedThresholdImageFilter.h>
+#include <itkImage.h>
+
+#include "qorITKHeadersEnd.h"
+
 #include <vtkDoubleArray.h>
+#include <vtkImageData.h>
+#include <vtkPointData.h>
 #include <vtkRectilinearGrid.h>
 #include <vtkSphereSource.h>
 #include <vtkUnsignedCharArray.h>
@@ -16,6 +24,7 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -23,7 +32,7 @@ namespace
 {
 using qorSegmentationStep = qorDataPipeCustomSegmentationVolume::Step;
 
-/** A segmentation pipe whose flood fill fails on request, as the image library can. */
+/** A segmentation pipe whose flood fill fails on request, as running out of memory would. */
 class qorThrowingSegmentationPipe : public qorDataPipeCustomSegmentationVolume
 {
 public:
@@ -37,13 +46,15 @@ public:
   bool Throw = false;
 
 protected:
-  void GrowFromSeeds(vtkImageData *inside) override
+  void GrowFromSeeds(vtkDataArray *scalars,
+                     const int dimensions[3],
+                     std::vector<std::uint64_t> &grown) override
   {
     if (Throw)
     {
-      throw itk::ExceptionObject(__FILE__, __LINE__, "the flood fill broke", "GrowFromSeeds");
+      throw std::runtime_error("the flood fill broke");
     }
-    qorDataPipeCustomSegmentationVolume::GrowFromSeeds(inside);
+    qorDataPipeCustomSegmentationVolume::GrowFromSeeds(scalars, dimensions, grown);
   }
 };
 
@@ -407,6 +418,122 @@ TEST_F(qorSegmentationPipeTest, RegionGrowingAddsTheSeededBlobWithinTheSliceRang
   }
 }
 
+TEST_F(qorSegmentationPipeTest, RegionGrowingFindsWhatTheConnectedThresholdFilterFinds)
+{
+  // Noise in which the interval's voxels join in branching, tunnelling clusters.
+  const int nx = 23, ny = 19, nz = 17;
+  m_SliceSize = nx * ny;
+  const auto noise = [](int x, int y, int z)
+  {
+    unsigned int h = static_cast<unsigned int>(x * 73856093 ^ y * 19349663 ^ z * 83492791);
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return static_cast<double>(h % 100);
+  };
+  struct Case
+  {
+    const char *Name;
+    int Type;
+    double Lower;
+    double Upper;
+  };
+  const Case cases[] = {
+    { "short", VTK_SHORT, 30, 99 },
+    { "float, bounds between values", VTK_FLOAT, 29.5, 88.5 },
+    { "unsigned char, a narrow interval", VTK_UNSIGNED_CHAR, 10, 60 },
+  };
+  // Seeds inside and outside the interval, on the faces and corners of the volume.
+  const int seeds[][3] = { { 0, 0, 0 }, { 11, 9, 8 }, { 22, 18, 16 }, { 5, 17, 2 }, { 20, 1, 15 } };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.Name);
+    vtkSmartPointer<vtkImageData> image = qorTestVolumeImage(nx, ny, nz, noise, c.Type);
+    ASSERT_EQ(m_Node->SetVolumeLink(qorTestAddGrayVolume(m_Root, image, c.Name)), 0);
+    SetGlobalThreshold(1000);
+    Pipe()->SetRegionGrowingThresholds(c.Lower, c.Upper);
+    Pipe()->RemoveAllSeeds();
+    for (const auto &seed : seeds)
+    {
+      Pipe()->AddSeed(seed[0], seed[1], seed[2]);
+    }
+    const std::string grown = Mask();
+
+    using Image = itk::Image<double, 3>;
+    Image::SizeType size;
+    size[0] = nx;
+    size[1] = ny;
+    size[2] = nz;
+    auto input = Image::New();
+    input->SetRegions(size);
+    input->Allocate();
+    for (int z = 0; z < nz; ++z)
+    {
+      for (int y = 0; y < ny; ++y)
+      {
+        for (int x = 0; x < nx; ++x)
+        {
+          input->SetPixel(
+            { { x, y, z } },
+            image->GetPointData()->GetScalars()->GetComponent(x + nx * (y + ny * z), 0));
+        }
+      }
+    }
+    auto filter = itk::ConnectedThresholdImageFilter<Image, Image>::New();
+    filter->SetInput(input);
+    filter->SetLower(c.Lower);
+    filter->SetUpper(c.Upper);
+    filter->SetReplaceValue(255);
+    for (const auto &seed : seeds)
+    {
+      filter->AddSeed({ { seed[0], seed[1], seed[2] } });
+    }
+    filter->Update();
+    auto expected = vtkSmartPointer<vtkImageData>::New();
+    expected->SetDimensions(nx, ny, nz);
+    expected->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+    for (vtkIdType i = 0; i < expected->GetNumberOfPoints(); ++i)
+    {
+      expected->GetPointData()->GetScalars()->SetComponent(
+        i, 0, filter->GetOutput()->GetBufferPointer()[i]);
+    }
+    EXPECT_EQ(grown, qorTestMaskText(expected, m_SliceSize));
+    EXPECT_NE(grown.find('1'), std::string::npos);
+  }
+}
+
+TEST_F(qorSegmentationPipeTest, ResultsAreWrittenInPlaceOnlyWhenNothingElseHoldsThem)
+{
+  LinkStaircase();
+  SetGlobalThreshold(110);
+  ASSERT_EQ(Mask(), "000|011|111|111");
+  vtkDataArray *first = m_Node->GetOutput()->GetVTKData()->GetPointData()->GetScalars();
+  const vtkMTimeType written = first->GetMTime();
+
+  // Held by the pipe alone: the same array again, marked changed for those who draw it.
+  SetGlobalThreshold(200);
+  ASSERT_EQ(Mask(), "000|000|111|111");
+  vtkDataArray *second = m_Node->GetOutput()->GetVTKData()->GetPointData()->GetScalars();
+  EXPECT_EQ(second, first);
+  EXPECT_GT(second->GetMTime(), written);
+
+  // A copy of the output made elsewhere keeps its values.
+  auto kept = vtkSmartPointer<vtkImageData>::New();
+  kept->ShallowCopy(m_Node->GetOutput()->GetVTKData());
+  SetGlobalThreshold(300);
+  EXPECT_EQ(Mask(), "000|000|000|111");
+  EXPECT_EQ(qorTestMaskText(kept, m_SliceSize), "000|000|111|111");
+  EXPECT_NE(m_Node->GetOutput()->GetVTKData()->GetPointData()->GetScalars(), second);
+
+  // An earlier step's result is never written by a later one.
+  Pipe()->SetManualVolumeMask(AddMask([](int x, int) { return x == 0; }));
+  EXPECT_EQ(Mask(), "100|100|100|011");
+  Pipe()->SetManualVolumeMask(AddMask([](int x, int) { return x == 1; }));
+  EXPECT_EQ(Mask(), "010|010|010|101");
+  EXPECT_EQ(Result(qorSegmentationStep::AUTOMATIC_STEP), "000|000|000|111");
+  EXPECT_EQ(Result(qorSegmentationStep::REGION_GROWING_STEP), "000|000|000|111");
+}
+
 TEST_F(qorSegmentationPipeTest, AFailingRegionGrowingKeepsThePreviousResult)
 {
   qorThrowingSegmentationPipe *pipe = qorThrowingSegmentationPipe::New();
@@ -426,8 +553,8 @@ TEST_F(qorSegmentationPipeTest, AFailingRegionGrowingKeepsThePreviousResult)
   qorLogCapture log;
   EXPECT_EQ(Mask(), grown);
   EXPECT_EQ(pipe->GetLastComputationResult(), 1);
-  EXPECT_NE(log.Text().find("ExceptionObject caught !"), std::string::npos) << log.Text();
-  EXPECT_NE(log.Text().find("the flood fill broke"), std::string::npos) << log.Text();
+  EXPECT_NE(log.Text().find("Region growing failed: the flood fill broke"), std::string::npos)
+    << log.Text();
   EXPECT_EQ(Result(qorSegmentationStep::REGION_GROWING_STEP), grown);
   EXPECT_EQ(Result(qorSegmentationStep::REFINEMENT_STEP), grown);
 

@@ -11,10 +11,7 @@
 #include <vtkDataArray.h>
 #include <vtkDataObject.h>
 #include <vtkImageData.h>
-#include <vtkImageExport.h>
-#include <vtkImageImport.h>
 #include <vtkInformation.h>
-#include <vtkNew.h>
 #include <vtkPointData.h>
 #include <vtkRectilinearGrid.h>
 #include <vtkSMPTools.h>
@@ -24,18 +21,9 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <limits>
-#include <stdexcept>
 #include <type_traits>
-
-#include "qorITKHeadersBegin.h"
-
-#include <itkConnectedThresholdImageFilter.h>
-#include <itkImage.h>
-#include <itkVTKImageExport.h>
-#include <itkVTKImageImport.h>
-
-#include "qorITKHeadersEnd.h"
 
 namespace
 {
@@ -47,8 +35,11 @@ struct qorSegmentationSliceThreshold
   double Upper;
 };
 
-/** Progress is reported between batches of slices: the GUI thread alone may report. */
+/** Progress is reported between batches of voxels: the GUI thread alone may report. */
 const int qorSegmentationProgressBatches = 20;
+
+/** Voxels a thread takes at a time: enough to keep the threads busy, few enough to share. */
+const vtkIdType qorSegmentationGrain = 1 << 16;
 
 void qorSegmentationDimensions(vtkDataSet *data, int dims[3])
 {
@@ -94,60 +85,91 @@ bool qorSegmentationIsReadable(vtkDataArray *scalars, vtkIdType count)
 }
 
 /**
-  Marks with 255 the values within the thresholds: at least `lower`, and at most `upper` when
+  Whether a value is within the thresholds: at least `lower`, and at most `upper` when
   two-sided. A value that compares false with a bound (not a number) is outside.
 */
 template<class T>
-void qorSegmentationThresholdRun(const T *values,
-                                 int components,
-                                 vtkIdType count,
-                                 double lower,
-                                 double upper,
-                                 bool twoSided,
-                                 unsigned char *out)
+class qorSegmentationInterval
 {
-  if constexpr (std::is_integral<T>::value && sizeof(T) <= 4)
+  // An integer passes an inclusive bound exactly when it passes the bound rounded inwards,
+  // which lets the comparison run in the values' own type.
+  static constexpr bool InOwnType = std::is_integral<T>::value && sizeof(T) <= 4;
+
+public:
+  qorSegmentationInterval(double lower, double upper, bool twoSided)
+    : m_Lower(lower)
+    , m_Upper(twoSided ? upper : std::numeric_limits<double>::infinity())
   {
-    // An integer passes an inclusive bound exactly when it passes the bound rounded inwards,
-    // which lets the comparison run in the values' own type.
-    const double lo = std::ceil(lower);
-    const double hi = twoSided ? std::floor(upper) : std::numeric_limits<double>::infinity();
-    const double typeMin = static_cast<double>(std::numeric_limits<T>::lowest());
-    const double typeMax = static_cast<double>(std::numeric_limits<T>::max());
-    if (!(lo <= hi) || lo > typeMax || hi < typeMin)
+    if constexpr (InOwnType)
     {
-      std::memset(out, 0, static_cast<size_t>(count));
-      return;
-    }
-    const T l = lo < typeMin ? std::numeric_limits<T>::lowest() : static_cast<T>(lo);
-    const T h = hi > typeMax ? std::numeric_limits<T>::max() : static_cast<T>(hi);
-    if (components == 1)
-    {
-      for (vtkIdType i = 0; i < count; ++i)
+      const double lo = std::ceil(m_Lower);
+      const double hi = std::floor(m_Upper);
+      const double typeMin = static_cast<double>(std::numeric_limits<T>::lowest());
+      const double typeMax = static_cast<double>(std::numeric_limits<T>::max());
+      m_Empty = !(lo <= hi) || lo > typeMax || hi < typeMin;
+      if (!m_Empty)
       {
-        out[i] = (values[i] >= l && values[i] <= h) ? 255 : 0;
+        m_Low = lo < typeMin ? std::numeric_limits<T>::lowest() : static_cast<T>(lo);
+        m_High = hi > typeMax ? std::numeric_limits<T>::max() : static_cast<T>(hi);
       }
-      return;
-    }
-    for (vtkIdType i = 0; i < count; ++i)
-    {
-      const T v = values[i * components];
-      out[i] = (v >= l && v <= h) ? 255 : 0;
     }
   }
-  else
+
+  /** True when no value of the type passes. */
+  bool Empty() const { return m_Empty; }
+
+  bool operator()(T value) const
   {
-    for (vtkIdType i = 0; i < count; ++i)
+    if constexpr (InOwnType)
     {
-      const double v = static_cast<double>(values[i * components]);
-      const bool inside = twoSided ? (lower <= v && v <= upper) : (v >= lower);
-      out[i] = inside ? 255 : 0;
+      return value >= m_Low && value <= m_High;
     }
+    else
+    {
+      const double v = static_cast<double>(value);
+      return m_Lower <= v && v <= m_Upper;
+    }
+  }
+
+private:
+  double m_Lower;
+  double m_Upper;
+  bool m_Empty = false;
+  T m_Low{};
+  T m_High{};
+};
+
+/** Marks with 255 the voxels `begin` to `end` whose values pass `inside`, 0 the others. */
+template<class T>
+void qorSegmentationThresholdRun(const T *values,
+                                 int components,
+                                 const qorSegmentationInterval<T> &inside,
+                                 unsigned char *out,
+                                 vtkIdType begin,
+                                 vtkIdType end)
+{
+  if (inside.Empty())
+  {
+    std::memset(out + begin, 0, static_cast<size_t>(end - begin));
+    return;
+  }
+  if (components == 1)
+  {
+    for (vtkIdType i = begin; i < end; ++i)
+    {
+      out[i] = inside(values[i]) ? 255 : 0;
+    }
+    return;
+  }
+  for (vtkIdType i = begin; i < end; ++i)
+  {
+    out[i] = inside(values[i * components]) ? 255 : 0;
   }
 }
 
+/** The voxels `begin` to `end`, each slice with its own thresholds. */
 template<class T>
-void qorSegmentationThresholdSlices(const T *values,
+void qorSegmentationThresholdVoxels(const T *values,
                                     int components,
                                     vtkIdType sliceSize,
                                     const std::vector<qorSegmentationSliceThreshold> &slices,
@@ -156,22 +178,39 @@ void qorSegmentationThresholdSlices(const T *values,
                                     vtkIdType begin,
                                     vtkIdType end)
 {
-  for (vtkIdType z = begin; z < end; ++z)
+  for (vtkIdType i = begin; i < end;)
   {
+    const vtkIdType z = i / sliceSize;
+    const vtkIdType stop = std::min(end, (z + 1) * sliceSize);
     const qorSegmentationSliceThreshold &t = slices[static_cast<size_t>(z)];
-    unsigned char *slice = out + z * sliceSize;
-    if (!t.Active)
+    if (t.Active)
     {
-      std::memset(slice, 0, static_cast<size_t>(sliceSize));
-      continue;
+      qorSegmentationThresholdRun(
+        values, components, qorSegmentationInterval<T>(t.Lower, t.Upper, twoSided), out, i, stop);
     }
-    qorSegmentationThresholdRun(values + z * sliceSize * components,
-                                components,
-                                sliceSize,
-                                t.Lower,
-                                t.Upper,
-                                twoSided,
-                                slice);
+    else
+    {
+      std::memset(out + i, 0, static_cast<size_t>(stop - i));
+    }
+    i = stop;
+  }
+}
+
+/**
+  Runs `work(begin, end)` over the voxels 0 to `count` on every thread, reporting progress
+  between batches.
+*/
+template<class F>
+void qorSegmentationForVoxels(vtkIdType count, qorProgressBarHelper *progress, const F &work)
+{
+  const vtkIdType batch = std::max<vtkIdType>(1, count / qorSegmentationProgressBatches);
+  for (vtkIdType i0 = 0; i0 < count; i0 += batch)
+  {
+    if (progress)
+    {
+      progress->UpdateProgressBar(static_cast<int>(i0 * 100 / count));
+    }
+    vtkSMPTools::For(i0, std::min(count, i0 + batch), qorSegmentationGrain, work);
   }
 }
 
@@ -183,29 +222,95 @@ void qorSegmentationThreshold(vtkDataArray *scalars,
                               unsigned char *out,
                               qorProgressBarHelper *progress)
 {
-  const vtkIdType nz = static_cast<vtkIdType>(slices.size());
   const int components = scalars->GetNumberOfComponents();
   const void *values = scalars->GetVoidPointer(0);
-  const vtkIdType batch = std::max<vtkIdType>(1, nz / qorSegmentationProgressBatches);
-  for (vtkIdType z0 = 0; z0 < nz; z0 += batch)
+  qorSegmentationForVoxels(sliceSize * static_cast<vtkIdType>(slices.size()),
+                           progress,
+                           [&](vtkIdType begin, vtkIdType end)
+                           {
+                             qorSegmentationTypes::Dispatch(
+                               scalars->GetDataType(),
+                               values,
+                               [&](const auto *typed)
+                               {
+                                 qorSegmentationThresholdVoxels(
+                                   typed, components, sliceSize, slices, twoSided, out, begin, end);
+                               });
+                           });
+}
+
+/**
+  Sets in `grown` (a bit per voxel) the voxels that `inside` takes and that are joined to a
+  seed through such voxels across faces. Walks runs along x, so the stack holds a run start
+  rather than every voxel.
+*/
+template<class T>
+void qorSegmentationFlood(const T *values,
+                          int components,
+                          const int dims[3],
+                          const qorSegmentationInterval<T> &inside,
+                          const std::vector<qorAttributeSegmentationVolume::Seed> &seeds,
+                          std::vector<std::uint64_t> &grown)
+{
+  const vtkIdType nx = dims[0];
+  const vtkIdType nxy = nx * dims[1];
+  const auto isGrown = [&grown](vtkIdType i) { return (grown[i >> 6] >> (i & 63)) & 1; };
+  const auto joins = [&](vtkIdType i) { return !isGrown(i) && inside(values[i * components]); };
+  std::vector<vtkIdType> stack;
+  for (const auto &seed : seeds)
   {
-    if (progress)
+    if (seed[0] >= 0 && seed[0] < dims[0] && seed[1] >= 0 && seed[1] < dims[1] && seed[2] >= 0 &&
+        seed[2] < dims[2])
     {
-      progress->UpdateProgressBar(static_cast<int>(z0 * 100 / nz));
+      const vtkIdType i = seed[0] + nx * seed[1] + nxy * seed[2];
+      if (joins(i))
+      {
+        stack.push_back(i);
+      }
     }
-    vtkSMPTools::For(z0,
-                     std::min(nz, z0 + batch),
-                     [&](vtkIdType begin, vtkIdType end)
-                     {
-                       qorSegmentationTypes::Dispatch(
-                         scalars->GetDataType(),
-                         values,
-                         [&](const auto *typed)
-                         {
-                           qorSegmentationThresholdSlices(
-                             typed, components, sliceSize, slices, twoSided, out, begin, end);
-                         });
-                     });
+  }
+  while (!stack.empty())
+  {
+    const vtkIdType i = stack.back();
+    stack.pop_back();
+    if (isGrown(i))
+    {
+      continue;
+    }
+    const vtkIdType rowStart = i - i % nx;
+    vtkIdType left = i;
+    while (left > rowStart && joins(left - 1))
+    {
+      --left;
+    }
+    vtkIdType right = i;
+    while (right < rowStart + nx - 1 && joins(right + 1))
+    {
+      ++right;
+    }
+    for (vtkIdType j = left; j <= right; ++j)
+    {
+      grown[j >> 6] |= std::uint64_t(1) << (j & 63);
+    }
+    // Each run of joining voxels beside this one, in the rows above, below, before and behind.
+    const vtkIdType y = (i / nx) % dims[1];
+    const vtkIdType z = i / nxy;
+    const vtkIdType steps[4] = {
+      y > 0 ? -nx : 0, y + 1 < dims[1] ? nx : 0, z > 0 ? -nxy : 0, z + 1 < dims[2] ? nxy : 0
+    };
+    for (const vtkIdType step : steps)
+    {
+      bool inRun = false;
+      for (vtkIdType j = left; step != 0 && j <= right; ++j)
+      {
+        const bool joined = joins(j + step);
+        if (joined && !inRun)
+        {
+          stack.push_back(j + step);
+        }
+        inRun = joined;
+      }
+    }
   }
 }
 
@@ -223,25 +328,6 @@ void qorSegmentationInvertUnderMask(const T *mask,
     out[i] =
       mask[i * components] == T(255) ? static_cast<unsigned char>(255 - previous[i]) : previous[i];
   }
-}
-
-/** Joins the callbacks of an exporter to those of an importer (VTK to ITK or back). */
-template<class Exporter, class Importer>
-void qorSegmentationConnect(Exporter *exporter, Importer *importer)
-{
-  importer->SetUpdateInformationCallback(exporter->GetUpdateInformationCallback());
-  importer->SetPipelineModifiedCallback(exporter->GetPipelineModifiedCallback());
-  importer->SetWholeExtentCallback(exporter->GetWholeExtentCallback());
-  importer->SetSpacingCallback(exporter->GetSpacingCallback());
-  importer->SetOriginCallback(exporter->GetOriginCallback());
-  importer->SetDirectionCallback(exporter->GetDirectionCallback());
-  importer->SetScalarTypeCallback(exporter->GetScalarTypeCallback());
-  importer->SetNumberOfComponentsCallback(exporter->GetNumberOfComponentsCallback());
-  importer->SetPropagateUpdateExtentCallback(exporter->GetPropagateUpdateExtentCallback());
-  importer->SetUpdateDataCallback(exporter->GetUpdateDataCallback());
-  importer->SetDataExtentCallback(exporter->GetDataExtentCallback());
-  importer->SetBufferPointerCallback(exporter->GetBufferPointerCallback());
-  importer->SetCallbackUserData(exporter->GetCallbackUserData());
 }
 
 vtkSmartPointer<vtkUnsignedCharArray> qorSegmentationNewMask(vtkIdType count)
@@ -652,9 +738,10 @@ int qorDataPipeCustomSegmentationVolume::RunAutomaticStep(vtkDataSet *volume)
   qorProgressBarHelper progress(m_VME);
   progress.SetTextMode(m_VME && m_VME->GetTestMode());
   progress.InitProgressBar("", false);
-  vtkSmartPointer<vtkUnsignedCharArray> mask = qorSegmentationNewMask(count);
+  vtkSmartPointer<vtkUnsignedCharArray> mask = StepArray(volume, AUTOMATIC_STEP, count);
   qorSegmentationThreshold(
     scalars, sliceSize, slices, m_UseDoubleThreshold != 0, mask->GetPointer(0), &progress);
+  mask->Modified();
   Publish(volume, mask, AUTOMATIC_STEP);
   progress.CloseProgressBar();
   return 0;
@@ -683,26 +770,12 @@ int qorDataPipeCustomSegmentationVolume::RunRegionGrowingStep(vtkDataSet *volume
   progress.SetTextMode(m_VME && m_VME->GetTestMode());
   progress.InitProgressBar("", false);
   progress.UpdateProgressBar(5);
-  // The flood fill walks the voxels of the interval; it sees the volume in voxel-index space.
-  // One array holds the interval, then the grown voxels, then the merged result.
-  vtkNew<vtkImageData> inside;
-  inside->SetDimensions(dims);
-  vtkSmartPointer<vtkUnsignedCharArray> mask = qorSegmentationNewMask(count);
-  const std::vector<qorSegmentationSliceThreshold> slices(
-    static_cast<size_t>(dims[2]),
-    { true, m_RegionGrowingLowerThreshold, m_RegionGrowingUpperThreshold });
-  qorSegmentationThreshold(scalars, sliceSize, slices, true, mask->GetPointer(0), nullptr);
-  inside->GetPointData()->SetScalars(mask);
-  progress.UpdateProgressBar(15);
-
+  // The grown voxels go to a bit set first: the step's result changes only once they are known.
+  std::vector<std::uint64_t> grown;
   try
   {
-    GrowFromSeeds(inside);
-  }
-  catch (const itk::ExceptionObject &e)
-  {
-    qorErrorMacro("ExceptionObject caught !\n" << e.GetDescription());
-    return 1;
+    grown.assign(static_cast<size_t>((count + 63) / 64), 0);
+    GrowFromSeeds(scalars, dims, grown);
   }
   catch (const std::exception &e)
   {
@@ -711,76 +784,60 @@ int qorDataPipeCustomSegmentationVolume::RunRegionGrowingStep(vtkDataSet *volume
   }
   progress.UpdateProgressBar(65);
 
+  vtkSmartPointer<vtkUnsignedCharArray> mask = StepArray(volume, REGION_GROWING_STEP, count);
   const unsigned char *a = automatic->GetPointer(0);
   unsigned char *out = mask->GetPointer(0);
-  const int startSlice = m_RegionGrowingStartSlice;
-  const int endSlice = m_RegionGrowingEndSlice;
-  vtkSMPTools::For(0,
-                   dims[2],
-                   [=](vtkIdType begin, vtkIdType end)
-                   {
-                     for (vtkIdType z = begin; z < end; ++z)
-                     {
-                       const vtkIdType first = z * sliceSize;
-                       if (z < startSlice || z > endSlice)
-                       {
-                         std::memcpy(out + first, a + first, static_cast<size_t>(sliceSize));
-                         continue;
-                       }
-                       for (vtkIdType i = first; i < first + sliceSize; ++i)
-                       {
-                         out[i] = out[i] == 255 ? 255 : a[i];
-                       }
-                     }
-                   });
+  const vtkIdType first = std::max<vtkIdType>(m_RegionGrowingStartSlice, 0) * sliceSize;
+  const vtkIdType last =
+    std::min<vtkIdType>(m_RegionGrowingEndSlice, dims[2] - 1) * sliceSize + sliceSize;
+  const std::uint64_t *bits = grown.data();
+  qorSegmentationForVoxels(count,
+                           nullptr,
+                           [=](vtkIdType begin, vtkIdType end)
+                           {
+                             std::memcpy(out + begin, a + begin, static_cast<size_t>(end - begin));
+                             // Grown voxels within the slices become 255, a word at a time.
+                             const vtkIdType from = std::max(begin, first);
+                             const vtkIdType to = std::min(end, last);
+                             for (vtkIdType i = from; i < to;)
+                             {
+                               const vtkIdType wordEnd = std::min(to, (i | 63) + 1);
+                               if (bits[i >> 6] == 0)
+                               {
+                                 i = wordEnd;
+                                 continue;
+                               }
+                               for (; i < wordEnd; ++i)
+                               {
+                                 if ((bits[i >> 6] >> (i & 63)) & 1)
+                                 {
+                                   out[i] = 255;
+                                 }
+                               }
+                             }
+                           });
+  mask->Modified();
   progress.UpdateProgressBar(85);
   Publish(volume, mask, REGION_GROWING_STEP);
   progress.CloseProgressBar();
   return 0;
 }
 
-void qorDataPipeCustomSegmentationVolume::GrowFromSeeds(vtkImageData *inside)
+void qorDataPipeCustomSegmentationVolume::GrowFromSeeds(vtkDataArray *scalars,
+                                                        const int dimensions[3],
+                                                        std::vector<std::uint64_t> &grown)
 {
-  using MaskImage = itk::Image<unsigned char, 3>;
-  vtkNew<vtkImageExport> vtkToItk;
-  vtkToItk->SetInputData(inside);
-  auto itkFromVtk = itk::VTKImageImport<MaskImage>::New();
-  qorSegmentationConnect(vtkToItk.Get(), itkFromVtk.GetPointer());
-
-  auto filter = itk::ConnectedThresholdImageFilter<MaskImage, MaskImage>::New();
-  filter->SetInput(itkFromVtk->GetOutput());
-  filter->SetLower(255);
-  filter->SetUpper(255);
-  filter->SetReplaceValue(255);
-  int dims[3];
-  inside->GetDimensions(dims);
-  for (const Seed &seed : m_RegionGrowingSeeds)
-  {
-    if (seed[0] >= 0 && seed[0] < dims[0] && seed[1] >= 0 && seed[1] < dims[1] && seed[2] >= 0 &&
-        seed[2] < dims[2])
+  const int components = scalars->GetNumberOfComponents();
+  qorSegmentationTypes::Dispatch(
+    scalars->GetDataType(),
+    static_cast<const void *>(scalars->GetVoidPointer(0)),
+    [&](const auto *values)
     {
-      filter->AddSeed(MaskImage::IndexType{ { seed[0], seed[1], seed[2] } });
-    }
-  }
-
-  auto itkToVtk = itk::VTKImageExport<MaskImage>::New();
-  itkToVtk->SetInput(filter->GetOutput());
-  vtkNew<vtkImageImport> vtkFromItk;
-  qorSegmentationConnect(itkToVtk.GetPointer(), vtkFromItk.Get());
-  vtkFromItk->Update();
-
-  // The imported image reads the filter's buffer, which goes with the filter: copy it out.
-  vtkImageData *result = vtkFromItk->GetOutput();
-  vtkUnsignedCharArray *mask =
-    vtkUnsignedCharArray::SafeDownCast(inside->GetPointData()->GetScalars());
-  if (!mask || result->GetNumberOfPoints() != mask->GetNumberOfValues() ||
-      result->GetScalarType() != VTK_UNSIGNED_CHAR)
-  {
-    throw std::runtime_error("the region growing gave an image of another size");
-  }
-  std::memcpy(mask->GetPointer(0),
-              result->GetScalarPointer(),
-              static_cast<size_t>(mask->GetNumberOfValues()));
+      using T = std::remove_const_t<std::remove_pointer_t<decltype(values)>>;
+      const qorSegmentationInterval<T> inside(
+        m_RegionGrowingLowerThreshold, m_RegionGrowingUpperThreshold, true);
+      qorSegmentationFlood(values, components, dimensions, inside, m_RegionGrowingSeeds, grown);
+    });
 }
 
 int qorDataPipeCustomSegmentationVolume::RunMaskStep(vtkDataSet *volume,
@@ -816,36 +873,85 @@ int qorDataPipeCustomSegmentationVolume::RunMaskStep(vtkDataSet *volume,
   qorProgressBarHelper progress(m_VME);
   progress.SetTextMode(m_VME && m_VME->GetTestMode());
   progress.InitProgressBar("", false);
-  vtkSmartPointer<vtkUnsignedCharArray> result = qorSegmentationNewMask(count);
+  vtkSmartPointer<vtkUnsignedCharArray> result = StepArray(volume, step, count);
   const int components = maskScalars->GetNumberOfComponents();
   const void *maskValues = maskScalars->GetVoidPointer(0);
   const unsigned char *p = before->GetPointer(0);
   unsigned char *out = result->GetPointer(0);
-  const vtkIdType batch = std::max<vtkIdType>(1, count / qorSegmentationProgressBatches);
-  for (vtkIdType i0 = 0; i0 < count; i0 += batch)
-  {
-    progress.UpdateProgressBar(static_cast<int>(i0 * 100 / count));
-    vtkSMPTools::For(i0,
-                     std::min(count, i0 + batch),
-                     [&](vtkIdType begin, vtkIdType end)
-                     {
-                       qorSegmentationTypes::Dispatch(
-                         maskScalars->GetDataType(),
-                         maskValues,
-                         [&](const auto *mask)
-                         { qorSegmentationInvertUnderMask(mask, components, p, out, begin, end); });
-                     });
-  }
+  qorSegmentationForVoxels(
+    count,
+    &progress,
+    [&](vtkIdType begin, vtkIdType end)
+    {
+      qorSegmentationTypes::Dispatch(
+        maskScalars->GetDataType(),
+        maskValues,
+        [&](const auto *mask)
+        { qorSegmentationInvertUnderMask(mask, components, p, out, begin, end); });
+    });
+  result->Modified();
   Publish(volume, result, step);
   progress.CloseProgressBar();
   return 0;
+}
+
+vtkSmartPointer<vtkUnsignedCharArray>
+qorDataPipeCustomSegmentationVolume::StepArray(vtkDataSet *volume, int step, vtkIdType count)
+{
+  vtkUnsignedCharArray *last = qorSegmentationResultScalars(ResultLike(volume, step), count);
+  if (!last)
+  {
+    return qorSegmentationNewMask(count);
+  }
+  // The data sets of this pipe that hold the array: an earlier step keeps its result, so its
+  // array is never written again; later steps run again after this one.
+  std::vector<vtkDataSet *> holders;
+  const auto hold = [&holders, last](vtkDataObject *object)
+  {
+    vtkDataSet *data = vtkDataSet::SafeDownCast(object);
+    if (!data || std::find(holders.begin(), holders.end(), data) != holders.end())
+    {
+      return false;
+    }
+    vtkPointData *points = data->GetPointData();
+    for (int i = 0; i < points->GetNumberOfArrays(); ++i)
+    {
+      if (points->GetAbstractArray(i) == last)
+      {
+        holders.push_back(data);
+        return true;
+      }
+    }
+    return false;
+  };
+  for (int s = 0; s < NUMBER_OF_STEPS; ++s)
+  {
+    const bool image = hold(m_ResultImages[s]);
+    const bool grid = hold(m_ResultGrids[s]);
+    if ((image || grid) && s < step)
+    {
+      return qorSegmentationNewMask(count);
+    }
+  }
+  hold(m_OutputImage);
+  hold(m_OutputGrid);
+  for (int port = 0; port < m_Filter->GetNumberOfOutputPorts(); ++port)
+  {
+    hold(m_Filter->GetOutputInformation(port)->Get(vtkDataObject::DATA_OBJECT()));
+  }
+  // Held by nothing else: written in place, with no new memory to fault in.
+  if (last->GetReferenceCount() == static_cast<int>(holders.size()))
+  {
+    return last;
+  }
+  return qorSegmentationNewMask(count);
 }
 
 void qorDataPipeCustomSegmentationVolume::Publish(vtkDataSet *volume,
                                                   vtkUnsignedCharArray *mask,
                                                   int step)
 {
-  // Every step makes a new array and never writes it again, so the results share it.
+  // A step that passes on the one before shares its array.
   for (vtkDataSet *target : { ResultLike(volume, step), OutputLike(volume) })
   {
     target->CopyStructure(volume);

@@ -5,9 +5,12 @@
 #include "qorDataPipeCustom.h"
 
 #include <vtkSmartPointer.h>
+#include <vtkType.h>
 
+#include <cstdint>
 #include <vector>
 
+class vtkDataArray;
 class vtkImageData;
 class vtkRectilinearGrid;
 class vtkUnsignedCharArray;
@@ -145,10 +148,13 @@ protected:
   void PreExecute() override;
 
   /**
-    Replaces the mask of `inside` (255 inside, 0 outside) by 255 for the voxels connected to a
-    seed through inside voxels and 0 elsewhere; may throw the image library's exceptions.
+    Sets in `grown` (one bit per voxel, in the order of the scalars, all clear on entry) the
+    voxels within the region-growing interval that are joined to a seed, across faces, through
+    voxels within it; a voxel-index space of `dimensions`. May throw.
   */
-  virtual void GrowFromSeeds(vtkImageData *inside);
+  virtual void GrowFromSeeds(vtkDataArray *scalars,
+                             const int dimensions[3],
+                             std::vector<std::uint64_t> &grown);
 
 private:
   /** Replaces an observed node. */
@@ -160,6 +166,11 @@ private:
   int RunRegionGrowingStep(vtkDataSet *volume);
   /** The manual and refinement steps: `mask` inverts the result of `previous` into `step`. */
   int RunMaskStep(vtkDataSet *volume, qorVME *mask, int previous, int step, const char *error);
+  /**
+    The array the step writes its result into: its last one when no one else holds it (no
+    earlier step, nothing outside the pipe), else a new one.
+  */
+  vtkSmartPointer<vtkUnsignedCharArray> StepArray(vtkDataSet *volume, int step, vtkIdType count);
   /** The array as the result of the step and the pipe's output, on the volume's structure. */
   void Publish(vtkDataSet *volume, vtkUnsignedCharArray *mask, int step);
   /** The step's result and the output share the previous step's result. */
