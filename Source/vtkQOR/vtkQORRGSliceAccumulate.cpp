@@ -1,5 +1,6 @@
 #include "vtkQORRGSliceAccumulate.h"
 
+#include "vtkQORHugePages.h"
 #include "vtkQORScalarDispatch.h"
 
 #include <vtkDataArray.h>
@@ -13,10 +14,8 @@
 #include <vtkSmartPointer.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <sys/mman.h>
 
 vtkStandardNewMacro(vtkQORRGSliceAccumulate);
 
@@ -33,23 +32,6 @@ int SliceAccumulateElementSize(int type)
   SliceAccumulateTypes::Dispatch(type,
                                  [&size](auto *value) { size = static_cast<int>(sizeof(*value)); });
   return size;
-}
-
-/**
-  Asks for large pages over a freshly allocated volume: a CT series fills hundreds of
-  megabytes, and faulting it in page by page costs more than copying the slices.
-*/
-void SliceAccumulateAdviseHugePages(void *memory, size_t bytes)
-{
-#ifdef MADV_HUGEPAGE
-  const uintptr_t huge = 2 << 20;
-  const uintptr_t begin = (reinterpret_cast<uintptr_t>(memory) + huge - 1) & ~(huge - 1);
-  const uintptr_t end = (reinterpret_cast<uintptr_t>(memory) + bytes) & ~(huge - 1);
-  if (end > begin)
-  {
-    madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
-  }
-#endif
 }
 
 const char *const SliceAccumulateUnsupported =
@@ -219,8 +201,7 @@ bool vtkQORRGSliceAccumulate::Allocate()
     Allocated = false;
     return false;
   }
-  SliceAccumulateAdviseHugePages(values,
-                                 static_cast<size_t>(count) * SliceAccumulateElementSize(DataType));
+  vtkQORHugePages::Advise(values, static_cast<size_t>(count) * SliceAccumulateElementSize(DataType));
   scalars->SetNumberOfComponents(1);
   scalars->SetVoidArray(values, count, 0, vtkAbstractArray::VTK_DATA_ARRAY_FREE);
 

@@ -6,6 +6,7 @@
 #include "qorVME.h"
 #include "qorVMEOutput.h"
 #include "vtkQORDataPipe.h"
+#include "vtkQORHugePages.h"
 #include "vtkQORScalarDispatch.h"
 
 #include <vtkDataArray.h>
@@ -335,6 +336,7 @@ vtkSmartPointer<vtkUnsignedCharArray> qorSegmentationNewMask(vtkIdType count)
   auto mask = vtkSmartPointer<vtkUnsignedCharArray>::New();
   mask->SetName("SCALARS");
   mask->SetNumberOfValues(count);
+  vtkQORHugePages::Advise(mask->GetPointer(0), static_cast<size_t>(count));
   return mask;
 }
 
