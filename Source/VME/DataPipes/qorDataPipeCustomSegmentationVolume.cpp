@@ -23,8 +23,17 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <iostream>
 #include <limits>
 #include <type_traits>
+
+#include "qorITKHeadersBegin.h"
+
+#include <itkConnectedThresholdImageFilter.h>
+#include <itkImage.h>
+#include <itkImportImageFilter.h>
+
+#include "qorITKHeadersEnd.h"
 
 namespace
 {
@@ -63,26 +72,85 @@ bool qorSegmentationIsVolume(vtkDataSet *data)
   return vtkImageData::SafeDownCast(data) || vtkRectilinearGrid::SafeDownCast(data);
 }
 
-/** The types of the volumes and masks read: any numeric type but bits. */
-using qorSegmentationTypes = vtkQORScalarDispatch<char,
-                                                  signed char,
-                                                  unsigned char,
-                                                  short,
-                                                  unsigned short,
-                                                  int,
-                                                  unsigned int,
-                                                  long,
-                                                  unsigned long,
-                                                  long long,
-                                                  unsigned long long,
-                                                  float,
-                                                  double>;
+/** The types of the volumes and masks read: any numeric type but bits; the char types share one. */
+using qorSegmentationTypes =
+  vtkQORScalarDispatch<vtkQORScalarAlias<signed char, VTK_CHAR, VTK_SIGNED_CHAR>,
+                       unsigned char,
+                       short,
+                       unsigned short,
+                       int,
+                       unsigned int,
+                       long,
+                       unsigned long,
+                       long long,
+                       unsigned long long,
+                       float,
+                       double>;
 
 /** Scalars the per-type routines read. */
 bool qorSegmentationIsReadable(vtkDataArray *scalars, vtkIdType count)
 {
   return scalars && qorSegmentationTypes::Supports(scalars->GetDataType()) &&
          scalars->GetNumberOfTuples() == count;
+}
+
+/**
+  The values of T within [lower, upper]: `low` is the least value of T at least `lower`, `high`
+  the greatest at most `upper`. False when no value of T lies within (a bound not a number
+  included).
+*/
+template<class T>
+bool qorSegmentationBoundsInType(double lower, double upper, T &low, T &high)
+{
+  using Limits = std::numeric_limits<T>;
+  if (!(lower <= upper))
+  {
+    return false;
+  }
+  const double typeMin = static_cast<double>(Limits::lowest());
+  const double typeMax = static_cast<double>(Limits::max());
+  if constexpr (std::is_integral<T>::value)
+  {
+    const double lo = std::ceil(lower);
+    const double hi = std::floor(upper);
+    if (!(lo <= hi) || lo > typeMax || hi < typeMin)
+    {
+      return false;
+    }
+    low = lo <= typeMin ? Limits::lowest() : lo >= typeMax ? Limits::max() : static_cast<T>(lo);
+    high = hi <= typeMin ? Limits::lowest() : hi >= typeMax ? Limits::max() : static_cast<T>(hi);
+  }
+  else
+  {
+    const T infinity = Limits::infinity();
+    if (lower == -std::numeric_limits<double>::infinity())
+    {
+      low = -infinity;
+    }
+    else if (lower < typeMin || lower > typeMax)
+    {
+      low = lower < typeMin ? Limits::lowest() : infinity;
+    }
+    else
+    {
+      low = static_cast<T>(lower);
+      low = static_cast<double>(low) < lower ? std::nextafter(low, infinity) : low;
+    }
+    if (upper == std::numeric_limits<double>::infinity())
+    {
+      high = infinity;
+    }
+    else if (upper < typeMin || upper > typeMax)
+    {
+      high = upper > typeMax ? Limits::max() : -infinity;
+    }
+    else
+    {
+      high = static_cast<T>(upper);
+      high = static_cast<double>(high) > upper ? std::nextafter(high, -infinity) : high;
+    }
+  }
+  return low <= high;
 }
 
 /**
@@ -103,16 +171,7 @@ public:
   {
     if constexpr (InOwnType)
     {
-      const double lo = std::ceil(m_Lower);
-      const double hi = std::floor(m_Upper);
-      const double typeMin = static_cast<double>(std::numeric_limits<T>::lowest());
-      const double typeMax = static_cast<double>(std::numeric_limits<T>::max());
-      m_Empty = !(lo <= hi) || lo > typeMax || hi < typeMin;
-      if (!m_Empty)
-      {
-        m_Low = lo < typeMin ? std::numeric_limits<T>::lowest() : static_cast<T>(lo);
-        m_High = hi > typeMax ? std::numeric_limits<T>::max() : static_cast<T>(hi);
-      }
+      m_Empty = !qorSegmentationBoundsInType(m_Lower, m_Upper, m_Low, m_High);
     }
   }
 
@@ -240,79 +299,84 @@ void qorSegmentationThreshold(vtkDataArray *scalars,
                            });
 }
 
+using qorSegmentationMaskImage = itk::Image<unsigned char, 3>;
+
 /**
-  Sets in `grown` (a bit per voxel) the voxels that `inside` takes and that are joined to a
-  seed through such voxels across faces. Walks runs along x, so the stack holds a run start
-  rather than every voxel.
+  The connected-threshold filter writing into a buffer of its caller. The pipeline gives an
+  output a new buffer before generating it, so the caller's buffer is put in place only then.
+*/
+template<class TInputImage>
+class qorSegmentationConnectedThreshold
+  : public itk::ConnectedThresholdImageFilter<TInputImage, qorSegmentationMaskImage>
+{
+public:
+  using Self = qorSegmentationConnectedThreshold;
+  using Superclass = itk::ConnectedThresholdImageFilter<TInputImage, qorSegmentationMaskImage>;
+  using Pointer = itk::SmartPointer<Self>;
+  itkNewMacro(Self);
+
+  /** The buffer of `count` voxels the output is written into; it stays the caller's. */
+  void SetOutputBuffer(unsigned char *buffer, itk::SizeValueType count)
+  {
+    m_Buffer = buffer;
+    m_Count = count;
+    this->Modified();
+  }
+
+protected:
+  qorSegmentationConnectedThreshold() = default;
+
+  void GenerateData() override
+  {
+    auto container = qorSegmentationMaskImage::PixelContainer::New();
+    container->SetImportPointer(m_Buffer, m_Count, false);
+    this->GetOutput()->SetPixelContainer(container);
+    Superclass::GenerateData();
+  }
+
+private:
+  unsigned char *m_Buffer = nullptr;
+  itk::SizeValueType m_Count = 0;
+};
+
+/**
+  Runs the connected-threshold filter over `values` (one per voxel, read in place) from the
+  seeds, with face neighbours, into `grown`: 255 for the voxels joined to a seed, 0 elsewhere.
 */
 template<class T>
-void qorSegmentationFlood(const T *values,
-                          int components,
-                          const int dims[3],
-                          const qorSegmentationInterval<T> &inside,
-                          const std::vector<qorAttributeSegmentationVolume::Seed> &seeds,
-                          std::vector<std::uint64_t> &grown)
+void qorSegmentationGrow(const T *values,
+                         const int dims[3],
+                         T lower,
+                         T upper,
+                         const std::vector<qorAttributeSegmentationVolume::Seed> &seeds,
+                         unsigned char *grown)
 {
-  const vtkIdType nx = dims[0];
-  const vtkIdType nxy = nx * dims[1];
-  const auto isGrown = [&grown](vtkIdType i) { return (grown[i >> 6] >> (i & 63)) & 1; };
-  const auto joins = [&](vtkIdType i) { return !isGrown(i) && inside(values[i * components]); };
-  std::vector<vtkIdType> stack;
+  using Image = itk::Image<T, 3>;
+  typename Image::SizeType size;
+  for (int axis = 0; axis < 3; ++axis)
+  {
+    size[axis] = static_cast<itk::SizeValueType>(dims[axis]);
+  }
+  const itk::SizeValueType count = size[0] * size[1] * size[2];
+  // Spacing 1 and origin 0: the voxel-index space of the volume, grids included.
+  auto import = itk::ImportImageFilter<T, 3>::New();
+  import->SetRegion(typename Image::RegionType(size));
+  import->SetImportPointer(const_cast<T *>(values), count, false);
+
+  auto filter = qorSegmentationConnectedThreshold<Image>::New();
+  filter->SetInput(import->GetOutput());
+  filter->SetLower(lower);
+  filter->SetUpper(upper);
+  filter->SetReplaceValue(255);
+  filter->SetConnectivity(
+    qorSegmentationConnectedThreshold<Image>::ConnectivityEnum::FaceConnectivity);
+  // The filter passes over seeds outside the volume.
   for (const auto &seed : seeds)
   {
-    if (seed[0] >= 0 && seed[0] < dims[0] && seed[1] >= 0 && seed[1] < dims[1] && seed[2] >= 0 &&
-        seed[2] < dims[2])
-    {
-      const vtkIdType i = seed[0] + nx * seed[1] + nxy * seed[2];
-      if (joins(i))
-      {
-        stack.push_back(i);
-      }
-    }
+    filter->AddSeed(typename Image::IndexType{ { seed[0], seed[1], seed[2] } });
   }
-  while (!stack.empty())
-  {
-    const vtkIdType i = stack.back();
-    stack.pop_back();
-    if (isGrown(i))
-    {
-      continue;
-    }
-    const vtkIdType rowStart = i - i % nx;
-    vtkIdType left = i;
-    while (left > rowStart && joins(left - 1))
-    {
-      --left;
-    }
-    vtkIdType right = i;
-    while (right < rowStart + nx - 1 && joins(right + 1))
-    {
-      ++right;
-    }
-    for (vtkIdType j = left; j <= right; ++j)
-    {
-      grown[j >> 6] |= std::uint64_t(1) << (j & 63);
-    }
-    // Each run of joining voxels beside this one, in the rows above, below, before and behind.
-    const vtkIdType y = (i / nx) % dims[1];
-    const vtkIdType z = i / nxy;
-    const vtkIdType steps[4] = {
-      y > 0 ? -nx : 0, y + 1 < dims[1] ? nx : 0, z > 0 ? -nxy : 0, z + 1 < dims[2] ? nxy : 0
-    };
-    for (const vtkIdType step : steps)
-    {
-      bool inRun = false;
-      for (vtkIdType j = left; step != 0 && j <= right; ++j)
-      {
-        const bool joined = joins(j + step);
-        if (joined && !inRun)
-        {
-          stack.push_back(j + step);
-        }
-        inRun = joined;
-      }
-    }
-  }
+  filter->SetOutputBuffer(grown, count);
+  filter->Update();
 }
 
 /** Where the mask is 255 the previous result is inverted; elsewhere it is kept. */
@@ -772,51 +836,45 @@ int qorDataPipeCustomSegmentationVolume::RunRegionGrowingStep(vtkDataSet *volume
   progress.SetTextMode(m_VME && m_VME->GetTestMode());
   progress.InitProgressBar("", false);
   progress.UpdateProgressBar(5);
-  // The grown voxels go to a bit set first: the step's result changes only once they are known.
-  std::vector<std::uint64_t> grown;
+  // The flood fill writes into the step's result, which the merge then completes in place.
+  vtkSmartPointer<vtkUnsignedCharArray> mask = StepArray(volume, REGION_GROWING_STEP, count);
+  unsigned char *out = mask->GetPointer(0);
+  bool grew = true;
   try
   {
-    grown.assign(static_cast<size_t>((count + 63) / 64), 0);
-    GrowFromSeeds(scalars, dims, grown);
+    GrowFromSeeds(scalars, dims, out);
+  }
+  catch (const itk::ExceptionObject &e)
+  {
+    std::cout << "ExceptionObject caught !" << std::endl << e.GetDescription() << std::endl;
+    grew = false;
   }
   catch (const std::exception &e)
   {
     qorErrorMacro("Region growing failed: " << e.what());
-    return 1;
+    grew = false;
   }
   progress.UpdateProgressBar(65);
 
-  vtkSmartPointer<vtkUnsignedCharArray> mask = StepArray(volume, REGION_GROWING_STEP, count);
+  // Grown voxels within the slices are 255, the automatic result is kept everywhere else. A
+  // failed flood fill may have written part of the result: it is all overwritten.
   const unsigned char *a = automatic->GetPointer(0);
-  unsigned char *out = mask->GetPointer(0);
-  const vtkIdType first = std::max<vtkIdType>(m_RegionGrowingStartSlice, 0) * sliceSize;
+  const vtkIdType first =
+    grew ? std::min(std::max<vtkIdType>(m_RegionGrowingStartSlice, 0) * sliceSize, count) : 0;
   const vtkIdType last =
-    std::min<vtkIdType>(m_RegionGrowingEndSlice, dims[2] - 1) * sliceSize + sliceSize;
-  const std::uint64_t *bits = grown.data();
+    grew ? std::min<vtkIdType>(m_RegionGrowingEndSlice, dims[2] - 1) * sliceSize + sliceSize : 0;
   qorSegmentationForVoxels(count,
                            nullptr,
                            [=](vtkIdType begin, vtkIdType end)
                            {
-                             std::memcpy(out + begin, a + begin, static_cast<size_t>(end - begin));
-                             // Grown voxels within the slices become 255, a word at a time.
-                             const vtkIdType from = std::max(begin, first);
-                             const vtkIdType to = std::min(end, last);
-                             for (vtkIdType i = from; i < to;)
+                             const vtkIdType from = std::clamp(first, begin, end);
+                             const vtkIdType to = std::clamp(last, from, end);
+                             std::memcpy(out + begin, a + begin, static_cast<size_t>(from - begin));
+                             for (vtkIdType i = from; i < to; ++i)
                              {
-                               const vtkIdType wordEnd = std::min(to, (i | 63) + 1);
-                               if (bits[i >> 6] == 0)
-                               {
-                                 i = wordEnd;
-                                 continue;
-                               }
-                               for (; i < wordEnd; ++i)
-                               {
-                                 if ((bits[i >> 6] >> (i & 63)) & 1)
-                                 {
-                                   out[i] = 255;
-                                 }
-                               }
+                               out[i] = out[i] == 255 ? 255 : a[i];
                              }
+                             std::memcpy(out + to, a + to, static_cast<size_t>(end - to));
                            });
   mask->Modified();
   progress.UpdateProgressBar(85);
@@ -827,8 +885,10 @@ int qorDataPipeCustomSegmentationVolume::RunRegionGrowingStep(vtkDataSet *volume
 
 void qorDataPipeCustomSegmentationVolume::GrowFromSeeds(vtkDataArray *scalars,
                                                         const int dimensions[3],
-                                                        std::vector<std::uint64_t> &grown)
+                                                        unsigned char *grown)
 {
+  const vtkIdType count =
+    static_cast<vtkIdType>(dimensions[0]) * dimensions[1] * static_cast<vtkIdType>(dimensions[2]);
   const int components = scalars->GetNumberOfComponents();
   qorSegmentationTypes::Dispatch(
     scalars->GetDataType(),
@@ -836,9 +896,27 @@ void qorDataPipeCustomSegmentationVolume::GrowFromSeeds(vtkDataArray *scalars,
     [&](const auto *values)
     {
       using T = std::remove_const_t<std::remove_pointer_t<decltype(values)>>;
-      const qorSegmentationInterval<T> inside(
-        m_RegionGrowingLowerThreshold, m_RegionGrowingUpperThreshold, true);
-      qorSegmentationFlood(values, components, dimensions, inside, m_RegionGrowingSeeds, grown);
+      T lower;
+      T upper;
+      if (!qorSegmentationBoundsInType(
+            m_RegionGrowingLowerThreshold, m_RegionGrowingUpperThreshold, lower, upper))
+      {
+        std::memset(grown, 0, static_cast<size_t>(count));
+        return;
+      }
+      if (components == 1)
+      {
+        qorSegmentationGrow(values, dimensions, lower, upper, m_RegionGrowingSeeds, grown);
+        return;
+      }
+      // The filter reads one value per voxel: the first component of each.
+      std::vector<T> firstComponents(static_cast<size_t>(count));
+      for (vtkIdType i = 0; i < count; ++i)
+      {
+        firstComponents[static_cast<size_t>(i)] = values[i * components];
+      }
+      qorSegmentationGrow(
+        firstComponents.data(), dimensions, lower, upper, m_RegionGrowingSeeds, grown);
     });
 }
 

@@ -7,7 +7,6 @@
 #include <vtkSmartPointer.h>
 #include <vtkType.h>
 
-#include <cstdint>
 #include <vector>
 
 class vtkDataArray;
@@ -130,8 +129,8 @@ public:
   vtkDataSet *GetResult(int step);
   /**
     0 when the last computation ran to its end; 1 when a step failed (volume without data,
-    wrong mask, region growing failure), which leaves that step's result and the later ones
-    as they were.
+    wrong mask), which leaves that step's result and the later ones as they were. A failed
+    flood fill is no failure of its step: the step passes the automatic result on.
   */
   int GetLastComputationResult() const { return m_LastComputationResult; }
 
@@ -148,13 +147,12 @@ protected:
   void PreExecute() override;
 
   /**
-    Sets in `grown` (one bit per voxel, in the order of the scalars, all clear on entry) the
-    voxels within the region-growing interval that are joined to a seed, across faces, through
-    voxels within it; a voxel-index space of `dimensions`. May throw.
+    Writes into `grown` (one value per voxel, in the order of the scalars) 255 for the voxels
+    within the region-growing interval that are joined to a seed, across faces, through voxels
+    within it, and 0 elsewhere; a voxel-index space of `dimensions`. The image library's
+    connected-threshold filter writes there directly. May throw, leaving `grown` partly written.
   */
-  virtual void GrowFromSeeds(vtkDataArray *scalars,
-                             const int dimensions[3],
-                             std::vector<std::uint64_t> &grown);
+  virtual void GrowFromSeeds(vtkDataArray *scalars, const int dimensions[3], unsigned char *grown);
 
 private:
   /** Replaces an observed node. */
