@@ -1072,6 +1072,13 @@ bool qorGUIValidator::TransferToWindow()
 
 bool qorGUIValidator::TransferFromWindow()
 {
+  // The GUI library reads false as a failed transfer: a wizard would not leave its page.
+  TransferChanged();
+  return true;
+}
+
+bool qorGUIValidator::TransferChanged()
+{
   return !m_Binding || m_Binding->TransferFromWindow();
 }
 
@@ -1152,7 +1159,7 @@ void qorGUIValidator::OnKillFocus(wxFocusEvent &event)
     return;
   }
   Validate(nullptr);
-  if (TransferFromWindow())
+  if (TransferChanged())
   {
     Notify(m_Binding->GetTypedEntry());
   }

@@ -141,7 +141,7 @@ public:
   /** Corrects the text of the number entries to a number within range; always true. */
   bool Validate(wxWindow *parent) override;
   bool TransferToWindow() override;
-  /** True when the variable took a new value (always true for non-text modes). */
+  /** Takes the control's value into the variable; always true, as the value cannot fail. */
   bool TransferFromWindow() override;
   /** Whether the validator is complete enough to act. */
   virtual bool IsValid();
@@ -168,6 +168,8 @@ private:
                   wxWindow *control);
   /** Enter in an entry: clamp, take the value and report it. */
   void ConfirmEntry();
+  /** Takes the value; true when the variable took a new one (always for non-text modes). */
+  bool TransferChanged();
   void Notify(wxWindow *sender);
 
   // What the binding's kind does with its control and its variable.

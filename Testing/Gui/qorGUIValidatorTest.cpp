@@ -231,6 +231,9 @@ TEST_F(qorGUIValidatorTest, TextEntriesReportOnlyChanges)
   qorSendKillFocus(entry);
   qorSendKillFocus(wxEntry);
   EXPECT_TRUE(m_Owner.Events.empty());
+  // Unchanged values are no failed transfer: a dialog or wizard can still leave its page.
+  EXPECT_TRUE(m_Window.Frame->TransferDataFromWindow());
+  EXPECT_TRUE(m_Owner.Events.empty());
 
   entry->ChangeValue(wxString::FromUTF8("Größe"));
   wxEntry->ChangeValue("new");
