@@ -1,0 +1,344 @@
+#include "qorOpImporterDicomOffis.h"
+
+#include "qorConfig.h"
+#include "qorDesktopHelpers.h"
+#include "qorDicomImporter.h"
+#include "qorDicomSeries.h"
+#include "qorDicomTestSeries.h"
+#include "qorGUIDicomSettings.h"
+#include "qorGUITestHelpers.h"
+#include "qorGUILutSlider.h"
+#include "qorGUIWizard.h"
+#include "qorGUIWizardPageNew.h"
+#include "qorOpTestHelpers.h"
+#include "qorTagArray.h"
+#include "qorTagItem.h"
+#include "qorTestFiles.h"
+#include "qorTestSandbox.h"
+#include "qorVMEImage.h"
+#include "qorVMEOutput.h"
+#include "qorVMEVolumeGray.h"
+
+#include <gtest/gtest.h>
+#include <vtkDataSet.h>
+#include <wx/app.h>
+#include <wx/listbox.h>
+#include <wx/wizard.h>
+
+#include <filesystem>
+#include <string>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+/**
+  The importer plugged into a manager in test mode, with its settings page; the folder
+  chooser answers with the sandbox's series folder.
+*/
+class qorOpImporterDicomOffisTest : public qorOpManagerFixture
+{
+protected:
+  void SetUp() override
+  {
+    qorOpManagerFixture::SetUp();
+    Chooser.Folder = wxString::FromUTF8(SeriesFolder());
+  }
+
+  std::string SeriesFolder() const { return (Sandbox.Root() / "series").string(); }
+
+  /** Writes the small test series, changed by `change`, into the series folder. */
+  void WriteSeries(const std::function<void(qorDicomSeriesWriter::Settings &)> &change = {})
+  {
+    qorDicomSeriesWriter writer;
+    qorDicomTestSettings(writer);
+    writer.GetSettings().PatientName = "DOE^JOHN";
+    if (change)
+    {
+      change(writer.GetSettings());
+    }
+    ASSERT_TRUE(qorWriteTestSeries(writer, SeriesFolder())) << writer.GetError();
+  }
+
+  /** Plugs the importer with settings that have `settings` in their configuration file. */
+  qorOpImporterDicomOffis *PlugImporter(const std::string &settings = "", bool testMode = true)
+  {
+    if (!settings.empty())
+    {
+      fs::create_directories(Sandbox.ConfigHome());
+      qorWriteFile(Sandbox.ConfigHome() / (qorGetApplicationName() + ".conf"),
+                   "[Importer Dicom]\n" + settings);
+    }
+    auto op = std::make_unique<qorOpImporterDicomOffis>("DICOM", true);
+    op->SetTestMode(testMode);
+    qorOpImporterDicomOffis *plugged = op.get();
+    auto page = std::make_unique<qorGUIDicomSettings>(nullptr, "DICOM");
+    Settings = page.get();
+    EXPECT_EQ(Manager->OpAdd(std::move(op), "", true, std::move(page)), QOR_OK);
+    return plugged;
+  }
+
+  /** Runs the importer on the root; the new child of the root, or null. */
+  qorVME *Import(qorOpImporterDicomOffis *op)
+  {
+    Select(Root);
+    const int children = Root->GetNumberOfChildren();
+    Manager->OpRun(op);
+    EXPECT_EQ(Manager->GetRunningOp(), nullptr);
+    return Root->GetNumberOfChildren() > children ? Root->GetChild(children) : nullptr;
+  }
+
+  /**
+    Runs the importer with its wizard on the root; `drive` works the wizard once it shows
+    and must end it. A wizard still open afterwards is cancelled, so no test hangs.
+  */
+  qorVME *ImportWithWizard(const std::function<void(qorOpImporterDicomOffis *)> &drive)
+  {
+    qorOpImporterDicomOffis *op = PlugImporter("", false);
+    wxTheApp->CallAfter(
+      [this, &drive]()
+      {
+        auto *running = dynamic_cast<qorOpImporterDicomOffis *>(Manager->GetRunningOp());
+        ASSERT_TRUE(running && running->GetWizard());
+        drive(running);
+        if (running->GetWizard() && running->GetWizard()->IsModal())
+        {
+          ADD_FAILURE() << "the wizard is still open";
+          running->GetWizard()->EndModal(wxID_CANCEL);
+        }
+      });
+    return Import(op);
+  }
+
+  /** Presses a button of the wizard. */
+  static void Press(qorOpImporterDicomOffis *op, int button)
+  {
+    qorSendCommand(op->GetWizard()->FindWindow(button), wxEVT_BUTTON);
+  }
+
+  static std::vector<std::string> Items(wxListBox *list)
+  {
+    std::vector<std::string> items;
+    for (unsigned i = 0; i < list->GetCount(); ++i)
+    {
+      items.push_back(list->GetString(i).utf8_string());
+    }
+    return items;
+  }
+
+  qorTestFrame Frame;
+  qorTestSandbox Sandbox;
+  qorFakeChooser Chooser;
+  qorGUIDicomSettings *Settings = nullptr;
+};
+
+/** The node's data at the current time. */
+vtkDataSet *DataOf(qorVME *node)
+{
+  node->GetOutput()->Update();
+  return node->GetOutput()->GetVTKData();
+}
+
+std::string TagValue(qorVME *node, const char *name)
+{
+  qorTagItem *item = node->GetTagArray()->GetTag(name);
+  return item ? item->GetValue() : "(missing)";
+}
+} // namespace
+
+// A test-mode run asks the chooser for the folder, remembers it, builds the first series as
+// a grey volume with the DICOM tags under the root, and undo takes it out again.
+TEST_F(qorOpImporterDicomOffisTest, ImportsTheFirstSeriesAndUndoTakesItOut)
+{
+  WriteSeries();
+  qorOpImporterDicomOffis *op = PlugImporter();
+  qorVME *imported = Import(op);
+  ASSERT_TRUE(imported);
+  ASSERT_TRUE(qorVMEVolumeGray::SafeDownCast(imported));
+  EXPECT_STREQ(imported->GetName(), "CT HIP PLANNING DOE JOHN 8x6x5");
+  EXPECT_EQ(TagValue(imported, "PatientsName"), "DOE^JOHN");
+  EXPECT_EQ(TagValue(imported, "VME_NATURE"), "NATURAL");
+  EXPECT_EQ(TagValue(imported, "PixelData"), "(missing)");
+  double bounds[6];
+  DataOf(imported)->GetBounds(bounds);
+  EXPECT_DOUBLE_EQ(bounds[5] - bounds[4], 8.0);
+
+  ASSERT_EQ(Chooser.Starts.size(), 1u);
+  EXPECT_EQ(Chooser.Starts[0].utf8_string(), qorGetLastUserFolder());
+  EXPECT_EQ(Settings->GetLastDicomDir(), SeriesFolder());
+
+  Manager->OpUndo();
+  EXPECT_EQ(imported->GetParent(), nullptr);
+  EXPECT_EQ(Root->GetNumberOfChildren(), 2);
+  Manager->OpRedo();
+  EXPECT_EQ(imported->GetParent(), Root.Get());
+
+  // The next run starts where the last one chose; the tree now holds a grey volume.
+  EXPECT_FALSE(op->Accept(Root));
+  Manager->OpRun(op);
+  ASSERT_EQ(Chooser.Starts.size(), 2u);
+  EXPECT_EQ(Chooser.Starts[1].utf8_string(), SeriesFolder());
+}
+
+// The output type of a test-mode run follows the settings; a single slice always gives images.
+TEST_F(qorOpImporterDicomOffisTest, OutputTypeFollowsTheSettings)
+{
+  struct Case
+  {
+    const char *Settings;
+    int Slices;
+    bool Images;
+    int Nodes;
+  };
+  const Case cases[] = {
+    { "AutoVMEType=0\nVMEType=1\n", 5, false, 5 },
+    { "AutoVMEType=1\nVMEType=0\n", 5, false, 5 },
+    { "AutoVMEType=1\nVMEType=1\n", 5, true, 5 },
+    { "AutoVMEType=1\nVMEType=1\nStepOfBuild=1\n", 5, true, 3 },
+    // Under test a volume takes every slice whatever the settings skip.
+    { "AutoVMEType=1\nVMEType=0\nStepOfBuild=3\n", 5, false, 5 },
+    { "AutoVMEType=0\nVMEType=0\n", 1, true, 1 },
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.Settings);
+    fs::remove_all(SeriesFolder());
+    WriteSeries([&c](qorDicomSeriesWriter::Settings &s) { s.Slices = c.Slices; });
+    qorVME *imported = Import(PlugImporter(c.Settings));
+    ASSERT_TRUE(imported);
+    if (c.Images)
+    {
+      EXPECT_EQ(std::string(imported->GetName()),
+                "CT HIP PLANNING DOE JOHN 8x6x" + std::to_string(c.Slices) + " images");
+      ASSERT_EQ(imported->GetNumberOfChildren(), c.Nodes);
+      EXPECT_TRUE(qorVMEImage::SafeDownCast(imported->GetChild(0)));
+      EXPECT_EQ(TagValue(imported->GetChild(0), "PatientsName"), "DOE^JOHN");
+    }
+    else
+    {
+      ASSERT_TRUE(qorVMEVolumeGray::SafeDownCast(imported));
+      vtkDataSet *data = DataOf(imported);
+      ASSERT_TRUE(data);
+      EXPECT_EQ(data->GetNumberOfPoints(), 8 * 6 * c.Nodes);
+    }
+    ASSERT_EQ(imported->ReparentTo(nullptr), QOR_OK);
+  }
+}
+
+// Nothing is added when the chooser is cancelled or the folder holds no DICOM; outside test
+// mode the user is told that no study was found.
+TEST_F(qorOpImporterDicomOffisTest, CancelsWithoutStudies)
+{
+  fs::create_directories(SeriesFolder());
+  qorWriteFile(fs::path(SeriesFolder()) / "notes.txt", "no DICOM here");
+  struct Case
+  {
+    bool ChooserOk;
+    bool TestMode;
+    size_t Boxes;
+  };
+  for (const Case &c : { Case{ false, true, 0 }, Case{ true, true, 0 }, Case{ true, false, 1 } })
+  {
+    SCOPED_TRACE(testing::Message() << c.ChooserOk << c.TestMode);
+    Boxes().Boxes.clear();
+    Chooser.Ok = c.ChooserOk;
+    const int cancels = Listener.Count(OP_RUN_TERMINATED);
+    EXPECT_EQ(Import(PlugImporter("", c.TestMode)), nullptr);
+    EXPECT_EQ(Listener.Count(OP_RUN_TERMINATED), cancels + 1);
+    ASSERT_EQ(Boxes().Boxes.size(), c.Boxes);
+    if (c.Boxes)
+    {
+      EXPECT_EQ(Boxes().Boxes[0].Message, "No study found!");
+      EXPECT_EQ(Boxes().Boxes[0].Caption, "Confirm");
+    }
+  }
+}
+
+// With the restriction on, no node of a tree holding a grey volume anywhere is accepted.
+TEST_F(qorOpImporterDicomOffisTest, RestrictionRefusesATreeWithAGreyVolume)
+{
+  qorOpImporterDicomOffis restricted("DICOM", true);
+  qorOpImporterDicomOffis free;
+  EXPECT_STREQ(free.GetLabel().GetCStr(), "Importer DICOM");
+  EXPECT_FALSE(free.GetRestriction());
+  EXPECT_EQ(free.GetOpKind(), qorOp::OPTYPE_IMPORTER);
+  EXPECT_TRUE(restricted.Accept(A1));
+  EXPECT_TRUE(restricted.Accept(nullptr));
+
+  qorSmartPointer<qorVMEVolumeGray> volume = qorVMEVolumeGray::New();
+  ASSERT_EQ(A1->AddChild(volume), QOR_OK);
+  EXPECT_FALSE(restricted.Accept(B));
+  EXPECT_TRUE(restricted.Accept(nullptr));
+  EXPECT_TRUE(free.Accept(B));
+
+  std::unique_ptr<qorOp> copy = restricted.Copy();
+  EXPECT_STREQ(copy->GetLabel().GetCStr(), "DICOM");
+  EXPECT_FALSE(copy->Accept(B));
+  EXPECT_TRUE(copy->CanUndo());
+}
+
+// The wizard lists the studies and the series of the selected one; the chosen series is
+// cropped to a slice range on the crop page and built under the name composed there.
+TEST_F(qorOpImporterDicomOffisTest, WizardBuildsTheChosenSeriesAndRange)
+{
+  qorDicomSeriesWriter first;
+  qorDicomTestSettings(first);
+  first.GetSettings().PatientName = "DOE^JOHN";
+  ASSERT_TRUE(qorWriteTestSeries(first, SeriesFolder() + "/a")) << first.GetError();
+  qorDicomSeriesWriter second;
+  qorDicomTestSettings(second);
+  second.GetSettings().StudyUid = first.GetStudyUid();
+  second.GetSettings().Slices = 4;
+  second.GetSettings().PatientName = "DOE^JOHN";
+  ASSERT_TRUE(qorWriteTestSeries(second, SeriesFolder() + "/b")) << second.GetError();
+  qorDicomSeriesWriter other;
+  qorDicomTestSettings(other);
+  other.GetSettings().Slices = 2;
+  ASSERT_TRUE(qorWriteTestSeries(other, SeriesFolder() + "/c")) << other.GetError();
+
+  qorVME *imported = ImportWithWizard(
+    [](qorOpImporterDicomOffis *op)
+    {
+      EXPECT_EQ(op->GetWizard()->GetTitle(), "DICOM Importer");
+      EXPECT_EQ(op->GetWizard()->FindWindow(wxID_FORWARD)->GetLabel(), "Crop >");
+      EXPECT_EQ(Items(op->GetStudyListBox()), (std::vector<std::string>{ "Study 0", "Study 1" }));
+      EXPECT_EQ(Items(op->GetSeriesListBox()),
+                (std::vector<std::string>{ "Series 8x6x5", "Series 8x6x4" }));
+      op->GetSeriesListBox()->SetSelection(1);
+      qorSendCommand(op->GetSeriesListBox(), wxEVT_LISTBOX, 1);
+      EXPECT_EQ(op->GetImporter()->GetSeries()->GetNumberOfSlices(), 4);
+
+      Press(op, wxID_FORWARD);
+      EXPECT_EQ(op->GetWizard()->GetCurrentPage(), op->GetCropPage());
+      EXPECT_STREQ(op->GetOutputName().GetCStr(), "CT HIP PLANNING DOE JOHN 8x6x4");
+      double range[2] = { 0, 0 };
+      op->GetCropPage()->GetZCropBounds(range);
+      EXPECT_EQ(range[1], 3.0);
+      // The slider's sub-range rounds half away from zero to slice indices.
+      op->GetCropPage()->GetZCropSlider()->SetSubRange(0.5, 2.4);
+      qorEvent zCrop(op->GetCropPage()->GetZCropSlider(), ID_SUBRANGE_CHANGED);
+      op->OnEvent(&zCrop);
+      EXPECT_EQ(op->GetImporter()->GetFirstSlice(), 1);
+      EXPECT_EQ(op->GetImporter()->GetLastSlice(), 2);
+
+      Press(op, wxID_BACKWARD);
+      EXPECT_EQ(op->GetWizard()->GetCurrentPage(), op->GetSeriesPage());
+      EXPECT_EQ(op->GetWizard()->FindWindow(wxID_FORWARD)->GetLabel(), "Crop >");
+      Press(op, wxID_FORWARD);
+      Press(op, wxID_FORWARD);
+    });
+  ASSERT_TRUE(imported);
+  ASSERT_TRUE(qorVMEVolumeGray::SafeDownCast(imported));
+  EXPECT_STREQ(imported->GetName(), "CT HIP PLANNING DOE JOHN 8x6x4");
+  EXPECT_EQ(DataOf(imported)->GetNumberOfPoints(), 8 * 6 * 2);
+}
+
+// Cancelling the wizard adds nothing and ends the run.
+TEST_F(qorOpImporterDicomOffisTest, CancelledWizardAddsNothing)
+{
+  WriteSeries();
+  const int ends = Listener.Count(OP_RUN_TERMINATED);
+  EXPECT_EQ(ImportWithWizard([](qorOpImporterDicomOffis *op) { Press(op, wxID_CANCEL); }), nullptr);
+  EXPECT_EQ(Listener.Count(OP_RUN_TERMINATED), ends + 1);
+  EXPECT_EQ(Root->GetNumberOfChildren(), 2);
+}
