@@ -4,8 +4,10 @@
 #include "qorFrame.h"
 #include "appPlanningInitialize.h"
 #include "qorFrameworkInitialize.h"
+#include "qorGUIDicomSettings.h"
 #include "qorGUIMDIFrame.h"
 #include "qorLogicWithManagers.h"
+#include "qorOpImporterDicomOffis.h"
 #include "qorPictureFactory.h"
 #include "qorServiceClient.h"
 
@@ -107,6 +109,14 @@ void KavorPlan::WriteRegistryDefaults()
   }
 }
 
+void KavorPlan::PlugOperations()
+{
+  m_Logic->PlugOperation(std::make_unique<qorOpImporterDicomOffis>("DICOM", true),
+                         "",
+                         true,
+                         std::make_unique<qorGUIDicomSettings>(nullptr, "DICOM"));
+}
+
 bool KavorPlan::OnInit()
 {
   qorFrameworkInitialize();
@@ -119,6 +129,7 @@ bool KavorPlan::OnInit()
   m_Logic->GetMainFrame()->SetTitle("Kavor-Plan");
   m_Logic->SetUpManagers();
   SetTopWindow(qorGetFrame());
+  PlugOperations();
 
   m_Logic->Show();
   m_Logic->Init(argc, argv);

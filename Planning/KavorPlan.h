@@ -11,8 +11,8 @@ class qorLogicWithManagers;
   The planning program's application object. Its start-up wires the program together in a
   fixed order: the framework, the program's pictures, the configuration defaults, the logic
   with its managers (the default logic of every service client), the main frame "Kavor-Plan"
-  as top window, then the main window and the start-up project. The logic lives until the
-  program exits.
+  as top window, the operations, then the main window and the start-up project. The logic
+  lives until the program exits.
 */
 class KavorPlan : public wxApp
 {
@@ -34,6 +34,10 @@ public:
   qorLogicWithManagers *GetLogic() const { return m_Logic.get(); }
 
 private:
+  /** Plugs the DICOM importer, which only starts on a tree without grey volume, with its
+      settings page "DICOM". */
+  void PlugOperations();
+
   std::unique_ptr<qorLogicWithManagers> m_Logic;
 };
 

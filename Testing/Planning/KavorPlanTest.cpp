@@ -1,9 +1,13 @@
 #include "KavorPlan.h"
 
 #include "qorConfig.h"
+#include "qorDicomSeriesWriter.h"
 #include "qorFrame.h"
+#include "qorGUIDicomSettings.h"
+#include "qorGUITestHelpers.h"
 #include "qorGUIMDIFrame.h"
 #include "qorLogicWithManagers.h"
+#include "qorOpImporterDicomOffis.h"
 #include "qorOpManager.h"
 #include "qorPictureFactory.h"
 #include "qorPumpEventsUntil.h"
@@ -11,12 +15,15 @@
 #include "qorTestSandbox.h"
 #include "qorVMEManager.h"
 #include "qorVMERoot.h"
+#include "qorVMEVolumeGray.h"
 
 #include <gtest/gtest.h>
 #include <wx/bitmap.h>
 #include <wx/config.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -76,6 +83,45 @@ TEST(KavorPlan, StartUpShowsTheMainFrameWithANewProject)
   EXPECT_EQ(app.OnExit(), 0);
   EXPECT_EQ(app.GetLogic(), nullptr);
   EXPECT_EQ(qorServiceClient::GetDefaultLogicManager(), nullptr);
+  EXPECT_TRUE(qorPumpEventsUntil([] { return qorGetFrame() == nullptr; }));
+}
+
+// The started program imports a DICOM folder from its DICOM importer, the first operation,
+// which then refuses the tree holding the new grey volume.
+TEST(KavorPlan, StartedProgramImportsADicomFolder)
+{
+  qorTestSandbox sandbox;
+  qorSecondApp second;
+  KavorPlan &app = *second.App;
+  ASSERT_TRUE(app.OnInit());
+  qorOpManager *ops = app.GetLogic()->GetOpManager();
+  ASSERT_GE(ops->GetNumberOfOps(), 1);
+  auto *importer = qorOpImporterDicomOffis::SafeDownCast(ops->GetOp(0));
+  ASSERT_NE(importer, nullptr);
+  EXPECT_STREQ(importer->GetLabel().GetCStr(), "DICOM");
+  ASSERT_TRUE(dynamic_cast<qorGUIDicomSettings *>(importer->GetSettingsPage()));
+  EXPECT_STREQ(importer->GetSettingsPage()->GetLabel(), "DICOM");
+
+  qorDicomSeriesWriter writer;
+  qorDicomSeriesWriter::Settings &s = writer.GetSettings();
+  s.Columns = 16;
+  s.Rows = 16;
+  s.Slices = 4;
+  const std::string folder = (sandbox.Root() / "ct").string();
+  ASSERT_TRUE(writer.Write(folder,
+                           [](int, int, float *values) { std::fill_n(values, 256, 100.0f); }))
+    << writer.GetError();
+  qorFakeChooser chooser;
+  chooser.Folder = wxString::FromUTF8(folder);
+  importer->SetTestMode(true);
+  qorVMERoot *root = app.GetLogic()->GetVMEManager()->GetRoot();
+  ASSERT_TRUE(importer->Accept(root));
+  ops->OpRunByMenuId(importer->GetMenuId());
+  ASSERT_EQ(root->GetNumberOfChildren(), 1);
+  EXPECT_TRUE(qorVMEVolumeGray::SafeDownCast(root->GetChild(0)));
+  EXPECT_FALSE(importer->Accept(root));
+
+  EXPECT_EQ(app.OnExit(), 0);
   EXPECT_TRUE(qorPumpEventsUntil([] { return qorGetFrame() == nullptr; }));
 }
 
