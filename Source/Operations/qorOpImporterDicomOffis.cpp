@@ -23,6 +23,9 @@
 #include "qorLutPreset.h"
 #include "qorMessagePresenter.h"
 #include "qorProgressBarHelper.h"
+#include "qorRWI.h"
+#include "qorRWIBase.h"
+#include "qorRWIRenderUnit.h"
 #include "qorResult.h"
 #include "qorVME.h"
 
@@ -359,6 +362,12 @@ qorGUIWizardPageNew *qorOpImporterDicomOffis::CreatePage(bool zCrop)
   page->SetListener(this);
   if (qorGUIRenderUnit *unit = page->GetRWI())
   {
+    // The preview's mouse events reach the crop rectangle through the operation's mouse.
+    auto *viewsUnit = dynamic_cast<qorRWIRenderUnit *>(unit);
+    if (viewsUnit && m_Mouse)
+    {
+      viewsUnit->GetRWI()->GetRWIBase()->SetMouse(m_Mouse);
+    }
     unit->GetFrontRenderer()->AddActor(m_Actor);
     if (!zCrop)
     {

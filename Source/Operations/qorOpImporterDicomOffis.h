@@ -75,6 +75,8 @@ public:
   qorGUIWizardPageNew *GetCropPage() const { return m_CropPage; }
   wxListBox *GetStudyListBox() const { return m_StudyListBox; }
   wxListBox *GetSeriesListBox() const { return m_SeriesListBox; }
+  /** The crop rectangle of the preview, made for a run with a mouse; else null. */
+  qorInteractorDICOMImporter *GetCropInteractor() const { return m_CropInteractor; }
   /** The scan of the running import; null outside a run. */
   qorDicomImporter *GetImporter() const { return m_Importer.get(); }
   /** The name the output gets, as the crop page shows it. */

@@ -2,6 +2,7 @@
 
 #include "qorConfig.h"
 #include "qorDesktopHelpers.h"
+#include "qorDeviceButtonsPadMouse.h"
 #include "qorDicomImporter.h"
 #include "qorDicomSeries.h"
 #include "qorDicomTestSeries.h"
@@ -10,6 +11,7 @@
 #include "qorGUILutSlider.h"
 #include "qorGUIWizard.h"
 #include "qorGUIWizardPageNew.h"
+#include "qorInteractorDICOMImporter.h"
 #include "qorOpTestHelpers.h"
 #include "qorTagArray.h"
 #include "qorTagItem.h"
@@ -296,9 +298,16 @@ TEST_F(qorOpImporterDicomOffisTest, WizardBuildsTheChosenSeriesAndRange)
   other.GetSettings().Slices = 2;
   ASSERT_TRUE(qorWriteTestSeries(other, SeriesFolder() + "/c")) << other.GetError();
 
+  // With a mouse the crop page has its rectangle, at first the whole slice.
+  qorSmartPointer<qorDeviceButtonsPadMouse> mouse = qorDeviceButtonsPadMouse::New();
+  Manager->SetMouse(mouse);
+  qorSmartPointer<qorInteractorDICOMImporter> crop;
   qorVME *imported = ImportWithWizard(
-    [](qorOpImporterDicomOffis *op)
+    [&crop](qorOpImporterDicomOffis *op)
     {
+      crop = op->GetCropInteractor();
+      ASSERT_TRUE(crop);
+      EXPECT_FALSE(op->GetCropInteractor()->IsCropEnabled());
       EXPECT_EQ(op->GetWizard()->GetTitle(), "DICOM Importer");
       EXPECT_EQ(op->GetWizard()->FindWindow(wxID_FORWARD)->GetLabel(), "Crop >");
       EXPECT_EQ(Items(op->GetStudyListBox()), (std::vector<std::string>{ "Study 0", "Study 1" }));
@@ -310,6 +319,7 @@ TEST_F(qorOpImporterDicomOffisTest, WizardBuildsTheChosenSeriesAndRange)
 
       Press(op, wxID_FORWARD);
       EXPECT_EQ(op->GetWizard()->GetCurrentPage(), op->GetCropPage());
+      EXPECT_TRUE(op->GetCropInteractor()->IsCropEnabled());
       EXPECT_STREQ(op->GetOutputName().GetCStr(), "CT HIP PLANNING DOE JOHN 8x6x4");
       double range[2] = { 0, 0 };
       op->GetCropPage()->GetZCropBounds(range);
@@ -323,6 +333,7 @@ TEST_F(qorOpImporterDicomOffisTest, WizardBuildsTheChosenSeriesAndRange)
 
       Press(op, wxID_BACKWARD);
       EXPECT_EQ(op->GetWizard()->GetCurrentPage(), op->GetSeriesPage());
+      EXPECT_FALSE(op->GetCropInteractor()->IsCropEnabled());
       EXPECT_EQ(op->GetWizard()->FindWindow(wxID_FORWARD)->GetLabel(), "Crop >");
       Press(op, wxID_FORWARD);
       Press(op, wxID_FORWARD);
@@ -331,6 +342,9 @@ TEST_F(qorOpImporterDicomOffisTest, WizardBuildsTheChosenSeriesAndRange)
   ASSERT_TRUE(qorVMEVolumeGray::SafeDownCast(imported));
   EXPECT_STREQ(imported->GetName(), "CT HIP PLANNING DOE JOHN 8x6x4");
   EXPECT_EQ(DataOf(imported)->GetNumberOfPoints(), 8 * 6 * 2);
+  // The rectangle left the mouse with the wizard.
+  EXPECT_FALSE(mouse->RemoveObserver(crop));
+  Manager->SetMouse(nullptr);
 }
 
 // Cancelling the wizard adds nothing and ends the run.
