@@ -9,6 +9,7 @@
 #include "qorGUIDicomSettings.h"
 #include "qorGUITestHelpers.h"
 #include "qorGUILutSlider.h"
+#include "qorGUIRenderUnit.h"
 #include "qorGUIWizard.h"
 #include "qorGUIWizardPageNew.h"
 #include "qorInteractorDICOMImporter.h"
@@ -22,7 +23,10 @@
 #include "qorVMEVolumeGray.h"
 
 #include <gtest/gtest.h>
+#include <vtkActor.h>
+#include <vtkActorCollection.h>
 #include <vtkDataSet.h>
+#include <vtkRenderer.h>
 #include <wx/app.h>
 #include <wx/listbox.h>
 #include <wx/wizard.h>
@@ -309,6 +313,10 @@ TEST_F(qorOpImporterDicomOffisTest, WizardBuildsTheChosenSeriesAndRange)
       ASSERT_TRUE(crop);
       EXPECT_FALSE(op->GetCropInteractor()->IsCropEnabled());
       EXPECT_EQ(op->GetWizard()->GetTitle(), "DICOM Importer");
+      // The preview shows the slice.
+      ASSERT_TRUE(op->GetSeriesPage()->GetRWI());
+      vtkRenderer *preview = op->GetSeriesPage()->GetRWI()->GetFrontRenderer();
+      EXPECT_EQ(preview->GetActors()->GetLastActor()->GetVisibility(), 1);
       EXPECT_EQ(op->GetWizard()->FindWindow(wxID_FORWARD)->GetLabel(), "Crop >");
       EXPECT_EQ(Items(op->GetStudyListBox()), (std::vector<std::string>{ "Study 0", "Study 1" }));
       EXPECT_EQ(Items(op->GetSeriesListBox()),
