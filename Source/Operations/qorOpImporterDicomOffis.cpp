@@ -47,6 +47,7 @@
 #include <wx/slider.h>
 #include <wx/utils.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -112,7 +113,6 @@ qorOpImporterDicomOffis::~qorOpImporterDicomOffis()
 {
   DestroyWizard();
 }
-
 
 std::unique_ptr<qorOp> qorOpImporterDicomOffis::Copy()
 {
@@ -661,10 +661,14 @@ void qorOpImporterDicomOffis::UpdateName()
   }
 }
 
+std::array<qorGUI *, 6> qorOpImporterDicomOffis::Panels() const
+{
+  return { m_SeriesSliders, m_OutputTypeGui, m_StudyGui, m_SeriesGui, m_CropSliders, m_NameGui };
+}
+
 void qorOpImporterDicomOffis::RefreshPanels()
 {
-  for (qorGUI *panel :
-       { m_SeriesSliders, m_OutputTypeGui, m_StudyGui, m_SeriesGui, m_CropSliders, m_NameGui })
+  for (qorGUI *panel : Panels())
   {
     if (panel)
     {
@@ -691,6 +695,21 @@ void qorOpImporterDicomOffis::DestroyWizard()
       page->GetRWI()->GetFrontRenderer()->RemoveActor2D(m_TextActor);
     }
   }
+  // The windows go later, at idle time, and must not reach the operation by then.
+  for (qorGUI *panel : Panels())
+  {
+    if (panel)
+    {
+      panel->SetListener(nullptr);
+    }
+  }
+  for (qorGUIWizardPageNew *page : { m_SeriesPage, m_CropPage })
+  {
+    if (page)
+    {
+      page->SetListener(nullptr);
+    }
+  }
   m_Lut = nullptr;
   m_Texture = nullptr;
   m_Plane = nullptr;
@@ -699,7 +718,7 @@ void qorOpImporterDicomOffis::DestroyWizard()
   m_TextActor = nullptr;
   if (m_Wizard)
   {
-    // The pages and their panels are the wizard's children and go with it.
+    // The pages and the panels are the wizard's children and go with it.
     m_Wizard->SetListener(nullptr);
     m_Wizard->Destroy();
   }

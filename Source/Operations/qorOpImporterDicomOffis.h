@@ -6,6 +6,7 @@
 
 #include <vtkSmartPointer.h>
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -127,6 +128,8 @@ private:
   void OnCropPage();
   void OnZCropChanged();
   void UpdateName();
+  /** The panels of both pages, null where not made. */
+  std::array<qorGUI *, 6> Panels() const;
   void RefreshPanels();
   /** Takes the wizard, its pages and the preview down. */
   void DestroyWizard();
