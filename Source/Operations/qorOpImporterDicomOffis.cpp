@@ -454,7 +454,6 @@ void qorOpImporterDicomOffis::CreateSliders()
       panel->Destroy();
     }
     panel = new qorGUI(this);
-    panel->ClearWhenDestroyed(panel);
     wxSlider *slider = panel->Slider(ID_SLICE, _("Slice #"), &m_CurrentSlice, 0, std::max(0, slices - 1));
     slider->Enable(series->GetNumberOfSlices() > 1);
     if (frames > 1)
@@ -479,7 +478,6 @@ void qorOpImporterDicomOffis::CreateOutputTypePanel()
     m_OutputTypeGui->Destroy();
   }
   m_OutputTypeGui = new qorGUI(this);
-  m_OutputTypeGui->ClearWhenDestroyed(m_OutputTypeGui);
   m_OutputTypeGui->Label("");
   const qorDicomSeries *series = m_Importer->GetSeries();
   const qorGUIDicomSettings *settings = GetDicomSettings();
@@ -594,7 +592,6 @@ void qorOpImporterDicomOffis::OnCropPage()
     }
     const qorDicomSlice::Header &header = m_Importer->GetSeries()->GetSlice(0)->GetHeader();
     m_NameGui = new qorGUI(this);
-    m_NameGui->ClearWhenDestroyed(m_NameGui);
     m_NameGui->Label("");
     m_NameGui->Label(_("Name:"), true);
     if (!header.SeriesDescription.empty())
