@@ -1,5 +1,6 @@
 #include "appOpBuildAcetabularProsthesis.h"
 
+#include "appOperationCopy.h"
 #include "appProsthesisDB.h"
 
 appOpBuildAcetabularProsthesis::appOpBuildAcetabularProsthesis(const char *label)
@@ -9,9 +10,7 @@ appOpBuildAcetabularProsthesis::appOpBuildAcetabularProsthesis(const char *label
 
 std::unique_ptr<qorOp> appOpBuildAcetabularProsthesis::Copy()
 {
-  auto copy = std::make_unique<appOpBuildAcetabularProsthesis>(m_Label);
-  copy->SetCanUndo(m_CanUndo);
-  return copy;
+  return appCopyOperation<appOpBuildAcetabularProsthesis>(*this);
 }
 
 int appOpBuildAcetabularProsthesis::GetProsthesisType() const

@@ -1,5 +1,6 @@
 #include "appOpBuildFemoralProsthesis.h"
 
+#include "appOperationCopy.h"
 #include "appPlanningLookups.h"
 #include "appProsthesisDB.h"
 #include "appVMEProsthesis.h"
@@ -20,9 +21,7 @@ appOpBuildFemoralProsthesis::~appOpBuildFemoralProsthesis() = default;
 
 std::unique_ptr<qorOp> appOpBuildFemoralProsthesis::Copy()
 {
-  auto copy = std::make_unique<appOpBuildFemoralProsthesis>(m_Label);
-  copy->m_CanUndo = m_CanUndo;
-  return copy;
+  return appCopyOperation<appOpBuildFemoralProsthesis>(*this);
 }
 
 int appOpBuildFemoralProsthesis::GetProsthesisType() const

@@ -1,6 +1,7 @@
 #include "appOpRestartPlanning.h"
 
 #include "appOpSelectSideProsthesis.h"
+#include "appOperationCopy.h"
 #include "appPlanningLookups.h"
 #include "qorAbsLogicManager.h"
 #include "qorEvent.h"
@@ -31,10 +32,7 @@ appOpRestartPlanning::appOpRestartPlanning(const char *label)
 
 std::unique_ptr<qorOp> appOpRestartPlanning::Copy()
 {
-  auto copy = std::make_unique<appOpRestartPlanning>(m_Label);
-  copy->m_OpKind = m_OpKind;
-  copy->m_CanUndo = m_CanUndo;
-  return copy;
+  return appCopyOperation<appOpRestartPlanning>(*this);
 }
 
 bool appOpRestartPlanning::Accept(qorVME *node)

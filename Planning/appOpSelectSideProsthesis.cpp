@@ -1,5 +1,6 @@
 #include "appOpSelectSideProsthesis.h"
 
+#include "appOperationCopy.h"
 #include "appPlanningLookups.h"
 #include "qorDesktopHelpers.h"
 #include "qorEvent.h"
@@ -34,10 +35,7 @@ appOpSelectSideProsthesis::~appOpSelectSideProsthesis()
 
 std::unique_ptr<qorOp> appOpSelectSideProsthesis::Copy()
 {
-  auto copy = std::make_unique<appOpSelectSideProsthesis>(m_Label);
-  copy->m_OpKind = m_OpKind;
-  copy->m_CanUndo = m_CanUndo;
-  return copy;
+  return appCopyOperation<appOpSelectSideProsthesis>(*this);
 }
 
 bool appOpSelectSideProsthesis::Accept(qorVME *node)
