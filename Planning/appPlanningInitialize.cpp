@@ -1,5 +1,6 @@
 #include "appPlanningInitialize.h"
 
+#include "KavorCTLogic.h"
 #include "appVMEProsthesis.h"
 #include "appVMEProsthesisComponent.h"
 #include "qorPictureFactory.h"
@@ -31,6 +32,11 @@ void appPlanningInitialize()
   appPlanningPlugNode<appVMEProsthesis>("VME representing a Prosthesis");
   appPlanningPlugNode<appVMEProsthesisComponent>("VME representing a Prosthesis Component");
   appVMEProsthesis::GetProsthesisChangedId();
+  appVMEProsthesis::GetProsthesisResetId();
+  KavorCTLogic::GetSlicerMovedId();
+  KavorCTLogic::GetImagesFolderId();
+  KavorCTLogic::GetSideChangedId();
+  KavorCTLogic::GetProsthesisListSelectId();
   appVMEProsthesisComponent::GetHighlightOnId();
   appVMEProsthesisComponent::GetHighlightOffId();
 }

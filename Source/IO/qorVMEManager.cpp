@@ -365,6 +365,20 @@ int qorVMEManager::OpenRecentFile(int menuId)
   return OpenProject(file);
 }
 
+int qorVMEManager::StoreCopy(const qorString &fileName)
+{
+  if (!m_Storage || fileName.IsEmpty())
+  {
+    return PROJECT_FAILED;
+  }
+  const qorString current = m_Storage->GetURL();
+  m_Storage->SetURL(fileName.GetCStr());
+  const int stored = m_Storage->Store();
+  const bool complete = stored == 0 && m_Storage->GetErrorCode() == 0;
+  m_Storage->SetURL(current.GetCStr());
+  return complete ? PROJECT_OK : PROJECT_FAILED;
+}
+
 int qorVMEManager::SaveProject()
 {
   if (!m_Storage)
