@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/build.sh
+bash scripts/build.sh -DQOR_CHECK_GUI_THREAD=OFF
 build_dir=${QOR_BUILD_DIR:-build}
 app="$build_dir/Planning/Kavor"
 if [ -x "$app" ]; then

@@ -1,5 +1,6 @@
 #include "qorFrameworkInitialize.h"
 
+#include "qorApplicationInitialize.h"
 #include "qorBaseInitialize.h"
 #include "qorCoreInitialize.h"
 #include "qorGuiInitialize.h"
@@ -23,4 +24,5 @@ void qorFrameworkInitialize()
   qorViewsInitialize();
   qorVisualPipesInitialize();
   qorOperationsInitialize();
+  qorApplicationInitialize();
 }
