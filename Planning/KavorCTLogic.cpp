@@ -264,86 +264,34 @@ bool KavorCTLogic::FirstRunSetUp()
 void KavorCTLogic::CreateMenu()
 {
   m_MenuBar = new wxMenuBar;
-
-  auto *file = new wxMenu;
-  AppendItem(file, MENU_FILE_NEW, "&New  \tCtrl+N", "FILE_NEW");
-  AppendItem(file, MENU_FILE_OPEN, "&Open   \tCtrl+O", "FILE_OPEN");
-  AppendItem(file, MENU_FILE_SAVE, "&Save  \tCtrl+S", "FILE_SAVE");
-  AppendItem(file, MENU_FILE_SAVEAS, "Save &As  \tCtrl+Shift+S", nullptr);
-  file->AppendSeparator();
-  m_ImportMenu = new wxMenu;
-  file->AppendSubMenu(m_ImportMenu, _("Import"));
-  file->AppendSeparator();
-  AppendItem(file, MENU_FILE_PRINT, "&Print  \tCtrl+P", "PRINT");
-  AppendItem(file, MENU_FILE_PRINT_PREVIEW, "Print Preview", "PRINT_PREVIEW");
-  AppendItem(file, MENU_FILE_PRINT_SETUP, "Printer Setup", nullptr);
-  AppendItem(file, MENU_FILE_PRINT_PAGE_SETUP, "Page Setup", nullptr);
-  file->AppendSeparator();
-  m_RecentFileMenu = new wxMenu;
-  file->AppendSubMenu(m_RecentFileMenu, _("Recent Files"));
-  file->AppendSeparator();
-  AppendItem(file, MENU_FILE_QUIT, "&Quit  \tCtrl+Q", "CLOSE_SASH");
-  m_MenuBar->Append(file, _("&File"));
-
-  auto *edit = new wxMenu;
-  AppendItem(edit, OP_UNDO, "Undo  \tCtrl+Z", "OP_UNDO");
-  AppendItem(edit, OP_REDO, "Redo  \tCtrl+Shift+Z", "OP_REDO");
-  edit->AppendSeparator();
-  AppendItem(edit, ID_APP_SETTINGS, "Settings...", "INFO");
-  m_MenuBar->Append(edit, _("&Edit"));
-
-  m_ViewMenu = new wxMenu;
-  m_MenuBar->Append(m_ViewMenu, _("&View"));
-  m_OpMenu = new wxMenu;
-  m_MenuBar->Append(m_OpMenu, _("&Operations"));
-
-  auto *help = new wxMenu;
-  AppendItem(help, MENU_HELP_ABOUT, "About", "INFO");
-  AppendItem(help, MENU_HELP_INDEX, "Help", "BUTTON_HELP");
-  m_MenuBar->Append(help, _("&Help"));
-
-  m_Win->SetMenuBar(m_MenuBar);
-  for (int id = MENU_FILE_PRINT; id <= MENU_FILE_PRINT_PAGE_SETUP; ++id)
-  {
-    EnableItem(id, false);
-  }
+  m_MenuBar->Append(NewFileMenu(false), _("&File"));
+  m_MenuBar->Append(NewEditMenu(false), _("&Edit"));
+  AppendManagerMenus();
+  FinishMenuBar();
 }
 
 void KavorCTLogic::CreateToolbar()
 {
-  m_ToolBar = new wxToolBar(
-    m_Win, MENU_VIEW_TOOLBAR, wxPoint(0, 0), wxDefaultSize, wxTB_FLAT | wxTB_NODIVIDER);
-  m_ToolBar->SetMargins(0, 0);
-  m_ToolBar->SetToolPacking(2);
-  m_ToolBar->SetToolBitmapSize(wxSize(20, 20));
-
-  qorPictureFactory *pictures = qorPictureFactory::GetPictureFactory();
-  const auto tool = [this, pictures](int id, const char *help, const char *picture)
-  { m_ToolBar->AddTool(id, wxEmptyString, pictures->GetBmp(picture), wxGetTranslation(help)); };
-  tool(MENU_FILE_NEW, "New project", "FILE_NEW");
-  tool(MENU_FILE_OPEN, "Open project", "FILE_OPEN");
-  tool(MENU_FILE_SAVE, "Save project", "FILE_SAVE");
+  NewToolBar();
+  AddTool(MENU_FILE_NEW, "New project", "FILE_NEW");
+  AddTool(MENU_FILE_OPEN, "Open project", "FILE_OPEN");
+  AddTool(MENU_FILE_SAVE, "Save project", "FILE_SAVE");
   m_ToolBar->AddSeparator();
-  tool(TOOL_IMPORT_DICOM, "Importer DICOM", "IMPORT_DICOM");
+  AddTool(TOOL_IMPORT_DICOM, "Importer DICOM", "IMPORT_DICOM");
   m_ToolBar->AddSeparator();
-  tool(TOOL_2D_MEASURE, "2D Measures", "MEASURES_2D");
-  tool(TOOL_SELECT_SIDE, "Select Side Prosthesis", "SIDE_PROSTHESIS");
-  tool(TOOL_ACETABULAR, "Add Acetabular Prosthesis", "GENERATE_ACETABULAR");
-  tool(TOOL_FEMORAL, "Add Femoral Prosthesis", "GENERATE_FEMORAL");
-  tool(TOOL_RESTART_PLANNING, "Restart Planinng", "REPLAN");
+  AddTool(TOOL_2D_MEASURE, "2D Measures", "MEASURES_2D");
+  AddTool(TOOL_SELECT_SIDE, "Select Side Prosthesis", "SIDE_PROSTHESIS");
+  AddTool(TOOL_ACETABULAR, "Add Acetabular Prosthesis", "GENERATE_ACETABULAR");
+  AddTool(TOOL_FEMORAL, "Add Femoral Prosthesis", "GENERATE_FEMORAL");
+  AddTool(TOOL_RESTART_PLANNING, "Restart Planinng", "REPLAN");
   m_ToolBar->AddSeparator();
-  tool(TOOL_GENERATE_REPORT, "Generate Report", "GENERATE_REPORT");
+  AddTool(TOOL_GENERATE_REPORT, "Generate Report", "GENERATE_REPORT");
   m_ToolBar->AddSeparator();
-  tool(TOOL_VIEW_BLENDCT, "View BlendCT", "VIEW_BLENDCT");
-  tool(TOOL_VIEW_BLENDCT_ARBITRARY, "View BlendCT + Arbitrary Slice", "VIEW_BLENDCT_ARBITRARY");
-  tool(TOOL_VIEW_ARBITRARY_SLICE, "View Arbitrary Slice", "VIEW_ARBITRARY");
-  tool(TOOL_VIEW_SLICES, "View Slices", "VIEW_SLICES");
-  if (m_UseSnapshotManager)
-  {
-    m_ToolBar->AddSeparator();
-    tool(CREATE_SNAPSHOT, "Create Snapshot", "CAMERA");
-    tool(MANAGE_SNAPSHOT, "Manage Snapshots", "IMAGE_PREVIEW");
-  }
+  AddTool(TOOL_VIEW_BLENDCT, "View BlendCT", "VIEW_BLENDCT");
+  AddTool(TOOL_VIEW_BLENDCT_ARBITRARY, "View BlendCT + Arbitrary Slice", "VIEW_BLENDCT_ARBITRARY");
+  AddTool(TOOL_VIEW_ARBITRARY_SLICE, "View Arbitrary Slice", "VIEW_ARBITRARY");
+  AddTool(TOOL_VIEW_SLICES, "View Slices", "VIEW_SLICES");
+  AddSnapshotTools();
   EnableItem(TOOL_IMPORT_DICOM, true);
   for (int id = TOOL_2D_MEASURE; id <= TOOL_GENERATE_REPORT; ++id)
   {
@@ -495,7 +443,7 @@ qorString KavorCTLogic::GetImagesFolder()
     qorLogMessage("The images folder %s could not be made.", folder.utf8_str().data());
     return qorString();
   }
-  return qorString((folder + "/").utf8_str());
+  return qorString(folder + "/");
 }
 
 // -----------------------------------------------------------------------------------------

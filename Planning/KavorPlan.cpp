@@ -121,6 +121,8 @@ bool KavorPlan::OnInit()
   qorServiceClient::SetDefaultLogicManager(m_Logic.get());
   m_Logic->GetMainFrame()->SetTitle("Kavor-Plan");
   m_Logic->SetUpManagers();
+  // The report is the one step that may be started from the command line.
+  m_Logic->AllowCommandLineOperation("appOpGenerateReport");
   SetTopWindow(qorGetFrame());
 
   wxHandleFatalExceptions(true);

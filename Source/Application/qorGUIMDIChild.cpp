@@ -72,7 +72,10 @@ void qorGUIMDIChild::OnActivate(wxActivateEvent &event)
 {
   if (event.GetActive() && m_View && !g_Quitting)
   {
-    SelectView(nullptr);
+    if (!m_Clicked)
+    {
+      SelectView(nullptr);
+    }
     Layout();
   }
   event.Skip();
@@ -80,7 +83,9 @@ void qorGUIMDIChild::OnActivate(wxActivateEvent &event)
 
 void qorGUIMDIChild::OnViewClicked(wxCommandEvent &event)
 {
+  m_Clicked = true;
   Activate();
+  m_Clicked = false;
   SelectView(wxDynamicCast(event.GetEventObject(), wxWindow));
 }
 

@@ -55,6 +55,8 @@ private:
   qorObserverPointer m_Listener;
   bool m_AllowCloseWindow = true;
   bool m_EnableResize = true;
+  /** A click activates the frame and selects the view itself, naming the window clicked. */
+  bool m_Clicked = false;
 
   wxDECLARE_EVENT_TABLE();
 };

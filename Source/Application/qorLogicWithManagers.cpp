@@ -311,12 +311,35 @@ void qorLogicWithManagers::Init(int argc, char **argv)
       m_VMEManager->NewProject();
     }
   }
+  if (argc >= 3 && argv && std::string(argv[1]) == COMMAND_LINE_OPERATION)
+  {
+    RunCommandLineOperation(argv[2], argc - 3, argv + 3);
+  }
   if (m_AboutDialog)
   {
     m_AboutDialog->SetTitle(m_AppTitle);
     m_AboutDialog->SetVersion(m_Version);
     m_AboutDialog->SetImagePath(qorString((qorGetConfigDirectory() + "/ExampleAppAbout.bmp").c_str()));
   }
+}
+
+void qorLogicWithManagers::RunCommandLineOperation(const char *typeName, int count, char **words)
+{
+  if (!m_OpManager)
+  {
+    return;
+  }
+  if (m_CommandLineOperations.count(typeName) == 0)
+  {
+    qorLogMessage("The operation %s may not be run from the command line.", typeName);
+    return;
+  }
+  std::string parameters;
+  for (int i = 0; i < count; ++i)
+  {
+    parameters += (i ? " " : "") + std::string(words[i]);
+  }
+  m_OpManager->OpRunByName(typeName, parameters.c_str());
 }
 
 void qorLogicWithManagers::CreateSideBar()
@@ -406,10 +429,8 @@ void qorLogicWithManagers::AppendItem(wxMenu *menu, int id, const char *text, co
   menu->Append(item);
 }
 
-void qorLogicWithManagers::CreateMenu()
+wxMenu *qorLogicWithManagers::NewFileMenu(bool withExport)
 {
-  m_MenuBar = new wxMenuBar;
-
   auto *file = new wxMenu;
   AppendItem(file, MENU_FILE_NEW, "&New  \tCtrl+N", "FILE_NEW");
   AppendItem(file, MENU_FILE_OPEN, "&Open   \tCtrl+O", "FILE_OPEN");
@@ -418,8 +439,11 @@ void qorLogicWithManagers::CreateMenu()
   file->AppendSeparator();
   m_ImportMenu = new wxMenu;
   file->AppendSubMenu(m_ImportMenu, _("Import"));
-  m_ExportMenu = new wxMenu;
-  file->AppendSubMenu(m_ExportMenu, _("Export"));
+  if (withExport)
+  {
+    m_ExportMenu = new wxMenu;
+    file->AppendSubMenu(m_ExportMenu, _("Export"));
+  }
   file->AppendSeparator();
   AppendItem(file, MENU_FILE_PRINT, "&Print  \tCtrl+P", "PRINT");
   AppendItem(file, MENU_FILE_PRINT_PREVIEW, "Print Preview", "PRINT_PREVIEW");
@@ -430,37 +454,40 @@ void qorLogicWithManagers::CreateMenu()
   file->AppendSubMenu(m_RecentFileMenu, _("Recent Files"));
   file->AppendSeparator();
   AppendItem(file, MENU_FILE_QUIT, "&Quit  \tCtrl+Q", "CLOSE_SASH");
-  m_MenuBar->Append(file, _("&File"));
+  return file;
+}
 
+wxMenu *qorLogicWithManagers::NewEditMenu(bool withTreeEditing)
+{
   auto *edit = new wxMenu;
   AppendItem(edit, OP_UNDO, "Undo  \tCtrl+Z", "OP_UNDO");
   AppendItem(edit, OP_REDO, "Redo  \tCtrl+Shift+Z", "OP_REDO");
   edit->AppendSeparator();
-  AppendItem(edit, OP_CUT, "Cut   \tCtrl+Shift+X", "OP_CUT");
-  AppendItem(edit, OP_COPY, "Copy  \tCtrl+Shift+C", "OP_COPY");
-  AppendItem(edit, OP_PASTE, "Paste \tCtrl+Shift+V", "OP_PASTE");
-  AppendItem(edit, OP_DELETE, "Delete  \tCtrl+Shift+Del", "DISABLED");
-  edit->AppendSeparator();
-  AppendItem(edit, OP_REPARENT_TO, "Reparent to... \tCtrl+Shift+R", "NODE_BLUE");
-  AppendItem(edit, MENU_EDIT_FIND_VME, "Find VME \tCtrl+Shift+F", "OP_FIND");
-  edit->AppendSeparator();
+  if (withTreeEditing)
+  {
+    AppendItem(edit, OP_CUT, "Cut   \tCtrl+Shift+X", "OP_CUT");
+    AppendItem(edit, OP_COPY, "Copy  \tCtrl+Shift+C", "OP_COPY");
+    AppendItem(edit, OP_PASTE, "Paste \tCtrl+Shift+V", "OP_PASTE");
+    AppendItem(edit, OP_DELETE, "Delete  \tCtrl+Shift+Del", "DISABLED");
+    edit->AppendSeparator();
+    AppendItem(edit, OP_REPARENT_TO, "Reparent to... \tCtrl+Shift+R", "NODE_BLUE");
+    AppendItem(edit, MENU_EDIT_FIND_VME, "Find VME \tCtrl+Shift+F", "OP_FIND");
+    edit->AppendSeparator();
+  }
   AppendItem(edit, ID_APP_SETTINGS, "Settings...", "INFO");
-  m_MenuBar->Append(edit, _("&Edit"));
+  return edit;
+}
 
+void qorLogicWithManagers::AppendManagerMenus()
+{
   m_ViewMenu = new wxMenu;
   m_MenuBar->Append(m_ViewMenu, _("&View"));
   m_OpMenu = new wxMenu;
   m_MenuBar->Append(m_OpMenu, _("&Operations"));
+}
 
-  auto *window = new wxMenu;
-  AppendItem(window, TILE_WINDOW_CASCADE, "&Cascade", "MDICHILD_ICON");
-  AppendItem(window, TILE_WINDOW_HORIZONTAL, "Tile &Horizontally", "MDICHILD_ICON");
-  AppendItem(window, TILE_WINDOW_VERTICAL, "Tile &Vertically", "MDICHILD_ICON");
-  window->AppendSeparator();
-  AppendItem(window, MENU_WINDOW_NEXT, "&Next", "PIC_RIGHT");
-  AppendItem(window, MENU_WINDOW_PREVIOUS, "&Previous", "PIC_LEFT");
-  m_MenuBar->Append(window, _("Window"));
-
+void qorLogicWithManagers::FinishMenuBar()
+{
   auto *help = new wxMenu;
   AppendItem(help, MENU_HELP_ABOUT, "About", "INFO");
   AppendItem(help, MENU_HELP_INDEX, "Help", "BUTTON_HELP");
@@ -473,41 +500,74 @@ void qorLogicWithManagers::CreateMenu()
   }
 }
 
-void qorLogicWithManagers::CreateToolbar()
+void qorLogicWithManagers::CreateMenu()
+{
+  m_MenuBar = new wxMenuBar;
+  m_MenuBar->Append(NewFileMenu(true), _("&File"));
+  m_MenuBar->Append(NewEditMenu(true), _("&Edit"));
+  AppendManagerMenus();
+
+  auto *window = new wxMenu;
+  AppendItem(window, TILE_WINDOW_CASCADE, "&Cascade", "MDICHILD_ICON");
+  AppendItem(window, TILE_WINDOW_HORIZONTAL, "Tile &Horizontally", "MDICHILD_ICON");
+  AppendItem(window, TILE_WINDOW_VERTICAL, "Tile &Vertically", "MDICHILD_ICON");
+  window->AppendSeparator();
+  AppendItem(window, MENU_WINDOW_NEXT, "&Next", "PIC_RIGHT");
+  AppendItem(window, MENU_WINDOW_PREVIOUS, "&Previous", "PIC_LEFT");
+  m_MenuBar->Append(window, _("Window"));
+
+  FinishMenuBar();
+}
+
+void qorLogicWithManagers::NewToolBar()
 {
   m_ToolBar = new wxToolBar(
     m_Win, MENU_VIEW_TOOLBAR, wxPoint(0, 0), wxDefaultSize, wxTB_FLAT | wxTB_NODIVIDER);
   m_ToolBar->SetMargins(0, 0);
   m_ToolBar->SetToolPacking(2);
   m_ToolBar->SetToolBitmapSize(wxSize(20, 20));
+}
 
-  qorPictureFactory *pictures = qorPictureFactory::GetPictureFactory();
-  const auto tool = [this, pictures](int id, const wxString &help, const char *picture)
-  { m_ToolBar->AddTool(id, wxEmptyString, pictures->GetBmp(picture), wxGetTranslation(help)); };
-  const wxString extension = m_Extension.ToWx();
-  tool(MENU_FILE_NEW, "new " + extension + " storage file", "FILE_NEW");
-  tool(MENU_FILE_OPEN, "open " + extension + " storage file", "FILE_OPEN");
-  tool(MENU_FILE_SAVE, "save current " + extension + " storage file", "FILE_SAVE");
-  m_ToolBar->AddSeparator();
-  tool(MENU_FILE_PRINT, "print the selected view", "PRINT");
-  tool(MENU_FILE_PRINT_PREVIEW, "show the print preview for the selected view", "PRINT_PREVIEW");
-  m_ToolBar->AddSeparator();
-  tool(OP_UNDO, "undo (ctrl+z)", "OP_UNDO");
-  tool(OP_REDO, "redo (ctrl+shift+z)", "OP_REDO");
-  m_ToolBar->AddSeparator();
-  tool(OP_CUT, "cut selected vme (ctrl+x)", "OP_CUT");
-  tool(OP_COPY, "copy selected vme (ctrl+c)", "OP_COPY");
-  tool(OP_PASTE, "paste vme (ctrl+v)", "OP_PASTE");
-  m_ToolBar->AddSeparator();
-  tool(CAMERA_RESET, "reset camera to fit all (ctrl+f)", "ZOOM_ALL");
-  tool(CAMERA_FIT, "reset camera to fit selected object (ctrl+shift+f)", "ZOOM_SEL");
-  tool(CAMERA_FLYTO, "fly to object under mouse", "FLYTO");
+void qorLogicWithManagers::AddTool(int id, const wxString &help, const char *picture)
+{
+  m_ToolBar->AddTool(id,
+                     wxEmptyString,
+                     qorPictureFactory::GetPictureFactory()->GetBmp(picture),
+                     wxGetTranslation(help));
+}
+
+void qorLogicWithManagers::AddSnapshotTools()
+{
   if (m_UseSnapshotManager)
   {
     m_ToolBar->AddSeparator();
-    tool(CREATE_SNAPSHOT, "Create Snapshot", "CAMERA");
-    tool(MANAGE_SNAPSHOT, "Manage Snapshots", "IMAGE_PREVIEW");
+    AddTool(CREATE_SNAPSHOT, "Create Snapshot", "CAMERA");
+    AddTool(MANAGE_SNAPSHOT, "Manage Snapshots", "IMAGE_PREVIEW");
   }
+}
+
+void qorLogicWithManagers::CreateToolbar()
+{
+  NewToolBar();
+  const wxString extension = m_Extension.ToWx();
+  AddTool(MENU_FILE_NEW, "new " + extension + " storage file", "FILE_NEW");
+  AddTool(MENU_FILE_OPEN, "open " + extension + " storage file", "FILE_OPEN");
+  AddTool(MENU_FILE_SAVE, "save current " + extension + " storage file", "FILE_SAVE");
+  m_ToolBar->AddSeparator();
+  AddTool(MENU_FILE_PRINT, "print the selected view", "PRINT");
+  AddTool(MENU_FILE_PRINT_PREVIEW, "show the print preview for the selected view", "PRINT_PREVIEW");
+  m_ToolBar->AddSeparator();
+  AddTool(OP_UNDO, "undo (ctrl+z)", "OP_UNDO");
+  AddTool(OP_REDO, "redo (ctrl+shift+z)", "OP_REDO");
+  m_ToolBar->AddSeparator();
+  AddTool(OP_CUT, "cut selected vme (ctrl+x)", "OP_CUT");
+  AddTool(OP_COPY, "copy selected vme (ctrl+c)", "OP_COPY");
+  AddTool(OP_PASTE, "paste vme (ctrl+v)", "OP_PASTE");
+  m_ToolBar->AddSeparator();
+  AddTool(CAMERA_RESET, "reset camera to fit all (ctrl+f)", "ZOOM_ALL");
+  AddTool(CAMERA_FIT, "reset camera to fit selected object (ctrl+shift+f)", "ZOOM_SEL");
+  AddTool(CAMERA_FLYTO, "fly to object under mouse", "FLYTO");
+  AddSnapshotTools();
   for (int id : { static_cast<int>(CAMERA_RESET),
                   static_cast<int>(CAMERA_FIT),
                   static_cast<int>(CAMERA_FLYTO),

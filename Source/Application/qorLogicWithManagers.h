@@ -9,6 +9,7 @@
 
 #include <ctime>
 #include <memory>
+#include <set>
 #include <string>
 
 class qorAbsSideBar;
@@ -82,9 +83,16 @@ public:
   virtual void Show();
   /**
     Opens the project file named by the first argument, or starts a new project. The
-    argument is only ever opened as a project, never run as an operation.
+    argument is only ever opened as a project, never run as an operation. An operation runs
+    only when asked for explicitly: `--operation <type name> [words...]` runs an operation of
+    the allow-list (`AllowCommandLineOperation`) with the words, joined by single blanks, as
+    its parameter text.
   */
   virtual void Init(int argc, char **argv);
+  /** Lets `--operation` run operations of this type name. [none] */
+  void AllowCommandLineOperation(const char *typeName) { m_CommandLineOperations.insert(typeName); }
+  /** The option that names an operation to run at the start. */
+  static constexpr char COMMAND_LINE_OPERATION[] = "--operation";
   ///@}
 
   /**
@@ -223,6 +231,8 @@ protected:
   virtual void CreateStorage(qorEvent *event);
   /** Runs the operations-menu item whose text is `label`; refused while an operation runs. */
   void OpRunByMenuLabel(const char *label);
+  /** Runs an allowed operation named on the command line; others are only logged. */
+  void RunCommandLineOperation(const char *typeName, int count, char **words);
   /** Lets the user choose nodes through the side bar; the event carries the answer. */
   void VmeChoose(qorEvent *event);
   /** Saves the selected view's picture through a save dialog. */
@@ -270,6 +280,23 @@ protected:
   void Shutdown();
   /** The command's menu item, with a picture of the picture factory when one is named. */
   static void AppendItem(wxMenu *menu, int id, const char *text, const char *picture);
+  /** @name Pieces of the menu bar and the tool bar that every application shares */
+  ///@{
+  /** The "&File" menu with its import, recent-files and (when asked) export sub-menus. */
+  wxMenu *NewFileMenu(bool withExport);
+  /** The "&Edit" menu: undo and redo, the tree's edit commands when asked, settings. */
+  wxMenu *NewEditMenu(bool withTreeEditing);
+  /** Appends the "&View" and "&Operations" menus, filled by the managers. */
+  void AppendManagerMenus();
+  /** Appends "&Help", sets the menu bar on the main frame and holds the print commands. */
+  void FinishMenuBar();
+  /** The flat tool bar of 20 x 20 pictures, still empty. */
+  void NewToolBar();
+  /** A tool with its picture of the picture factory and its (translated) short help. */
+  void AddTool(int id, const wxString &help, const char *picture);
+  /** The snapshot tools, after a separator, when the snapshot manager is used. */
+  void AddSnapshotTools();
+  ///@}
 
   qorEventHandlerTable m_Handlers;
 
@@ -299,6 +326,8 @@ protected:
   std::unique_ptr<qorGUISettingsDialog> m_SettingsDialog;
   std::unique_ptr<qorGUIAboutDialog> m_AboutDialog;
   qorString m_Version;
+  /** Operation type names `--operation` may run. */
+  std::set<std::string> m_CommandLineOperations;
   qorString m_Extension = "xdl";
   bool m_RunningOperation = false;
   /** Set by the wizards, when an application runs them; the idle state waits for them too. */

@@ -3,6 +3,8 @@
 
 #include "qorAbsSideBar.h"
 
+#include <wx/string.h>
+
 class qorGUI;
 class qorGUICheckTree;
 class qorGUIHolder;

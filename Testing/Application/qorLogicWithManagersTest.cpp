@@ -8,6 +8,7 @@
 #include "qorGUICheckTree.h"
 #include "qorGUIMDIChild.h"
 #include "qorOpEdit.h"
+#include "qorServiceClient.h"
 #include "qorSideBar.h"
 #include "qorTagArray.h"
 #include "qorTagItem.h"
@@ -79,12 +80,46 @@ private:
   int &m_Undos;
 };
 
+/** Keeps the parameter text of every run. */
+class qorWordsOp : public qorOp
+{
+  qorTypeMacro(qorWordsOp, qorOp);
+
+public:
+  qorWordsOp()
+    : qorOp("Words")
+  {
+  }
+  std::unique_ptr<qorOp> Copy() override { return std::make_unique<qorWordsOp>(); }
+  bool Accept(qorVME *node) override { return node != nullptr; }
+  void SetParameters(const char *parameters) override { m_Parameters = parameters; }
+  void OpRun() override
+  {
+    Runs().push_back(m_Parameters);
+    OpStop(OP_RUN_CANCEL);
+  }
+  static std::vector<std::string> &Runs()
+  {
+    static std::vector<std::string> runs;
+    return runs;
+  }
+
+private:
+  std::string m_Parameters;
+};
+
 class qorLogicWithManagersTest : public ::testing::Test
 {
 protected:
   void SetUp() override
   {
     Boxes().Boxes.clear();
+    NewLogic();
+  }
+
+  /** A new logic, the default of every service client. */
+  void NewLogic()
+  {
     Logic = std::make_unique<qorLogicWithManagers>();
     qorServiceClient::SetDefaultLogicManager(Logic.get());
   }
@@ -223,7 +258,7 @@ TEST_F(qorLogicWithManagersTest, ConstructionMakesTheFrameAndWritesTheApplicatio
   config.reset();
   Logic.reset();
   EXPECT_TRUE(qorPumpEventsUntil([] { return qorGetFrame() == nullptr; }));
-  Logic = std::make_unique<qorLogicWithManagers>();
+  NewLogic();
   EXPECT_FALSE(Logic->GetApplicationSettings()->GetWarnUserFlag());
   EXPECT_STREQ(Logic->GetApplicationSettings()->GetLogFolder(), "/elsewhere");
   Logic->SetUpManagers();
@@ -422,7 +457,8 @@ TEST_F(qorLogicWithManagersTest, NodesAreAddedRemovedAndSelectedThroughTheManage
 
   Logic->VmeRemove(bone);
   EXPECT_EQ(bone->GetParent(), nullptr);
-  EXPECT_EQ(Logic->GetOpManager()->GetSelectedVme(), nullptr) << "the removed node is forgotten";
+  EXPECT_EQ(Logic->GetOpManager()->GetSelectedVme(), root)
+    << "the removed node is forgotten, the tree selects its parent";
   Logic->VmeAdd(nullptr);
   Logic->VmeRemove(nullptr);
   Logic->VmeReshow(nullptr);
@@ -523,7 +559,7 @@ TEST_F(qorLogicWithManagersTest, QueriesAnswerInTheEventAndOtherIdsAreLogged)
   qorEvent unknown(this, 10001);
   Logic->OnEvent(&unknown);
   EXPECT_NE(log.Text().find("[EV]"), std::string::npos);
-  EXPECT_NE(log.Text().find("10001"), std::string::npos);
+  EXPECT_NE(log.Text().find("ID= MENU_FILE_START"), std::string::npos);
 }
 
 TEST_F(qorLogicWithManagersTest, ANodeKeptOutOfTheTreeStillReachesTheViews)
@@ -609,7 +645,10 @@ TEST_F(qorLogicWithManagersTest, AProjectOnTheCommandLineOpensAndIsNeverRunAsAnO
     qorAnsweringChooser chooser(path);
     Command(MENU_FILE_SAVE);
   }
-  ASSERT_TRUE(std::filesystem::exists(path));
+  // A new project is saved in a folder of its own.
+  ASSERT_EQ(std::string(Logic->GetVMEManager()->GetFileName()),
+            (Sandbox.Root() / "case" / "hip" / "hip.xdl").string());
+  const std::string document = Logic->GetVMEManager()->GetFileName();
   Command(MENU_FILE_QUIT);
   EXPECT_TRUE(Boxes().Boxes.empty()) << "saved work quits without a question";
   EXPECT_TRUE(qorPumpEventsUntil([] { return qorGetFrame() == nullptr; }));
@@ -620,14 +659,14 @@ TEST_F(qorLogicWithManagersTest, AProjectOnTheCommandLineOpensAndIsNeverRunAsAnO
     const char *Title;
     bool Opened;
   } cases[] = {
-    { { "Kavor", path }, nullptr, true },
+    { { "Kavor", document }, nullptr, true },
     { { "Kavor", "qorOp", "a", "b" }, "qor", false },
-    { { "Kavor", path + ".missing" }, "qor", false },
+    { { "Kavor", document + ".missing" }, "qor", false },
   };
   for (const auto &c : cases)
   {
     SCOPED_TRACE(c.Arguments[1]);
-    Logic = std::make_unique<qorLogicWithManagers>();
+    NewLogic();
     std::vector<char *> argv;
     for (const std::string &argument : c.Arguments)
     {
@@ -643,12 +682,51 @@ TEST_F(qorLogicWithManagersTest, AProjectOnTheCommandLineOpensAndIsNeverRunAsAnO
     EXPECT_EQ(root->GetNumberOfChildren(), c.Opened ? 1 : 0);
     if (c.Opened)
     {
-      EXPECT_EQ(Logic->GetMainFrame()->GetTitle().utf8_string(), "qor   " + path);
+      EXPECT_EQ(Logic->GetMainFrame()->GetTitle().utf8_string(), "qor   " + document);
     }
     else
     {
       EXPECT_EQ(Logic->GetMainFrame()->GetTitle(), c.Title);
     }
+    Logic.reset();
+    EXPECT_TRUE(qorPumpEventsUntil([] { return qorGetFrame() == nullptr; }));
+  }
+}
+
+TEST_F(qorLogicWithManagersTest, OnlyAnAllowedOperationRunsFromTheCommandLineAndOnlyByOption)
+{
+  const struct
+  {
+    std::vector<std::string> Arguments;
+    bool Allowed;
+    std::vector<std::string> Runs;
+  } cases[] = {
+    { { "Kavor", "--operation", "qorWordsOp", "a", "b  c", "d" }, true, { "a b  c d" } },
+    { { "Kavor", "--operation", "qorWordsOp" }, true, { "" } },
+    { { "Kavor", "--operation", "qorWordsOp", "a" }, false, {} },
+    { { "Kavor", "qorWordsOp", "a" }, true, {} },
+    { { "Kavor", "--operation" }, true, {} },
+  };
+  for (const auto &c : cases)
+  {
+    SCOPED_TRACE(testing::PrintToString(c.Arguments));
+    qorWordsOp::Runs().clear();
+    NewLogic();
+    std::vector<char *> argv;
+    for (const std::string &argument : c.Arguments)
+    {
+      argv.push_back(const_cast<char *>(argument.c_str()));
+    }
+    Logic->SetUpManagers();
+    Logic->PlugOperation(std::make_unique<qorWordsOp>());
+    if (c.Allowed)
+    {
+      Logic->AllowCommandLineOperation("qorWordsOp");
+    }
+    Logic->Show();
+    Logic->Init(static_cast<int>(argv.size()), argv.data());
+    EXPECT_EQ(qorWordsOp::Runs(), c.Runs);
+    EXPECT_EQ(Logic->GetVMEManager()->GetRoot()->GetNumberOfChildren(), 0);
     Logic.reset();
     EXPECT_TRUE(qorPumpEventsUntil([] { return qorGetFrame() == nullptr; }));
   }
@@ -692,7 +770,7 @@ TEST_F(qorLogicWithManagersTest, TheWindowLayoutSurvivesARestart)
   ASSERT_TRUE(std::filesystem::exists(qorLogicWithManagers::GetLayoutFileName()));
   EXPECT_TRUE(qorPumpEventsUntil([] { return qorGetFrame() == nullptr; }));
 
-  Logic = std::make_unique<qorLogicWithManagers>();
+  NewLogic();
   Start();
   qorGUIMDIFrame *frame = Logic->GetMainFrame();
   EXPECT_EQ(frame->GetSize(), wxSize(900, 700));
@@ -735,15 +813,16 @@ TEST_F(qorLogicWithManagersTest, OnlyVTKAndSTLFilesAreImported)
 
 TEST_F(qorLogicWithManagersTest, AFatalExceptionWritesARecoveryCopyAndKeepsTheOriginal)
 {
-  const std::filesystem::path folder = Sandbox.Root() / "case";
-  const std::filesystem::path path = folder / "hip.xdl";
-  std::filesystem::create_directories(folder);
+  std::filesystem::create_directories(Sandbox.Root() / "case");
   Start();
   AddSelectedNode();
   {
-    qorAnsweringChooser chooser(path.string());
+    qorAnsweringChooser chooser((Sandbox.Root() / "case" / "hip.xdl").string());
     Command(MENU_FILE_SAVE);
   }
+  // The copy goes beside the document, in the project's folder.
+  const std::filesystem::path path = Logic->GetVMEManager()->GetFileName();
+  const std::filesystem::path folder = path.parent_path();
   const std::string original = ReadFile(path);
   ASSERT_FALSE(original.empty());
   qorSmartPointer<qorVMEGroup> late = qorVMEGroup::New();
@@ -817,7 +896,7 @@ TEST_F(qorLogicWithManagersTest, AnUnusableLogFolderIsReportedAndNoFileIsWritten
   EXPECT_TRUE(qorPumpEventsUntil([] { return qorGetFrame() == nullptr; }));
   const std::string missing = (Sandbox.Root() / "no" / "such").string();
   qorOpenConfig()->Write("LogFolder", wxString::FromUTF8(missing));
-  Logic = std::make_unique<qorLogicWithManagers>();
+  NewLogic();
   Start();
   ASSERT_EQ(Boxes().Boxes.size(), 1u);
   EXPECT_EQ(Boxes().Boxes[0].Caption, "Warning");
@@ -835,7 +914,7 @@ TEST_F(qorLogicWithManagersTest, AnUnusableLogFolderIsReportedAndNoFileIsWritten
     config->Write("LogFolder", wxString::FromUTF8(logs));
     config->Write("LogToFile", 0L);
   }
-  Logic = std::make_unique<qorLogicWithManagers>();
+  NewLogic();
   Start();
   EXPECT_TRUE(Boxes().Boxes.empty());
   EXPECT_TRUE(std::filesystem::is_empty(logs));

@@ -64,7 +64,7 @@ protected:
 
   static std::string Title(qorGUINamedPanel *panel)
   {
-    return panel->GetTitleLabel()->GetLabel().utf8_string();
+    return panel->GetTitleText().utf8_string();
   }
 
   /** The panels the node page shows: the combined panel's own panels. */

@@ -5,6 +5,7 @@
 #include "qorView.h"
 
 #include <wx/panel.h>
+#include <wx/weakref.h>
 
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@ public:
     view->m_Id = m_Id;
     view->m_Listener = listener;
     view->m_Win = new wxPanel(qorGetFrame());
+    view->m_Panel = view->m_Win;
     return view;
   }
   void SetBackgroundColor(wxColour) override {}
@@ -49,11 +51,15 @@ protected:
   qorTestViewOf() = default;
   ~qorTestViewOf() override
   {
-    if (m_Win)
+    // The frame that hosted the panel may have taken it along already.
+    if (m_Panel)
     {
-      m_Win->Destroy();
+      m_Panel->Destroy();
     }
   }
+
+private:
+  wxWeakRef<wxWindow> m_Panel;
 };
 
 using qorTestView = qorTestViewOf<>;

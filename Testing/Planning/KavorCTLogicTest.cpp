@@ -28,6 +28,7 @@
 #include <wx/menu.h>
 #include <wx/toolbar.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -289,6 +290,52 @@ TEST_F(KavorCTLogicTest, OnlyProsthesesAndTheRootAreSelected)
   EXPECT_EQ(Selected(), cup);
 }
 
+TEST_F(KavorCTLogicTest, AnOpenedProjectShowsItsPlanningNodesWithoutTheVolumeAddedActions)
+{
+  Start(true);
+  appTestView *view = View();
+  ASSERT_NE(view, nullptr);
+  qorSmartPointer<qorVMEVolumeGray> volume = qorVMEVolumeGray::New();
+  volume->SetName("CT");
+  view->Planning.clear();
+  Logic->VmeAdd(volume);
+  EXPECT_EQ(view->Planning, (std::vector<std::string>{ "reset", "projection 0", "reset", "save" }))
+    << "a volume added by the user resets the slices";
+  AddProsthesis("cup", appProsthesisDB::ACETABULAR);
+  AddProsthesis("stem", appProsthesisDB::FEMORAL);
+  Logic->VmeSelect(Logic->GetVMEManager()->GetRoot());
+
+  const std::string project = (Sandbox.Root() / "case.hip").string();
+  struct Chooser : qorFileChooser
+  {
+    std::vector<std::string> Choose(const Request &) override { return { Path }; }
+    std::string Path;
+  } chooser;
+  chooser.Path = project;
+  qorFileChooser::SetChooser(&chooser);
+  Send(MENU_FILE_SAVE);
+  qorFileChooser::SetChooser(nullptr);
+  const std::string document = Logic->GetVMEManager()->GetFileName();
+  ASSERT_TRUE(std::filesystem::exists(document));
+  Send(MENU_FILE_NEW);
+  ASSERT_EQ(Logic->GetVMEManager()->GetRoot()->GetNumberOfChildren(), 0);
+
+  view->Planning.clear();
+  qorString name(document.c_str());
+  qorEvent open(this, MENU_FILE_OPEN, &name);
+  Logic->OnEvent(&open);
+  EXPECT_EQ(Logic->GetMainFrame()->GetTitle().utf8_string(),
+            std::string(Logic->GetApplicationName().GetCStr()) + "   " + document);
+  qorVME *selected = Selected();
+  ASSERT_NE(appVMEProsthesis::SafeDownCast(selected), nullptr) << "the last prosthesis";
+  EXPECT_STREQ(selected->GetName(), "stem");
+  EXPECT_EQ(std::count(view->Planning.begin(), view->Planning.end(), "save"), 0)
+    << "opening does not reset the slices";
+  EXPECT_NE(std::find(view->Planning.begin(), view->Planning.end(), "projection 0"),
+            view->Planning.end())
+    << "the opened volume is shown";
+}
+
 TEST_F(KavorCTLogicTest, TheImagesFolderNeedsAProjectName)
 {
   Start();
@@ -310,9 +357,11 @@ TEST_F(KavorCTLogicTest, TheImagesFolderNeedsAProjectName)
   chooser.Answer = { project.string() };
   Logic->OnEvent(&request);
   qorFileChooser::SetChooser(nullptr);
-  EXPECT_EQ(std::string(answer.GetCStr()), (project.parent_path() / "images").string() + "/");
-  EXPECT_TRUE(std::filesystem::is_directory(project.parent_path() / "images"));
-  EXPECT_TRUE(std::filesystem::exists(project));
+  // A new project is saved in a folder of its own; the images go beside its document.
+  const std::filesystem::path document = project.parent_path() / "hip" / "hip.hip";
+  EXPECT_TRUE(std::filesystem::exists(document));
+  EXPECT_EQ(std::string(answer.GetCStr()), (document.parent_path() / "images").string() + "/");
+  EXPECT_TRUE(std::filesystem::is_directory(document.parent_path() / "images"));
 }
 
 TEST_F(KavorCTLogicTest, TheSideTagPicksTheLateralProjection)
@@ -436,6 +485,7 @@ TEST_F(KavorCTLogicTest, TheFirstRunCopiesTheDatabaseOnceAndMarksOnlySuccess)
   Logic.reset();
   EXPECT_TRUE(qorPumpEventsUntil([] { return qorGetFrame() == nullptr; }));
   Logic = std::make_unique<KavorCTLogic>();
+  qorServiceClient::SetDefaultLogicManager(Logic.get());
   Logic->SetConfigDirectory(std::filesystem::path(APP_DEMO_DATABASE_FOLDER).parent_path());
   Logic->SetUpManagers();
   Logic->PlugOperation(std::make_unique<qorArchiveOp>(true));
