@@ -17,6 +17,7 @@
 #include "qorGUIApplicationSettings.h"
 #include "qorGUIMDIFrame.h"
 #include "qorGUISettingsDialog.h"
+#include "qorLogicFixture.h"
 #include "qorLogicIds.h"
 #include "qorOp.h"
 #include "qorOpManager.h"
@@ -108,34 +109,9 @@ private:
   std::string m_Parameters;
 };
 
-class qorLogicWithManagersTest : public ::testing::Test
+class qorLogicWithManagersTest : public qorLogicFixture<qorLogicWithManagers>
 {
 protected:
-  void SetUp() override
-  {
-    Boxes().Boxes.clear();
-    NewLogic();
-  }
-
-  /** A new logic, the default of every service client. */
-  void NewLogic()
-  {
-    Logic = std::make_unique<qorLogicWithManagers>();
-    qorServiceClient::SetDefaultLogicManager(Logic.get());
-  }
-
-  void TearDown() override
-  {
-    Logic.reset();
-    qorServiceClient::SetDefaultLogicManager(nullptr);
-    // The frame goes when the GUI is idle.
-    EXPECT_TRUE(qorPumpEventsUntil([] { return qorGetFrame() == nullptr; }));
-    Boxes().Answer = wxOK;
-    Boxes().Boxes.clear();
-  }
-
-  static qorMessageRecorder &Boxes() { return qorMessageRecorder::Installed(); }
-
   /** Set up, shown and started with a new project, with the mirror operation plugged. */
   void Start()
   {
@@ -169,7 +145,6 @@ protected:
   }
 
   qorTestSandbox Sandbox;
-  std::unique_ptr<qorLogicWithManagers> Logic;
   int Dos = 0;
   int Undos = 0;
 };
@@ -256,8 +231,7 @@ TEST_F(qorLogicWithManagersTest, ConstructionMakesTheFrameAndWritesTheApplicatio
   config->Write("WarnUser", 0L);
   config->Write("LogFolder", "/elsewhere");
   config.reset();
-  Logic.reset();
-  EXPECT_TRUE(qorPumpEventsUntil([] { return qorGetFrame() == nullptr; }));
+  EndLogic();
   NewLogic();
   EXPECT_FALSE(Logic->GetApplicationSettings()->GetWarnUserFlag());
   EXPECT_STREQ(Logic->GetApplicationSettings()->GetLogFolder(), "/elsewhere");
@@ -688,8 +662,7 @@ TEST_F(qorLogicWithManagersTest, AProjectOnTheCommandLineOpensAndIsNeverRunAsAnO
     {
       EXPECT_EQ(Logic->GetMainFrame()->GetTitle(), c.Title);
     }
-    Logic.reset();
-    EXPECT_TRUE(qorPumpEventsUntil([] { return qorGetFrame() == nullptr; }));
+    EndLogic();
   }
 }
 
@@ -727,8 +700,7 @@ TEST_F(qorLogicWithManagersTest, OnlyAnAllowedOperationRunsFromTheCommandLineAnd
     Logic->Init(static_cast<int>(argv.size()), argv.data());
     EXPECT_EQ(qorWordsOp::Runs(), c.Runs);
     EXPECT_EQ(Logic->GetVMEManager()->GetRoot()->GetNumberOfChildren(), 0);
-    Logic.reset();
-    EXPECT_TRUE(qorPumpEventsUntil([] { return qorGetFrame() == nullptr; }));
+    EndLogic();
   }
 }
 
@@ -892,8 +864,7 @@ TEST_F(qorLogicWithManagersTest, TheLogBarAndTheLogFileWriteStampedLines)
 
 TEST_F(qorLogicWithManagersTest, AnUnusableLogFolderIsReportedAndNoFileIsWrittenWhenOff)
 {
-  Logic.reset();
-  EXPECT_TRUE(qorPumpEventsUntil([] { return qorGetFrame() == nullptr; }));
+  EndLogic();
   const std::string missing = (Sandbox.Root() / "no" / "such").string();
   qorOpenConfig()->Write("LogFolder", wxString::FromUTF8(missing));
   NewLogic();
@@ -904,8 +875,7 @@ TEST_F(qorLogicWithManagersTest, AnUnusableLogFolderIsReportedAndNoFileIsWritten
     << Boxes().Boxes[0].Message;
   EXPECT_NE(Logic->GetLogBar()->GetValue().Find("Welcome"), wxNOT_FOUND) << "the bar still logs";
 
-  Logic.reset();
-  EXPECT_TRUE(qorPumpEventsUntil([] { return qorGetFrame() == nullptr; }));
+  EndLogic();
   Boxes().Boxes.clear();
   const std::string logs = (Sandbox.Root() / "logs").string();
   std::filesystem::create_directories(logs);

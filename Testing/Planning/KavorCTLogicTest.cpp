@@ -10,6 +10,7 @@
 #include "qorFileChooser.h"
 #include "qorFrame.h"
 #include "qorGUIMDIFrame.h"
+#include "qorLogicFixture.h"
 #include "qorOp.h"
 #include "qorOpManager.h"
 #include "qorPumpEventsUntil.h"
@@ -132,27 +133,21 @@ public:
 
 using appTestView = qorTestViewOf<appTestPlanningView>;
 
-class KavorCTLogicTest : public ::testing::Test
+class KavorCTLogicTest : public qorLogicFixture<KavorCTLogic>
 {
 protected:
   void SetUp() override
   {
-    Boxes().Boxes.clear();
     qorArchiveOp::Archives().clear();
-    Logic = std::make_unique<KavorCTLogic>();
-    qorServiceClient::SetDefaultLogicManager(Logic.get());
-    // The build writes the shipped database into <build>/Config/DataBase.
+    qorLogicFixture::SetUp();
+    UseShippedFiles();
+  }
+
+  /** The build writes the shipped database into <build>/Config/DataBase. */
+  void UseShippedFiles()
+  {
     Logic->SetConfigDirectory(std::filesystem::path(APP_DEMO_DATABASE_FOLDER).parent_path());
   }
-  void TearDown() override
-  {
-    Logic.reset();
-    qorServiceClient::SetDefaultLogicManager(nullptr);
-    EXPECT_TRUE(qorPumpEventsUntil([] { return qorGetFrame() == nullptr; }));
-    Boxes().Answer = wxOK;
-    Boxes().Boxes.clear();
-  }
-  static qorMessageRecorder &Boxes() { return qorMessageRecorder::Installed(); }
 
   void Start(bool withView = false)
   {
@@ -192,7 +187,6 @@ protected:
   qorVME *Selected() const { return Logic->GetOpManager()->GetSelectedVme(); }
 
   qorTestSandbox Sandbox;
-  std::unique_ptr<KavorCTLogic> Logic;
 };
 } // namespace
 
@@ -482,11 +476,9 @@ TEST_F(KavorCTLogicTest, TheFirstRunCopiesTheDatabaseOnceAndMarksOnlySuccess)
   EXPECT_FALSE(Logic->FirstRunSetUp());
   EXPECT_FALSE(std::filesystem::exists(marker));
 
-  Logic.reset();
-  EXPECT_TRUE(qorPumpEventsUntil([] { return qorGetFrame() == nullptr; }));
-  Logic = std::make_unique<KavorCTLogic>();
-  qorServiceClient::SetDefaultLogicManager(Logic.get());
-  Logic->SetConfigDirectory(std::filesystem::path(APP_DEMO_DATABASE_FOLDER).parent_path());
+  EndLogic();
+  NewLogic();
+  UseShippedFiles();
   Logic->SetUpManagers();
   Logic->PlugOperation(std::make_unique<qorArchiveOp>(true));
   EXPECT_TRUE(Logic->FirstRunSetUp());
