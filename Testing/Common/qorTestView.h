@@ -2,6 +2,7 @@
 #define qorTestView_h
 
 #include "qorFrame.h"
+#include "qorVME.h"
 #include "qorView.h"
 
 #include <wx/panel.h>
