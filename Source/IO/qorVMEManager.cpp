@@ -348,6 +348,8 @@ int qorVMEManager::OpenProject(const qorString &fileName)
     Send(VME_SELECTED, root);
     Send(CAMERA_RESET);
   }
+  // Announcing the restored tree is no change: the project is as it was stored.
+  m_Modified = false;
   m_FileHistory->AddFileToHistory((m_TmpDir.IsEmpty() ? m_DocumentFile : m_ZipFile).ToWx());
   SaveFileHistory();
   return result;

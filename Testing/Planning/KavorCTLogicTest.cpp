@@ -328,6 +328,18 @@ TEST_F(KavorCTLogicTest, AnOpenedProjectShowsItsPlanningNodesWithoutTheVolumeAdd
   EXPECT_NE(std::find(view->Planning.begin(), view->Planning.end(), "projection 0"),
             view->Planning.end())
     << "the opened volume is shown";
+
+  EXPECT_FALSE(Logic->GetVMEManager()->IsModified()) << "an opened project holds no unsaved work";
+
+  // The recent-files list opens it the same way.
+  Send(MENU_FILE_NEW);
+  ASSERT_EQ(Logic->GetVMEManager()->GetRoot()->GetNumberOfChildren(), 0);
+  view->Planning.clear();
+  Send(5050);
+  EXPECT_STREQ(Logic->GetVMEManager()->GetFileName(), document.c_str());
+  ASSERT_NE(appVMEProsthesis::SafeDownCast(Selected()), nullptr);
+  EXPECT_STREQ(Selected()->GetName(), "stem");
+  EXPECT_EQ(std::count(view->Planning.begin(), view->Planning.end(), "save"), 0);
 }
 
 TEST_F(KavorCTLogicTest, TheImagesFolderNeedsAProjectName)
