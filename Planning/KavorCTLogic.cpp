@@ -1,5 +1,6 @@
 #include "KavorCTLogic.h"
 
+#include "appOpSelectSideProsthesis.h"
 #include "appPlanningViewInterface.h"
 #include "appProsthesisArchiveImporter.h"
 #include "appProsthesisDB.h"
@@ -34,7 +35,6 @@
 
 qorIdFactoryDefineIdAccessor(KavorCTLogic, GetSlicerMovedId, "KavorCTLogic::SLICER_MOVED")
 qorIdFactoryDefineIdAccessor(KavorCTLogic, GetImagesFolderId, "KavorCTLogic::IMAGES_FOLDER")
-qorIdFactoryDefineIdAccessor(KavorCTLogic, GetSideChangedId, "KavorCTLogic::SIDE_CHANGED")
 qorIdFactoryDefineIdAccessor(KavorCTLogic,
                              GetProsthesisListSelectId,
                              "KavorCTLogic::PROSTHESIS_LIST_SELECT")
@@ -168,7 +168,9 @@ KavorCTLogic::KavorCTLogic()
                      *answer = GetImagesFolder();
                    }
                  });
-  m_Handlers.Set(GetSideChangedId(), [this](qorEventBase *) { UpdateSide(); });
+  // The side operations tell that the root's side tag changed.
+  m_Handlers.Set(appOpSelectSideProsthesis::GetSideChangedId(),
+                 [this](qorEventBase *) { UpdateSide(); });
   m_Handlers.Set(GetProsthesisListSelectId(),
                  [this](qorEventBase *event)
                  { SelectProsthesisByType(static_cast<int>(static_cast<qorEvent *>(event)->GetArg())); });

@@ -40,8 +40,6 @@ public:
   qorIdFactoryDeclareIdAccessor(GetSlicerMovedId)
   /** Request: the event's text becomes the project's images folder followed by "/". */
   qorIdFactoryDeclareIdAccessor(GetImagesFolderId)
-  /** The root's side tag changed. */
-  qorIdFactoryDeclareIdAccessor(GetSideChangedId)
   /** Selects the prostheses whose type is the event's long argument. */
   qorIdFactoryDeclareIdAccessor(GetProsthesisListSelectId)
   ///@}

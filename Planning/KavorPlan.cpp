@@ -1,6 +1,10 @@
 #include "KavorPlan.h"
 
 #include "KavorCTLogic.h"
+#include "appOpBuildAcetabularProsthesis.h"
+#include "appOpBuildFemoralProsthesis.h"
+#include "appOpRestartPlanning.h"
+#include "appOpSelectSideProsthesis.h"
 #include "qorConfig.h"
 #include "qorFrame.h"
 #include "appPlanningInitialize.h"
@@ -110,6 +114,15 @@ void KavorPlan::WriteRegistryDefaults()
   }
 }
 
+void KavorPlan::PlugOperations(KavorCTLogic &logic)
+{
+  logic.PlugOperation(std::make_unique<appOpSelectSideProsthesis>("Select Side Prosthesis"));
+  logic.PlugOperation(
+    std::make_unique<appOpBuildAcetabularProsthesis>("Add Acetabular Prosthesis"));
+  logic.PlugOperation(std::make_unique<appOpBuildFemoralProsthesis>("Add Femoral Prosthesis"));
+  logic.PlugOperation(std::make_unique<appOpRestartPlanning>("Restart Planning"));
+}
+
 bool KavorPlan::OnInit()
 {
   qorFrameworkInitialize();
@@ -124,6 +137,7 @@ bool KavorPlan::OnInit()
   // The report is the one step that may be started from the command line.
   m_Logic->AllowCommandLineOperation("appOpGenerateReport");
   SetTopWindow(qorGetFrame());
+  PlugOperations(*m_Logic);
 
   wxHandleFatalExceptions(true);
   m_Logic->Show();

@@ -47,6 +47,8 @@ public:
   static void AddPictures();
   /** Writes the configuration defaults of the group "Importer Dicom" that are missing. */
   static void WriteRegistryDefaults();
+  /** Plugs the planning operations, in the order of the planning steps. */
+  static void PlugOperations(KavorCTLogic &logic);
 
   KavorCTLogic *GetLogic() const { return m_Logic.get(); }
 

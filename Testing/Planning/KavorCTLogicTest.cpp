@@ -1,5 +1,6 @@
 #include "KavorCTLogic.h"
 
+#include "appOpSelectSideProsthesis.h"
 #include "appPlanningViewInterface.h"
 #include "appProsthesisArchiveImporter.h"
 #include "appProsthesisDB.h"
@@ -389,13 +390,13 @@ TEST_F(KavorCTLogicTest, TheSideTagPicksTheLateralProjection)
   appTestView *view = View();
   ASSERT_NE(view, nullptr) << "the planning view opens at the start";
   view->Planning.clear();
-  Send(KavorCTLogic::GetSideChangedId());
+  Send(appOpSelectSideProsthesis::GetSideChangedId());
   EXPECT_EQ(view->Planning, (std::vector<std::string>{ "reset", "projection 0" }));
 
   view->Planning.clear();
   Logic->GetVMEManager()->GetRoot()->GetTagArray()->SetTag(
     qorTagItem("SideProsthesis", "Left", qorTagItem::STRING));
-  Send(KavorCTLogic::GetSideChangedId());
+  Send(appOpSelectSideProsthesis::GetSideChangedId());
   EXPECT_EQ(view->Planning, (std::vector<std::string>{ "adjust", "projection 1" }));
 }
 

@@ -5,6 +5,7 @@
 
 #include "qorConfig.h"
 #include "qorFrame.h"
+#include "qorOp.h"
 #include "qorGUIMDIFrame.h"
 #include "qorLogicWithManagers.h"
 #include "qorOpManager.h"
@@ -20,7 +21,10 @@
 #include <wx/config.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -71,6 +75,22 @@ TEST(KavorPlan, StartUpShowsTheMainFrameWithANewProject)
   EXPECT_EQ(logic->GetOpManager()->GetSelectedVme(),
             static_cast<qorVME *>(logic->GetVMEManager()->GetRoot()));
   EXPECT_FALSE(logic->GetUseSnapshotManager());
+
+  // The planning steps built so far run from their tools.
+  std::vector<std::string> plugged;
+  for (int i = 0; i < logic->GetOpManager()->GetNumberOfOps(); ++i)
+  {
+    plugged.push_back(logic->GetOpManager()->GetOp(i)->GetTypeName());
+  }
+  for (int tool : { KavorCTLogic::TOOL_SELECT_SIDE,
+                    KavorCTLogic::TOOL_ACETABULAR,
+                    KavorCTLogic::TOOL_FEMORAL,
+                    KavorCTLogic::TOOL_RESTART_PLANNING })
+  {
+    EXPECT_NE(std::find(plugged.begin(), plugged.end(), KavorCTLogic::ToolOperation(tool)),
+              plugged.end())
+      << tool;
+  }
 
   // No wizard settings in this program.
   std::unique_ptr<wxConfigBase> config = qorOpenConfig();
