@@ -8,6 +8,7 @@
 #include "qorPipeVolumeArbSlice.h"
 #include "qorPipeVolumeOrthoSlice.h"
 #include "qorPipeVolumeProjected.h"
+#include "qorPipeVolumeSliceBlend.h"
 #include "qorVisualPipeSlicerSlice.h"
 
 namespace
@@ -32,6 +33,9 @@ qorPipeFactoryVME::qorPipeFactoryVME()
   RegisterNewPipe("qorVisualPipeSlicerSlice",
                   "Pipe to Visualize Slicer as borders cutted from a plane.",
                   &Make<qorVisualPipeSlicerSlice>);
+  RegisterNewPipe("qorPipeVolumeSliceBlend",
+                  "Pipe for rendering volume with 2 slices with opacity.",
+                  &Make<qorPipeVolumeSliceBlend>);
   RegisterNewPipe("qorPipeVolumeArbSlice", "qorPipeVolumeArbSlice.", &Make<qorPipeVolumeArbSlice>);
   RegisterNewPipe(
     "qorPipeVolumeOrthoSlice", "qorPipeVolumeOrthoSlice.", &Make<qorPipeVolumeOrthoSlice>);

@@ -45,26 +45,8 @@ std::vector<double> qorOrthoSliceTestTickHeights(vtkActor *ticks)
   return z;
 }
 
-class qorPipeVolumeOrthoSliceTest : public qorVolumeSliceTestScene
+class qorPipeVolumeOrthoSliceTest : public qorVolumeSlicePipeTest<qorPipeVolumeOrthoSlice>
 {
-protected:
-  void SetUp() override
-  {
-    qorVolumeSliceTestScene::SetUp();
-    MakeVolume(qorVolumeSliceTestImage());
-    Pipe = qorPipeVolumeOrthoSlice::New();
-  }
-  /** The scene node holds the pipe once it is shown; until then the test does. */
-  void TearDown() override
-  {
-    if (!SceneNode)
-    {
-      Pipe->Delete();
-    }
-    qorVolumeSliceTestScene::TearDown();
-  }
-
-  qorPipeVolumeOrthoSlice *Pipe = nullptr;
 };
 } // namespace
 

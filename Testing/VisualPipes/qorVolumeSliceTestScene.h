@@ -163,4 +163,30 @@ protected:
   std::unique_ptr<qorSceneNode> SceneNode;
 };
 
+/**
+  The scene with a new pipe of class P for the test volume. The scene node holds the pipe
+  once it is shown; until then the test does.
+*/
+template<class P>
+class qorVolumeSlicePipeTest : public qorVolumeSliceTestScene
+{
+protected:
+  void SetUp() override
+  {
+    qorVolumeSliceTestScene::SetUp();
+    MakeVolume(qorVolumeSliceTestImage());
+    Pipe = P::New();
+  }
+  void TearDown() override
+  {
+    if (!SceneNode)
+    {
+      Pipe->Delete();
+    }
+    qorVolumeSliceTestScene::TearDown();
+  }
+
+  P *Pipe = nullptr;
+};
+
 #endif
