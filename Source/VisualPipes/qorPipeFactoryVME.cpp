@@ -1,6 +1,7 @@
 #include "qorPipeFactoryVME.h"
 
 #include "qorFactorySingleton.h"
+#include "qorPipeGizmo.h"
 #include "qorPipeMesh.h"
 #include "qorPipeRefSys.h"
 #include "qorPipeSurface.h"
@@ -26,6 +27,7 @@ qorPipeFactoryVME::qorPipeFactoryVME()
   RegisterNewPipe(
     "qorPipeSurface", "Pipe to render vtk polydata as surface rendering", &Make<qorPipeSurface>);
   RegisterNewPipe("qorPipeRefSys", "Pipe for VME RefSys", &Make<qorPipeRefSys>);
+  RegisterNewPipe("qorPipeGizmo", "Pipe to render gizmos", &Make<qorPipeGizmo>);
   RegisterNewPipe("qorPipeVolumeProjected",
                   "Pipe for render vtk volumes as a projected image along X,Y or Z axes",
                   &Make<qorPipeVolumeProjected>);
