@@ -3,6 +3,7 @@
 #include "qorFactorySingleton.h"
 #include "qorPipeGizmo.h"
 #include "qorPipeMesh.h"
+#include "qorPipeMeter.h"
 #include "qorPipeRefSys.h"
 #include "qorPipeSurface.h"
 #include "qorPipeSurfaceSlice.h"
@@ -10,6 +11,7 @@
 #include "qorPipeVolumeOrthoSlice.h"
 #include "qorPipeVolumeProjected.h"
 #include "qorPipeVolumeSliceBlend.h"
+#include "qorPipeWrappedMeter.h"
 #include "qorVisualPipeSlicerSlice.h"
 
 namespace
@@ -28,10 +30,13 @@ qorPipeFactoryVME::qorPipeFactoryVME()
     "qorPipeSurface", "Pipe to render vtk polydata as surface rendering", &Make<qorPipeSurface>);
   RegisterNewPipe("qorPipeRefSys", "Pipe for VME RefSys", &Make<qorPipeRefSys>);
   RegisterNewPipe("qorPipeGizmo", "Pipe to render gizmos", &Make<qorPipeGizmo>);
+  RegisterNewPipe("qorPipeMeter", "Pipe for qorVMEMeter", &Make<qorPipeMeter>);
   RegisterNewPipe("qorPipeVolumeProjected",
                   "Pipe for render vtk volumes as a projected image along X,Y or Z axes",
                   &Make<qorPipeVolumeProjected>);
   RegisterNewPipe("qorPipeMesh", "Pipe for render Mesh", &Make<qorPipeMesh>);
+  RegisterNewPipe(
+    "qorPipeWrappedMeter", "Pipe to Visualize Wrapped Meter", &Make<qorPipeWrappedMeter>);
   RegisterNewPipe("qorVisualPipeSlicerSlice",
                   "Pipe to Visualize Slicer as borders cutted from a plane.",
                   &Make<qorVisualPipeSlicerSlice>);
