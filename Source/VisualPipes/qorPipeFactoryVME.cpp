@@ -2,6 +2,7 @@
 
 #include "qorFactorySingleton.h"
 #include "qorPipeGizmo.h"
+#include "qorPipeLandmarkCloud.h"
 #include "qorPipeMesh.h"
 #include "qorPipeMeter.h"
 #include "qorPipeRefSys.h"
@@ -34,6 +35,8 @@ qorPipeFactoryVME::qorPipeFactoryVME()
   RegisterNewPipe("qorPipeVolumeProjected",
                   "Pipe for render vtk volumes as a projected image along X,Y or Z axes",
                   &Make<qorPipeVolumeProjected>);
+  RegisterNewPipe(
+    "qorPipeLandmarkCloud", "Pipe for render landmark clouds", &Make<qorPipeLandmarkCloud>);
   RegisterNewPipe("qorPipeMesh", "Pipe for render Mesh", &Make<qorPipeMesh>);
   RegisterNewPipe(
     "qorPipeWrappedMeter", "Pipe to Visualize Wrapped Meter", &Make<qorPipeWrappedMeter>);
