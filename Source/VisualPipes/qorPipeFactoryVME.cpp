@@ -5,6 +5,7 @@
 #include "qorPipeLandmarkCloud.h"
 #include "qorPipeMesh.h"
 #include "qorPipeMeter.h"
+#include "qorPipePointSet.h"
 #include "qorPipeRefSys.h"
 #include "qorPipeSurface.h"
 #include "qorPipeSurfaceSlice.h"
@@ -35,6 +36,7 @@ qorPipeFactoryVME::qorPipeFactoryVME()
   RegisterNewPipe("qorPipeVolumeProjected",
                   "Pipe for render vtk volumes as a projected image along X,Y or Z axes",
                   &Make<qorPipeVolumeProjected>);
+  RegisterNewPipe("qorPipePointSet", "Pipe for render vtk pointset", &Make<qorPipePointSet>);
   RegisterNewPipe(
     "qorPipeLandmarkCloud", "Pipe for render landmark clouds", &Make<qorPipeLandmarkCloud>);
   RegisterNewPipe("qorPipeMesh", "Pipe for render Mesh", &Make<qorPipeMesh>);
