@@ -329,15 +329,7 @@ TEST_F(qorPipeVolumeOrthoSliceTest, BackRendererTakesTheSlicesAndTheFrontAGhost)
   Pipe->SetSlice(nullptr, normal);
   EXPECT_EQ(ghost->GetMapper(), Pipe->GetSliceActor(0)->GetMapper());
 
-  Pipe->Select(true);
-  EXPECT_TRUE(Pipe->GetVolumeBoxActor()->GetVisibility());
-  Pipe->Select(false);
-  EXPECT_FALSE(Pipe->GetVolumeBoxActor()->GetVisibility());
-
-  // Deleting the pipe empties both assemblies.
-  SceneNode->DeletePipe();
-  EXPECT_EQ(front->GetParts()->GetNumberOfItems(), 0);
-  EXPECT_EQ(back->GetParts()->GetNumberOfItems(), 0);
+  ExpectBoxFollowsSelectionAndNothingStays();
 }
 
 TEST_F(qorPipeVolumeOrthoSliceTest, DataChangesOfTheNodeReachTheSliceOthersTheListener)

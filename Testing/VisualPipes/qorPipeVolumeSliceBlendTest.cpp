@@ -248,14 +248,7 @@ TEST_F(qorPipeVolumeSliceBlendTest, BackRendererTakesTheSlicesAndTheFrontTheirGh
     EXPECT_FALSE(ghost->GetPickable());
   }
 
-  Pipe->Select(true);
-  EXPECT_TRUE(Pipe->GetVolumeBoxActor()->GetVisibility());
-  Pipe->Select(false);
-  EXPECT_FALSE(Pipe->GetVolumeBoxActor()->GetVisibility());
-
-  SceneNode->DeletePipe();
-  EXPECT_EQ(front->GetParts()->GetNumberOfItems(), 0);
-  EXPECT_EQ(back->GetParts()->GetNumberOfItems(), 0);
+  ExpectBoxFollowsSelectionAndNothingStays();
 }
 
 TEST_F(qorPipeVolumeSliceBlendTest, PanelRowsAndOtherEventsGoToTheListener)

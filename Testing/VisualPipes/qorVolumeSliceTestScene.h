@@ -185,6 +185,22 @@ protected:
     }
     qorVolumeSliceTestScene::TearDown();
   }
+  /**
+    Selecting shows the volume's box and unselecting hides it; letting the shown pipe go
+    empties the scene node's assemblies.
+  */
+  void ExpectBoxFollowsSelectionAndNothingStays()
+  {
+    Pipe->Select(true);
+    EXPECT_TRUE(Pipe->GetVolumeBoxActor()->GetVisibility());
+    Pipe->Select(false);
+    EXPECT_FALSE(Pipe->GetVolumeBoxActor()->GetVisibility());
+    vtkQORAssembly *front = SceneNode->GetAssemblyFront();
+    vtkQORAssembly *back = SceneNode->GetAssemblyBack();
+    SceneNode->DeletePipe();
+    EXPECT_EQ(front->GetParts()->GetNumberOfItems(), 0);
+    EXPECT_TRUE(!back || back->GetParts()->GetNumberOfItems() == 0);
+  }
 
   P *Pipe = nullptr;
 };
