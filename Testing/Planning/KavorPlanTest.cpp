@@ -1,10 +1,14 @@
 #include "KavorPlan.h"
 
+#include "KavorCTLogic.h"
+#include "qorEvent.h"
+
 #include "qorConfig.h"
 #include "qorDicomSeriesWriter.h"
 #include "qorFrame.h"
 #include "qorGUIDicomSettings.h"
 #include "qorGUITestHelpers.h"
+#include "qorOp.h"
 #include "qorGUIMDIFrame.h"
 #include "qorLogicWithManagers.h"
 #include "qorOpImporterDicomOffis.h"
@@ -20,10 +24,12 @@
 #include <gtest/gtest.h>
 #include <wx/bitmap.h>
 #include <wx/config.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -39,6 +45,8 @@ public:
     , App(std::make_unique<KavorPlan>())
   {
     wxApp::SetInstance(m_TestApp);
+    // Only the GUI library's entry sets the arguments; without it the count is undefined.
+    App->argc = 0;
   }
   ~qorSecondApp()
   {
@@ -75,6 +83,22 @@ TEST(KavorPlan, StartUpShowsTheMainFrameWithANewProject)
             static_cast<qorVME *>(logic->GetVMEManager()->GetRoot()));
   EXPECT_FALSE(logic->GetUseSnapshotManager());
 
+  // The planning steps built so far run from their tools.
+  std::vector<std::string> plugged;
+  for (int i = 0; i < logic->GetOpManager()->GetNumberOfOps(); ++i)
+  {
+    plugged.push_back(logic->GetOpManager()->GetOp(i)->GetTypeName());
+  }
+  for (int tool : { KavorCTLogic::TOOL_SELECT_SIDE,
+                    KavorCTLogic::TOOL_ACETABULAR,
+                    KavorCTLogic::TOOL_FEMORAL,
+                    KavorCTLogic::TOOL_RESTART_PLANNING })
+  {
+    EXPECT_NE(std::find(plugged.begin(), plugged.end(), KavorCTLogic::ToolOperation(tool)),
+              plugged.end())
+      << tool;
+  }
+
   // No wizard settings in this program.
   std::unique_ptr<wxConfigBase> config = qorOpenConfig();
   EXPECT_FALSE(config->HasGroup("Wizard_info_boxes"));
@@ -86,8 +110,8 @@ TEST(KavorPlan, StartUpShowsTheMainFrameWithANewProject)
   EXPECT_TRUE(qorPumpEventsUntil([] { return qorGetFrame() == nullptr; }));
 }
 
-// The started program imports a DICOM folder from its DICOM importer, the first operation,
-// which then refuses the tree holding the new grey volume.
+// The started program imports a DICOM folder with its import tool through the DICOM importer,
+// the first operation, which then refuses the tree holding the new grey volume.
 TEST(KavorPlan, StartedProgramImportsADicomFolder)
 {
   qorTestSandbox sandbox;
@@ -116,7 +140,9 @@ TEST(KavorPlan, StartedProgramImportsADicomFolder)
   importer->SetTestMode(true);
   qorVMERoot *root = app.GetLogic()->GetVMEManager()->GetRoot();
   ASSERT_TRUE(importer->Accept(root));
-  ops->OpRunByMenuId(importer->GetMenuId());
+  // The planning logic's import tool runs it.
+  qorEvent tool(nullptr, KavorCTLogic::TOOL_IMPORT_DICOM);
+  app.GetLogic()->OnEvent(&tool);
   ASSERT_EQ(root->GetNumberOfChildren(), 1);
   EXPECT_TRUE(qorVMEVolumeGray::SafeDownCast(root->GetChild(0)));
   EXPECT_FALSE(importer->Accept(root));
@@ -190,4 +216,60 @@ TEST(KavorPlan, RegistryDefaultsAreWrittenOnceAndKept)
   config->SetPath("/Importer Dicom");
   EXPECT_EQ(config->ReadLong("EnableTimeBar", -1), 1);
   EXPECT_EQ(config->ReadLong("EnableTypeImage", -1), 0);
+}
+
+TEST(KavorPlan, HotKeysNeverTakeWhatIsTypedIntoATextField)
+{
+  qorTestSandbox sandbox;
+  qorSecondApp second;
+  KavorPlan &app = *second.App;
+  ASSERT_TRUE(app.OnInit());
+  KavorCTLogic *logic = app.GetLogic();
+  auto *field = new wxTextCtrl(logic->GetMainFrame(), wxID_ANY);
+  const auto key = [](wxEventType type, int code, bool control)
+  {
+    wxKeyEvent event(type);
+    event.m_keyCode = code;
+    event.m_controlDown = control;
+    return event;
+  };
+  const struct
+  {
+    const char *Case;
+    wxKeyEvent Event;
+    wxWindow *Focus;
+    int Result;
+    bool PickerMode;
+  } cases[] = {
+    { "O typed into a field", key(wxEVT_KEY_DOWN, 'O', false), field, -1, false },
+    { "Ctrl+A in a field selects its text", key(wxEVT_KEY_DOWN, 'A', true), field, -1, false },
+    { "A without Ctrl", key(wxEVT_KEY_DOWN, 'A', false), nullptr, -1, false },
+    { "Ctrl+A", key(wxEVT_KEY_DOWN, 'A', true), nullptr, 1, false },
+    { "Ctrl+F", key(wxEVT_KEY_DOWN, 'F', true), nullptr, 1, false },
+    { "Ctrl+R", key(wxEVT_KEY_DOWN, 'R', true), nullptr, 1, false },
+    { "Ctrl+O opens a project", key(wxEVT_KEY_DOWN, 'O', true), nullptr, -1, false },
+    { "O down", key(wxEVT_KEY_DOWN, 'O', false), nullptr, 1, true },
+    { "O up", key(wxEVT_KEY_UP, 'O', false), nullptr, -1, false },
+  };
+  for (const auto &c : cases)
+  {
+    EXPECT_EQ(app.FilterKey(c.Event, c.Focus), c.Result) << c.Case;
+    EXPECT_EQ(logic->GetPickerOnlyMode(), c.PickerMode) << c.Case;
+  }
+
+  // While an operation runs O neither switches the mode on nor, released, off.
+  qorEvent starting(nullptr, OP_RUN_STARTING);
+  logic->OnEvent(&starting);
+  EXPECT_EQ(app.FilterKey(key(wxEVT_KEY_DOWN, 'O', false), nullptr), -1);
+  EXPECT_FALSE(logic->GetPickerOnlyMode());
+  qorEvent terminated(nullptr, OP_RUN_TERMINATED);
+  logic->OnEvent(&terminated);
+  app.FilterKey(key(wxEVT_KEY_DOWN, 'O', false), nullptr);
+  logic->OnEvent(&starting);
+  EXPECT_EQ(app.FilterKey(key(wxEVT_KEY_UP, 'O', false), nullptr), -1);
+  EXPECT_TRUE(logic->GetPickerOnlyMode());
+  logic->OnEvent(&terminated);
+
+  EXPECT_EQ(app.OnExit(), 0);
+  EXPECT_TRUE(qorPumpEventsUntil([] { return qorGetFrame() == nullptr; }));
 }
