@@ -104,6 +104,16 @@ void qorTextKit::OnEvent(qorEventBase *event)
   CameraUpdate();
 }
 
+vtkActor2D *qorTextKit::GetTextActor() const
+{
+  return m_TextActor;
+}
+
+vtkTextMapper *qorTextKit::GetTextMapper() const
+{
+  return m_TextMapper;
+}
+
 void qorTextKit::SetTextPosition(int alignment)
 {
   m_Alignment = alignment >= UPPER_LEFT && alignment <= LOWER_RIGHT ? alignment : UPPER_LEFT;

@@ -61,8 +61,8 @@ public:
   /** The font size in points. */
   void SetTextSize(int size);
 
-  vtkActor2D *GetTextActor() const { return m_TextActor; }
-  vtkTextMapper *GetTextMapper() const { return m_TextMapper; }
+  vtkActor2D *GetTextActor() const;
+  vtkTextMapper *GetTextMapper() const;
 
 private:
   int m_ShowText = 1;
