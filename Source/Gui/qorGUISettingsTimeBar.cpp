@@ -6,7 +6,6 @@
 #include <wx/config.h>
 
 #include <algorithm>
-#include <cfloat>
 #include <climits>
 #include <cmath>
 
@@ -109,36 +108,33 @@ void qorGUISettingsTimeBar::WriteSubRange()
   m_Config->Write("SubRange1", m_SubRange[1]);
 }
 
-void qorGUISettingsTimeBar::SetRealTimeMode(int on)
+template <class T>
+void qorGUISettingsTimeBar::StoreValue(const char *key, T &field, T value)
 {
-  m_RealTimeMode = on;
-  m_Config->Write("RealTimeMode", m_RealTimeMode);
+  field = value;
+  m_Config->Write(key, field);
   UpdateGui();
   m_Config->Flush();
+}
+
+void qorGUISettingsTimeBar::SetRealTimeMode(int on)
+{
+  StoreValue("RealTimeMode", m_RealTimeMode, on);
 }
 
 void qorGUISettingsTimeBar::SetTimeMultiplier(double multiplier)
 {
-  m_TimeMultiplier = multiplier;
-  m_Config->Write("TimeMultiplier", m_TimeMultiplier);
-  UpdateGui();
-  m_Config->Flush();
+  StoreValue("TimeMultiplier", m_TimeMultiplier, multiplier);
 }
 
 void qorGUISettingsTimeBar::SetTimeScale(double scale)
 {
-  m_TimeScale = scale;
-  m_Config->Write("TimeScale", m_TimeScale);
-  UpdateGui();
-  m_Config->Flush();
+  StoreValue("TimeScale", m_TimeScale, scale);
 }
 
 void qorGUISettingsTimeBar::SetAnimateInSubrange(int on)
 {
-  m_AnimateInSubrange = on;
-  m_Config->Write("AnimateInSubrange", m_AnimateInSubrange);
-  UpdateGui();
-  m_Config->Flush();
+  StoreValue("AnimateInSubrange", m_AnimateInSubrange, on);
 }
 
 void qorGUISettingsTimeBar::SetSubRange(double a, double b)
@@ -158,18 +154,12 @@ void qorGUISettingsTimeBar::GetSubRange(double range[2]) const
 
 void qorGUISettingsTimeBar::SetLoop(int on)
 {
-  m_Loop = on;
-  m_Config->Write("Loop", m_Loop);
-  UpdateGui();
-  m_Config->Flush();
+  StoreValue("Loop", m_Loop, on);
 }
 
 void qorGUISettingsTimeBar::SetPlayInActiveViewport(int on)
 {
-  m_PlayInActiveViewport = on;
-  m_Config->Write("PlayInActiveViewport", m_PlayInActiveViewport);
-  UpdateGui();
-  m_Config->Flush();
+  StoreValue("PlayInActiveViewport", m_PlayInActiveViewport, on);
 }
 
 void qorGUISettingsTimeBar::SetTimeBounds(double minimum, double maximum)

@@ -81,6 +81,9 @@ private:
   /** Copies the values into the panel and enables its rows, when the panel exists. */
   void UpdateGui();
   void WriteSubRange();
+  /** Sets the field, writes it under the key, refreshes the panel and flushes. */
+  template <class T>
+  void StoreValue(const char *key, T &field, T value);
 
   double m_TimeBounds[2] = { 0, 99.8 };
   int m_Frames = 500;
