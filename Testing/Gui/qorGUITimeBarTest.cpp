@@ -203,14 +203,27 @@ TEST_F(qorGUITimeBarTest, RealTimePlayFollowsTheClock)
   Page.SetLoop(0);
   Bar->SetBounds(0, 1);
   Bar->SetNumberOfIntervals(2); // frame by frame this would jump to the end at once
-  const wxLongLong start = wxGetLocalTimeMillis();
+  // The clock when each time arrived.
+  std::vector<double> clocks;
+  Listener.Action = [&clocks](qorEventBase *)
+  { clocks.push_back(wxGetLocalTimeMillis().ToDouble()); };
+  const double before = wxGetLocalTimeMillis().ToDouble();
   Press(TIME_PLAY);
+  const double after = wxGetLocalTimeMillis().ToDouble();
   ASSERT_TRUE(qorPumpEventsUntil([this] { return Bar->GetTime() >= 0.25; }));
-  const double elapsed = (wxGetLocalTimeMillis() - start).ToDouble() / 1000;
-  // Time scale 1000: one unit of time per second of clock time.
-  EXPECT_LE(Bar->GetTime(), elapsed + 1e-9);
-  EXPECT_GE(Bar->GetTime(), elapsed - 0.1);
-  EXPECT_LT(Bar->GetTime(), 0.5);
   Press(TIME_STOP);
   EXPECT_FALSE(Bar->IsPlaying());
+  Listener.Action = nullptr;
+  const std::vector<double> times = TakeTimes();
+  ASSERT_EQ(times.size(), clocks.size());
+  ASSERT_GE(times.size(), 2u);
+  EXPECT_EQ(times.front(), 0);
+  // Time scale 1000: one unit of time per second of clock time since play was pressed.
+  for (std::size_t i = 1; i < times.size(); ++i)
+  {
+    EXPECT_LE(times[i], (clocks[i] - before) / 1000 + 1e-9) << i;
+    EXPECT_GE(times[i], (clocks[i] - after) / 1000 - 0.002) << i;
+  }
+  // Not the end at once, as frame by frame.
+  EXPECT_LT(times[1], 1);
 }
