@@ -174,6 +174,9 @@ protected:
     return tag ? tag->GetValue() : "(none)";
   }
 
+  /** The demonstration cup, loaded and placed on the right side of a 0..100 cube volume. */
+  appVMEProsthesis *AddPlacedRightCup();
+
   qorEventRecorder m_Up;
 };
 } // namespace
@@ -423,6 +426,17 @@ std::vector<double> appProsthesisAbsPose(qorVME *node)
   }
   return pose;
 }
+
+appVMEProsthesis *appVMEProsthesisTest::AddPlacedRightCup()
+{
+  qorVME *volume = appProsthesisCubeVolume();
+  EXPECT_EQ(Root()->AddChild(volume), QOR_OK);
+  Root()->GetTagArray()->SetTag(APP_TAG_SIDE_PROSTHESIS, APP_SIDE_RIGHT, qorTagItem::STRING);
+  appVMEProsthesis *cup = AddProsthesis(appProsthesisDB::ACETABULAR);
+  cup->SetVolume(volume);
+  EXPECT_EQ(Load(cup, "Demo Implants", "Demo Cup"), QOR_OK);
+  return cup->GetModelLoaded() ? cup : nullptr;
+}
 } // namespace
 
 TEST_F(appVMEProsthesisTest, ResetPlacesTheCupInTheVolumeOnTheOperatedSide)
@@ -453,12 +467,9 @@ TEST_F(appVMEProsthesisTest, ResetPlacesTheCupInTheVolumeOnTheOperatedSide)
 
 TEST_F(appVMEProsthesisTest, ResetBringsTheStemsHeadOntoTheCupAndModifyKeepsThePose)
 {
-  qorVME *volume = appProsthesisCubeVolume();
-  ASSERT_EQ(Root()->AddChild(volume), QOR_OK);
-  Root()->GetTagArray()->SetTag(APP_TAG_SIDE_PROSTHESIS, APP_SIDE_RIGHT, qorTagItem::STRING);
-  appVMEProsthesis *cup = AddProsthesis(appProsthesisDB::ACETABULAR);
-  cup->SetVolume(volume);
-  ASSERT_EQ(Load(cup, "Demo Implants", "Demo Cup"), QOR_OK);
+  appVMEProsthesis *cup = AddPlacedRightCup();
+  ASSERT_NE(cup, nullptr);
+  qorVME *volume = cup->GetVolume();
   ASSERT_EQ(appProsthesisAbsPose(cup), (std::vector<double>{ 30, 60, 75, 0, 45, 0 }));
   appVMEProsthesis *stem = AddProsthesis(appProsthesisDB::FEMORAL);
   stem->SetVolume(volume);
@@ -623,12 +634,8 @@ TEST_F(appVMEProsthesisTest, ThePanelHoldsModifyTheComponentsThePoseRowsAndReset
 
 TEST_F(appVMEProsthesisTest, PoseRowsMoveTheProsthesisAndResetPlacesItAgain)
 {
-  qorVME *volume = appProsthesisCubeVolume();
-  ASSERT_EQ(Root()->AddChild(volume), QOR_OK);
-  Root()->GetTagArray()->SetTag(APP_TAG_SIDE_PROSTHESIS, APP_SIDE_RIGHT, qorTagItem::STRING);
-  appVMEProsthesis *cup = AddProsthesis(appProsthesisDB::ACETABULAR);
-  cup->SetVolume(volume);
-  ASSERT_EQ(Load(cup, "Demo Implants", "Demo Cup"), QOR_OK);
+  appVMEProsthesis *cup = AddPlacedRightCup();
+  ASSERT_NE(cup, nullptr);
   const std::vector<double> placed{ 30, 60, 75, 0, 45, 0 };
   ASSERT_EQ(appProsthesisAbsPose(cup), placed);
   qorGUI *panel = cup->GetGui();
