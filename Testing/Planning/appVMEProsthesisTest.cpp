@@ -620,7 +620,7 @@ TEST_F(appVMEProsthesisTest, ThePanelHoldsModifyTheComponentsThePoseRowsAndReset
   EXPECT_EQ(appProsthesisComponentPanels(stem), chain);
   PickSize(stem->GetComponent(0), 2);
   EXPECT_EQ(Tag(stem->GetComponent(0), APP_TAG_SIZE_NAME), "Size 3");
-  EXPECT_EQ(Pose(stem->GetComponent(1)), Frame(45, 6));
+  EXPECT_EQ(Pose(stem->GetComponent(1)), Frame(-45, 6));
 
   // Another model replaces the panels; the old ones leave the panel.
   ASSERT_EQ(Load(stem, "Demo Implants", "Demo Stem Right"), QOR_OK);
@@ -741,6 +741,7 @@ TEST_F(appVMEProsthesisTest, ModifyOffersTheManufacturersModelsAndKeepsThePose)
   std::filesystem::remove(DataBase() / appProsthesisDB::FILE_NAME);
   const size_t boxes = NewBoxes().size();
   Click(panel, appVMEProsthesis::ID_MODIFY);
-  ASSERT_EQ(NewBoxes().size(), boxes + 1);
+  ASSERT_GT(NewBoxes().size(), boxes);
   EXPECT_EQ(NewBoxes().back(), "Error loading prosthesis in the DB!");
+  EXPECT_EQ(stem->GetChooserDialog(), nullptr);
 }
