@@ -2,6 +2,7 @@
 
 #include "qorFactorySingleton.h"
 #include "qorPipeMesh.h"
+#include "qorPipePolylineSlice.h"
 #include "qorPipeRefSys.h"
 #include "qorPipeSurface.h"
 #include "qorPipeSurfaceSlice.h"
@@ -36,6 +37,7 @@ qorPipeFactoryVME::qorPipeFactoryVME()
   RegisterNewPipe(
     "qorPipeVolumeOrthoSlice", "qorPipeVolumeOrthoSlice.", &Make<qorPipeVolumeOrthoSlice>);
   RegisterNewPipe("qorPipeSurfaceSlice", "qorPipeSurfaceSlice.", &Make<qorPipeSurfaceSlice>);
+  RegisterNewPipe("qorPipePolylineSlice", "qorPipePolylineSlice.", &Make<qorPipePolylineSlice>);
 }
 
 qorPipeFactoryVME *qorPipeFactoryVME::GetInstance()

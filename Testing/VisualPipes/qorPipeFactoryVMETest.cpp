@@ -17,6 +17,7 @@ TEST(qorPipeFactoryVME, MakesThePolydataPipesByNameButNeverTheirBases)
     { "qorPipeSurface", "Pipe to render vtk polydata as surface rendering" },
     { "qorPipeRefSys", "Pipe for VME RefSys" },
     { "qorPipeMesh", "Pipe for render Mesh" },
+    { "qorPipePolylineSlice", "qorPipePolylineSlice." },
   };
   for (const auto &row : rows)
   {
