@@ -2,6 +2,7 @@
 
 #include "qorFactorySingleton.h"
 #include "qorPipeMesh.h"
+#include "qorPipeMeshSlice.h"
 #include "qorPipePolylineSlice.h"
 #include "qorPipeRefSys.h"
 #include "qorPipeSurface.h"
@@ -38,6 +39,7 @@ qorPipeFactoryVME::qorPipeFactoryVME()
     "qorPipeVolumeOrthoSlice", "qorPipeVolumeOrthoSlice.", &Make<qorPipeVolumeOrthoSlice>);
   RegisterNewPipe("qorPipeSurfaceSlice", "qorPipeSurfaceSlice.", &Make<qorPipeSurfaceSlice>);
   RegisterNewPipe("qorPipePolylineSlice", "qorPipePolylineSlice.", &Make<qorPipePolylineSlice>);
+  RegisterNewPipe("qorPipeMeshSlice", "qorPipeMeshSlice.", &Make<qorPipeMeshSlice>);
 }
 
 qorPipeFactoryVME *qorPipeFactoryVME::GetInstance()

@@ -4,14 +4,13 @@
 #include "qorEvent.h"
 #include "qorGUI.h"
 #include "qorGUIMaterialButton.h"
+#include "qorPipeSelectionOutline.h"
 #include "qorVME.h"
 #include "qorVMEOutput.h"
 #include "vtkQORPolyDataNormals.h"
 
 #include <vtkActor.h>
 #include <vtkDataSetMapper.h>
-#include <vtkNew.h>
-#include <vtkOutlineCornerFilter.h>
 #include <vtkPolyData.h>
 #include <vtkPolyDataMapper.h>
 #include <vtkProperty.h>
@@ -137,20 +136,8 @@ void qorPipeGenericPolydata::ExecutePipe()
     }
   }
 
-  vtkNew<vtkOutlineCornerFilter> corners;
-  feed(corners);
-  vtkNew<vtkPolyDataMapper> cornersMapper;
-  cornersMapper->SetInputConnection(corners->GetOutputPort());
-  vtkNew<vtkProperty> white;
-  white->SetColor(1, 1, 1);
-  white->SetAmbient(1.0);
-  white->SetRepresentationToWireframe();
-  white->SetInterpolationToFlat();
-  m_OutlineActor = vtkSmartPointer<vtkActor>::New();
-  m_OutlineActor->SetMapper(cornersMapper);
-  m_OutlineActor->SetProperty(white);
-  m_OutlineActor->PickableOff();
-  m_OutlineActor->VisibilityOff();
+  m_OutlineActor = port ? qorPipeSelectionOutline::Make(port)
+                        : qorPipeSelectionOutline::Make(m_InputPolyData.Get());
 }
 
 void qorPipeGenericPolydata::Select(bool select)

@@ -18,6 +18,7 @@ TEST(qorPipeFactoryVME, MakesThePolydataPipesByNameButNeverTheirBases)
     { "qorPipeRefSys", "Pipe for VME RefSys" },
     { "qorPipeMesh", "Pipe for render Mesh" },
     { "qorPipePolylineSlice", "qorPipePolylineSlice." },
+    { "qorPipeMeshSlice", "qorPipeMeshSlice." },
   };
   for (const auto &row : rows)
   {
