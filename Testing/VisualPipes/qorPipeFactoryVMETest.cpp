@@ -16,6 +16,7 @@ TEST(qorPipeFactoryVME, MakesThePolydataPipesByNameButNeverTheirBases)
   } rows[] = {
     { "qorPipeSurface", "Pipe to render vtk polydata as surface rendering" },
     { "qorPipeRefSys", "Pipe for VME RefSys" },
+    { "qorPipePolyline", "Pipe for render polylines" },
     { "qorPipeMesh", "Pipe for render Mesh" },
     { "qorPipePolylineSlice", "qorPipePolylineSlice." },
     { "qorPipeMeshSlice", "qorPipeMeshSlice." },
