@@ -6,6 +6,7 @@
 #include "qorGUIMaterialButton.h"
 #include "qorLog.h"
 #include "qorPipeSelectionOutline.h"
+#include "qorPipeWireframe.h"
 #include "qorPipeWithScalar.h"
 #include "qorVME.h"
 #include "qorVMEOutputMesh.h"
@@ -273,30 +274,14 @@ void qorPipeMeshSlice::SetSlice(const double origin[3], const double normal[3])
 void qorPipeMeshSlice::Select(bool select)
 {
   m_Selected = select;
-  if (m_Actor && m_Actor->GetVisibility())
-  {
-    m_OutlineActor->SetVisibility(select);
-  }
+  qorPipeSelectionOutline::Select(m_OutlineActor, m_Actor, select);
 }
 
 void qorPipeMeshSlice::SetWireframe(bool wireframe)
 {
   m_Wireframe = wireframe;
-  vtkProperty *property = m_Actor->GetProperty();
-  property->SetRepresentation(wireframe ? VTK_WIREFRAME : VTK_SURFACE);
-  if (m_Material)
-  {
-    m_Material->m_Representation = property->GetRepresentation();
-  }
-  m_Actor->Modified();
-  m_EdgesActor->SetVisibility(!wireframe && m_ShowEdges);
-  m_EdgesActor->Modified();
-  if (qorGUI *gui = GetGui())
-  {
-    gui->Enable(ID_THICKNESS, wireframe);
-    gui->Enable(ID_EDGES, !wireframe);
-    gui->Update();
-  }
+  qorPipeWireframe::Apply(
+    m_Actor, m_EdgesActor, m_Material, wireframe, m_ShowEdges != 0, GetGui(), ID_THICKNESS, ID_EDGES);
   RenderViews();
 }
 

@@ -103,10 +103,7 @@ void qorPipePolyline::UpdateScalars()
 void qorPipePolyline::Select(bool select)
 {
   m_Selected = select;
-  if (m_Actor && m_Actor->GetVisibility())
-  {
-    m_OutlineActor->SetVisibility(select);
-  }
+  qorPipeSelectionOutline::Select(m_OutlineActor, m_Actor, select);
 }
 
 void qorPipePolyline::SetRepresentation(int representation)

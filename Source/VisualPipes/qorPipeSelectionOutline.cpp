@@ -39,3 +39,11 @@ vtkSmartPointer<vtkActor> qorPipeSelectionOutline::Make(vtkAlgorithmOutput *port
   corners->SetInputConnection(port);
   return qorPipeSelectionOutlineOf(corners);
 }
+
+void qorPipeSelectionOutline::Select(vtkActor *outline, vtkActor *drawn, bool select)
+{
+  if (outline && drawn && drawn->GetVisibility())
+  {
+    outline->SetVisibility(select);
+  }
+}

@@ -19,6 +19,8 @@ public:
   static vtkSmartPointer<vtkActor> Make(vtkDataObject *data);
   /** The outline of a filter's output, following it. */
   static vtkSmartPointer<vtkActor> Make(vtkAlgorithmOutput *port);
+  /** Shows the outline while selected, as long as what it outlines is shown. */
+  static void Select(vtkActor *outline, vtkActor *drawn, bool select);
 };
 
 #endif
