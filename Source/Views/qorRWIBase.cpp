@@ -389,6 +389,11 @@ bool qorRWIBase::Render()
 void qorRWIBase::SetMouse(qorDeviceButtonsPadMouse *mouse)
 {
   m_Mouse = mouse;
+  if (mouse)
+  {
+    // The mouse takes our pointer events' sender for a render window only once told so.
+    mouse->AddRWI(m_Interactor);
+  }
 }
 
 vtkCamera *qorRWIBase::GetCamera()
