@@ -451,7 +451,7 @@ TEST_F(qorVMEProjectTest, DamagedDataFilesAreRefusedAndKept)
   }
 }
 
-TEST_F(qorVMEProjectTest, CellsOutsideTheirPointsAreRefused)
+TEST_F(qorVMEProjectTest, DataThatDoesNotAddUpIsRefused)
 {
   // Text files as another tool may write them: the counts add up, the ids do not.
   const std::string polygons = "# vtk DataFile Version 4.2\nx\nASCII\nDATASET POLYDATA\n"
@@ -459,6 +459,15 @@ TEST_F(qorVMEProjectTest, CellsOutsideTheirPointsAreRefused)
   const std::string grid = "# vtk DataFile Version 4.2\nx\nASCII\nDATASET UNSTRUCTURED_GRID\n"
                            "POINTS 3 float\n0 0 0 1 0 0 0 1 0\nCELLS 1 4\n3 0 1 2\n"
                            "CELL_TYPES 1\n@T\n";
+  // Dimensions declare the points of a grid; the values follow.
+  const std::string image = "# vtk DataFile Version 4.2\nx\nASCII\nDATASET STRUCTURED_POINTS\n"
+                            "DIMENSIONS @D\nSPACING 1 1 1\nORIGIN 0 0 0\nPOINT_DATA 8\n"
+                            "SCALARS s float 1\nLOOKUP_TABLE default\n0 1 2 3 4 5 6 7\n";
+  const std::string noValues = "# vtk DataFile Version 4.2\nx\nASCII\nDATASET STRUCTURED_POINTS\n"
+                               "DIMENSIONS @D\nSPACING 1 1 1\nORIGIN 0 0 0\n";
+  const std::string structured = "# vtk DataFile Version 4.2\nx\nASCII\n"
+                                 "DATASET STRUCTURED_GRID\nDIMENSIONS @D\nPOINTS 0 float\n";
+  const std::string huge = "2000000000 2000000000 2000000000";
   const struct
   {
     const char *DataType;
@@ -474,6 +483,12 @@ TEST_F(qorVMEProjectTest, CellsOutsideTheirPointsAreRefused)
     { "vtkUnstructuredGrid", qorDamageReplaced(grid, "@T", "10"), false },
     { "vtkUnstructuredGrid", qorDamageReplaced(grid, "@T", "200"), false },
     { "vtkPolyData", qorDamageReplaced(polygons, "POINTS 3", "POINTS 2"), false },
+    { "vtkImageData", qorDamageReplaced(image, "@D", "2 2 2"), true },
+    { "vtkImageData", qorDamageReplaced(image, "@D", "2 2 3"), false },
+    { "vtkImageData", qorDamageReplaced(image, "@D", huge), false },
+    { "vtkImageData", qorDamageReplaced(noValues, "@D", "2 2 2"), true },
+    { "vtkImageData", qorDamageReplaced(noValues, "@D", huge), false },
+    { "vtkStructuredGrid", qorDamageReplaced(structured, "@D", huge), false },
   };
   for (const auto &c : cases)
   {
