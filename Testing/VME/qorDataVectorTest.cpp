@@ -17,6 +17,8 @@
 #include <vtkPointData.h>
 #include <vtkPolyData.h>
 #include <vtkSphereSource.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
 
 #include <chrono>
 #include <cstdio>
@@ -359,6 +361,20 @@ std::string qorDamageReplaced(std::string text, const std::string &from, const s
   return at == std::string::npos ? text : text.replace(at, from.size(), to);
 }
 
+/** A size in kB from the process's status ("VmRSS:", "VmHWM:" for its peak); -1 unknown. */
+long qorStatusKilobytes(const std::string &key)
+{
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+  {
+    if (line.rfind(key, 0) == 0)
+    {
+      return std::stol(line.substr(key.size()));
+    }
+  }
+  return -1;
+}
+
 /** The text with the count after the first `keyword` replaced by `count`. */
 std::string qorDamageInflated(std::string text, const std::string &keyword, const std::string &count)
 {
@@ -573,6 +589,45 @@ TEST_F(qorVMEProjectTest, DamagedArchivesAreReportedAndKept)
       fs::remove(entry.path());
     }
   }
+}
+
+TEST_F(qorVMEProjectTest, EncryptedEntriesAreDecryptedAsTheyAreRead)
+{
+  qorVMEStorage *storage = NewStorage(m_URL);
+  qorVMEGeneric *node = AddNode(storage, { 0, 1 });
+  node->SetCrypting(true);
+  node->GetDataVector()->SetSingleFileMode(true);
+  ASSERT_EQ(storage->Store(), 0);
+  storage->Delete();
+  qorVMEStorage *reopened = NewStorage(m_URL);
+  ASSERT_EQ(reopened->Restore(), 0);
+  qorVMEItemVTK *item = ItemAt(FirstNode(reopened), 0);
+  const fs::path archive = m_Folder / item->GetArchiveFileName();
+  // A small archive whose entry unpacks to 128 MB of Base64 text.
+  {
+    wxFFileOutputStream file(archive.string());
+    wxZipOutputStream zip(file);
+    zip.PutNextEntry(wxString::FromUTF8(item->GetURL()));
+    const std::string block(std::size_t(1) << 20, 'A');
+    for (int i = 0; i < 128; ++i)
+    {
+      zip.Write(block.data(), block.size());
+    }
+    zip.Close();
+  }
+  ASSERT_LT(fs::file_size(archive), 2u << 20);
+  // The peak of the resident memory starts anew at the present size.
+  std::ofstream("/proc/self/clear_refs") << "5";
+  const long before = qorStatusKilobytes("VmRSS:");
+  {
+    qorLogCapture log;
+    EXPECT_EQ(item->GetData(), nullptr);
+    EXPECT_NE(log.Text().find(archive.filename().string()), std::string::npos) << log.Text();
+  }
+  const long peak = qorStatusKilobytes("VmHWM:");
+  ASSERT_GT(before, 0);
+  EXPECT_LT(peak - before, 32 * 1024) << "kB more at the peak";
+  reopened->Delete();
 }
 
 TEST_F(qorVMEProjectTest, AFailedSaveLeavesTheOldProjectWhole)
