@@ -523,7 +523,29 @@ TEST_F(qorVMEProjectTest, DataThatDoesNotAddUpIsRefused)
   }
 }
 
-TEST_F(qorVMEProjectTest, DamagedArchivesAreReportedAndKept)
+namespace
+{
+/** Projects of one node whose two items are archived together. */
+class qorVMEArchivedProjectTest : public qorVMEProjectTest
+{
+protected:
+  /** Stores such a project at `url` and opens it again; the caller deletes what it answers. */
+  static qorVMEStorage *StoreAndReopen(const std::string &url, bool crypting)
+  {
+    qorVMEStorage *storage = NewStorage(url);
+    qorVMEGeneric *node = AddNode(storage, { 0, 1 });
+    node->SetCrypting(crypting);
+    node->GetDataVector()->SetSingleFileMode(true);
+    EXPECT_EQ(storage->Store(), 0);
+    storage->Delete();
+    qorVMEStorage *reopened = NewStorage(url);
+    EXPECT_EQ(reopened->Restore(), 0);
+    return reopened;
+  }
+};
+} // namespace
+
+TEST_F(qorVMEArchivedProjectTest, DamagedArchivesAreReportedAndKept)
 {
   const std::vector<qorDataFileDamage> cases = {
     {"truncated", true, [](const std::string &t) { return t.substr(0, t.size() - 30); },
@@ -553,14 +575,7 @@ TEST_F(qorVMEProjectTest, DamagedArchivesAreReportedAndKept)
   for (const auto &c : cases)
   {
     SCOPED_TRACE(c.Name);
-    qorVMEStorage *storage = NewStorage(m_URL);
-    qorVMEGeneric *node = AddNode(storage, {0, 1});
-    node->GetDataVector()->SetSingleFileMode(true);
-    ASSERT_EQ(storage->Store(), 0);
-    storage->Delete();
-
-    qorVMEStorage *reopened = NewStorage(m_URL);
-    ASSERT_EQ(reopened->Restore(), 0);
+    qorVMEStorage *reopened = StoreAndReopen(m_URL, false);
     qorVMEItemVTK *item = ItemAt(FirstNode(reopened), 0);
     const fs::path archive = m_Folder / item->GetArchiveFileName();
     // Stored uncompressed would not matter: the damage is done to the bytes on disk.
@@ -591,16 +606,9 @@ TEST_F(qorVMEProjectTest, DamagedArchivesAreReportedAndKept)
   }
 }
 
-TEST_F(qorVMEProjectTest, EncryptedEntriesAreDecryptedAsTheyAreRead)
+TEST_F(qorVMEArchivedProjectTest, EncryptedEntriesAreDecryptedAsTheyAreRead)
 {
-  qorVMEStorage *storage = NewStorage(m_URL);
-  qorVMEGeneric *node = AddNode(storage, { 0, 1 });
-  node->SetCrypting(true);
-  node->GetDataVector()->SetSingleFileMode(true);
-  ASSERT_EQ(storage->Store(), 0);
-  storage->Delete();
-  qorVMEStorage *reopened = NewStorage(m_URL);
-  ASSERT_EQ(reopened->Restore(), 0);
+  qorVMEStorage *reopened = StoreAndReopen(m_URL, true);
   qorVMEItemVTK *item = ItemAt(FirstNode(reopened), 0);
   const fs::path archive = m_Folder / item->GetArchiveFileName();
   // A small archive whose entry unpacks to 128 MB of Base64 text.
