@@ -478,6 +478,7 @@ void qorInteractionManager::OnBindDevice(qorEvent *event)
   if (!device)
   {
     qorErrorMacro("Bind Restoring Error: unknown device ID!");
+    m_BindingRefused = true;
     return;
   }
   if (action)
@@ -615,7 +616,10 @@ int qorInteractionManager::InternalRestore(qorStorageElement *element)
   {
     return 1;
   }
-  return element->RestoreObject("DeviceBindings", m_StaticRouter.Get()) != 0 ? 1 : 0;
+  m_BindingRefused = false;
+  const int result = element->RestoreObject("DeviceBindings", m_StaticRouter.Get()) != 0 ? 1 : 0;
+  // Settings that bind a device that is not there are not the settings that were saved.
+  return m_BindingRefused ? 1 : result;
 }
 
 void qorInteractionManager::Relay(qorEventBase *event)

@@ -331,7 +331,20 @@ int jyaMaterial::InternalRestore(qorStorageElement *element)
   element->RestoreDouble("SpecularIntensity", m_SpecularIntensity);
   element->RestoreDouble("SpecularPower", m_SpecularPower);
   element->RestoreDouble("Opacity", m_Opacity);
-  element->RestoreDouble("Representation", m_Representation);
+  double representation = m_Representation;
+  if (element->RestoreDouble("Representation", representation) == 0)
+  {
+    // Becomes a property's representation: points, wireframe or surface (never NaN).
+    if (representation >= VTK_POINTS && representation <= VTK_SURFACE)
+    {
+      m_Representation = representation;
+    }
+    else
+    {
+      qorWarningMacro("Material \"" << m_MaterialName.GetCStr() << "\": Representation "
+                                    << representation << " refused");
+    }
+  }
   element->RestoreInteger("MaterialType", m_MaterialType);
   if (m_MaterialType == USE_LOOKUPTABLE)
   {

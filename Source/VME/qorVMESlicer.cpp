@@ -80,8 +80,11 @@ bool qorVMESlicer::CanCopy(qorVME *node)
 
 int qorVMESlicer::DeepCopy(qorVME *source)
 {
+  // Setting up the data pipe asks for its output, which would cut at once.
+  m_Copying = true;
   if (qorVME::DeepCopy(source) != 0)
   {
+    m_Copying = false;
     return 1;
   }
   qorVMESlicer *slicer = qorVMESlicer::SafeDownCast(source);
@@ -94,6 +97,9 @@ int qorVMESlicer::DeepCopy(qorVME *source)
   SetUpDataPipe();
   m_SlicedName = slicer->m_SlicedName;
   GetMaterial()->SetMaterialTexture(qorVMEOutputSurface::SafeDownCast(m_Output)->GetTexture());
+  m_Copying = false;
+  // The next update cuts.
+  Modified();
   return 0;
 }
 
@@ -145,6 +151,10 @@ void qorVMESlicer::UpdateMaterial(jyaMaterial *material)
 
 void qorVMESlicer::InternalPreUpdate()
 {
+  if (m_Copying)
+  {
+    return;
+  }
   qorVME *volume = GetSlicedVME();
   if (!volume)
   {
@@ -217,7 +227,7 @@ void qorVMESlicer::InternalPreUpdate()
 void qorVMESlicer::InternalUpdate()
 {
   qorVME *volume = GetSlicedVME();
-  if (!volume || !volume->GetOutput())
+  if (m_Copying || !volume || !volume->GetOutput())
   {
     return;
   }

@@ -45,8 +45,12 @@ public:
     , App(std::make_unique<KavorPlan>())
   {
     wxApp::SetInstance(m_TestApp);
-    // Only the GUI library's entry sets the arguments; without it the count is undefined.
-    App->argc = 0;
+    // Only the program's entry sets the command line: without it the count is whatever memory
+    // held, and start-up would read arguments that are not there.
+    char program[] = "Kavor-Plan";
+    char *arguments[] = { program, nullptr };
+    App->argc = 1;
+    App->argv.Init(App->argc, arguments);
   }
   ~qorSecondApp()
   {
