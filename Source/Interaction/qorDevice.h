@@ -61,9 +61,9 @@ public:
   void OnEvent(qorEventBase *event) override;
 
   /** "Name", "ID" (the id less `StoredIdBase`) and "AutoStart"; 1 when one fails. */
-  int InternalStore(qorStorageElement *element) override;
+  qorResult InternalStore(qorStorageElement *element) override;
   /** Reads them back; 1 without "Name" or with an "ID" outside the stored range. */
-  int InternalRestore(qorStorageElement *element) override;
+  qorResult InternalRestore(qorStorageElement *element) override;
 
   ///@{
   /** "qorDevice::DEVICE_NAME_CHANGED", "qorDevice::DEVICE_STARTED", "qorDevice::DEVICE_STOPPED". */

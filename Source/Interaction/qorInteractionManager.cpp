@@ -587,23 +587,23 @@ int qorInteractionManager::StoreSettings(const char *path)
   return storage->Store();
 }
 
-int qorInteractionManager::InternalStore(qorStorageElement *element)
+qorResult qorInteractionManager::InternalStore(qorStorageElement *element)
 {
   if (!element->StoreObject("DeviceManager", m_DeviceManager))
   {
-    return 1;
+    return QOR_ERROR;
   }
-  return element->StoreObject("DeviceBindings", m_StaticRouter) ? 0 : 1;
+  return element->StoreObject("DeviceBindings", m_StaticRouter) ? QOR_OK : QOR_ERROR;
 }
 
-int qorInteractionManager::InternalRestore(qorStorageElement *element)
+qorResult qorInteractionManager::InternalRestore(qorStorageElement *element)
 {
   // Devices and their ids must exist before the bindings name them.
-  if (element->RestoreObject("DeviceManager", m_DeviceManager.Get()) != 0)
+  if (element->RestoreObject("DeviceManager", m_DeviceManager.Get()) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
-  return element->RestoreObject("DeviceBindings", m_StaticRouter.Get()) != 0 ? 1 : 0;
+  return element->RestoreObject("DeviceBindings", m_StaticRouter.Get());
 }
 
 void qorInteractionManager::Relay(qorEventBase *event)

@@ -137,8 +137,8 @@ public:
   /** The storage's result: 0 on success. */
   int LoadSettings(const char *path);
   int StoreSettings(const char *path);
-  int InternalStore(qorStorageElement *element) override;
-  int InternalRestore(qorStorageElement *element) override;
+  qorResult InternalStore(qorStorageElement *element) override;
+  qorResult InternalRestore(qorStorageElement *element) override;
   ///@}
 
   qorGUI *GetGui() const { return m_Gui; }

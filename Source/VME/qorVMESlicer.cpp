@@ -49,7 +49,7 @@ qorVMESlicer::qorVMESlicer()
 
   m_DependsOnLinkedNode = true;
   // A custom pipe accepts every node.
-  static_cast<void>(SetDataPipe(qorDataPipeCustom::New()));
+  qorMayFail({ SetDataPipe(qorDataPipeCustom::New()) });
   SetUpDataPipe();
   jyaMaterial *material = GetMaterial();
   material->SetMaterialTexture(output->GetTexture());
@@ -78,11 +78,11 @@ bool qorVMESlicer::CanCopy(qorVME *node)
   return qorVMESlicer::SafeDownCast(node) != nullptr;
 }
 
-int qorVMESlicer::DeepCopy(qorVME *source)
+qorResult qorVMESlicer::DeepCopy(qorVME *source)
 {
-  if (qorVME::DeepCopy(source) != 0)
+  if (qorVME::DeepCopy(source) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
   qorVMESlicer *slicer = qorVMESlicer::SafeDownCast(source);
   if (qorVME *volume = slicer->GetSlicedVME())
@@ -94,7 +94,7 @@ int qorVMESlicer::DeepCopy(qorVME *source)
   SetUpDataPipe();
   m_SlicedName = slicer->m_SlicedName;
   GetMaterial()->SetMaterialTexture(qorVMEOutputSurface::SafeDownCast(m_Output)->GetTexture());
-  return 0;
+  return QOR_OK;
 }
 
 bool qorVMESlicer::Equals(qorVME *node)

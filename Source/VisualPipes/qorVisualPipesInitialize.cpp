@@ -1,5 +1,6 @@
 #include "qorVisualPipesInitialize.h"
 
+#include "qorLog.h"
 #include "qorPipeAccess.h"
 #include "qorPipeFactoryVME.h"
 #include "qorPipeSlice.h"
@@ -141,7 +142,10 @@ void qorVisualPipesSetArbSliceColorLookupTable(qorPipe *pipe, vtkLookupTable *lu
 
 void qorVisualPipesInitialize()
 {
-  qorPipeFactoryVME::Initialize();
+  if (qorPipeFactoryVME::Initialize() != QOR_OK)
+  {
+    qorErrorMacro("The visual pipe factory could not be registered");
+  }
   qorPipeAccess::Operations access;
   access.GetSlice = &qorVisualPipesGetSlice;
   access.SetSlice = &qorVisualPipesSetSlice;

@@ -83,10 +83,10 @@ protected:
   {
     m_Root = qorVMERoot::New();
     m_Root->Register(nullptr);
-    m_Root->Initialize();
+    EXPECT_EQ(m_Root->Initialize(), QOR_OK);
     m_Node = qorVMESegmentationVolume::New();
     m_Node->SetName("segmentation");
-    m_Root->AddChild(m_Node);
+    EXPECT_EQ(m_Root->AddChild(m_Node), QOR_OK);
   }
   void TearDown() override
   {
@@ -410,7 +410,7 @@ TEST_F(qorSegmentationPipeTest, RegionGrowingAddsTheSeededBlobWithinTheSliceRang
 TEST_F(qorSegmentationPipeTest, AFailingRegionGrowingKeepsThePreviousResult)
 {
   qorThrowingSegmentationPipe *pipe = qorThrowingSegmentationPipe::New();
-  ASSERT_EQ(m_Node->SetDataPipe(pipe), 0);
+  ASSERT_EQ(m_Node->SetDataPipe(pipe), QOR_OK);
   m_SliceSize = 8 * 4;
   qorVMEVolumeGray *volume =
     qorTestAddGrayVolume(m_Root, qorTestVolumeImage(8, 4, 6, qorTwoBlobs), "CT");
@@ -475,8 +475,8 @@ TEST_F(qorSegmentationPipeTest, DeepCopyTakesEverySetting)
   copy->Delete();
 
   qorVMEGeneric *other = qorVMEGeneric::New();
-  m_Root->AddChild(other);
-  EXPECT_EQ(Pipe()->DeepCopy(other->GetDataPipe()), 1);
+  EXPECT_EQ(m_Root->AddChild(other), QOR_OK);
+  EXPECT_EQ(Pipe()->DeepCopy(other->GetDataPipe()), QOR_ERROR);
   EXPECT_EQ(Mask(), segmented);
 }
 
@@ -505,8 +505,8 @@ TEST_F(qorSegmentationPipeTest, VolumesOfOtherKindsAreRefused)
   qorVMEGeneric *surface = qorVMEGeneric::New();
   vtkNew<vtkSphereSource> sphere;
   sphere->Update();
-  surface->SetData(sphere->GetOutput(), 0);
-  m_Root->AddChild(surface);
+  EXPECT_EQ(surface->SetData(sphere->GetOutput(), 0), QOR_OK);
+  EXPECT_EQ(m_Root->AddChild(surface), QOR_OK);
   EXPECT_EQ(Pipe()->SetVolume(surface), 1);
   EXPECT_EQ(Pipe()->GetVolume(), volume);
   EXPECT_EQ(Pipe()->SetVolume(nullptr), 1);

@@ -5,6 +5,7 @@
 #include "qorTagItem.h"
 #include "qorTestRecorders.h"
 #include "qorVMEGeneric.h"
+#include "qorVMEItemScalarMatrix.h"
 #include "qorVMEItemVTK.h"
 #include "qorVMEOutput.h"
 #include "qorVMERoot.h"
@@ -250,7 +251,7 @@ TEST_F(qorVMEProjectTest, TimeSelectsTheNearestEarlierItem)
     for (int i = 1; i < storage->GetRoot()->GetNumberOfChildren(); ++i)
     {
       qorVMEGeneric *source = qorVMEGeneric::SafeDownCast(storage->GetRoot()->GetChild(i));
-      node->SetData(source->GetOutput()->GetVTKData(), c.Times[i - 1]);
+      EXPECT_EQ(node->SetData(source->GetOutput()->GetVTKData(), c.Times[i - 1]), QOR_OK);
     }
     node->SetTimeStamp(c.At);
     vtkDataSet *shown = node->GetOutput()->GetVTKData();
@@ -275,6 +276,38 @@ TEST(qorDataVector, EmptyGenericNodeHasNoData)
   EXPECT_TRUE(pipe->Accept(node));
   EXPECT_FALSE(pipe->Accept(nullptr));
   node->Delete();
+}
+
+TEST(qorDataVector, TakesItemsOnceAndLeavesRefusedOnesAlone)
+{
+  const qorSmartPointer<qorDataVector> vector = qorDataVector::New();
+  qorObserver *listener = vector.Get();
+  const qorSmartPointer<qorVMEItemVTK> first = qorVMEItemVTK::New();
+  const qorSmartPointer<qorVMEItemVTK> second = qorVMEItemVTK::New();
+  vector->AppendItem(first);
+  EXPECT_EQ(first->GetListener(), listener);
+  EXPECT_EQ(first->GetReferenceCount(), 2);
+
+  // Its time stamp is taken: the item is refused and must not reach the vector when it goes.
+  vector->AppendItem(second);
+  EXPECT_EQ(second->GetListener(), nullptr);
+  EXPECT_EQ(second->GetReferenceCount(), 1);
+
+  // Inserting replaces the entry; the vector lets the old item go.
+  vector->InsertItem(second);
+  EXPECT_EQ(second->GetListener(), listener);
+  EXPECT_EQ(vector->GetItemByTimeStamp(0), second.Get());
+  EXPECT_EQ(first->GetReferenceCount(), 1);
+
+  // An item of another class is refused too.
+  vector->SetItemTypeName("qorVMEItemVTK");
+  const qorSmartPointer<qorVMEItemScalarMatrix> other = qorVMEItemScalarMatrix::New();
+  other->SetTimeStamp(3);
+  qorLogCapture log;
+  vector->PrependItem(other);
+  EXPECT_EQ(other->GetListener(), nullptr);
+  EXPECT_EQ(other->GetReferenceCount(), 1);
+  EXPECT_EQ(vector->GetNumberOfItems(), 1);
 }
 
 TEST_F(qorVMEProjectTest, DataNeverGoesOverWhatIsThere)
@@ -480,7 +513,7 @@ TEST_F(qorVMEProjectTest, CellsOutsideTheirPointsAreRefused)
     std::ofstream(m_Folder / "doc.1.vtk", std::ios::binary | std::ios::trunc) << c.Text;
     qorVMEStorage *storage = NewStorage(m_URL);
     qorVMEGeneric *node = qorVMEGeneric::New();
-    storage->GetRoot()->AddChild(node);
+    EXPECT_EQ(storage->GetRoot()->AddChild(node), QOR_OK);
     ASSERT_EQ(storage->Store(), 0);
     qorVMEItemVTK *item = qorVMEItemVTK::New();
     item->SetDataType(c.DataType);
@@ -689,7 +722,7 @@ TEST_F(qorVMEProjectTest, FuzzedDataFilesAreRefused)
     std::ofstream(m_Folder / "doc.1.vtk", std::ios::binary | std::ios::trunc) << c.Bytes;
     qorVMEStorage *storage = NewStorage(m_URL);
     qorVMEGeneric *node = qorVMEGeneric::New();
-    storage->GetRoot()->AddChild(node);
+    EXPECT_EQ(storage->GetRoot()->AddChild(node), QOR_OK);
     ASSERT_EQ(storage->Store(), 0);
     qorVMEItemVTK *item = qorVMEItemVTK::New();
     item->SetDataType(c.DataType);

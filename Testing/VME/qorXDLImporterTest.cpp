@@ -389,13 +389,13 @@ TEST(jyuXDL1xDocument, FindsLinkTargetsByPath)
   qorVMERoot *root = qorVMERoot::New();
   root->Register(nullptr);
   qorVMEGeneric *first = qorVMEGeneric::New();
-  ASSERT_EQ(root->AddChild(first), 0);
-  ASSERT_EQ(root->AddChild(qorVMEGeneric::New()), 0);
+  ASSERT_EQ(root->AddChild(first), QOR_OK);
+  ASSERT_EQ(root->AddChild(qorVMEGeneric::New()), QOR_OK);
   qorVMEGeneric *grandChildren[3];
   for (qorVMEGeneric *&node : grandChildren)
   {
     node = qorVMEGeneric::New();
-    ASSERT_EQ(first->AddChild(node), 0);
+    ASSERT_EQ(first->AddChild(node), QOR_OK);
   }
   struct Case
   {
