@@ -55,6 +55,7 @@ void IsoSurfaceBenchmarkAddRow(const char *anchor, double goal)
   row.Task = std::string("iso-surface of bone, level 0, vs ") + anchor;
   row.Anchor = anchor;
   row.Goal = goal;
+  row.Threaded = true;
   // Freeing the last surfaces is not part of either task.
   row.Prepare = [state]
   {

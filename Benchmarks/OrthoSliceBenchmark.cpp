@@ -67,6 +67,7 @@ void AddOrthoSliceRow(int axis, bool between)
              (between ? "between slices" : "on a slice");
   row.Anchor = between ? "vtkImageReslice (linear)" : "vtkExtractVOI";
   row.Goal = 1.0;
+  row.Threaded = true;
   row.Prepare = [ours, anchor]
   {
     ours->Modified();

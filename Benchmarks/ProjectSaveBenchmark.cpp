@@ -229,9 +229,11 @@ std::string ProjectBenchmarkChecksumNote()
 
 void AddProjectSaveRows()
 {
+  // The anchor does what the plain save and open must: copy the files, sum them once written
+  // and again when opened.
   qorBenchmarkRow plain;
   plain.Task = "CT project save and reopen, plain";
-  plain.Anchor = "cp";
+  plain.Anchor = "cp + md5sum, md5sum";
   plain.Goal = 1.5;
   plain.Prepare = []() { ProjectBenchmark().Clean({ "plain", "copy" }); };
   plain.Ours = []()
@@ -243,8 +245,20 @@ void AddProjectSaveRows()
   {
     RunProjectBenchmarkTool(
       { "cp", "-R", ProjectBenchmarkPath("reference"), ProjectBenchmarkPath("copy") });
+    std::vector<std::string> sum{ "md5sum" };
+    for (const std::string &file : ProjectBenchmark().ReferenceFiles)
+    {
+      sum.push_back((fs::path(ProjectBenchmarkPath("copy")) / fs::path(file).filename()).string());
+    }
+    RunProjectBenchmarkTool(sum);
+    RunProjectBenchmarkTool(sum);
   };
-  plain.Note = []() { return ProjectBenchmarkNote(false) + ProjectBenchmarkChecksumNote(); };
+  plain.Note = [prepare = plain.Prepare, ours = plain.Ours]()
+  {
+    prepare();
+    return ProjectBenchmarkNote(false) + ProjectBenchmarkChecksumNote() + "; peak " +
+           qorBenchmark::FormatBytes(qorBenchmark::PeakMemory(ours));
+  };
   qorBenchmark::Add(plain);
 
   // The anchor does the same work with the standard tools: copy the bytes, pack, unpack.

@@ -25,6 +25,7 @@ void AddProjectVolumeRows()
     row.Task = std::string("volume projection, mean along ") + axes[axis];
     row.Anchor = "vtkImageSlab";
     row.Goal = 1.0;
+    row.Threaded = true;
     row.Prepare = [ours, slab, axis]()
     {
       vtkImageData *phantom = qorBenchmark::Phantom();

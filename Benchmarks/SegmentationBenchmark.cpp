@@ -107,6 +107,19 @@ long qorSegmentationDifferences(vtkDataSet *ours, qorSegmentationMask *anchor)
   return differences;
 }
 
+/** Peak memory of both sides and the voxels where their masks differ. */
+std::string qorSegmentationNote(std::size_t ours, std::size_t anchor, long differences)
+{
+  char text[200];
+  std::snprintf(text,
+                sizeof(text),
+                "peak %s, anchor %s; voxels differing from the anchor: %ld",
+                qorBenchmark::FormatBytes(ours).c_str(),
+                qorBenchmark::FormatBytes(anchor).c_str(),
+                differences);
+  return text;
+}
+
 /** The phantom as a grey volume and two segmentations of it, one per row. */
 struct qorSegmentationScene
 {
@@ -178,12 +191,12 @@ void AddThresholdRow()
   filter->SetUpperThreshold(std::numeric_limits<short>::max());
   filter->SetInsideValue(255);
   filter->SetOutsideValue(0);
-  filter->SetNumberOfWorkUnits(qorBenchmark::Threads());
 
   qorBenchmarkRow row;
   row.Task = "segmentation, threshold step of a short CT";
   row.Anchor = "itk::BinaryThresholdImageFilter";
-  row.Goal = 1.2;
+  row.Goal = 1.0;
+  row.Threaded = true;
   row.Prepare = [scene, filter]()
   {
     if (!*scene)
@@ -193,15 +206,20 @@ void AddThresholdRow()
     }
     (*scene)->Threshold->GetSegmentingDataPipe()->SetAutomaticSegmentationGlobalThreshold(
       qorSegmentationBone, 0);
+    filter->SetNumberOfWorkUnits(qorBenchmark::Threads());
     filter->Modified();
   };
   row.Ours = [scene]() { qorSegmentationScene::Segment((*scene)->Threshold); };
   row.AnchorRun = [filter]() { filter->Update(); };
-  row.Note = [scene, filter]()
+  row.Note = [scene, filter, prepare = row.Prepare]()
   {
     const long differences = qorSegmentationDifferences(
       qorSegmentationScene::Segment((*scene)->Threshold), filter->GetOutput());
-    return "voxels differing from the anchor: " + std::to_string(differences);
+    prepare();
+    const std::size_t ours =
+      qorBenchmark::PeakMemory([scene]() { qorSegmentationScene::Segment((*scene)->Threshold); });
+    const std::size_t anchor = qorBenchmark::PeakMemory([filter]() { filter->Update(); });
+    return qorSegmentationNote(ours, anchor, differences);
   };
   qorBenchmark::Add(row);
 }
@@ -261,6 +279,14 @@ struct qorSegmentationFullMask
     Refinement = itk::XorImageFilter<qorSegmentationMask>::New();
     Refinement->SetInput1(Manual->GetOutput());
     Refinement->SetInput2(qorSegmentationImport<qorSegmentationMask>(RefinementMask));
+  }
+
+  /** Marks every step of both sides changed; the threaded filters take the row's threads. */
+  void Change()
+  {
+    Ready();
+    Scene->Full->GetSegmentingDataPipe()->SetAutomaticSegmentationGlobalThreshold(
+      qorSegmentationBone, 0);
     for (itk::ProcessObject *filter : { static_cast<itk::ProcessObject *>(Threshold),
                                         static_cast<itk::ProcessObject *>(Merge),
                                         static_cast<itk::ProcessObject *>(Manual),
@@ -268,14 +294,6 @@ struct qorSegmentationFullMask
     {
       filter->SetNumberOfWorkUnits(qorBenchmark::Threads());
     }
-  }
-
-  /** Marks every step of both sides changed. */
-  void Change()
-  {
-    Ready();
-    Scene->Full->GetSegmentingDataPipe()->SetAutomaticSegmentationGlobalThreshold(
-      qorSegmentationBone, 0);
     Threshold->Modified();
     Growing->Modified();
   }
@@ -296,7 +314,8 @@ void AddFullMaskRow()
   qorBenchmarkRow row;
   row.Task = "segmentation, four-step mask of a short CT";
   row.Anchor = "itk threshold, connected threshold, or, xor x2";
-  row.Goal = 1.2;
+  row.Goal = 1.0;
+  row.Threaded = true;
   row.Prepare = [state]() { state->Change(); };
   row.Ours = [state]() { qorSegmentationScene::Segment(state->Scene->Full); };
   row.AnchorRun = [state]() { state->Refinement->Update(); };
@@ -308,14 +327,7 @@ void AddFullMaskRow()
     const std::size_t ours =
       qorBenchmark::PeakMemory([state]() { qorSegmentationScene::Segment(state->Scene->Full); });
     const std::size_t anchor = qorBenchmark::PeakMemory([state]() { state->Refinement->Update(); });
-    char text[200];
-    std::snprintf(text,
-                  sizeof(text),
-                  "peak %s, anchor %s; voxels differing from the anchor: %ld",
-                  qorBenchmark::FormatBytes(ours).c_str(),
-                  qorBenchmark::FormatBytes(anchor).c_str(),
-                  differences);
-    return std::string(text);
+    return qorSegmentationNote(ours, anchor, differences);
   };
   qorBenchmark::Add(row);
 }

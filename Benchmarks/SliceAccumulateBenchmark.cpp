@@ -63,6 +63,7 @@ void AddSliceAccumulateRows()
   row.Task = "slice accumulation, axial slices into a volume";
   row.Anchor = "vtkImageAppend";
   row.Goal = 1.2;
+  row.Threaded = true;
   row.Prepare = [volume, append]()
   {
     if (append->GetNumberOfInputConnections(0) == 0)

@@ -56,6 +56,7 @@ void AddVolumeResampleRows()
   row.Task = "volume resample, short CT onto a rotated grid";
   row.Anchor = "vtkImageReslice (linear)";
   row.Goal = 1.2;
+  row.Threaded = true;
   row.Prepare = [ours, anchor]()
   {
     vtkImageData *phantom = qorBenchmark::Phantom();

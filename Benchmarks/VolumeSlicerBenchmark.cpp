@@ -147,10 +147,10 @@ void AddVolumeSlicerRows()
     // Time to build the tables, taken once per volume.
     auto prepare = std::make_shared<double>(0);
     qorBenchmarkRow row;
-    row.Task =
-      std::string("oblique slice 512x512, linear, ") + (threads == 1 ? "1 thread" : "all threads");
+    row.Task = std::string("oblique slice 512x512, linear") + (threads == 1 ? ", 1 thread" : "");
     row.Anchor = "vtkImageReslice";
     row.Goal = 1.0;
+    row.Threaded = threads == 0;
     row.Prepare = [slicer, reslice, threads, prepare]()
     {
       if (!slicer->GetInput())
@@ -187,9 +187,10 @@ void AddVolumeSlicerRows()
   reslice->SetInterpolationModeToLinear();
   reslice->SetNumberOfThreads(qorBenchmark::Threads());
   qorBenchmarkRow row;
-  row.Task = "oblique slice 512x512, linear, 100 slices as the plane moves, all threads";
+  row.Task = "oblique slice 512x512, linear, 100 slices as the plane moves";
   row.Anchor = "vtkImageReslice";
   row.Goal = 1.0;
+  row.Threaded = true;
   row.Prepare = [slicer, reslice]()
   {
     if (!slicer->GetInput())

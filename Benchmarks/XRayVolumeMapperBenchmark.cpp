@@ -97,6 +97,7 @@ void XRayBenchmarkRows()
   row.Task = "X-ray radiograph 512x512 of the CT, new view";
   row.Anchor = "vtkImageReslice (slab sum)";
   row.Goal = 1.0;
+  row.Threaded = true;
   row.Prepare = [state]
   {
     if (!state->Scene)

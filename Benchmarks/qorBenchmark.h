@@ -19,6 +19,11 @@ struct qorBenchmarkRow
   std::string Anchor;
   /** Largest acceptable ratio of our time to the anchor's; 0 for a row that only reports. */
   double Goal = 1.0;
+  /**
+    Either side runs on more than one thread: the row is timed twice, on 2 threads and on all
+    threads, so that a task that does not scale with the cores shows.
+  */
+  bool Threaded = false;
   /** Untimed, before each timed call of either side (fresh inputs, modified flags...). */
   std::function<void()> Prepare;
   /** Timed: our task. */
@@ -41,7 +46,10 @@ bool Defer(void (*addRows)());
 /** True under --quick: small phantom, few runs (used by the test suite so rows never rot). */
 bool Quick();
 
-/** Threads every row may use (--threads N, default: all cores). */
+/**
+  Threads the row being timed may use: all threads (--threads N, default: all cores), or 2 while
+  a threaded row is timed on 2. The VTK libraries are held to it; ITK filters must be set to it.
+*/
 int Threads();
 
 /**

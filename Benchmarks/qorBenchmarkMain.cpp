@@ -24,7 +24,10 @@ namespace
 struct qorBenchmarkSettings
 {
   bool Quick = false;
+  /** All threads. */
   int Threads = 0;
+  /** The threads of the row being timed. */
+  int Current = 0;
   int Runs = 0;
   std::string Filter;
   std::string TsvPath;
@@ -243,7 +246,7 @@ bool qorBenchmark::Quick()
 
 int qorBenchmark::Threads()
 {
-  return Settings().Threads;
+  return Settings().Current;
 }
 
 vtkImageData *qorBenchmark::Phantom()
@@ -273,6 +276,83 @@ std::string qorBenchmark::FormatBytes(std::size_t bytes)
   return text;
 }
 
+namespace
+{
+/** Holds VTK's threads and SMP back end to `threads` for the rows timed next. */
+void UseThreads(int threads)
+{
+  Settings().Current = threads;
+  vtkMultiThreader::SetGlobalMaximumNumberOfThreads(threads);
+  vtkSMPTools::Initialize(threads);
+}
+
+/** Times the row on the threads in use; prints its line and adds it to the TSV. */
+bool TimeRow(const qorBenchmarkRow &row, std::FILE *tsv)
+{
+  const qorBenchmarkSettings &s = Settings();
+  std::vector<double> ours, anchor;
+  for (int run = 0; run < s.Runs; ++run)
+  {
+    // Alternate which side goes first so caches and clocks favour neither.
+    if (run % 2 == 0)
+    {
+      ours.push_back(TimeSample(row, row.Ours));
+      anchor.push_back(TimeSample(row, row.AnchorRun));
+    }
+    else
+    {
+      anchor.push_back(TimeSample(row, row.AnchorRun));
+      ours.push_back(TimeSample(row, row.Ours));
+    }
+  }
+  const double oursMs = Median(ours);
+  const double anchorMs = Median(anchor);
+  const double ratio = anchorMs > 0 ? oursMs / anchorMs : 0.0;
+  const bool reportOnly = row.Goal <= 0;
+  const bool ok = reportOnly || ratio <= row.Goal;
+  const std::string note = row.Note ? row.Note() : std::string();
+  char goal[16] = "-";
+  if (!reportOnly)
+  {
+    std::snprintf(goal, sizeof(goal), "%.2f", row.Goal);
+  }
+  char threads[16] = "-";
+  if (row.Threaded)
+  {
+    std::snprintf(threads, sizeof(threads), "%d", s.Current);
+  }
+  std::printf("%-56s %7s %10.2f  %-28s %10.2f %7.2f %6s%s%s%s\n",
+              row.Task.c_str(),
+              threads,
+              oursMs,
+              row.Anchor.c_str(),
+              anchorMs,
+              ratio,
+              goal,
+              ok ? "" : "  OVER",
+              note.empty() ? "" : "  ",
+              note.c_str());
+  if (tsv)
+  {
+    std::fprintf(tsv,
+                 "%s\t%s\t%.3f\t%s\t%.3f\t%.3f\t%s\t%s\t%s\n",
+                 row.Task.c_str(),
+                 threads,
+                 oursMs,
+                 row.Anchor.c_str(),
+                 anchorMs,
+                 ratio,
+                 goal,
+                 reportOnly ? "report"
+                 : ok       ? "ok"
+                            : "over",
+                 note.c_str());
+  }
+  std::fflush(stdout);
+  return ok;
+}
+} // namespace
+
 int main(int argc, char **argv)
 {
   if (!ParseArguments(argc, argv))
@@ -280,8 +360,7 @@ int main(int argc, char **argv)
     return 2;
   }
   const qorBenchmarkSettings &s = Settings();
-  vtkMultiThreader::SetGlobalMaximumNumberOfThreads(s.Threads);
-  vtkSMPTools::Initialize(s.Threads);
+  UseThreads(s.Threads);
 
   for (auto *addRows : Registrations())
   {
@@ -302,15 +381,29 @@ int main(int argc, char **argv)
       std::cerr << "qorBenchmarks: cannot write " << s.TsvPath << "\n";
       return 1;
     }
-    std::fprintf(tsv, "task\tours_ms\tanchor\tanchor_ms\tratio\tgoal\tstatus\tnote\n");
+    std::fprintf(tsv, "task\tthreads\tours_ms\tanchor\tanchor_ms\tratio\tgoal\tstatus\tnote\n");
   }
 
-  std::printf("%d thread(s), %d run(s) per row, phantom %s\n\n",
+  // Threaded rows run on 2 threads, then on all; the others on all.
+  std::vector<int> threadCounts{ s.Threads };
+  if (s.Threads > 2)
+  {
+    threadCounts.insert(threadCounts.begin(), 2);
+  }
+  std::printf("threaded rows on %s thread(s), others on %d; %d run(s) per row, phantom %s\n\n",
+              threadCounts.size() > 1 ? ("2 and " + std::to_string(s.Threads)).c_str()
+                                      : std::to_string(s.Threads).c_str(),
               s.Threads,
               s.Runs,
               s.Quick ? "64x64x50 (quick)" : "512x512x400");
-  std::printf(
-    "%-56s %10s  %-28s %10s %7s %6s\n", "task", "ours ms", "anchor", "anchor ms", "ratio", "goal");
+  std::printf("%-56s %7s %10s  %-28s %10s %7s %6s\n",
+              "task",
+              "threads",
+              "ours ms",
+              "anchor",
+              "anchor ms",
+              "ratio",
+              "goal");
   int over = 0;
   for (const qorBenchmarkRow &row : rows)
   {
@@ -318,59 +411,12 @@ int main(int argc, char **argv)
     {
       continue;
     }
-    std::vector<double> ours, anchor;
-    for (int run = 0; run < s.Runs; ++run)
+    for (const int threads : row.Threaded ? threadCounts : std::vector<int>{ s.Threads })
     {
-      // Alternate which side goes first so caches and clocks favour neither.
-      if (run % 2 == 0)
-      {
-        ours.push_back(TimeSample(row, row.Ours));
-        anchor.push_back(TimeSample(row, row.AnchorRun));
-      }
-      else
-      {
-        anchor.push_back(TimeSample(row, row.AnchorRun));
-        ours.push_back(TimeSample(row, row.Ours));
-      }
+      UseThreads(threads);
+      over += TimeRow(row, tsv) ? 0 : 1;
     }
-    const double oursMs = Median(ours);
-    const double anchorMs = Median(anchor);
-    const double ratio = anchorMs > 0 ? oursMs / anchorMs : 0.0;
-    const bool reportOnly = row.Goal <= 0;
-    const bool ok = reportOnly || ratio <= row.Goal;
-    over += ok ? 0 : 1;
-    const std::string note = row.Note ? row.Note() : std::string();
-    char goal[16] = "-";
-    if (!reportOnly)
-    {
-      std::snprintf(goal, sizeof(goal), "%.2f", row.Goal);
-    }
-    std::printf("%-56s %10.2f  %-28s %10.2f %7.2f %6s%s%s%s\n",
-                row.Task.c_str(),
-                oursMs,
-                row.Anchor.c_str(),
-                anchorMs,
-                ratio,
-                goal,
-                ok ? "" : "  OVER",
-                note.empty() ? "" : "  ",
-                note.c_str());
-    if (tsv)
-    {
-      std::fprintf(tsv,
-                   "%s\t%.3f\t%s\t%.3f\t%.3f\t%s\t%s\t%s\n",
-                   row.Task.c_str(),
-                   oursMs,
-                   row.Anchor.c_str(),
-                   anchorMs,
-                   ratio,
-                   goal,
-                   reportOnly ? "report"
-                   : ok       ? "ok"
-                              : "over",
-                   note.c_str());
-    }
-    std::fflush(stdout);
+    UseThreads(s.Threads);
   }
   if (tsv)
   {

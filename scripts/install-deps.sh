@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config ccache
+  build-essential cmake pkg-config ccache lld
   libvtk9-dev
   libinsighttoolkit5-dev
   libwxgtk3.2-dev

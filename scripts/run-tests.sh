@@ -3,7 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/build.sh
+# The suite runs with the checks that GUI-thread-only code runs on the GUI thread.
+bash scripts/build.sh -DQOR_CHECK_GUI_THREAD=ON
 build_dir=${QOR_BUILD_DIR:-build}
 
 # Tests never touch a real user's settings.

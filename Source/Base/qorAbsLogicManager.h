@@ -12,16 +12,28 @@ class qorAbsLogicManager
 public:
   virtual ~qorAbsLogicManager() = default;
 
-  /** The node changed: the project is marked modified and the views are told. */
-  virtual void VmeModified(qorVME *vme) = 0;
+  /** Selects the node through the operation manager, so the selection can be undone. */
+  virtual void VmeSelect(qorVME *vme) = 0;
+  /** The node has become the selected node: views, panels and managers are told. */
+  virtual void VmeSelected(qorVME *vme) = 0;
   /** Shows or hides the node in the selected view; nothing for a null node. */
   virtual void VmeShow(qorVME *vme, bool show) = 0;
+  /** Puts a new node into the project's tree (under the root when it has no parent). */
+  virtual void VmeAdd(qorVME *vme) = 0;
+  /** Takes the node out of the project's tree and re-renders. */
+  virtual void VmeRemove(qorVME *vme) = 0;
+  /** Re-evaluates which menu and tool-bar commands are enabled. */
+  virtual void EnableMenuAndToolbar() = 0;
+  /** The node changed: the project is marked modified and the views are told. */
+  virtual void VmeModified(qorVME *vme) = 0;
+  /** Hides the node and shows it again, so its pipes are rebuilt; nothing for null. */
+  virtual void VmeReshow(qorVME *vme) = 0;
   /** Re-renders the views. */
   virtual void CameraUpdate() = 0;
   /** Resets the camera of the selected view, without fitting it to a node. */
   virtual void CameraReset() = 0;
-  /** Re-evaluates which menu and tool-bar commands are enabled. */
-  virtual void EnableMenuAndToolbar() = 0;
+  /** True while an operation runs. */
+  virtual bool IsOperationRunning() = 0;
   /** The project file extension, without the dot ("xdl" unless the application sets its own). */
   virtual const char *GetFileExtension() = 0;
 };

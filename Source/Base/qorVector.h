@@ -3,6 +3,7 @@
 
 #include "qorBase.h"
 
+#include <cstddef>
 #include <vector>
 
 /** A small owned dynamic array; the tree iterator keeps its stack of child positions in one. */

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+qorMatrixInterpolator::qorMatrixInterpolator() = default;
+
 qorMatrixInterpolator::~qorMatrixInterpolator() = default;
 
 bool qorMatrixInterpolator::Accept(qorVME *node)

@@ -31,7 +31,7 @@ public:
   qorMatrix *GetCurrentItem() const { return m_CurrentItem; }
 
 protected:
-  qorMatrixInterpolator() = default;
+  qorMatrixInterpolator();
 
   void InternalUpdate() override;
 

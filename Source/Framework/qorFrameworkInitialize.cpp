@@ -1,10 +1,12 @@
 #include "qorFrameworkInitialize.h"
 
+#include "qorApplicationInitialize.h"
 #include "qorBaseInitialize.h"
 #include "qorCoreInitialize.h"
 #include "qorGuiInitialize.h"
 #include "qorIOInitialize.h"
 #include "qorInteractionInitialize.h"
+#include "qorOperationsInitialize.h"
 #include "qorVMEInitialize.h"
 #include "qorViewsInitialize.h"
 #include "qorVisualPipesInitialize.h"
@@ -21,4 +23,6 @@ void qorFrameworkInitialize()
   qorInteractionInitialize();
   qorViewsInitialize();
   qorVisualPipesInitialize();
+  qorOperationsInitialize();
+  qorApplicationInitialize();
 }

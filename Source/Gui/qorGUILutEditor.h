@@ -5,6 +5,7 @@
 #include "qorObserverPointer.h"
 #include "qorString.h"
 
+#include <vtkLookupTable.h> // For the inline getter of the working table
 #include <vtkSmartPointer.h>
 #include <wx/panel.h>
 
@@ -14,7 +15,6 @@ class qorGUIColorWidget;
 class qorGUILutSwatch;
 class qorGUILutWidget;
 class qorLUTLibrary;
-class vtkLookupTable;
 class wxComboBox;
 
 /**

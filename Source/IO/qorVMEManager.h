@@ -139,6 +139,8 @@ public:
   const char *GetTmpDirectory() const { return m_TmpDir.GetCStr(); }
   /** True when the project changed since it was opened, created or saved. */
   bool IsModified() const { return m_Modified; }
+  /** Marks the project changed (or saved), so that quitting or replacing it asks first. */
+  void SetModified(bool modified) { m_Modified = modified; }
   /** The recent-files list. */
   qorGUIFileHistory &GetFileHistory() const { return *m_FileHistory; }
 

@@ -16,6 +16,8 @@ qorIdFactoryDefineIdAccessor(qorAction,
                              GetQueryConnectedDevicesId,
                              "qorAction::QUERY_CONNECTED_DEVICES");
 
+qorAction::qorAction() = default;
+
 void qorAction::BindDevice(qorDevice *device)
 {
   if (!device)

@@ -23,7 +23,7 @@ class qorAction
   qorTypeMacro(qorAction, qorAgent);
 
 public:
-  qorAction() = default;
+  qorAction();
 
   /** Links the device both ways and lists it; a device bound twice is listed twice. */
   void BindDevice(qorDevice *device);

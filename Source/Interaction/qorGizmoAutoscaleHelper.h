@@ -6,6 +6,8 @@
 #include "qorTransformBase.h"
 
 #include <vtkNew.h>          // For the owned callback
+#include <vtkProp3D.h>       // For the inline accessors of the prop
+#include <vtkRenderer.h>     // For the inline getter of the renderer
 #include <vtkSmartPointer.h> // For the held renderer
 #include <vtkWeakPointer.h>  // For the camera and the prop, not held
 
@@ -14,8 +16,6 @@ class qorVMEGizmo;
 class vtkCallbackCommand;
 class vtkCamera;
 class vtkObject;
-class vtkProp3D;
-class vtkRenderer;
 
 /**
   Keeps a gizmo at a constant size on screen whatever the zoom: its output is a uniform scale

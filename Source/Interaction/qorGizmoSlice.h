@@ -4,13 +4,13 @@
 #include "qorGizmoInterface.h"
 #include "qorSmartPointer.h"
 
+#include <vtkDoubleArray.h>  // For the inline getter of the snap array
 #include <vtkSmartPointer.h> // For the held snap array and position point
 
 class qorInteractorCompositorMouse;
 class qorInteractorGenericMouse;
 class qorMatrix;
 class qorVMEGizmo;
-class vtkDoubleArray;
 class vtkPoints;
 
 /**

@@ -12,6 +12,7 @@
 #include "qorGUICheckListBox.h"
 #include "qorGUITree.h"
 #include "qorInteractionFactory.h"
+#include "qorInteractionViewInterface.h"
 #include "qorInteractorCameraMove.h"
 #include "qorInteractorPER.h"
 #include "qorInteractorSER.h"
@@ -19,7 +20,6 @@
 #include "qorMessagePresenter.h"
 #include "qorStorageElement.h"
 #include "qorVME.h"
-#include "qorViewAccess.h"
 #include "qorXMLStorage.h"
 
 #include <vtkRenderer.h>
@@ -44,6 +44,15 @@ const char *const qorInteractionManagerFilter = "Interaction Settings (*.xml)| *
 double qorInteractionManagerNow()
 {
   return std::round(vtkTimerLog::GetUniversalTime() * 1000.0) / 1000.0;
+}
+
+/** Renders the view again; nothing for a view that no longer exists. */
+void qorInteractionManagerRender(qorView *view)
+{
+  if (qorInteractionViewInterface *target = qorInteractionViewInterface::Of(view))
+  {
+    target->CameraUpdate();
+  }
 }
 
 /** The node an event carries: a GUI event's node, else its data. */
@@ -76,6 +85,8 @@ qorInteractionManager::qorInteractionManager()
   , m_DeviceManager(qorDeviceManager::New())
   , m_TrailingUpdateTimer(std::make_unique<qorInteractionManagerTimer>(this))
 {
+  // The device manager and the routers report to the manager while it is built.
+  FillHandlers();
   m_DeviceManager->SetListener(this);
   m_DeviceManager->SetName("DeviceManager");
   CreateGui();
@@ -266,7 +277,8 @@ void qorInteractionManager::ViewSelected(qorView *view)
 void qorInteractionManager::ViewSelected(qorEvent *event)
 {
   qorView *view = event->GetView();
-  vtkRenderer *front = qorViewAccess::GetFrontRenderer(view);
+  qorInteractionViewInterface *selected = qorInteractionViewInterface::Of(view);
+  vtkRenderer *front = selected ? selected->GetFrontRenderer() : nullptr;
   m_SelectedView = front ? view : nullptr;
   m_SelectedRenderer = front;
   if (front)
@@ -316,7 +328,7 @@ void qorInteractionManager::CameraUpdate(qorView *view)
       ScheduleTrailingUpdate();
       return;
     }
-    qorViewAccess::CameraUpdate(view);
+    qorInteractionManagerRender(view);
   }
   else
   {
@@ -364,7 +376,7 @@ void qorInteractionManager::FlushCameraUpdates()
   {
     for (qorView *view : pending)
     {
-      qorViewAccess::CameraUpdate(view);
+      qorInteractionManagerRender(view);
     }
   }
   m_LastCameraUpdateTime = now;
@@ -614,165 +626,174 @@ void qorInteractionManager::Relay(qorEventBase *event)
   }
 }
 
+void qorInteractionManager::FillHandlers()
+{
+  m_Handlers.Set(qorAction::GetDeviceBindId(),
+                 [this](qorEventBase *event)
+                 {
+                   if (auto *e = qorEvent::SafeDownCast(event))
+                   {
+                     OnBindDevice(e);
+                   }
+                   else
+                   {
+                     Relay(event);
+                   }
+                 });
+  const auto relayNode = [this](qorEventBase *event)
+  {
+    qorEvent relay(event->GetSender(), event->GetId(), qorInteractionManagerNode(event));
+    Relay(&relay);
+  };
+  m_Handlers.Set(VME_SELECT, relayNode);
+  m_Handlers.Set(VME_DCLICKED, relayNode);
+  m_Handlers.Set(VIEW_SELECT,
+                 [this](qorEventBase *event)
+                 {
+                   if (auto *e = qorEvent::SafeDownCast(event))
+                   {
+                     ViewSelected(e);
+                     return;
+                   }
+                   qorEvent selection(
+                     event->GetSender(), VIEW_SELECT, static_cast<qorView *>(nullptr));
+                   ViewSelected(&selection);
+                 });
+  m_Handlers.Set(qorDeviceManager::GetDispatchStartId(),
+                 [this](qorEventBase *) { HoldCameraUpdates(); });
+  m_Handlers.Set(qorDeviceManager::GetDispatchEndId(),
+                 [this](qorEventBase *) { FlushCameraUpdates(); });
+  m_Handlers.Set(CAMERA_UPDATE, [this](qorEventBase *event) { CameraUpdate(event); });
+  m_Handlers.Set(SHOW_VIEW_CONTEXTUAL_MENU,
+                 [this](qorEventBase *event)
+                 {
+                   // Gizmos have no contextual menu.
+                   qorVME *node = qorInteractionManagerNode(event);
+                   qorEvent menu(
+                     event->GetSender(), event->GetId(), node && !node->IsATypeName("qorVMEGizmo"));
+                   Relay(&menu);
+                 });
+  m_Handlers.Set(qorDevice::GetDeviceNameChangedId(),
+                 [this](qorEventBase *event) { OnDeviceNameChanged(event); });
+  m_Handlers.Set(qorDeviceSet::GetDeviceAddedId(),
+                 [this](qorEventBase *event) { OnDeviceAdded(event); });
+  m_Handlers.Set(qorDeviceSet::GetDeviceRemovingId(),
+                 [this](qorEventBase *event) { OnDeviceRemoving(event); });
+  m_Handlers.Set(AVATAR_ADDED, [this](qorEventBase *event) { AddAvatar(event); });
+  m_Handlers.Set(AVATAR_REMOVED, [this](qorEventBase *event) { RemoveAvatar(event); });
+
+  m_PanelHandlers.Set(ID_ADD_DEVICE,
+                      [this](qorEventBase *)
+                      {
+                        qorString typeName;
+                        qorString description;
+                        if (ChooseDeviceType(typeName, description) >= 0)
+                        {
+                          m_DeviceManager->AddDevice(typeName.GetCStr(), false);
+                        }
+                      });
+  m_PanelHandlers.Set(ID_REMOVE_DEVICE,
+                      [this](qorEventBase *)
+                      {
+                        if (!m_SelectedDevice)
+                        {
+                          return;
+                        }
+                        // A persistent device stays in its set, so it was not removed either.
+                        if (m_SelectedDevice->IsPersistent() ||
+                            m_DeviceManager->RemoveDevice(m_SelectedDevice, false) != 0)
+                        {
+                          qorMessagePresenter::GetPresenter()->Show(
+                            "Cannot remove device: I/O manager error", "Message", wxOK);
+                        }
+                      });
+  m_PanelHandlers.Set(ID_SAVE, [this](qorEventBase *) { ChooseSettingsFile(true); });
+  m_PanelHandlers.Set(ID_LOAD, [this](qorEventBase *) { ChooseSettingsFile(false); });
+}
+
+bool qorInteractionManager::IsPanel(void *sender) const
+{
+  return sender && (sender == static_cast<void *>(m_Gui.get()) ||
+                    sender == static_cast<void *>(m_BindingsGui.get()) ||
+                    sender == static_cast<void *>(m_DevicesTree.get()) ||
+                    sender == static_cast<void *>(m_BindingsList.get()));
+}
+
+void qorInteractionManager::ChooseSettingsFile(bool save)
+{
+  const std::string path =
+    save ? qorGetSaveFile(
+             m_SettingsFile.GetCStr(), qorInteractionManagerFilter, "Save Interaction Settings")
+         : qorGetOpenFile(
+             m_SettingsFile.GetCStr(), qorInteractionManagerFilter, "Load Interaction Settings");
+  if (path.empty())
+  {
+    return;
+  }
+  m_SettingsFile = path.c_str();
+  if (save)
+  {
+    StoreSettings(path.c_str());
+  }
+  else
+  {
+    LoadSettings(path.c_str());
+  }
+}
+
+void qorInteractionManager::OnPanelEvent(qorEvent *event)
+{
+  void *sender = event->GetSender();
+  if (sender == static_cast<void *>(m_DevicesTree.get()))
+  {
+    if (event->GetId() != VME_SELECT)
+    {
+      qorLogMessage("%s", event->GetLogText().c_str());
+      return;
+    }
+    const auto key = static_cast<int>(reinterpret_cast<uintptr_t>(event->GetVme()));
+    if (qorDevice *device = m_DeviceManager->GetDevice(key))
+    {
+      SelectDevice(device);
+    }
+    return;
+  }
+  if (sender == static_cast<void *>(m_BindingsList.get()))
+  {
+    if (m_SelectedDevice)
+    {
+      const qorString action = m_BindingsList->GetItemLabel(static_cast<int>(event->GetArg()));
+      if (event->GetBool())
+      {
+        m_StaticRouter->BindDeviceToAction(m_SelectedDevice, action.GetCStr());
+      }
+      else
+      {
+        m_StaticRouter->UnBindDeviceFromAction(m_SelectedDevice, action.GetCStr());
+      }
+    }
+    return;
+  }
+  if (!m_PanelHandlers.Dispatch(event))
+  {
+    Relay(event);
+  }
+}
+
 void qorInteractionManager::OnEvent(qorEventBase *event)
 {
   if (!event)
   {
     return;
   }
-  const int id = event->GetId();
-  void *sender = event->GetSender();
+  // A binding is served by the table even when a panel window names itself its sender.
   auto *e = qorEvent::SafeDownCast(event);
-  if (e && id == qorAction::GetDeviceBindId())
+  if (e && event->GetId() != qorAction::GetDeviceBindId() && IsPanel(event->GetSender()))
   {
-    OnBindDevice(e);
+    OnPanelEvent(e);
     return;
   }
-  const bool fromPanel = sender && (sender == static_cast<void *>(m_Gui.get()) ||
-                                    sender == static_cast<void *>(m_BindingsGui.get()) ||
-                                    sender == static_cast<void *>(m_DevicesTree.get()) ||
-                                    sender == static_cast<void *>(m_BindingsList.get()));
-  if (fromPanel && e)
-  {
-    if (sender == static_cast<void *>(m_DevicesTree.get()))
-    {
-      if (id != VME_SELECT)
-      {
-        qorLogMessage("%s", e->GetLogText().c_str());
-        return;
-      }
-      const auto key = static_cast<int>(reinterpret_cast<uintptr_t>(e->GetVme()));
-      if (qorDevice *device = m_DeviceManager->GetDevice(key))
-      {
-        SelectDevice(device);
-      }
-      return;
-    }
-    if (sender == static_cast<void *>(m_BindingsList.get()))
-    {
-      if (m_SelectedDevice)
-      {
-        const qorString action = m_BindingsList->GetItemLabel(static_cast<int>(e->GetArg()));
-        if (e->GetBool())
-        {
-          m_StaticRouter->BindDeviceToAction(m_SelectedDevice, action.GetCStr());
-        }
-        else
-        {
-          m_StaticRouter->UnBindDeviceFromAction(m_SelectedDevice, action.GetCStr());
-        }
-      }
-      return;
-    }
-    switch (id)
-    {
-      case ID_ADD_DEVICE:
-      {
-        qorString typeName;
-        qorString description;
-        if (ChooseDeviceType(typeName, description) >= 0)
-        {
-          m_DeviceManager->AddDevice(typeName.GetCStr(), false);
-        }
-        return;
-      }
-      case ID_REMOVE_DEVICE:
-        if (!m_SelectedDevice)
-        {
-          return;
-        }
-        // A persistent device stays in its set, so it was not removed either.
-        if (m_SelectedDevice->IsPersistent() ||
-            m_DeviceManager->RemoveDevice(m_SelectedDevice, false) != 0)
-        {
-          qorMessagePresenter::GetPresenter()->Show(
-            "Cannot remove device: I/O manager error", "Message", wxOK);
-        }
-        return;
-      case ID_SAVE:
-      {
-        const std::string path = qorGetSaveFile(
-          m_SettingsFile.GetCStr(), qorInteractionManagerFilter, "Save Interaction Settings");
-        if (!path.empty())
-        {
-          m_SettingsFile = path.c_str();
-          StoreSettings(path.c_str());
-        }
-        return;
-      }
-      case ID_LOAD:
-      {
-        const std::string path = qorGetOpenFile(
-          m_SettingsFile.GetCStr(), qorInteractionManagerFilter, "Load Interaction Settings");
-        if (!path.empty())
-        {
-          m_SettingsFile = path.c_str();
-          LoadSettings(path.c_str());
-        }
-        return;
-      }
-      default:
-        Relay(event);
-        return;
-    }
-  }
-
-  if (id == VME_SELECT || id == VME_DCLICKED)
-  {
-    qorEvent relay(sender, id, qorInteractionManagerNode(event));
-    Relay(&relay);
-  }
-  else if (id == VIEW_SELECT)
-  {
-    if (e)
-    {
-      ViewSelected(e);
-    }
-    else
-    {
-      qorEvent selection(sender, VIEW_SELECT, static_cast<qorView *>(nullptr));
-      ViewSelected(&selection);
-    }
-  }
-  else if (id == qorDeviceManager::GetDispatchStartId())
-  {
-    HoldCameraUpdates();
-  }
-  else if (id == qorDeviceManager::GetDispatchEndId())
-  {
-    FlushCameraUpdates();
-  }
-  else if (id == CAMERA_UPDATE)
-  {
-    CameraUpdate(event);
-  }
-  else if (id == SHOW_VIEW_CONTEXTUAL_MENU)
-  {
-    qorVME *node = qorInteractionManagerNode(event);
-    qorEvent menu(sender, id, node && !node->IsATypeName("qorVMEGizmo"));
-    Relay(&menu);
-  }
-  else if (id == qorDevice::GetDeviceNameChangedId())
-  {
-    OnDeviceNameChanged(event);
-  }
-  else if (id == qorDeviceSet::GetDeviceAddedId())
-  {
-    OnDeviceAdded(event);
-  }
-  else if (id == qorDeviceSet::GetDeviceRemovingId())
-  {
-    OnDeviceRemoving(event);
-  }
-  else if (id == AVATAR_ADDED)
-  {
-    AddAvatar(event);
-  }
-  else if (id == AVATAR_REMOVED)
-  {
-    RemoveAvatar(event);
-  }
-  else
+  if (!m_Handlers.Dispatch(event))
   {
     Relay(event);
   }

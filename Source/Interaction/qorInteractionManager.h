@@ -1,6 +1,7 @@
 #ifndef qorInteractionManager_h
 #define qorInteractionManager_h
 
+#include "qorEventHandlerTable.h"
 #include "qorEventSender.h"
 #include "qorObject.h"
 #include "qorObserver.h"
@@ -149,6 +150,14 @@ public:
 protected:
   /** The panel of devices and bindings. */
   void CreateGui();
+  /** Fills the dispatch tables, once, in the constructor. */
+  void FillHandlers();
+  /** Whether the sender is one of the settings panel's windows. */
+  bool IsPanel(void *sender) const;
+  /** An event of the settings panel: selection, bindings and the panel's buttons. */
+  void OnPanelEvent(qorEvent *event);
+  /** Asks for a settings file to save or load, then saves or loads it. */
+  void ChooseSettingsFile(bool save);
   /** Makes the device the one whose panel and bindings are shown; null shows none. */
   void SelectDevice(qorDevice *device);
   /** Hands the event to the listener, when there is one. */
@@ -180,6 +189,10 @@ protected:
   double m_LastCameraUpdateTime = 0;
   double m_MinCameraUpdateInterval = 0.02;
   std::unique_ptr<wxTimer> m_TrailingUpdateTimer;
+  /** The layer's and the logic's events; an id without a row goes to the listener. */
+  qorEventHandlerTable m_Handlers;
+  /** The settings panel's buttons; other ids of the panel go to the listener. */
+  qorEventHandlerTable m_PanelHandlers;
 };
 
 #endif

@@ -3,11 +3,11 @@
 #include "qorDeviceButtonsPadMouse.h"
 #include "qorEventInteraction.h"
 #include "qorGUIDialog.h"
+#include "qorInteractionViewInterface.h"
 #include "qorLog.h"
 #include "qorOBB.h"
 #include "qorVME.h"
 #include "qorVMEOutput.h"
-#include "qorViewAccess.h"
 #include "vtkQORTextActorMeter.h"
 
 #include <vtkActor2D.h>
@@ -366,13 +366,14 @@ void qorInteractor2DDistance::OnMeasureUndone()
 
 bool qorInteractor2DDistance::PickProbePoint(double x, double y, double point[3])
 {
-  qorView *view = m_Mouse ? m_Mouse->GetSelectedView() : nullptr;
-  if (!qorViewAccess::PickAt(view, static_cast<int>(x), static_cast<int>(y)))
+  qorInteractionViewInterface *view =
+    m_Mouse ? qorInteractionViewInterface::Of(m_Mouse->GetSelectedView()) : nullptr;
+  if (!view || !view->PickAt(static_cast<int>(x), static_cast<int>(y)))
   {
     return false;
   }
-  qorViewAccess::GetPickedPosition(view, point);
-  m_ProbedVME = qorViewAccess::GetPickedVme(view);
+  view->GetPickedPosition(point);
+  m_ProbedVME = view->GetPickedVme();
   return true;
 }
 

@@ -2,11 +2,11 @@
 
 #include "qorDeviceButtonsPadMouse.h"
 #include "qorEventInteraction.h"
+#include "qorInteractionViewInterface.h"
 #include "qorInteractorGenericMouse.h"
 #include "qorLog.h"
 #include "qorMatrix.h"
 #include "qorTransform.h"
-#include "qorViewAccess.h"
 
 #include <vtkCamera.h>
 #include <vtkProp3D.h>
@@ -122,14 +122,16 @@ void qorInteractorCompositorMouse::OnButton(int button, qorEventInteraction *eve
   qorDevice *device = SendingDevice(event);
   vtkProp3D *prop = nullptr;
   auto *mouse = qorDeviceButtonsPadMouse::SafeDownCast(device);
-  if (mouse && mouse->GetSelectedView())
+  qorInteractionViewInterface *view =
+    mouse ? qorInteractionViewInterface::Of(mouse->GetSelectedView()) : nullptr;
+  if (view)
   {
     qorMatrix pose;
     const double position[3] = { static_cast<double>(x), static_cast<double>(y), 0 };
     qorTransform::SetPosition(pose, position);
     qorVME *node = nullptr;
     qorInteractor *behavior = nullptr;
-    qorViewAccess::FindPokedVme(mouse->GetSelectedView(), device, pose, prop, node, behavior);
+    view->FindPokedVme(device, pose, prop, node, behavior);
   }
   const bool rendererFound = PickRenderer(device);
 

@@ -4,6 +4,7 @@
 #include "qorEvent.h"
 #include "qorEventInteraction.h"
 #include "qorInteractionIds.h"
+#include "qorInteractionViewInterface.h"
 #include "qorInteractorConstraint.h"
 #include "qorLog.h"
 #include "qorMatrix.h"
@@ -12,7 +13,6 @@
 #include "qorTransform.h"
 #include "qorVME.h"
 #include "qorVMEOutput.h"
-#include "qorViewAccess.h"
 
 #include <vtkAssemblyNode.h>
 #include <vtkAssemblyPath.h>
@@ -136,20 +136,21 @@ bool qorInteractorGenericMouse::PickThroughMouse(int x,
                                                  qorVME **node)
 {
   auto *mouse = qorDeviceButtonsPadMouse::SafeDownCast(m_Device);
-  if (!mouse || !mouse->GetSelectedView())
+  qorInteractionViewInterface *view =
+    mouse ? qorInteractionViewInterface::Of(mouse->GetSelectedView()) : nullptr;
+  if (!view)
   {
     return false;
   }
-  qorView *view = mouse->GetSelectedView();
   qorGenericMouseUnpickable unpickable(skipOwnProp ? GetProp() : nullptr);
-  if (!qorViewAccess::PickAt(view, x, y))
+  if (!view->PickAt(x, y))
   {
     return false;
   }
-  qorViewAccess::GetPickedPosition(view, position);
+  view->GetPickedPosition(position);
   if (node)
   {
-    *node = qorViewAccess::GetPickedVme(view);
+    *node = view->GetPickedVme();
   }
   return true;
 }

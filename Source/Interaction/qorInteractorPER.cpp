@@ -6,13 +6,13 @@
 #include "qorDeviceButtonsPadTracker.h"
 #include "qorEvent.h"
 #include "qorEventInteraction.h"
+#include "qorInteractionViewInterface.h"
 #include "qorInteractor6DOFCameraMove.h"
 #include "qorInteractorCameraMove.h"
 #include "qorMatrix.h"
 #include "qorTransform.h"
 #include "qorVMELandmark.h"
 #include "qorVMELandmarkCloud.h"
-#include "qorViewAccess.h"
 
 #include <vtkCamera.h>
 #include <vtkMath.h>
@@ -280,7 +280,7 @@ void qorInteractorPER::ForwardButtonDown(qorEventInteraction *event)
   qorInteractor *behavior = nullptr;
   auto *tracker = qorDeviceButtonsPadTracker::SafeDownCast(device);
   auto *mouse = qorDeviceButtonsPadMouse::SafeDownCast(device);
-  qorView *view = nullptr;
+  qorInteractionViewInterface *view = nullptr;
   qorMatrix pose;
   if (tracker)
   {
@@ -288,15 +288,16 @@ void qorInteractorPER::ForwardButtonDown(qorEventInteraction *event)
     {
       pose = *event->GetMatrix();
     }
-    view = tracker->GetAvatar() ? tracker->GetAvatar()->GetView() : nullptr;
+    view = tracker->GetAvatar() ? qorInteractionViewInterface::Of(tracker->GetAvatar()->GetView())
+                                : nullptr;
   }
   else if (mouse)
   {
     const double position[3] = { event->GetX(), event->GetY(), 0 };
     qorTransform::SetPosition(pose, position);
-    view = mouse->GetSelectedView();
+    view = qorInteractionViewInterface::Of(mouse->GetSelectedView());
   }
-  if (view && qorViewAccess::FindPokedVme(view, device, pose, prop, node, behavior))
+  if (view && view->FindPokedVme(device, pose, prop, node, behavior))
   {
     SetPickedVME(device, node);
     const bool gizmo = node && node->IsATypeName("qorVMEGizmo");
@@ -314,7 +315,7 @@ void qorInteractorPER::ForwardButtonDown(qorEventInteraction *event)
       if (auto *cloud = qorVMELandmarkCloud::SafeDownCast(node))
       {
         double picked[3] = { 0, 0, 0 };
-        qorViewAccess::GetPickedPosition(view, picked);
+        view->GetPickedPosition(picked);
         selected = cloud->GetNearestLandmark(picked, true);
       }
       qorEvent select(this, VME_SELECT, selected);
@@ -373,7 +374,8 @@ void qorInteractorPER::FlyTo(qorEventInteraction *event, int steps, double zoom)
   vtkProp3D *prop = nullptr;
   qorVME *node = nullptr;
   qorInteractor *behavior = nullptr;
-  if (!qorViewAccess::FindPokedVme(view, device, pose, prop, node, behavior))
+  qorInteractionViewInterface *picking = qorInteractionViewInterface::Of(view);
+  if (!picking || !picking->FindPokedVme(device, pose, prop, node, behavior))
   {
     return;
   }
@@ -383,7 +385,7 @@ void qorInteractorPER::FlyTo(qorEventInteraction *event, int steps, double zoom)
   double q[3] = { 0, 0, 0 };
   camera->GetFocalPoint(f);
   camera->GetPosition(p);
-  qorViewAccess::GetPickedPosition(view, q);
+  picking->GetPickedPosition(q);
   double d[3];
   qorTransform::BuildVectorFromPoints(f, q, d);
   double u[3] = { d[0], d[1], d[2] };

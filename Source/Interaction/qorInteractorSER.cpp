@@ -5,6 +5,8 @@
 #include "qorLog.h"
 #include "qorStorageElement.h"
 
+qorInteractorSER::qorInteractorSER() = default;
+
 qorAction *qorInteractorSER::AddAction(const char *name, float)
 {
   if (qorAction *action = GetAction(name))

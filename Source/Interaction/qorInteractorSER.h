@@ -22,7 +22,7 @@ class qorInteractorSER
   qorTypeMacro(qorInteractorSER, qorInteractor);
 
 public:
-  qorInteractorSER() = default;
+  qorInteractorSER();
 
   /**
     The action of that name, made and entered on the first request. Actions have no order

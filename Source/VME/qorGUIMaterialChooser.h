@@ -8,7 +8,9 @@
 #include "qorSmartPointer.h"
 #include "qorString.h"
 
+#include <vtkProperty.h> // For the inline getters of the preview
 #include <vtkSmartPointer.h>
+#include <vtkSphereSource.h> // For the inline getters of the preview
 #include <wx/colour.h>
 
 #include <memory>
@@ -19,8 +21,6 @@ class qorGUIListCtrlBitmap;
 class qorGUIRenderUnit;
 class qorVME;
 class vtkActor;
-class vtkProperty;
-class vtkSphereSource;
 class wxDialog;
 
 /**

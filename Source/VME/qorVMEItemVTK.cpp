@@ -5,6 +5,7 @@
 #include "qorLog.h"
 #include "qorStorage.h"
 #include "qorVTKDataFileCheck.h"
+#include "qorVTKLegacyReader.h"
 #include "qorVTKLegacyWriter.h"
 
 #include <vtkCallbackCommand.h>
@@ -124,6 +125,73 @@ std::future<std::string> qorVMEItemVTKSumFile(const std::string &file)
     return std::async(std::launch::deferred, sum);
   }
 }
+
+/**
+  What VTK's reader makes of the file, or of `text` when `file` is null, once the file check
+  has walked it; `problem` tells what is wrong, empty when nothing. With `sum`, the file is
+  summed beside the walk and the reader into `summed`, empty when it cannot be read.
+*/
+vtkSmartPointer<vtkDataSet> qorVMEItemVTKReadWithVTK(const qorString &dataType,
+                                                     const char *file,
+                                                     const std::string &text,
+                                                     bool sum,
+                                                     std::string &summed,
+                                                     std::string &problem)
+{
+  std::future<std::string> fileSum;
+  if (sum && file)
+  {
+    fileSum = qorVMEItemVTKSumFile(file);
+  }
+  problem = file ? qorVTKDataFileCheck::CheckFile(file)
+                 : qorVTKDataFileCheck::CheckText(text.data(), text.size());
+  // The reader takes text of at most 2 GiB.
+  if (problem.empty() && !file && text.size() > std::size_t(std::numeric_limits<int>::max()))
+  {
+    problem = "it is too large to read from memory";
+  }
+  vtkSmartPointer<vtkDataReader> reader = NewReader(dataType);
+  vtkSmartPointer<vtkDataSet> output;
+  if (problem.empty())
+  {
+    if (file)
+    {
+      reader->SetFileName(file);
+    }
+    else
+    {
+      reader->ReadFromInputStringOn();
+      reader->SetBinaryInputString(text.data(), static_cast<int>(text.size()));
+    }
+    // The reader's complaints about its input, damaged binary data above all, do not set
+    // its error code: they come as events, which VTK sends only while it shows messages.
+    bool complained = false;
+    vtkNew<vtkCallbackCommand> listener;
+    listener->SetClientData(&complained);
+    listener->SetCallback([](vtkObject *, unsigned long, void *flag, void *)
+                          { *static_cast<bool *>(flag) = true; });
+    reader->AddObserver(vtkCommand::ErrorEvent, listener);
+    reader->AddObserver(vtkCommand::WarningEvent, listener);
+    const vtkTypeBool display = vtkObject::GetGlobalWarningDisplay();
+    vtkObject::GlobalWarningDisplayOn();
+    reader->Update();
+    vtkObject::SetGlobalWarningDisplay(display);
+    output = vtkDataSet::SafeDownCast(reader->GetOutputDataObject(0));
+    if (complained || !output || reader->GetErrorCode() != vtkErrorCode::NoError)
+    {
+      problem = "the reader could not read it whole";
+    }
+    else
+    {
+      problem = qorVTKDataFileCheck::CheckDataSet(output);
+    }
+  }
+  if (fileSum.valid())
+  {
+    summed = fileSum.get();
+  }
+  return output;
+}
 } // namespace
 
 qorVMEItemVTK::~qorVMEItemVTK() = default;
@@ -207,55 +275,20 @@ int qorVMEItemVTK::ParseDataFile(const char *fileName)
   }
   const bool inMemory = m_Crypting;
   const char *source = entryFile.IsEmpty() ? fileName : entryFile.GetCStr();
-  // The recorded checksum is summed beside the walk and the reader, each reading the file
-  // once; a file that fails it is refused whatever they made of it.
-  std::future<std::string> sum;
-  if (verify)
+  // A volume of the common form is read and summed in one pass over its file; anything else
+  // is walked, summed and read by VTK's reader side by side.
+  std::string summed;
+  std::string problem;
+  vtkSmartPointer<vtkDataSet> output =
+    inMemory ? nullptr : qorVTKLegacyReader::ReadFile(source, verify ? &summed : nullptr);
+  if (output)
   {
-    sum = qorVMEItemVTKSumFile(source);
+    problem = qorVTKDataFileCheck::CheckDataSet(output);
   }
-  std::string problem = inMemory ? qorVTKDataFileCheck::CheckText(text.data(), text.size())
-                                 : qorVTKDataFileCheck::CheckFile(source);
-  // The reader takes text of at most 2 GiB.
-  if (problem.empty() && inMemory && text.size() > std::size_t(std::numeric_limits<int>::max()))
+  else
   {
-    problem = "it is too large to read from memory";
-  }
-  vtkSmartPointer<vtkDataReader> reader = NewReader(m_DataType);
-  vtkDataSet *output = nullptr;
-  if (problem.empty())
-  {
-    if (inMemory)
-    {
-      reader->ReadFromInputStringOn();
-      reader->SetBinaryInputString(text.data(), static_cast<int>(text.size()));
-    }
-    else
-    {
-      reader->SetFileName(source);
-    }
-    // The reader's complaints about its input, damaged binary data above all, do not set
-    // its error code: they come as events, which VTK sends only while it shows messages.
-    bool complained = false;
-    vtkNew<vtkCallbackCommand> listener;
-    listener->SetClientData(&complained);
-    listener->SetCallback([](vtkObject *, unsigned long, void *flag, void *)
-                          { *static_cast<bool *>(flag) = true; });
-    reader->AddObserver(vtkCommand::ErrorEvent, listener);
-    reader->AddObserver(vtkCommand::WarningEvent, listener);
-    const vtkTypeBool display = vtkObject::GetGlobalWarningDisplay();
-    vtkObject::GlobalWarningDisplayOn();
-    reader->Update();
-    vtkObject::SetGlobalWarningDisplay(display);
-    output = vtkDataSet::SafeDownCast(reader->GetOutputDataObject(0));
-    if (complained || !output || reader->GetErrorCode() != vtkErrorCode::NoError)
-    {
-      problem = "the reader could not read it whole";
-    }
-    else
-    {
-      problem = qorVTKDataFileCheck::CheckDataSet(output);
-    }
+    output = qorVMEItemVTKReadWithVTK(
+      m_DataType, inMemory ? nullptr : source, text, verify, summed, problem);
   }
   if (!entryFile.IsEmpty())
   {
@@ -264,13 +297,9 @@ int qorVMEItemVTK::ParseDataFile(const char *fileName)
       storage->ReleaseTmpFile(entryFile);
     }
   }
-  if (verify)
+  if (verify && (summed.empty() || !MatchesChecksum(summed, fileName)))
   {
-    const std::string summed = sum.get();
-    if (summed.empty() || !MatchesChecksum(summed, fileName))
-    {
-      return 1;
-    }
+    return 1;
   }
   if (!problem.empty())
   {

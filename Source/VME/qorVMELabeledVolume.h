@@ -4,6 +4,7 @@
 #include "qorIds.h"
 #include "qorVMEFromVolume.h"
 
+#include <vtkDataSet.h> // For the inline getter of the relabelled data
 #include <vtkSmartPointer.h>
 
 #include <memory>
@@ -15,7 +16,6 @@ class qorGUIDialog;
 class qorGUIRenderUnit;
 class qorTagItem;
 class vtkActor;
-class vtkDataSet;
 class vtkImageData;
 class vtkLookupTable;
 class vtkProbeFilter;

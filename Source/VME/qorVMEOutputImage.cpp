@@ -7,6 +7,8 @@
 #include <vtkImageData.h>
 #include <wx/utils.h>
 
+qorVMEOutputImage::qorVMEOutputImage() = default;
+
 qorVMEOutputImage::~qorVMEOutputImage() = default;
 
 vtkImageData *qorVMEOutputImage::GetImageData()

@@ -34,7 +34,7 @@ public:
   void Print(std::ostream &os, const int tabs = 0) const override;
 
 protected:
-  qorVMEOutputImage() = default;
+  qorVMEOutputImage();
 
   qorSmartPointer<jyaMaterial> m_Material;
 };

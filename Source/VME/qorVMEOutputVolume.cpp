@@ -74,9 +74,13 @@ void qorVMEOutputVolume::Update()
     m_XBounds = qorVMEOutputVolumeAxisText('x', bounds[0], bounds[1]);
     m_YBounds = qorVMEOutputVolumeAxisText('y', bounds[2], bounds[3]);
     m_ZBounds = qorVMEOutputVolumeAxisText('z', bounds[4], bounds[5]);
-    double range[2];
-    data->GetScalarRange(range);
-    m_ScalarRange.Printf("min: %6.2f max: %6.2f", range[0], range[1]);
+    // The range takes a pass over the whole volume, and only the panel shows it.
+    if (m_Gui)
+    {
+      double range[2];
+      data->GetScalarRange(range);
+      m_ScalarRange.Printf("min: %6.2f max: %6.2f", range[0], range[1]);
+    }
   }
   if (m_Gui)
   {

@@ -4,6 +4,7 @@
 #include "qorIds.h"
 #include "qorVMEGeneric.h"
 
+#include <vtkPolyData.h>     // For the inline getters of the poly data
 #include <vtkSmartPointer.h> // For the owned poly data
 #include <vtkType.h>
 
@@ -11,7 +12,6 @@
 #include <vector>
 
 class qorStentModel;
-class vtkPolyData;
 
 /**
   A stent in the data tree: its catalogue data, its design parameters, the centre line and the

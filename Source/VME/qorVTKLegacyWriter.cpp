@@ -1,6 +1,6 @@
 #include "qorVTKLegacyWriter.h"
 
-#include "qorCryptChecksum.h"
+#include "qorBackgroundChecksum.h"
 
 #include <vtkCellArray.h>
 #include <vtkCellArrayIterator.h>
@@ -22,18 +22,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <condition_variable>
 #include <cstdint>
 #include <cstring>
-#include <deque>
 #include <fcntl.h>
 #include <locale>
 #include <memory>
-#include <mutex>
 #include <sstream>
 #include <sys/stat.h>
-#include <system_error>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -117,99 +112,6 @@ bool qorVTKLegacyPlainArray(vtkAbstractArray *array)
 }
 
 /**
-  Sums chunks in the order they come on a thread of its own, while the caller fills and writes
-  the next ones. Sums them at once when no thread can be had.
-*/
-class qorVTKLegacySummer
-{
-public:
-  qorVTKLegacySummer()
-  {
-    try
-    {
-      m_Thread = std::thread([this]() { Run(); });
-    }
-    catch (const std::system_error &)
-    {
-    }
-  }
-  ~qorVTKLegacySummer()
-  {
-    {
-      std::lock_guard<std::mutex> lock(m_Mutex);
-      m_Stop = true;
-    }
-    m_Changed.notify_all();
-    if (m_Thread.joinable())
-    {
-      m_Thread.join();
-    }
-  }
-  qorVTKLegacySummer(const qorVTKLegacySummer &) = delete;
-  qorVTKLegacySummer &operator=(const qorVTKLegacySummer &) = delete;
-
-  /** The chunk must stay as it is until it is summed. */
-  void Add(const char *chunk, std::size_t size)
-  {
-    ++m_Added;
-    if (!m_Thread.joinable())
-    {
-      m_Sum.Update(chunk, size);
-      m_Summed = m_Added;
-      return;
-    }
-    {
-      std::lock_guard<std::mutex> lock(m_Mutex);
-      m_Queue.emplace_back(chunk, size);
-    }
-    m_Changed.notify_all();
-  }
-
-  /** Waits until the first `count` chunks are summed. */
-  void WaitFor(std::size_t count)
-  {
-    std::unique_lock<std::mutex> lock(m_Mutex);
-    m_Changed.wait(lock, [this, count]() { return m_Summed >= count; });
-  }
-
-  std::string Final()
-  {
-    WaitFor(m_Added);
-    return m_Sum.Final();
-  }
-
-private:
-  void Run()
-  {
-    std::unique_lock<std::mutex> lock(m_Mutex);
-    while (true)
-    {
-      m_Changed.wait(lock, [this]() { return m_Stop || !m_Queue.empty(); });
-      if (m_Queue.empty())
-      {
-        return;
-      }
-      const std::pair<const char *, std::size_t> chunk = m_Queue.front();
-      m_Queue.pop_front();
-      lock.unlock();
-      m_Sum.Update(chunk.first, chunk.second);
-      lock.lock();
-      ++m_Summed;
-      m_Changed.notify_all();
-    }
-  }
-
-  qorCryptChecksum m_Sum;
-  std::mutex m_Mutex;
-  std::condition_variable m_Changed;
-  std::deque<std::pair<const char *, std::size_t>> m_Queue;
-  std::size_t m_Added = 0;
-  std::size_t m_Summed = 0;
-  bool m_Stop = false;
-  std::thread m_Thread;
-};
-
-/**
   Where the file goes: a text, or a file written in large chunks, each summed on a second
   thread while the following ones are filled and written.
 */
@@ -227,7 +129,7 @@ public:
     {
       buffer.reset(new char[ChunkSize]);
     }
-    m_Summer = std::make_unique<qorVTKLegacySummer>();
+    m_Summer = std::make_unique<qorBackgroundChecksum>();
   }
   ~qorVTKLegacyOutput()
   {
@@ -318,7 +220,8 @@ public:
   }
 
 private:
-  static constexpr std::size_t ChunkSize = std::size_t(4) << 20;
+  // Small enough that the buffers, new memory at every write, cost little to fault in.
+  static constexpr std::size_t ChunkSize = std::size_t(1) << 20;
   static constexpr std::size_t BufferCount = 4;
 
   static std::uint16_t Swap(std::uint16_t v) { return __builtin_bswap16(v); }
@@ -364,7 +267,7 @@ private:
   std::size_t m_Used = 0;
   std::size_t m_Chunks = 0;
   bool m_Failed = false;
-  std::unique_ptr<qorVTKLegacySummer> m_Summer;
+  std::unique_ptr<qorBackgroundChecksum> m_Summer;
 };
 
 /** The sections of the file, in the order and the form VTK's writers give them. */

@@ -28,7 +28,6 @@ qorAttachCamera::qorAttachCamera(wxWindow *parent, qorRWI *rwi, qorView *view)
     return;
   }
   m_Gui = new qorGUI(this);
-  m_Gui->ClearWhenDestroyed(m_Gui);
   m_Gui->Reparent(parent);
   m_Gui->Bool(MINID, "attach", &m_EnableAttachCamera, false, "Attach the camera to selected vme");
   m_Gui->Divider();
@@ -42,7 +41,7 @@ qorAttachCamera::~qorAttachCamera()
   if (m_Gui)
   {
     m_Gui->SetListener(nullptr);
-    delete m_Gui;
+    delete m_Gui.get();
   }
 }
 

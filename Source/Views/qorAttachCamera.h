@@ -5,6 +5,7 @@
 #include "qorServiceClient.h"
 
 #include <vtkSmartPointer.h>
+#include <wx/weakref.h>
 
 class qorGUI;
 class qorMatrix;
@@ -74,7 +75,7 @@ private:
   vtkSmartPointer<vtkMatrix4x4> m_AttachedVmeMatrix;
   vtkSmartPointer<vtkMatrix4x4> m_StartingMatrix;
   qorView *m_View;
-  qorGUI *m_Gui = nullptr;
+  wxWeakRef<qorGUI> m_Gui;
   qorRWI *m_Rwi;
   wxWindow *m_ParentPanel;
 };

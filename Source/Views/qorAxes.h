@@ -1,13 +1,13 @@
 #ifndef qorAxes_h
 #define qorAxes_h
 
+#include <vtkActor2D.h>    // For the inline getter of the triad
+#include <vtkCoordinate.h> // For the inline getter of the triad
 #include <vtkSmartPointer.h>
 
 class qorVME;
-class vtkActor2D;
 class vtkAxes;
 class vtkCallbackCommand;
-class vtkCoordinate;
 class vtkLookupTable;
 class vtkObject;
 class vtkPolyDataMapper2D;

@@ -136,12 +136,13 @@ wxBEGIN_EVENT_TABLE(qorGUIDialogTransferFunction2D, qorGUIDialog)
   EVT_BUTTON(MINID + qorGUIDialogTransferFunction2D::ID_REMOVE,
              qorGUIDialogTransferFunction2D::OnCommand)
 wxEND_EVENT_TABLE()
-// clang-format on
+  // clang-format on
 
-qorGUIDialogTransferFunction2D::qorGUIDialogTransferFunction2D()
+  qorGUIDialogTransferFunction2D::qorGUIDialogTransferFunction2D()
   : qorGUIDialog("Choose Transfer Function", 0)
 {
   std::strcpy(m_Widget.name, "new");
+  FillHandlers();
 }
 
 qorGUIDialogTransferFunction2D::~qorGUIDialogTransferFunction2D()
@@ -658,116 +659,129 @@ void qorGUIDialogTransferFunction2D::OnCancel(wxCommandEvent &)
 
 void qorGUIDialogTransferFunction2D::OnEvent(qorEventBase *event)
 {
-  const int id = event->GetId();
-  const bool selected = IsWidgetSelected();
-  switch (id)
+  if (!m_Handlers.Dispatch(event))
   {
-    case ID_CANCEL:
-      Finish(ID_CANCEL);
-      return;
-    case ID_OK:
-      if (m_Material && m_Material->m_VolumeProperty2 && m_Property)
-      {
-        m_Material->m_VolumeProperty2->DeepCopy(m_Property);
-      }
-      StoreTransferFunction();
-      Finish(ID_OK);
-      return;
-    default:
-      break;
+    qorGUIDialog::OnEvent(event);
   }
-  switch (id - MINID)
-  {
-    case ID_SLICE:
-      if (m_ImageMapper)
-      {
-        auto *slider = wxDynamicCast(FindWindow(MINID + ID_SLICE), wxSlider);
-        m_Resample->UpdateInformation();
-        int extent[6];
-        m_Resample->GetOutputInformation(0)->Get(vtkStreamingDemandDrivenPipeline::WHOLE_EXTENT(),
-                                                 extent);
-        m_SliceIndex = std::clamp(slider ? slider->GetValue() : 0, 0, std::max(extent[5], 0));
-        m_ImageMapper->SetZSlice(m_SliceIndex);
-        UpdateViews();
-      }
-      break;
-    case ID_WINDOW_LEVEL:
+}
+
+void qorGUIDialogTransferFunction2D::FillHandlers()
+{
+  m_Handlers.Set(ID_CANCEL, [this](qorEventBase *) { Finish(ID_CANCEL); });
+  m_Handlers.Set(ID_OK,
+                 [this](qorEventBase *)
+                 {
+                   if (m_Material && m_Material->m_VolumeProperty2 && m_Property)
+                   {
+                     m_Material->m_VolumeProperty2->DeepCopy(m_Property);
+                   }
+                   StoreTransferFunction();
+                   Finish(ID_OK);
+                 });
+  m_Handlers.Set(MINID + ID_SLICE,
+                 [this](qorEventBase *)
+                 {
+                   if (!m_ImageMapper)
+                   {
+                     return;
+                   }
+                   auto *slider = wxDynamicCast(FindWindow(MINID + ID_SLICE), wxSlider);
+                   m_Resample->UpdateInformation();
+                   int extent[6];
+                   m_Resample->GetOutputInformation(0)->Get(
+                     vtkStreamingDemandDrivenPipeline::WHOLE_EXTENT(), extent);
+                   m_SliceIndex =
+                     std::clamp(slider ? slider->GetValue() : 0, 0, std::max(extent[5], 0));
+                   m_ImageMapper->SetZSlice(m_SliceIndex);
+                   UpdateViews();
+                 });
+  m_Handlers.Set(MINID + ID_WINDOW_LEVEL,
+                 [this](qorEventBase *)
+                 {
+                   const double low = m_WindowLevelSlider->GetValue(0);
+                   const double high = m_WindowLevelSlider->GetValue(2);
+                   m_Level = (low + high) / 2.0;
+                   // The full width between the thumbs, as the thumbs were placed from it.
+                   m_Window = high - low;
+                   if (m_WidgetColors)
+                   {
+                     m_WidgetColors->SetWindow(m_Window + 0.1f);
+                     m_WidgetColors->SetLevel(m_Level);
+                     UpdateViews();
+                   }
+                 });
+  m_Handlers.Set(MINID + ID_WIDGET_LIST,
+                 [this](qorEventBase *)
+                 {
+                   m_CurrentWidget = m_WidgetList->GetSelection();
+                   if (m_CurrentWidget == wxNOT_FOUND && m_WidgetList->GetCount() > 0)
+                   {
+                     m_WidgetList->SetSelection(0);
+                     m_CurrentWidget = 0;
+                   }
+                   UpdateControls();
+                   UpdateViews();
+                 });
+  m_Handlers.Set(MINID + ID_NAME,
+                 [this](qorEventBase *)
+                 {
+                   if (IsWidgetSelected())
+                   {
+                     m_TransferFunction->SetWidgetName(m_CurrentWidget, m_NameString.GetCStr());
+                   }
+                   UpdateWidgetList();
+                   std::strncpy(m_Widget.name, m_NameString.GetCStr(), sizeof(m_Widget.name) - 1);
+                   m_Widget.name[sizeof(m_Widget.name) - 1] = '\0';
+                 });
+  m_Handlers.Set(MINID + ID_COLOUR,
+                 [this](qorEventBase *)
+                 {
+                   if (IsWidgetSelected())
+                   {
+                     m_Widget.color[0] = m_Colour.Red() / 255.0f;
+                     m_Widget.color[1] = m_Colour.Green() / 255.0f;
+                     m_Widget.color[2] = m_Colour.Blue() / 255.0f;
+                     m_TransferFunction->SetWidgetColor(m_CurrentWidget, m_Widget.color);
+                     UpdateViews();
+                   }
+                 });
+  m_Handlers.Set(MINID + ID_OPACITY,
+                 [this](qorEventBase *)
+                 {
+                   if (IsWidgetSelected() &&
+                       m_TransferFunction->SetWidgetOpacity(m_CurrentWidget, m_Widget.opacity))
+                   {
+                     UpdateViews();
+                   }
+                 });
+  m_Handlers.Set(MINID + ID_DIFFUSE,
+                 [this](qorEventBase *)
+                 {
+                   if (IsWidgetSelected() &&
+                       m_TransferFunction->SetWidgetDiffuse(m_CurrentWidget, m_Widget.diffuse))
+                   {
+                     if (IsPageShown(1))
+                     {
+                       UpdateViews();
+                     }
+                   }
+                   else
+                   {
+                     UpdateControls();
+                   }
+                 });
+  // The value and gradient sliders: their whole range or one of their low, centre and high.
+  m_Handlers.SetRange(
+    MINID + ID_VALUE_RANGE,
+    MINID + ID_GRADIENT_HIGH,
+    [this](qorEventBase *event)
     {
-      const double low = m_WindowLevelSlider->GetValue(0);
-      const double high = m_WindowLevelSlider->GetValue(2);
-      m_Level = (low + high) / 2.0;
-      // The full width between the thumbs, as the thumbs were placed from it.
-      m_Window = high - low;
-      if (m_WidgetColors)
-      {
-        m_WidgetColors->SetWindow(m_Window + 0.1f);
-        m_WidgetColors->SetLevel(m_Level);
-        UpdateViews();
-      }
-      break;
-    }
-    case ID_WIDGET_LIST:
-      m_CurrentWidget = m_WidgetList->GetSelection();
-      if (m_CurrentWidget == wxNOT_FOUND && m_WidgetList->GetCount() > 0)
-      {
-        m_WidgetList->SetSelection(0);
-        m_CurrentWidget = 0;
-      }
-      UpdateControls();
-      UpdateViews();
-      break;
-    case ID_NAME:
-      if (selected)
-      {
-        m_TransferFunction->SetWidgetName(m_CurrentWidget, m_NameString.GetCStr());
-      }
-      UpdateWidgetList();
-      std::strncpy(m_Widget.name, m_NameString.GetCStr(), sizeof(m_Widget.name) - 1);
-      m_Widget.name[sizeof(m_Widget.name) - 1] = '\0';
-      break;
-    case ID_COLOUR:
-      if (selected)
-      {
-        m_Widget.color[0] = m_Colour.Red() / 255.0f;
-        m_Widget.color[1] = m_Colour.Green() / 255.0f;
-        m_Widget.color[2] = m_Colour.Blue() / 255.0f;
-        m_TransferFunction->SetWidgetColor(m_CurrentWidget, m_Widget.color);
-        UpdateViews();
-      }
-      break;
-    case ID_OPACITY:
-      if (selected && m_TransferFunction->SetWidgetOpacity(m_CurrentWidget, m_Widget.opacity))
-      {
-        UpdateViews();
-      }
-      break;
-    case ID_DIFFUSE:
-      if (selected && m_TransferFunction->SetWidgetDiffuse(m_CurrentWidget, m_Widget.diffuse))
-      {
-        if (IsPageShown(1))
-        {
-          UpdateViews();
-        }
-      }
-      else
-      {
-        UpdateControls();
-      }
-      break;
-    case ID_VALUE_RANGE:
-    case ID_VALUE_LOW:
-    case ID_VALUE_CENTRE:
-    case ID_VALUE_HIGH:
-    case ID_GRADIENT_RANGE:
-    case ID_GRADIENT_LOW:
-    case ID_GRADIENT_CENTRE:
-    case ID_GRADIENT_HIGH:
-    {
-      const bool value = id - MINID <= ID_VALUE_HIGH;
+      const int offset = event->GetId() - MINID;
+      const bool value = offset <= ID_VALUE_HIGH;
       qorGUIRangeSlider *slider = value ? m_ValueSlider : m_GradientSlider;
       double *triple = m_Widget.range[value ? 0 : 1];
       double savedRate = 0.0;
-      if (id - MINID == (value ? ID_VALUE_RANGE : ID_GRADIENT_RANGE))
+      if (offset == (value ? ID_VALUE_RANGE : ID_GRADIENT_RANGE))
       {
         triple[0] = slider->GetValue(0);
         triple[1] = slider->GetValue(2);
@@ -779,8 +793,9 @@ void qorGUIDialogTransferFunction2D::OnEvent(qorEventBase *event)
           m_VolumeWindow->SetDesiredUpdateRate(15.0);
         }
       }
-      if (selected && (value ? m_TransferFunction->SetWidgetRange(m_CurrentWidget, triple)
-                             : m_TransferFunction->SetWidgetGradientRange(m_CurrentWidget, triple)))
+      if (IsWidgetSelected() &&
+          (value ? m_TransferFunction->SetWidgetRange(m_CurrentWidget, triple)
+                 : m_TransferFunction->SetWidgetGradientRange(m_CurrentWidget, triple)))
       {
         UpdateViews();
       }
@@ -789,49 +804,48 @@ void qorGUIDialogTransferFunction2D::OnEvent(qorEventBase *event)
         m_VolumeWindow->SetDesiredUpdateRate(savedRate);
       }
       UpdateControls();
-      break;
-    }
-    case ID_INTERPOLATION:
-      if (selected)
-      {
-        auto *choice = wxDynamicCast(FindWindow(MINID + ID_INTERPOLATION), wxChoice);
-        if (choice &&
-            m_TransferFunction->SetWidgetInterpolation(m_CurrentWidget, choice->GetSelection()))
-        {
-          UpdateViews();
-        }
-      }
-      UpdateControls();
-      break;
-    case ID_ADD:
-    {
-      // The button is disabled at the limit; a late click is refused all the same.
-      if (!m_TransferFunction ||
-          m_TransferFunction->GetNumberOfWidgets() >= MaximumNumberOfWidgets ||
-          m_TransferFunction->AddWidget(m_Widget) < 0)
-      {
-        break;
-      }
-      m_CurrentWidget = m_TransferFunction->GetNumberOfWidgets() - 1;
-      UpdateWidgetList();
-      UpdateControls();
-      UpdateViews();
-      break;
-    }
-    case ID_REMOVE:
-      if (selected)
-      {
-        m_TransferFunction->RemoveWidget(m_CurrentWidget);
-        --m_CurrentWidget;
-        UpdateWidgetList();
-        UpdateControls();
-        UpdateViews();
-      }
-      break;
-    default:
-      qorGUIDialog::OnEvent(event);
-      break;
-  }
+    });
+  m_Handlers.Set(MINID + ID_INTERPOLATION,
+                 [this](qorEventBase *)
+                 {
+                   if (IsWidgetSelected())
+                   {
+                     auto *choice = wxDynamicCast(FindWindow(MINID + ID_INTERPOLATION), wxChoice);
+                     if (choice && m_TransferFunction->SetWidgetInterpolation(
+                                     m_CurrentWidget, choice->GetSelection()))
+                     {
+                       UpdateViews();
+                     }
+                   }
+                   UpdateControls();
+                 });
+  m_Handlers.Set(MINID + ID_ADD,
+                 [this](qorEventBase *)
+                 {
+                   // The button is disabled at the limit; a late click is refused all the same.
+                   if (!m_TransferFunction ||
+                       m_TransferFunction->GetNumberOfWidgets() >= MaximumNumberOfWidgets ||
+                       m_TransferFunction->AddWidget(m_Widget) < 0)
+                   {
+                     return;
+                   }
+                   m_CurrentWidget = m_TransferFunction->GetNumberOfWidgets() - 1;
+                   UpdateWidgetList();
+                   UpdateControls();
+                   UpdateViews();
+                 });
+  m_Handlers.Set(MINID + ID_REMOVE,
+                 [this](qorEventBase *)
+                 {
+                   if (IsWidgetSelected())
+                   {
+                     m_TransferFunction->RemoveWidget(m_CurrentWidget);
+                     --m_CurrentWidget;
+                     UpdateWidgetList();
+                     UpdateControls();
+                     UpdateViews();
+                   }
+                 });
 }
 
 void qorGUIDialogTransferFunction2D::OnIdle(wxIdleEvent &event)

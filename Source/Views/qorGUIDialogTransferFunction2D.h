@@ -2,6 +2,7 @@
 #define qorGUIDialogTransferFunction2D_h
 
 #include "TFWidget.h"
+#include "qorEventHandlerTable.h"
 #include "qorGUIDialog.h"
 #include "qorString.h"
 #include "qorTransferFunction2DEditor.h"
@@ -140,6 +141,8 @@ protected:
   /** The worker's body: builds the volume and preview pipelines under the lock. */
   void BuildPipeline(vtkSmartPointer<vtkDataSet> data);
   void BuildControls();
+  /** Fills the dispatch table of the controls' ids, once, in the constructor. */
+  void FillHandlers();
   /** A render window drawn in a new window of the given size on `parent`. */
   qorRWIBase *MakeRenderWindow(wxWindow *parent,
                                int width,
@@ -219,6 +222,8 @@ protected:
   /** 0: nothing, 1: built by the worker, 2: shown. */
   std::atomic<int> m_PreviewState{ 0 };
   std::atomic<int> m_VolumeState{ 0 };
+  /** The controls' and buttons' ids; any other id goes to the base dialog. */
+  qorEventHandlerTable m_Handlers;
 
   wxDECLARE_EVENT_TABLE();
 };

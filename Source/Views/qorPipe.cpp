@@ -1,9 +1,36 @@
 #include "qorPipe.h"
 
+#include "qorAbsLogicManager.h"
 #include "qorCheckGuiThread.h"
 #include "qorGUI.h"
 #include "qorSceneGraph.h"
 #include "qorSceneNode.h"
+#include "vtkQORAssembly.h"
+
+#include <vtkRenderer.h>
+#include <vtkSmartPointer.h>
+
+#include <algorithm>
+
+struct qorPipe::AddedProp
+{
+  vtkSmartPointer<vtkProp> Prop;
+  // Held as well: the pipe may outlive the scene node that lent them.
+  vtkSmartPointer<vtkQORAssembly> Assembly;
+  vtkSmartPointer<vtkRenderer> Renderer;
+
+  void TakeOut() const
+  {
+    if (Assembly)
+    {
+      Assembly->RemovePart(vtkProp3D::SafeDownCast(Prop));
+    }
+    else
+    {
+      Renderer->RemoveViewProp(Prop);
+    }
+  }
+};
 
 qorPipe::qorPipe()
 {
@@ -13,7 +40,11 @@ qorPipe::qorPipe()
 qorPipe::~qorPipe()
 {
   qorGuiThreadCheckMacro();
-  delete m_Gui;
+  for (auto added = m_AddedProps.rbegin(); added != m_AddedProps.rend(); ++added)
+  {
+    added->TakeOut();
+  }
+  delete m_Gui.get();
 }
 
 void qorPipe::Create(qorSceneNode *sceneNode)
@@ -45,10 +76,51 @@ void qorPipe::Create(qorSceneNode *sceneNode)
 
 qorGUI *qorPipe::CreateGui()
 {
-  delete m_Gui;
-  m_Gui = new qorGUI(this);
-  m_Gui->ClearWhenDestroyed(m_Gui);
-  m_Gui->Label2("type :", "qorPipe");
-  m_Gui->Divider(0);
-  return m_Gui;
+  qorGUI *gui = NewGui();
+  gui->Label2("type :", "qorPipe");
+  gui->Divider(0);
+  return gui;
+}
+
+void qorPipe::AddProp(vtkQORAssembly *assembly, vtkProp3D *prop)
+{
+  if (assembly && prop)
+  {
+    assembly->AddPart(prop);
+    m_AddedProps.push_back({ prop, assembly, nullptr });
+  }
+}
+
+void qorPipe::AddProp(vtkRenderer *renderer, vtkProp *prop)
+{
+  if (renderer && prop)
+  {
+    renderer->AddViewProp(prop);
+    m_AddedProps.push_back({ prop, nullptr, renderer });
+  }
+}
+
+void qorPipe::RemoveProp(vtkProp *prop)
+{
+  const auto added = std::stable_partition(m_AddedProps.begin(),
+                                           m_AddedProps.end(),
+                                           [prop](const AddedProp &p) { return p.Prop != prop; });
+  std::for_each(added, m_AddedProps.end(), [](const AddedProp &p) { p.TakeOut(); });
+  m_AddedProps.erase(added, m_AddedProps.end());
+}
+
+qorGUI *qorPipe::NewGui()
+{
+  delete m_Gui.get();
+  auto *gui = new qorGUI(this);
+  m_Gui = gui;
+  return gui;
+}
+
+void qorPipe::RenderViews()
+{
+  if (qorAbsLogicManager *logic = GetLogicManager())
+  {
+    logic->CameraUpdate();
+  }
 }

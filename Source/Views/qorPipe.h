@@ -6,20 +6,28 @@
 #include "qorReferenceCounted.h"
 #include "qorServiceClient.h"
 
+#include <wx/weakref.h>
+
+#include <vector>
+
 class qorGUI;
 class qorSceneGraph;
 class qorSceneNode;
 class qorVME;
 class qorView;
+class vtkProp;
+class vtkProp3D;
 class vtkQORAssembly;
 class vtkRenderer;
 
 /**
   The base of visual pipes: draws one data-tree node in one view. A view makes the pipe by
   class name through the pipe factory and binds it to the node's scene node with `Create`;
-  concrete pipes then put their props into the scene node's assemblies, so that the props
-  follow the node's pose and visibility, and take them out again in their destructors. The
-  scene node holds the pipe while the node is shown. GUI thread only (debug builds check it).
+  concrete pipes then put their props into the scene node's assemblies with `AddProp`, so that
+  the props follow the node's pose and visibility. The base takes every prop added that way
+  out again when the pipe goes, and deletes the pipe's panel; concrete pipes write no teardown.
+  The scene node holds the pipe while the node is shown. GUI thread only (debug builds check
+  it).
 */
 class qorPipe
   : public qorReferenceCounted
@@ -41,13 +49,16 @@ public:
   virtual void UpdateProperty(bool fromTag = false) {}
   virtual vtkQORAssembly *GetAssemblyFront() { return m_AssemblyFront; }
   virtual vtkQORAssembly *GetAssemblyBack() { return m_AssemblyBack; }
-  /** The base panel: the row "type :" "qorPipe" and a gap. */
+  /**
+    Builds the pipe's panel and returns it: concrete pipes start from `NewGui` and add their
+    rows. The base panel: the row "type :" "qorPipe" and a gap.
+  */
   virtual qorGUI *CreateGui();
 
   /** The base handles no events. */
   void OnEvent(qorEventBase *event) override {}
 
-  /** The panel, null until made. */
+  /** The panel; null until made and once it is gone, with its window or the pipe. */
   qorGUI *GetGui() const { return m_Gui; }
   /** Receives what concrete pipes do not handle; set by whoever made the pipe. */
   void SetListener(qorObserver *listener) { m_Listener = listener; }
@@ -65,10 +76,29 @@ public:
 
 protected:
   qorPipe();
-  /** Deletes the panel. */
+  /** Takes out every prop the pipe added and deletes the panel. */
   ~qorPipe() override;
 
-  qorGUI *m_Gui = nullptr;
+  /**
+    @name Props in the scene
+    The pipe keeps each prop it adds and takes it out of where it put it when the pipe goes.
+    A null assembly, renderer or prop adds nothing.
+  */
+  ///@{
+  void AddProp(vtkQORAssembly *assembly, vtkProp3D *prop);
+  void AddProp(vtkRenderer *renderer, vtkProp *prop);
+  /** Takes the prop out of everything the pipe added it to, at once. */
+  void RemoveProp(vtkProp *prop);
+  ///@}
+
+  /**
+    A new, empty panel that reports to the pipe, in place of the one before (deleted). The pipe
+    deletes it when it goes; a panel that goes first with its window is simply forgotten.
+  */
+  qorGUI *NewGui();
+  /** Has the application logic render every view again. */
+  void RenderViews();
+
   qorVME *m_Vme = nullptr;
   vtkQORAssembly *m_AssemblyFront = nullptr;
   vtkQORAssembly *m_AssemblyBack = nullptr;
@@ -80,6 +110,13 @@ protected:
   vtkRenderer *m_AlwaysVisibleRenderer = nullptr;
   qorView *m_View = nullptr;
   qorObserverPointer m_Listener;
+
+private:
+  /** One prop the pipe added, with the assembly or renderer that holds it. */
+  struct AddedProp;
+
+  wxWeakRef<qorGUI> m_Gui;
+  std::vector<AddedProp> m_AddedProps;
 };
 
 #endif

@@ -1,6 +1,5 @@
 #include "qorPipeBox.h"
 
-#include "qorAbsLogicManager.h"
 #include "qorAxes.h"
 #include "qorEvent.h"
 #include "qorGUI.h"
@@ -10,7 +9,6 @@
 #include "qorTransform.h"
 #include "qorVME.h"
 #include "qorVMEOutput.h"
-#include "vtkQORAssembly.h"
 
 #include <vtkMatrix4x4.h>
 #include <vtkOutlineCornerFilter.h>
@@ -21,18 +19,7 @@
 
 qorPipeBox::qorPipeBox() = default;
 
-qorPipeBox::~qorPipeBox()
-{
-  if (m_Vme)
-  {
-    m_Vme->RemoveObserver(this);
-  }
-  if (m_AssemblyFront)
-  {
-    m_AssemblyFront->RemovePart(m_OutlineActor);
-    m_AssemblyFront->RemovePart(m_CornerActor);
-  }
-}
+qorPipeBox::~qorPipeBox() = default;
 
 void qorPipeBox::Create(qorSceneNode *sceneNode)
 {
@@ -53,10 +40,7 @@ void qorPipeBox::Create(qorSceneNode *sceneNode)
   m_OutlineMapper->SetInputConnection(m_Outline->GetOutputPort());
   m_OutlineActor = vtkSmartPointer<qorLODActor>::New();
   m_OutlineActor->SetMapper(m_OutlineMapper);
-  if (m_AssemblyFront)
-  {
-    m_AssemblyFront->AddPart(m_OutlineActor);
-  }
+  AddProp(m_AssemblyFront, m_OutlineActor);
 
   m_Corners = vtkSmartPointer<vtkOutlineCornerFilter>::New();
   m_Corners->SetInputConnection(m_Outline->GetOutputPort());
@@ -76,10 +60,7 @@ void qorPipeBox::Create(qorSceneNode *sceneNode)
   m_CornerActor->VisibilityOff();
   m_CornerActor->PickableOff();
   m_CornerActor->SetProperty(m_SelectionProperty);
-  if (m_AssemblyFront)
-  {
-    m_AssemblyFront->AddPart(m_CornerActor);
-  }
+  AddProp(m_AssemblyFront, m_CornerActor);
 
   if (m_RenFront)
   {
@@ -161,13 +142,11 @@ void qorPipeBox::SetOutlineBounds(const double bounds[6])
 
 qorGUI *qorPipeBox::CreateGui()
 {
-  delete m_Gui;
-  m_Gui = new qorGUI(this);
-  m_Gui->ClearWhenDestroyed(m_Gui);
+  qorGUI *gui = NewGui();
   const wxString choices[] = { _("3D"), _("4D"), _("3D Subtree"), _("4D Subtree") };
-  m_Gui->Combo(ID_BOUNDS_MODE, qorString(_("bounds")), &m_BoundsMode, 4, choices);
-  m_Gui->Divider(0);
-  return m_Gui;
+  gui->Combo(ID_BOUNDS_MODE, qorString(_("bounds")), &m_BoundsMode, 4, choices);
+  gui->Divider(0);
+  return gui;
 }
 
 void qorPipeBox::OnEvent(qorEventBase *event)
@@ -188,10 +167,7 @@ void qorPipeBox::OnEvent(qorEventBase *event)
     {
       e->Log();
     }
-    if (qorAbsLogicManager *logic = GetLogicManager())
-    {
-      logic->CameraUpdate();
-    }
+    RenderViews();
   }
   if (event->GetId() == VME_OUTPUT_DATA_UPDATE)
   {

@@ -65,7 +65,7 @@ public:
 
 protected:
   qorPipeBox();
-  /** Leaves the node and the front assembly. */
+  // Defined where the axes' class is complete.
   ~qorPipeBox() override;
 
   /** The bounds of the mode, in the node's own frame. */

@@ -24,7 +24,8 @@ const char *const qorViewIcon[] = { "11 11 3 1",   "  c None",    "a c #000000",
 } // namespace
 
 qorView::qorView(const qorString &label)
-  : m_Label(label)
+  : qorInteractionViewInterface(this)
+  , m_Label(label)
   , m_BackgroundColor(71, 71, 71)
 {
   qorGuiThreadCheckMacro();
@@ -33,7 +34,7 @@ qorView::qorView(const qorString &label)
 qorView::~qorView()
 {
   qorGuiThreadCheckMacro();
-  delete m_Gui;
+  delete m_Gui.get();
   qorGUIDynamicVP::ForgetView(this);
 }
 
@@ -126,7 +127,6 @@ qorGUI *qorView::GetGui()
 qorGUI *qorView::CreateGui()
 {
   m_Gui = new qorGUI(this);
-  m_Gui->ClearWhenDestroyed(m_Gui);
 
   qorString typeName = GetTypeName();
   qorEvent query(this, OP_HELP_QUERY, &typeName);

@@ -1,6 +1,7 @@
 #ifndef qorView_h
 #define qorView_h
 
+#include "qorInteractionViewInterface.h"
 #include "qorObserver.h"
 #include "qorObserverPointer.h"
 #include "qorReferenceCounted.h"
@@ -8,6 +9,7 @@
 #include "qorString.h"
 
 #include <wx/colour.h>
+#include <wx/weakref.h>
 
 class qorDevice;
 class qorDeviceButtonsPadMouse;
@@ -20,6 +22,7 @@ class qorSceneGraph;
 class qorVME;
 class vtkAssemblyPath;
 class vtkProp3D;
+class vtkRenderer;
 class wxBitmap;
 class wxFrame;
 class wxSizeEvent;
@@ -28,15 +31,17 @@ class wxWindow;
 /**
   The base of every view: one window of the application that shows part of the data tree.
   Its virtual operations are how the view manager, the application logic and the
-  interaction layer reach any view; the base does nothing in most of them. It keeps what
-  every view shares: label, windows, the result of the last pick, its place among the view
-  manager's views and the background colour, and builds the view's settings panel with its
-  debug-print button. GUI thread only (debug builds check it).
+  interaction layer (through `qorInteractionViewInterface`) reach any view; the base does
+  nothing in most of them. It keeps what every view shares: label, windows, the result of
+  the last pick, its place among the view manager's views and the background colour, and
+  builds the view's settings panel with its debug-print button. GUI thread only (debug
+  builds check it).
 */
 class qorView
   : public qorReferenceCounted
   , public qorObserver
   , public qorServiceClient
+  , public qorInteractionViewInterface
 {
   qorAbstractTypeMacro(qorView, qorReferenceCounted);
 
@@ -90,7 +95,9 @@ public:
   /** Fits the camera to the node, or to everything for null. */
   virtual void CameraReset(qorVME *node = nullptr) {}
   /** Renders again with the current camera. */
-  virtual void CameraUpdate() {}
+  void CameraUpdate() override {}
+  /** The renderer in front of the scene; the base has none. */
+  vtkRenderer *GetFrontRenderer() override { return nullptr; }
   virtual void SetMouse(qorDeviceButtonsPadMouse *mouse) {}
   virtual qorRWIBase *GetRWI() { return nullptr; }
   virtual qorSceneGraph *GetSceneGraph() { return nullptr; }
@@ -106,18 +113,18 @@ public:
     The node, prop and behaviour under the device's pose; false when nothing was hit, the
     out values then unchanged. The base hits nothing.
   */
-  virtual bool FindPokedVme(qorDevice *device,
-                            qorMatrix &pose,
-                            vtkProp3D *&prop,
-                            qorVME *&node,
-                            qorInteractor *&behavior);
+  bool FindPokedVme(qorDevice *device,
+                    qorMatrix &pose,
+                    vtkProp3D *&prop,
+                    qorVME *&node,
+                    qorInteractor *&behavior) override;
   /** Picks along the pose's axis; the base picks nothing. */
   virtual bool Pick(qorMatrix &pose);
   /** Picks at a window position; the base picks nothing. */
-  virtual bool PickAt(int x, int y) { return false; }
+  bool PickAt(int x, int y) override { return false; }
   /** World coordinates of the last successful pick. */
-  virtual void GetPickedPosition(double position[3]);
-  virtual qorVME *GetPickedVme() { return m_PickedVME; }
+  void GetPickedPosition(double position[3]) override;
+  qorVME *GetPickedVme() override { return m_PickedVME; }
   virtual vtkProp3D *GetPickedProp() { return m_PickedProp; }
   /**
     Makes the node of the innermost node assembly on the path the picked node and that
@@ -183,7 +190,8 @@ protected:
   qorString m_Label;
   wxWindow *m_Win = nullptr;
   wxFrame *m_Frame = nullptr;
-  qorGUI *m_Gui = nullptr;
+  /** Null once the panel is gone, with the view or with the window that holds it. */
+  wxWeakRef<qorGUI> m_Gui;
   qorVME *m_PickedVME = nullptr;
   vtkProp3D *m_PickedProp = nullptr;
   double m_PickedPosition[3] = { 0, 0, 0 };

@@ -4,10 +4,12 @@
 #include "qorCheckGuiThread.h"
 #include "qorGUI.h"
 #include "qorPipe.h"
-#include "qorPipeAccess.h"
+#include "qorProjectedVolumePipeInterface.h"
 #include "qorRWI.h"
 #include "qorSceneGraph.h"
 #include "qorSceneNode.h"
+#include "qorSlicePipeInterface.h"
+#include "qorSlicerSlicePipeInterface.h"
 #include "qorVME.h"
 #include "qorVMEOutput.h"
 #include "qorVMESlicer.h"
@@ -110,9 +112,11 @@ void qorViewRX::VmeCreatePipe(qorVME *node)
   const double centre[3] = { (bounds[0] + bounds[1]) / 2,
                              (bounds[2] + bounds[3]) / 2,
                              (bounds[4] + bounds[5]) / 2 };
-  if (pipe->IsATypeName("qorPipeVolumeProjected"))
+  auto *plane = dynamic_cast<qorSlicePipeInterface *>(pipe.Get());
+  auto *slicer = dynamic_cast<qorSlicerSlicePipeInterface *>(pipe.Get());
+  if (auto *projected = dynamic_cast<qorProjectedVolumePipeInterface *>(pipe.Get()))
   {
-    qorPipeAccess::SetProjectedCameraPosition(pipe, m_CameraPosition);
+    projected->SetCameraPosition(m_CameraPosition);
     m_CurrentVolume = sceneNode;
     if (m_AttachCamera)
     {
@@ -120,19 +124,19 @@ void qorViewRX::VmeCreatePipe(qorVME *node)
       CameraUpdate();
     }
   }
-  else if (pipe->IsATypeName("qorPipeSurfaceSlice") && hasNormal)
+  else if (plane && pipe->IsATypeName("qorPipeSurfaceSlice") && hasNormal)
   {
     // Without a volume there is no centre to cut through: only the direction is set.
-    qorPipeAccess::SetSlice(pipe, m_CurrentVolume ? centre : nullptr, normal);
+    plane->SetSlice(m_CurrentVolume ? centre : nullptr, normal);
   }
-  else if (pipe->IsATypeName("qorVisualPipeSlicerSlice") && m_CurrentVolume && axis >= 0)
+  else if (slicer && m_CurrentVolume && axis >= 0)
   {
     // The two slices sit just inside the volume's faces across the view.
     double upper[3] = { centre[0], centre[1], centre[2] };
     double lower[3] = { centre[0], centre[1], centre[2] };
     upper[axis] = bounds[2 * axis + 1] - 0.001;
     lower[axis] = bounds[2 * axis] + 0.001;
-    qorPipeAccess::SetSlicerSlices(pipe, upper, lower, normal);
+    slicer->SetSlicerSlices(upper, lower, normal);
   }
   pipe->Create(sceneNode);
 }
@@ -188,12 +192,18 @@ void qorViewRX::CameraUpdate()
 
 void qorViewRX::GetLutRange(double range[2])
 {
-  qorPipeAccess::GetProjectedLutRange(GetVolumePipe("qorPipeVolumeProjected"), range);
+  if (qorProjectedVolumePipeInterface *projected = GetProjectedVolume())
+  {
+    projected->GetLutRange(range);
+  }
 }
 
 void qorViewRX::SetLutRange(double low, double high)
 {
-  qorPipeAccess::SetProjectedLutRange(GetVolumePipe("qorPipeVolumeProjected"), low, high);
+  if (qorProjectedVolumePipeInterface *projected = GetProjectedVolume())
+  {
+    projected->SetLutRange(low, high);
+  }
 }
 
 void qorViewRX::AlignCameraToVolume(int kind)
@@ -201,8 +211,9 @@ void qorViewRX::AlignCameraToVolume(int kind)
   AlignCameraToNode(m_CurrentVolume ? m_CurrentVolume->GetVME() : nullptr, kind);
 }
 
-qorPipe *qorViewRX::GetVolumePipe(const char *pipeTypeName)
+qorProjectedVolumePipeInterface *qorViewRX::GetProjectedVolume()
 {
-  qorPipe *pipe = m_CurrentVolume ? m_CurrentVolume->GetPipe() : nullptr;
-  return pipe && pipe->IsATypeName(pipeTypeName) ? pipe : nullptr;
+  return m_CurrentVolume
+           ? dynamic_cast<qorProjectedVolumePipeInterface *>(m_CurrentVolume->GetPipe())
+           : nullptr;
 }

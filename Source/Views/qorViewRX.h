@@ -4,6 +4,7 @@
 #include "qorMatrix.h"
 #include "qorViewVTK.h"
 
+class qorProjectedVolumePipeInterface;
 class qorSceneNode;
 
 /**
@@ -58,8 +59,8 @@ protected:
                      bool showGrid = false,
                      int stereo = 0);
 
-  /** The current volume's pipe when it is of the class; null otherwise. */
-  qorPipe *GetVolumePipe(const char *pipeTypeName);
+  /** The current volume's projection pipe; null when none is shown. */
+  qorProjectedVolumePipeInterface *GetProjectedVolume();
 
   qorSceneNode *m_CurrentVolume = nullptr;
   qorMatrix m_LastVolumePose;

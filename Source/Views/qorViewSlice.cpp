@@ -4,19 +4,21 @@
 #include "qorCheckGuiThread.h"
 #include "qorEvent.h"
 #include "qorGUI.h"
+#include "qorGraphEditorPipeInterface.h"
 #include "qorIndent.h"
 #include "qorPipe.h"
-#include "qorPipeAccess.h"
 #include "qorRWI.h"
 #include "qorRWIBase.h"
 #include "qorSceneGraph.h"
 #include "qorSceneNode.h"
+#include "qorSlicePipeInterface.h"
 #include "qorVME.h"
 #include "qorVMEImage.h"
 #include "qorVMELandmark.h"
 #include "qorVMEOutput.h"
 #include "qorVMESlicer.h"
 #include "qorViewIds.h"
+#include "qorVolumeSlicePipeInterface.h"
 #include "vtkQORAssembly.h"
 
 #include <vtkActor2D.h>
@@ -42,6 +44,12 @@ namespace
 void qorViewSliceRemove(std::vector<qorSceneNode *> &list, qorSceneNode *sceneNode)
 {
   list.erase(std::remove(list.begin(), list.end(), sceneNode), list.end());
+}
+
+/** The plane of the scene node's pipe; null without a slice pipe. */
+qorSlicePipeInterface *qorViewSlicePlane(qorSceneNode *sceneNode)
+{
+  return sceneNode ? dynamic_cast<qorSlicePipeInterface *>(sceneNode->GetPipe()) : nullptr;
 }
 
 /** The volume axis a view of the position looks along: x 0, y 1, z 2; `other` for the rest. */
@@ -96,15 +104,18 @@ void qorViewSlice::OnEvent(qorEventBase *event)
   {
     if (e->GetId() == ID_LUT_CHOOSER)
     {
-      qorPipeAccess::SetArbSliceColorLookupTable(GetVolumePipe("qorPipeVolumeArbSlice"),
-                                                 m_ColorLUT);
+      if (qorVolumeSlicePipeInterface *arbitrary = GetArbitraryVolumeSlice())
+      {
+        arbitrary->SetColorLookupTable(m_ColorLUT);
+      }
       CameraUpdate();
     }
     else if (e->GetId() == ID_INTERPOLATION)
     {
-      qorPipe *pipe = GetVolumePipe("qorPipeVolumeOrthoSlice");
-      qorPipeAccess::SetVolumeSliceInterpolation(
-        pipe ? pipe : GetVolumePipe("qorPipeVolumeArbSlice"), m_Interpolation);
+      if (qorVolumeSlicePipeInterface *volume = GetVolumeSlice())
+      {
+        volume->SetInterpolation(m_Interpolation);
+      }
       CameraUpdate();
     }
   }
@@ -168,9 +179,8 @@ void qorViewSlice::VmeCreatePipe(qorVME *node)
     return;
   }
   qorSceneNode *sceneNode = m_Sg->Vme2Node(node);
-  const bool ortho = pipe->IsATypeName("qorPipeVolumeOrthoSlice");
-  const bool arbitrary = !ortho && pipe->IsATypeName("qorPipeVolumeArbSlice");
-  if (ortho || arbitrary)
+  auto *plane = dynamic_cast<qorSlicePipeInterface *>(pipe.Get());
+  if (auto *volume = dynamic_cast<qorVolumeSlicePipeInterface *>(pipe.Get()))
   {
     m_CurrentVolume = sceneNode;
     if (m_AttachCamera)
@@ -179,26 +189,19 @@ void qorViewSlice::VmeCreatePipe(qorVME *node)
     }
     node->GetOutput()->Update();
     const double *origin = m_SliceInitialized ? m_Origin : nullptr;
-    if (ortho)
+    // The perspective position shows all three planes; one along no axis cuts across z.
+    const int direction =
+      m_CameraPosition == CAMERA_OS_P ? 3 : qorViewSliceAxis(m_CameraPosition, 2);
+    volume->InitializeSlice(direction, origin, m_Initialized);
+    if (m_SliceInitialized && plane)
     {
-      // The perspective position shows all three planes; one along no axis cuts across z.
-      const int direction =
-        m_CameraPosition == CAMERA_OS_P ? 3 : qorViewSliceAxis(m_CameraPosition, 2);
-      qorPipeAccess::InitializeOrthoSlice(pipe, direction, origin, m_Initialized);
+      plane->SetSlice(nullptr, m_Normal);
     }
-    else
-    {
-      qorPipeAccess::InitializeArbSlice(pipe, origin, m_Initialized);
-    }
-    if (m_SliceInitialized)
-    {
-      qorPipeAccess::SetSlice(pipe, nullptr, m_Normal);
-    }
-    qorPipeAccess::ShowVolumeSliceTicks(pipe, m_ShowVolumeTicks);
-    qorPipeAccess::SetVolumeSliceInterpolation(pipe, m_Interpolation);
+    volume->SetShowTicks(m_ShowVolumeTicks);
+    volume->SetInterpolation(m_Interpolation);
     UpdateText(true);
   }
-  else if (qorPipeAccess::GetSlice(pipe, nullptr, nullptr))
+  else if (plane)
   {
     if (pipe->IsATypeName("qorPipeSurfaceSlice"))
     {
@@ -208,10 +211,10 @@ void qorViewSlice::VmeCreatePipe(qorVME *node)
     {
       m_CurrentPolyline.push_back(sceneNode);
     }
-    else if (pipe->IsATypeName("qorPipePolylineGraphEditor"))
+    else if (auto *editor = dynamic_cast<qorGraphEditorPipeInterface *>(pipe.Get()))
     {
       m_CurrentPolylineGraphEditor.push_back(sceneNode);
-      qorPipeAccess::SetGraphEditorSelection(pipe, m_CameraPosition == CAMERA_OS_P);
+      editor->SetSelection(m_CameraPosition == CAMERA_OS_P);
     }
     else if (pipe->IsATypeName("qorPipeMeshSlice"))
     {
@@ -219,7 +222,7 @@ void qorViewSlice::VmeCreatePipe(qorVME *node)
     }
     double origin[3] = { m_Origin[0], m_Origin[1], m_Origin[2] };
     ApplyVolumePose(origin);
-    qorPipeAccess::SetSlice(pipe, origin, m_Normal);
+    plane->SetSlice(origin, m_Normal);
   }
   pipe->Create(sceneNode);
 }
@@ -348,9 +351,9 @@ void qorViewSlice::SetSlice(const double origin[3], const double normal[3])
     m_Normal[i] = m_LastSliceNormal[i] = normal[i];
   }
   // The volume's slice lies in the volume's own frame; the other pipes cut in the world.
-  if (qorPipeAccess::SetSlice(
-        m_CurrentVolume ? m_CurrentVolume->GetPipe() : nullptr, m_Origin, nullptr))
+  if (qorSlicePipeInterface *volume = qorViewSlicePlane(m_CurrentVolume))
   {
+    volume->SetSlice(m_Origin, nullptr);
     UpdateText(true);
   }
   double mapped[3] = { m_Origin[0], m_Origin[1], m_Origin[2] };
@@ -360,7 +363,10 @@ void qorViewSlice::SetSlice(const double origin[3], const double normal[3])
   {
     for (qorSceneNode *sceneNode : *list)
     {
-      qorPipeAccess::SetSlice(sceneNode->GetPipe(), mapped, m_Normal);
+      if (qorSlicePipeInterface *plane = qorViewSlicePlane(sceneNode))
+      {
+        plane->SetSlice(mapped, m_Normal);
+      }
     }
   }
   UpdateText(true);
@@ -520,21 +526,26 @@ void qorViewSlice::AlignCameraToVolume(int kind)
   AlignCameraToNode(m_CurrentVolume ? m_CurrentVolume->GetVME() : nullptr, kind);
 }
 
-qorPipe *qorViewSlice::GetVolumePipe(const char *pipeTypeName)
+qorVolumeSlicePipeInterface *qorViewSlice::GetVolumeSlice()
+{
+  return m_CurrentVolume ? dynamic_cast<qorVolumeSlicePipeInterface *>(m_CurrentVolume->GetPipe())
+                         : nullptr;
+}
+
+qorVolumeSlicePipeInterface *qorViewSlice::GetArbitraryVolumeSlice()
 {
   qorPipe *pipe = m_CurrentVolume ? m_CurrentVolume->GetPipe() : nullptr;
-  return pipe && pipe->IsATypeName(pipeTypeName) ? pipe : nullptr;
+  return pipe && pipe->IsATypeName("qorPipeVolumeArbSlice") ? GetVolumeSlice() : nullptr;
 }
 
 void qorViewSlice::ApplyVolumeSettings()
 {
-  if (qorPipe *pipe = GetVolumePipe("qorPipeVolumeOrthoSlice"))
+  if (qorVolumeSlicePipeInterface *volume = GetVolumeSlice())
   {
-    qorPipeAccess::SetVolumeSliceInterpolation(pipe, m_Interpolation);
+    volume->SetInterpolation(m_Interpolation);
   }
-  else if (qorPipe *arbitrary = GetVolumePipe("qorPipeVolumeArbSlice"))
+  if (qorVolumeSlicePipeInterface *arbitrary = GetArbitraryVolumeSlice())
   {
-    qorPipeAccess::SetVolumeSliceInterpolation(arbitrary, m_Interpolation);
-    qorPipeAccess::SetArbSliceColorLookupTable(arbitrary, m_ColorLUT);
+    arbitrary->SetColorLookupTable(m_ColorLUT);
   }
 }

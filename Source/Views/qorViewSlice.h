@@ -7,6 +7,7 @@
 #include <vector>
 
 class qorSceneNode;
+class qorVolumeSlicePipeInterface;
 class vtkActor2D;
 class vtkLookupTable;
 class vtkTextMapper;
@@ -128,8 +129,10 @@ protected:
                         bool showVolumeTicks = false,
                         bool initialized = true);
 
-  /** The current volume's pipe when it is of the class; null otherwise. */
-  qorPipe *GetVolumePipe(const char *pipeTypeName);
+  /** The current volume's slice pipe; null when none is shown. */
+  qorVolumeSlicePipeInterface *GetVolumeSlice();
+  /** The same when it is an arbitrary slice, the one kind that takes the view's colour table. */
+  qorVolumeSlicePipeInterface *GetArbitraryVolumeSlice();
   /** Gives the interpolation (and, to an arbitrary slice, the colour table) to the volume. */
   void ApplyVolumeSettings();
 

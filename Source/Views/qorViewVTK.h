@@ -92,7 +92,7 @@ public:
   /** Sets the camera by id (`CAMERA_FRONT`...) and fits it. */
   virtual void CameraSet(int cameraPosition);
   virtual int GetCameraPosition() { return m_CameraPosition; }
-  virtual vtkRenderer *GetFrontRenderer();
+  vtkRenderer *GetFrontRenderer() override;
   /** Null in views without back layer. */
   virtual vtkRenderer *GetBackRenderer();
   virtual vtkRenderWindow *GetRenderWindow();

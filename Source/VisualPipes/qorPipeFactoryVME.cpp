@@ -1,6 +1,9 @@
 #include "qorPipeFactoryVME.h"
 
 #include "qorFactorySingleton.h"
+#include "qorPipeMesh.h"
+#include "qorPipeRefSys.h"
+#include "qorPipeSurface.h"
 #include "qorPipeSurfaceSlice.h"
 #include "qorPipeVolumeArbSlice.h"
 #include "qorPipeVolumeOrthoSlice.h"
@@ -19,9 +22,13 @@ qorObject *Make()
 qorPipeFactoryVME::qorPipeFactoryVME()
 {
   // Rows in the order of the framework's table of node pipes.
+  RegisterNewPipe(
+    "qorPipeSurface", "Pipe to render vtk polydata as surface rendering", &Make<qorPipeSurface>);
+  RegisterNewPipe("qorPipeRefSys", "Pipe for VME RefSys", &Make<qorPipeRefSys>);
   RegisterNewPipe("qorPipeVolumeProjected",
                   "Pipe for render vtk volumes as a projected image along X,Y or Z axes",
                   &Make<qorPipeVolumeProjected>);
+  RegisterNewPipe("qorPipeMesh", "Pipe for render Mesh", &Make<qorPipeMesh>);
   RegisterNewPipe("qorVisualPipeSlicerSlice",
                   "Pipe to Visualize Slicer as borders cutted from a plane.",
                   &Make<qorVisualPipeSlicerSlice>);

@@ -2,6 +2,7 @@
 #define qorPipeSlice_h
 
 #include "qorPipe.h"
+#include "qorSlicePipeInterface.h"
 
 /**
   The base of the pipes that show a node cut by one plane (volume slices and the slice pipes
@@ -9,7 +10,9 @@
   `SetSlice`, which subclasses override to re-cut; it may come before `Create`, so subclasses
   keep the values for it. The normal is stored as given, not normalised.
 */
-class qorPipeSlice : public qorPipe
+class qorPipeSlice
+  : public qorPipe
+  , public qorSlicePipeInterface
 {
   qorTypeMacro(qorPipeSlice, qorPipe);
 
@@ -18,9 +21,9 @@ public:
   virtual double *GetOrigin() { return m_Origin; }
   virtual double *GetNormal() { return m_Normal; }
   /** Copies the plane; a null pointer skips that value. */
-  virtual void GetSlice(double origin[3], double normal[3]);
+  void GetSlice(double origin[3], double normal[3]) override;
   /** Stores the plane; a null pointer keeps that value. */
-  virtual void SetSlice(const double origin[3], const double normal[3]);
+  void SetSlice(const double origin[3], const double normal[3]) override;
 
 protected:
   qorPipeSlice() = default;

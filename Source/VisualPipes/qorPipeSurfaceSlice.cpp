@@ -1,7 +1,6 @@
 #include "qorPipeSurfaceSlice.h"
 
 #include "jyaMaterial.h"
-#include "qorAbsLogicManager.h"
 #include "qorAbsMatrixPipe.h"
 #include "qorEvent.h"
 #include "qorGUI.h"
@@ -10,7 +9,6 @@
 #include "qorVMELandmarkCloud.h"
 #include "qorVMEOutputPointSet.h"
 #include "qorVMEOutputSurface.h"
-#include "vtkQORAssembly.h"
 #include "vtkQORExtendedGlyph3D.h"
 #include "vtkQORFixedCutter.h"
 #include "vtkQORToLinearTransform.h"
@@ -62,18 +60,6 @@ vtkSmartPointer<vtkDataSetAlgorithm> qorPipeSurfaceSliceTextureMap(int mode)
 } // namespace
 
 qorPipeSurfaceSlice::qorPipeSurfaceSlice() = default;
-
-qorPipeSurfaceSlice::~qorPipeSurfaceSlice()
-{
-  if (m_Vme)
-  {
-    m_Vme->RemoveObserver(this);
-  }
-  if (m_AssemblyFront)
-  {
-    m_AssemblyFront->RemovePart(m_Actor);
-  }
-}
 
 vtkSmartPointer<vtkAlgorithm> qorPipeSurfaceSlice::MakeSource(jyaMaterial *&material,
                                                               bool &pointSet)
@@ -214,10 +200,7 @@ void qorPipeSurfaceSlice::Create(qorSceneNode *sceneNode)
     m_Actor->SetTexture(m_Texture);
   }
   m_Actor->GetProperty()->SetLineWidth(1.0f);
-  if (m_AssemblyFront)
-  {
-    m_AssemblyFront->AddPart(m_Actor);
-  }
+  AddProp(m_AssemblyFront, m_Actor);
 }
 
 void qorPipeSurfaceSlice::SetTextureInput(jyaMaterial *material)
@@ -271,17 +254,15 @@ void qorPipeSurfaceSlice::SetThickness(double thickness)
   }
   m_Actor->GetProperty()->SetLineWidth(static_cast<float>(m_Border));
   m_Actor->Modified();
-  Render();
+  RenderViews();
 }
 
 qorGUI *qorPipeSurfaceSlice::CreateGui()
 {
-  delete m_Gui;
-  m_Gui = new qorGUI(this);
-  m_Gui->ClearWhenDestroyed(m_Gui);
-  m_Gui->FloatSlider(ID_BORDER, _("Border"), &m_Border, 1.0, 5.0);
-  m_Gui->Divider(0);
-  return m_Gui;
+  qorGUI *gui = NewGui();
+  gui->FloatSlider(ID_BORDER, _("Border"), &m_Border, 1.0, 5.0);
+  gui->Divider(0);
+  return gui;
 }
 
 void qorPipeSurfaceSlice::OnEvent(qorEventBase *event)
@@ -329,14 +310,6 @@ void qorPipeSurfaceSlice::OnEvent(qorEventBase *event)
     {
       m_Plane->SetTransform(m_Transform);
     }
-  }
-}
-
-void qorPipeSurfaceSlice::Render()
-{
-  if (qorAbsLogicManager *logic = GetLogicManager())
-  {
-    logic->CameraUpdate();
   }
 }
 

@@ -67,8 +67,6 @@ public:
 
 protected:
   qorPipeSurfaceSlice();
-  /** Leaves the node and the front assembly. */
-  ~qorPipeSurfaceSlice() override;
 
   /**
     Makes and runs what yields the surface's polygons, or the spheres of the landmarks; null
@@ -78,8 +76,6 @@ protected:
   vtkSmartPointer<vtkAlgorithm> MakeSource(jyaMaterial *&material, bool &pointSet);
   /** The texture of a texture material: its own image or another node's data. */
   void SetTextureInput(jyaMaterial *material);
-  /** Asks the application to redraw the views. */
-  void Render();
 
   vtkSmartPointer<vtkTexture> m_Texture;
   vtkSmartPointer<vtkPolyDataMapper> m_Mapper;

@@ -3,7 +3,6 @@
 #include "qorGUI.h"
 #include "qorTransform.h"
 #include "qorVMEOutputVolume.h"
-#include "vtkQORAssembly.h"
 #include "vtkQORVolumeSlicer.h"
 
 #include <vtkActor.h>
@@ -21,14 +20,6 @@ qorPipeVolumeArbSlice::qorPipeVolumeArbSlice()
 {
   vtkMath::Cross(m_YVector, m_XVector, m_PlaneNormal);
   vtkMath::Normalize(m_PlaneNormal);
-}
-
-qorPipeVolumeArbSlice::~qorPipeVolumeArbSlice()
-{
-  if (m_AssemblyUsed)
-  {
-    m_AssemblyUsed->RemovePart(m_SliceActor);
-  }
 }
 
 void qorPipeVolumeArbSlice::InitializeSliceParameters(const double origin[3],
@@ -51,6 +42,11 @@ void qorPipeVolumeArbSlice::InitializeSliceParametersNoOrigin(bool showVolumeBox
   m_ShowVolumeBox = showVolumeBox;
   m_ShowBounds = showBounds;
   m_TextureInterpolation = interpolate;
+}
+
+void qorPipeVolumeArbSlice::InitializeSlice(int, const double *origin, bool interpolate)
+{
+  InitializeSliceParameters(origin, false, false, interpolate);
 }
 
 void qorPipeVolumeArbSlice::Create(qorSceneNode *sceneNode)
@@ -116,7 +112,7 @@ void qorPipeVolumeArbSlice::CreateSlice(vtkDataSet *data)
   m_SliceActor->GetProperty()->SetAmbient(1.0);
   m_SliceActor->GetProperty()->SetDiffuse(0.0);
   m_SliceActor->GetProperty()->SetOpacity(m_SliceOpacity);
-  m_AssemblyUsed->AddPart(m_SliceActor);
+  AddProp(m_AssemblyUsed, m_SliceActor);
 }
 
 void qorPipeVolumeArbSlice::SetSlicersPlane()
@@ -188,6 +184,12 @@ void qorPipeVolumeArbSlice::UpdateSlice()
   }
 }
 
+void qorPipeVolumeArbSlice::SetInterpolation(int interpolation)
+{
+  SetTrilinearInterpolationOn(interpolation);
+  UpdateSlice();
+}
+
 void qorPipeVolumeArbSlice::SetEnableGPU(int enable)
 {
   m_EnableGPU = enable;
@@ -213,12 +215,10 @@ void qorPipeVolumeArbSlice::SetTexturesLookupTable(vtkLookupTable *lut)
 
 qorGUI *qorPipeVolumeArbSlice::CreateGui()
 {
-  delete m_Gui;
-  m_Gui = new qorGUI(this);
-  m_Gui->ClearWhenDestroyed(m_Gui);
+  qorGUI *gui = NewGui();
   AddLutAndOpacityRows(ID_OPACITY);
   AddInterpolationRow(ID_INTERPOLATION, &m_TrilinearInterpolationOn);
-  return m_Gui;
+  return gui;
 }
 
 void qorPipeVolumeArbSlice::OnPanelEvent(int id)

@@ -36,6 +36,12 @@ public:
                                  bool interpolate);
   /** The same; the plane then passes through the centre of the node's bounds. */
   void InitializeSliceParametersNoOrigin(bool showVolumeBox, bool showBounds, bool interpolate);
+  /**
+    `InitializeSliceParameters` without the volume's box corners and bounds outline; a null
+    origin starts the plane at the centre. The plane's orientation comes with `SetSlice`, so
+    the direction is ignored.
+  */
+  void InitializeSlice(int direction, const double *origin, bool interpolate) override;
 
   /**
     Builds the plane's frame from its axes as `SetSlice` left them, the slice and the props
@@ -61,6 +67,8 @@ public:
     m_TrilinearInterpolationOn = interpolation;
   }
   int GetTrilinearInterpolationOn() const { return m_TrilinearInterpolationOn; }
+  /** Sets the tri-linear interpolation and runs the slicers with it. */
+  void SetInterpolation(int interpolation) override;
   /** Hands the GPU and interpolation settings to the slicers and runs them. */
   void UpdateSlice();
   /** Opacity of the slice (default: 1); does not render. */
@@ -79,7 +87,6 @@ public:
 
 protected:
   qorPipeVolumeArbSlice();
-  ~qorPipeVolumeArbSlice() override;
 
   void SetTexturesLookupTable(vtkLookupTable *lut) override;
   void OnPanelEvent(int id) override;

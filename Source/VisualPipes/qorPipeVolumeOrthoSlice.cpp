@@ -3,7 +3,6 @@
 #include "qorGUI.h"
 #include "qorOBB.h"
 #include "qorVMEOutputVolume.h"
-#include "vtkQORAssembly.h"
 #include "vtkQORVolumeOrthoSlicer.h"
 
 #include <vtkActor.h>
@@ -18,14 +17,6 @@
 #include <algorithm>
 
 qorPipeVolumeOrthoSlice::qorPipeVolumeOrthoSlice() = default;
-
-qorPipeVolumeOrthoSlice::~qorPipeVolumeOrthoSlice()
-{
-  for (int d = 0; d < 3; ++d)
-  {
-    DeleteSlice(d);
-  }
-}
 
 void qorPipeVolumeOrthoSlice::InitializeSliceParameters(int direction,
                                                         const double origin[3],
@@ -51,6 +42,13 @@ void qorPipeVolumeOrthoSlice::InitializeSliceParametersNoOrigin(int direction,
   m_ShowVolumeBox = showVolumeBox;
   m_ShowBounds = showBounds;
   m_Interpolation = interpolate ? 1 : 0;
+}
+
+void qorPipeVolumeOrthoSlice::InitializeSlice(int direction,
+                                              const double *origin,
+                                              bool interpolate)
+{
+  InitializeSliceParameters(direction, origin, false, false, interpolate);
 }
 
 void qorPipeVolumeOrthoSlice::Create(qorSceneNode *sceneNode)
@@ -129,15 +127,12 @@ void qorPipeVolumeOrthoSlice::CreateSlice(int direction)
   actor->GetProperty()->SetAmbient(1.0);
   actor->GetProperty()->SetDiffuse(0.0);
   actor->GetProperty()->SetOpacity(m_SliceOpacity);
-  m_AssemblyUsed->AddPart(actor);
+  AddProp(m_AssemblyUsed, actor);
 }
 
 void qorPipeVolumeOrthoSlice::DeleteSlice(int direction)
 {
-  if (m_SliceActor[direction] && m_AssemblyUsed)
-  {
-    m_AssemblyUsed->RemovePart(m_SliceActor[direction]);
-  }
+  RemoveProp(m_SliceActor[direction]);
   m_Slicer[direction] = nullptr;
   m_Texture[direction] = nullptr;
   m_SliceMapper[direction] = nullptr;
@@ -187,9 +182,9 @@ void qorPipeVolumeOrthoSlice::SetSlice(const double origin[3], const double norm
     }
   }
   UpdateSlicers();
-  if (m_Gui)
+  if (qorGUI *gui = GetGui())
   {
-    m_Gui->Update();
+    gui->Update();
   }
 }
 
@@ -273,9 +268,7 @@ void qorPipeVolumeOrthoSlice::SetTexturesLookupTable(vtkLookupTable *lut)
 
 qorGUI *qorPipeVolumeOrthoSlice::CreateGui()
 {
-  delete m_Gui;
-  m_Gui = new qorGUI(this);
-  m_Gui->ClearWhenDestroyed(m_Gui);
+  qorGUI *gui = NewGui();
   AddLutAndOpacityRows(ID_OPACITY);
 
   double bounds[6] = { 0, 0, 0, 0, 0, 0 };
@@ -290,11 +283,11 @@ qorGUI *qorPipeVolumeOrthoSlice::CreateGui()
   {
     if (m_SliceDirection == i || m_SliceDirection == SLICE_ORTHO)
     {
-      m_Gui->FloatSlider(ID_SLICE_X + i, labels[i], &m_Origin[i], bounds[2 * i], bounds[2 * i + 1]);
+      gui->FloatSlider(ID_SLICE_X + i, labels[i], &m_Origin[i], bounds[2 * i], bounds[2 * i + 1]);
     }
   }
   AddInterpolationRow(ID_INTERPOLATION, &m_Interpolation);
-  return m_Gui;
+  return gui;
 }
 
 void qorPipeVolumeOrthoSlice::OnPanelEvent(int id)

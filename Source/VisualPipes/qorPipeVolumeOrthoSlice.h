@@ -51,6 +51,11 @@ public:
                                          bool showVolumeBox,
                                          bool showBounds,
                                          bool interpolate);
+  /**
+    `InitializeSliceParameters` without the volume's box corners and bounds outline; a null
+    origin starts the slices at the centre.
+  */
+  void InitializeSlice(int direction, const double *origin, bool interpolate) override;
 
   /** Builds the slices and the props around them from the node's data. */
   void Create(qorSceneNode *sceneNode) override;
@@ -66,7 +71,7 @@ public:
   void SetSlice(const double origin[3], const double normal[3]) override;
 
   /** Texture interpolation of every slice (default: 1); re-renders. */
-  void SetInterpolation(int interpolation);
+  void SetInterpolation(int interpolation) override;
   int GetInterpolation() const { return m_Interpolation; }
   /** Opacity of every slice (default: 1); does not render. */
   void SetSliceOpacity(double opacity);
@@ -82,7 +87,6 @@ public:
 
 protected:
   qorPipeVolumeOrthoSlice();
-  ~qorPipeVolumeOrthoSlice() override;
 
   void SetTexturesLookupTable(vtkLookupTable *lut) override;
   void OnPanelEvent(int id) override;

@@ -1,10 +1,8 @@
 #include "qorPipeVolumeProjected.h"
 
-#include "qorAbsLogicManager.h"
 #include "qorPipeVolumeDecorations.h"
 #include "qorVME.h"
 #include "qorVMEOutput.h"
-#include "vtkQORAssembly.h"
 #include "vtkQORProjectVolume.h"
 
 #include <vtkActor.h>
@@ -32,20 +30,6 @@ void qorPipeVolumeProjectedSetWindow(vtkWindowLevelLookupTable *lut, double low,
 } // namespace
 
 qorPipeVolumeProjected::qorPipeVolumeProjected() = default;
-
-qorPipeVolumeProjected::~qorPipeVolumeProjected()
-{
-  if (m_AssemblyUsed)
-  {
-    m_AssemblyUsed->RemovePart(m_VolumeBoxActor);
-    m_AssemblyUsed->RemovePart(m_TickActor);
-    m_AssemblyUsed->RemovePart(m_Actor);
-  }
-  if (m_AssemblyFront && m_GhostActor)
-  {
-    m_AssemblyFront->RemovePart(m_GhostActor);
-  }
-}
 
 void qorPipeVolumeProjected::SetCameraPosition(int cameraPosition)
 {
@@ -118,18 +102,12 @@ void qorPipeVolumeProjected::Create(qorSceneNode *sceneNode)
   m_Actor->SetTexture(texture);
 
   m_TickActor = qorPipeVolumeDecorations::MakeTicks(data);
-  if (m_AssemblyUsed)
-  {
-    m_AssemblyUsed->AddPart(m_TickActor);
-    m_AssemblyUsed->AddPart(m_Actor);
-  }
+  AddProp(m_AssemblyUsed, m_TickActor);
+  AddProp(m_AssemblyUsed, m_Actor);
 
   m_VolumeBoxActor = qorPipeVolumeDecorations::MakeCorners(data);
   m_VolumeBoxActor->SetVisibility(m_Selected);
-  if (m_AssemblyUsed)
-  {
-    m_AssemblyUsed->AddPart(m_VolumeBoxActor);
-  }
+  AddProp(m_AssemblyUsed, m_VolumeBoxActor);
 
   if (m_AssemblyBack && m_AssemblyFront)
   {
@@ -139,7 +117,7 @@ void qorPipeVolumeProjected::Create(qorSceneNode *sceneNode)
     m_GhostActor->GetProperty()->SetOpacity(0.1);
     m_GhostActor->GetProperty()->SetRepresentationToPoints();
     m_GhostActor->GetProperty()->SetInterpolationToFlat();
-    m_AssemblyFront->AddPart(m_GhostActor);
+    AddProp(m_AssemblyFront, m_GhostActor);
   }
 }
 
@@ -163,7 +141,7 @@ void qorPipeVolumeProjected::EnableRangeProjection(bool enable)
   {
     m_ProjectionFilter->SetProjectSubRange(enable);
   }
-  Render();
+  RenderViews();
 }
 
 void qorPipeVolumeProjected::SetProjectionRange(const int range[2])
@@ -175,7 +153,7 @@ void qorPipeVolumeProjected::SetProjectionRange(const int range[2])
   }
   if (m_RangeProjectionEnabled)
   {
-    Render();
+    RenderViews();
   }
 }
 
@@ -210,15 +188,7 @@ void qorPipeVolumeProjected::SetActorPicking(int pickable)
   }
   m_Actor->SetPickable(pickable);
   m_Actor->Modified();
-  Render();
-}
-
-void qorPipeVolumeProjected::Render()
-{
-  if (qorAbsLogicManager *logic = GetLogicManager())
-  {
-    logic->CameraUpdate();
-  }
+  RenderViews();
 }
 
 vtkActor *qorPipeVolumeProjected::GetActor() const

@@ -3,6 +3,7 @@
 
 #include "qorIds.h"
 #include "qorPipe.h"
+#include "qorProjectedVolumePipeInterface.h"
 
 #include <vtkSmartPointer.h> // For the owned VTK objects
 
@@ -18,7 +19,9 @@ class vtkWindowLevelLookupTable;
   selected. In a view with a back renderer everything goes there, with a faint ghost of the
   picture in front. The radiograph views choose the side before `Create` and drive the table.
 */
-class qorPipeVolumeProjected : public qorPipe
+class qorPipeVolumeProjected
+  : public qorPipe
+  , public qorProjectedVolumePipeInterface
 {
   qorTypeMacro(qorPipeVolumeProjected, qorPipe);
 
@@ -33,7 +36,7 @@ public:
     project along x, anything else is taken as CAMERA_RX_FRONT and projects along y (default:
     CAMERA_RX_FRONT).
   */
-  void SetCameraPosition(int cameraPosition);
+  void SetCameraPosition(int cameraPosition) override;
   int GetCameraPosition() const { return m_CameraPositionId; }
   ///@}
 
@@ -56,9 +59,9 @@ public:
     The picture's window/level range: the window is at least 1e-5 (in single precision) and
     centred on the middle of the range. Does not render; nothing before `Create`.
   */
-  void SetLutRange(double low, double high);
+  void SetLutRange(double low, double high) override;
   /** False, writing nothing, before `Create`. */
-  bool GetLutRange(double range[2]) const;
+  bool GetLutRange(double range[2]) const override;
   ///@}
 
   /** Whether the picture can be picked; re-renders. */
@@ -76,11 +79,6 @@ public:
 
 protected:
   qorPipeVolumeProjected();
-  /** Takes the props out of the assemblies they were put in. */
-  ~qorPipeVolumeProjected() override;
-
-  /** Asks the application to redraw the views. */
-  void Render();
 
   int m_CameraPositionId = CAMERA_RX_FRONT;
   vtkSmartPointer<vtkActor> m_Actor;

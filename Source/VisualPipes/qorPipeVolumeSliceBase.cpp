@@ -1,7 +1,6 @@
 #include "qorPipeVolumeSliceBase.h"
 
 #include "jyaVolumeMaterial.h"
-#include "qorAbsLogicManager.h"
 #include "qorEvent.h"
 #include "qorGUI.h"
 #include "qorIds.h"
@@ -10,7 +9,6 @@
 #include "qorPipeVolumeDecorations.h"
 #include "qorVME.h"
 #include "qorVMEOutputVolume.h"
-#include "vtkQORAssembly.h"
 
 #include <vtkActor.h>
 #include <vtkDataSet.h>
@@ -21,24 +19,6 @@
 #include <wx/intl.h>
 
 qorPipeVolumeSliceBase::qorPipeVolumeSliceBase() = default;
-
-qorPipeVolumeSliceBase::~qorPipeVolumeSliceBase()
-{
-  if (m_Vme)
-  {
-    m_Vme->RemoveObserver(this);
-  }
-  if (m_AssemblyFront)
-  {
-    m_AssemblyFront->RemovePart(m_VolumeBoxActor);
-    m_AssemblyFront->RemovePart(m_GhostActor);
-  }
-  if (m_AssemblyUsed)
-  {
-    m_AssemblyUsed->RemovePart(m_BoundsActor);
-    m_AssemblyUsed->RemovePart(m_TickActor);
-  }
-}
 
 vtkDataSet *qorPipeVolumeSliceBase::CreateVolume(qorSceneNode *sceneNode)
 {
@@ -89,14 +69,14 @@ void qorPipeVolumeSliceBase::CreateDecorations(vtkDataSet *data, vtkMapper *slic
 {
   m_TickActor = qorPipeVolumeDecorations::MakeTicks(data);
   m_TickActor->SetVisibility(m_ShowTicks);
-  m_AssemblyUsed->AddPart(m_TickActor);
+  AddProp(m_AssemblyUsed, m_TickActor);
 
   m_VolumeBoxActor = qorPipeVolumeDecorations::MakeCorners(data);
   m_VolumeBoxActor->SetVisibility(m_ShowVolumeBox);
   // In the slices' own assembly the corners would lie on the slice edges: just outside.
   const double scale = m_AssemblyUsed == m_AssemblyFront ? 1.01 : 1.0;
   m_VolumeBoxActor->SetScale(scale, scale, scale);
-  m_AssemblyFront->AddPart(m_VolumeBoxActor);
+  AddProp(m_AssemblyFront, m_VolumeBoxActor);
 
   if (m_ShowBounds)
   {
@@ -111,7 +91,7 @@ void qorPipeVolumeSliceBase::CreateDecorations(vtkDataSet *data, vtkMapper *slic
     m_BoundsMapper->SetInputConnection(m_BoundsBox->GetOutputPort());
     m_BoundsActor = vtkSmartPointer<qorLODActor>::New();
     m_BoundsActor->SetMapper(m_BoundsMapper);
-    m_AssemblyUsed->AddPart(m_BoundsActor);
+    AddProp(m_AssemblyUsed, m_BoundsActor);
   }
 
   // The slices sit in the back renderer: the copy lets the front one see and pick them.
@@ -124,7 +104,7 @@ void qorPipeVolumeSliceBase::CreateDecorations(vtkDataSet *data, vtkMapper *slic
     ghostProperty->SetOpacity(0);
     ghostProperty->SetRepresentationToPoints();
     ghostProperty->SetInterpolationToFlat();
-    m_AssemblyFront->AddPart(m_GhostActor);
+    AddProp(m_AssemblyFront, m_GhostActor);
   }
 }
 
@@ -171,26 +151,18 @@ void qorPipeVolumeSliceBase::SetColorLookupTable(vtkLookupTable *lut)
 
 void qorPipeVolumeSliceBase::AddLutAndOpacityRows(int opacityId)
 {
-  m_Gui->Lut(ID_LUT, _("lut"), m_ColorLUT);
-  m_Gui->FloatSlider(opacityId, _("opacity"), &m_SliceOpacity, 0.1, 1.0);
+  GetGui()->Lut(ID_LUT, _("lut"), m_ColorLUT);
+  GetGui()->FloatSlider(opacityId, _("opacity"), &m_SliceOpacity, 0.1, 1.0);
 }
 
 void qorPipeVolumeSliceBase::AddInterpolationRow(int id, int *interpolation)
 {
-  m_Gui->Divider(0);
-  m_Gui->Bool(id,
+  GetGui()->Divider(0);
+  GetGui()->Bool(id,
               qorString(_("Interpolation")),
               interpolation,
               true,
               qorString(_("Enable/Disable tri-linear interpolation on slices")));
-}
-
-void qorPipeVolumeSliceBase::RenderViews()
-{
-  if (qorAbsLogicManager *logic = GetLogicManager())
-  {
-    logic->CameraUpdate();
-  }
 }
 
 jyaVolumeMaterial *qorPipeVolumeSliceBase::GetMaterial() const

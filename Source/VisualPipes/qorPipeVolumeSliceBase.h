@@ -2,6 +2,7 @@
 #define qorPipeVolumeSliceBase_h
 
 #include "qorPipeSlice.h"
+#include "qorVolumeSlicePipeInterface.h"
 
 #include <vtkSmartPointer.h>
 
@@ -21,9 +22,13 @@ class vtkPolyDataMapper;
   outline of the node's bounds, red ticks at the heights of the volume's z planes and, in
   views with a back renderer, an invisible copy of the slice in the front assembly. Slices,
   ticks and bounds go to the back assembly when there is one, else to the front one. A change
-  of the node's data re-runs the slicers; events of other senders go to the listener.
+  of the node's data re-runs the slicers; events of other senders go to the listener. A
+  subclass's `Create` runs `CreateVolume`, adds its own slices with `AddProp` and ends with
+  `CreateDecorations`; its `CreateGui` starts from `NewGui` and the rows below.
 */
-class qorPipeVolumeSliceBase : public qorPipeSlice
+class qorPipeVolumeSliceBase
+  : public qorPipeSlice
+  , public qorVolumeSlicePipeInterface
 {
   qorAbstractTypeMacro(qorPipeVolumeSliceBase, qorPipeSlice);
 
@@ -42,16 +47,19 @@ public:
   */
   void OnEvent(qorEventBase *event) override;
 
+  ///@{
   /** Tick marks at the volume's z planes (default: off). */
+  void SetShowTicks(bool show) override;
   void ShowTicksOn() { SetShowTicks(true); }
   void ShowTicksOff() { SetShowTicks(false); }
   bool GetShowTicks() const { return m_ShowTicks; }
+  ///@}
 
   /**
     A table for the slices in place of the material's, applied at once and re-rendered; null
     gives the slices the material's table back without re-rendering. Not used by `Create`.
   */
-  void SetColorLookupTable(vtkLookupTable *lut);
+  void SetColorLookupTable(vtkLookupTable *lut) override;
   /** The material's table, null before `Create`. */
   vtkLookupTable *GetColorLookupTable() const { return m_ColorLUT; }
   /** The last table given to `SetColorLookupTable`, null or not. */
@@ -73,8 +81,6 @@ public:
 
 protected:
   qorPipeVolumeSliceBase();
-  /** Leaves the node and takes the props around the slices out of the assemblies. */
-  ~qorPipeVolumeSliceBase() override;
 
   /**
     The first steps of `Create`: binds the pipe to the scene node and its node, updates the
@@ -88,12 +94,10 @@ protected:
   /** The ghost follows another slice. */
   void SetGhostMapper(vtkMapper *sliceMapper);
 
-  /** The lookup-table and opacity rows of the panel. */
+  /** The lookup-table and opacity rows of the panel that `NewGui` made. */
   void AddLutAndOpacityRows(int opacityId);
   /** The gap and the interpolation check box. */
   void AddInterpolationRow(int id, int *interpolation);
-  /** Has the logic re-render every view. */
-  void RenderViews();
   /** The volume's material, null before `Create` or when the output has none. */
   jyaVolumeMaterial *GetMaterial() const;
 
@@ -119,9 +123,6 @@ protected:
   bool m_ShowVolumeBox = false;
   bool m_ShowBounds = false;
   bool m_ShowTicks = false;
-
-private:
-  void SetShowTicks(bool show);
 };
 
 #endif

@@ -1,13 +1,11 @@
 #include "qorVisualPipeSlicerSlice.h"
 
 #include "jyaMaterial.h"
-#include "qorAbsLogicManager.h"
 #include "qorAbsMatrixPipe.h"
 #include "qorEvent.h"
 #include "qorGUI.h"
 #include "qorVME.h"
 #include "qorVMEOutputSurface.h"
-#include "vtkQORAssembly.h"
 #include "vtkQORFixedCutter.h"
 #include "vtkQORToLinearTransform.h"
 
@@ -26,16 +24,6 @@
 #include <algorithm>
 
 qorVisualPipeSlicerSlice::qorVisualPipeSlicerSlice() = default;
-
-qorVisualPipeSlicerSlice::~qorVisualPipeSlicerSlice()
-{
-  if (m_AssemblyFront)
-  {
-    m_AssemblyFront->RemovePart(m_CutActor1);
-    m_AssemblyFront->RemovePart(m_CutActor2);
-    m_AssemblyFront->RemovePart(m_SphereActor);
-  }
-}
 
 void qorVisualPipeSlicerSlice::Create(qorSceneNode *sceneNode)
 {
@@ -102,10 +90,7 @@ void qorVisualPipeSlicerSlice::Create(qorSceneNode *sceneNode)
     m_SphereActor = vtkSmartPointer<vtkActor>::New();
     m_SphereActor->SetProperty(material->m_Prop);
     m_SphereActor->SetMapper(m_SphereMapper);
-    if (m_AssemblyFront)
-    {
-      m_AssemblyFront->AddPart(m_SphereActor);
-    }
+    AddProp(m_AssemblyFront, m_SphereActor);
   }
 
   m_CutMapper1 = vtkSmartPointer<vtkPolyDataMapper>::New();
@@ -129,10 +114,7 @@ void qorVisualPipeSlicerSlice::Create(qorSceneNode *sceneNode)
       actor->SetProperty(material->m_Prop);
     }
     actor->GetProperty()->SetLineWidth(1.0f);
-    if (m_AssemblyFront)
-    {
-      m_AssemblyFront->AddPart(actor);
-    }
+    AddProp(m_AssemblyFront, actor);
   }
 }
 
@@ -205,6 +187,15 @@ void qorVisualPipeSlicerSlice::SetNormal2(const double origin[3])
   Recut(m_CutPlane2, m_Cutter2, m_Origin2);
 }
 
+void qorVisualPipeSlicerSlice::SetSlicerSlices(const double upperOrigin[3],
+                                               const double lowerOrigin[3],
+                                               const double normal[3])
+{
+  SetNormal1(upperOrigin);
+  SetNormal2(lowerOrigin);
+  SetSlice(normal);
+}
+
 void qorVisualPipeSlicerSlice::SetThickness(double thickness)
 {
   m_Border = thickness;
@@ -216,20 +207,15 @@ void qorVisualPipeSlicerSlice::SetThickness(double thickness)
       actor->Modified();
     }
   }
-  if (qorAbsLogicManager *logic = GetLogicManager())
-  {
-    logic->CameraUpdate();
-  }
+  RenderViews();
 }
 
 qorGUI *qorVisualPipeSlicerSlice::CreateGui()
 {
-  delete m_Gui;
-  m_Gui = new qorGUI(this);
-  m_Gui->ClearWhenDestroyed(m_Gui);
-  m_Gui->FloatSlider(ID_BORDER, _("Border"), &m_Border, 1.0, 5.0);
-  m_Gui->Divider(0);
-  return m_Gui;
+  qorGUI *gui = NewGui();
+  gui->FloatSlider(ID_BORDER, _("Border"), &m_Border, 1.0, 5.0);
+  gui->Divider(0);
+  return gui;
 }
 
 void qorVisualPipeSlicerSlice::OnEvent(qorEventBase *event)

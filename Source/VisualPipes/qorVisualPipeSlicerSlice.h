@@ -2,6 +2,7 @@
 #define qorVisualPipeSlicerSlice_h
 
 #include "qorPipe.h"
+#include "qorSlicerSlicePipeInterface.h"
 
 #include <vtkSmartPointer.h> // For the owned VTK objects
 
@@ -18,7 +19,9 @@ class vtkSphereSource;
   The planes are given in world coordinates and follow the slicer's pose. The view sets the
   two origins and the common normal before `Create`.
 */
-class qorVisualPipeSlicerSlice : public qorPipe
+class qorVisualPipeSlicerSlice
+  : public qorPipe
+  , public qorSlicerSlicePipeInterface
 {
   qorTypeMacro(qorVisualPipeSlicerSlice, qorPipe);
 
@@ -50,6 +53,10 @@ public:
   void SetNormal1(const double origin[3]);
   /** The origin of the second cutting plane (default: 0, 0, 0); once built, cut 2 is made again. */
   void SetNormal2(const double origin[3]);
+  /** `SetNormal1` with the upper origin, `SetNormal2` with the lower one, then `SetSlice`. */
+  void SetSlicerSlices(const double upperOrigin[3],
+                       const double lowerOrigin[3],
+                       const double normal[3]) override;
   const double *GetNormal() const { return m_Normal; }
   const double *GetOrigin1() const { return m_Origin1; }
   const double *GetOrigin2() const { return m_Origin2; }
@@ -73,8 +80,6 @@ public:
 
 protected:
   qorVisualPipeSlicerSlice();
-  /** Leaves the front assembly. */
-  ~qorVisualPipeSlicerSlice() override;
 
   /** Puts the sphere at the centre of the slicer's data. */
   void CentreSphere();

@@ -2,9 +2,8 @@
 #define qorVisualPipesInitialize_h
 
 /**
-  Starts the visual pipes library: registers the node pipes with the object factories and
-  lets the views reach the pipes' own operations. Called by `qorFrameworkInitialize` after
-  the views; a second call changes nothing.
+  Starts the visual pipes library: registers the node pipes with the object factories. Called
+  by `qorFrameworkInitialize` after the views; a second call changes nothing.
 */
 void qorVisualPipesInitialize();
 

@@ -1,6 +1,8 @@
 #ifndef vtkQORAdaptiveVolumeMapper_h
 #define vtkQORAdaptiveVolumeMapper_h
 
+#include "vtkQORScalarDispatch.h" // the scalar types rendered
+
 #include <vtkTimeStamp.h> // held by value
 #include <vtkVolumeMapper.h>
 
@@ -197,6 +199,8 @@ protected:
   std::vector<double> SliceSpacing;
   std::vector<double> SliceLookup;
   double SliceLookupScale = 0.0;
+  /** The scalar types the mapper renders. */
+  using ScalarTypes = vtkQORScalarDispatch<char, signed char, unsigned char, short, unsigned short>;
   const void *Scalars = nullptr;
   int ScalarType = 0;
   int VoxelSize = 0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <type_traits>
 
 namespace
 {
@@ -199,26 +200,13 @@ void vtkQORAdaptiveVolumeMapper::RenderBlockMask()
 
 void vtkQORAdaptiveVolumeMapper::RenderTile(const Band &band)
 {
-  switch (this->ScalarType)
-  {
-    case VTK_CHAR:
-      this->RenderTileOfType<char>(band);
-      break;
-    case VTK_SIGNED_CHAR:
-      this->RenderTileOfType<signed char>(band);
-      break;
-    case VTK_UNSIGNED_CHAR:
-      this->RenderTileOfType<unsigned char>(band);
-      break;
-    case VTK_SHORT:
-      this->RenderTileOfType<short>(band);
-      break;
-    case VTK_UNSIGNED_SHORT:
-      this->RenderTileOfType<unsigned short>(band);
-      break;
-    default:
-      break;
-  }
+  // IsDataValid took the type.
+  ScalarTypes::Dispatch(this->ScalarType,
+                        [&](auto *type)
+                        {
+                          using T = std::remove_pointer_t<decltype(type)>;
+                          this->RenderTileOfType<T>(band);
+                        });
 }
 
 template<class T>

@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <limits>
 #include <new>
-#include <type_traits>
 
 namespace
 {
@@ -33,32 +32,6 @@ int AdaptiveTablesTruncate(double x)
     return -INT_MAX;
   }
   return x < limit ? static_cast<int>(x) : INT_MAX;
-}
-
-/** Calls `work` with a null pointer of the scalar type, for the types the mapper renders. */
-template<class F>
-bool AdaptiveTablesDispatch(int type, F &&work)
-{
-  switch (type)
-  {
-    case VTK_CHAR:
-      work(static_cast<char *>(nullptr));
-      return true;
-    case VTK_SIGNED_CHAR:
-      work(static_cast<signed char *>(nullptr));
-      return true;
-    case VTK_UNSIGNED_CHAR:
-      work(static_cast<unsigned char *>(nullptr));
-      return true;
-    case VTK_SHORT:
-      work(static_cast<short *>(nullptr));
-      return true;
-    case VTK_UNSIGNED_SHORT:
-      work(static_cast<unsigned short *>(nullptr));
-      return true;
-    default:
-      return false;
-  }
 }
 } // namespace
 
@@ -78,7 +51,7 @@ bool vtkQORAdaptiveVolumeMapper::IsDataValid(bool report)
   {
     problem = "Volume mapper: this data format is not supported";
   }
-  else if (!scalars || !AdaptiveTablesDispatch(scalars->GetDataType(), [](auto *) {}))
+  else if (!scalars || !ScalarTypes::Supports(scalars->GetDataType()))
   {
     problem = "Volume mapper: the data type is not supported";
   }
@@ -182,12 +155,10 @@ bool vtkQORAdaptiveVolumeMapper::PrepareData()
     std::vector<std::uint16_t>(voxels).swap(this->GradientMagnitudes);
     this->GradientValues.resize(GradientLevels);
     this->GradientReciprocals.resize(GradientLevels);
-    AdaptiveTablesDispatch(this->ScalarType,
-                           [this](auto *type)
-                           {
-                             using T = std::remove_pointer_t<decltype(type)>;
-                             this->ComputeGradients(static_cast<const T *>(this->Scalars));
-                           });
+    // IsDataValid took the type.
+    ScalarTypes::Dispatch(this->ScalarType,
+                          this->Scalars,
+                          [this](const auto *values) { this->ComputeGradients(values); });
   }
   catch (const std::bad_alloc &)
   {

@@ -44,61 +44,6 @@ vtkObjectFactoryNewMacro(vtkQORContourVolumeMapper);
 
 namespace
 {
-/** Calls `work` with a null pointer of the element type, for the types extraction handles. */
-template<class F>
-bool vtkQORContourVolumeMapperExtractionType(int type, F &&work)
-{
-  switch (type)
-  {
-    case VTK_CHAR:
-      work(static_cast<char *>(nullptr));
-      return true;
-    case VTK_SIGNED_CHAR:
-      work(static_cast<signed char *>(nullptr));
-      return true;
-    case VTK_UNSIGNED_CHAR:
-      work(static_cast<unsigned char *>(nullptr));
-      return true;
-    case VTK_SHORT:
-      work(static_cast<short *>(nullptr));
-      return true;
-    case VTK_UNSIGNED_SHORT:
-      work(static_cast<unsigned short *>(nullptr));
-      return true;
-    case VTK_FLOAT:
-      work(static_cast<float *>(nullptr));
-      return true;
-    case VTK_DOUBLE:
-      work(static_cast<double *>(nullptr));
-      return true;
-    default:
-      return false;
-  }
-}
-
-/** As above, for the types a frame handles: those of extraction and the 32- and 64-bit integers. */
-template<class F>
-bool vtkQORContourVolumeMapperRenderType(int type, F &&work)
-{
-  switch (type)
-  {
-    case VTK_INT:
-      work(static_cast<int *>(nullptr));
-      return true;
-    case VTK_UNSIGNED_INT:
-      work(static_cast<unsigned int *>(nullptr));
-      return true;
-    case VTK_LONG:
-      work(static_cast<long *>(nullptr));
-      return true;
-    case VTK_UNSIGNED_LONG:
-      work(static_cast<unsigned long *>(nullptr));
-      return true;
-    default:
-      return vtkQORContourVolumeMapperExtractionType(type, work);
-  }
-}
-
 /**
   A value in the element type: integer types truncate toward zero and keep to their range, so
   that a value beyond it does not wrap round to an unrelated one.
@@ -330,32 +275,32 @@ void vtkQORContourVolumeMapper::RenderCPU(vtkRenderer *renderer,
                                           vtkVolume *volume,
                                           vtkDataArray *scalars)
 {
-  const bool supported = vtkQORContourVolumeMapperRenderType(
-    scalars->GetDataType(),
-    [&](auto *type)
-    {
-      using T = std::remove_pointer_t<decltype(type)>;
-      const T *values = vtkQORContourVolumeMapperValues<T>(scalars);
-      // Prepared first: a changed input rebuilds the table and forgets caches made of the old
-      // data, which would otherwise still be drawn.
-      if (!this->PrepareAccelerationData(values))
-      {
-        return;
-      }
-      if (this->ContourValue != this->BuiltContourValue)
-      {
-        this->InvalidateCaches();
-      }
-      const int level = this->ChooseLODRender(renderer);
-      if (this->CacheValid && this->TrianglesCache[level].Exists())
-      {
-        this->DrawCache(renderer, volume, level);
-      }
-      else
-      {
-        this->RenderMCubes(renderer, volume, values);
-      }
-    });
+  const bool supported =
+    RenderTypes::Dispatch(scalars->GetDataType(),
+                          [&](auto *type)
+                          {
+                            using T = std::remove_pointer_t<decltype(type)>;
+                            const T *values = vtkQORContourVolumeMapperValues<T>(scalars);
+                            // Prepared first: a changed input rebuilds the table and forgets caches
+                            // made of the old data, which would otherwise still be drawn.
+                            if (!this->PrepareAccelerationData(values))
+                            {
+                              return;
+                            }
+                            if (this->ContourValue != this->BuiltContourValue)
+                            {
+                              this->InvalidateCaches();
+                            }
+                            const int level = this->ChooseLODRender(renderer);
+                            if (this->CacheValid && this->TrianglesCache[level].Exists())
+                            {
+                              this->DrawCache(renderer, volume, level);
+                            }
+                            else
+                            {
+                              this->RenderMCubes(renderer, volume, values);
+                            }
+                          });
   if (!supported)
   {
     vtkErrorMacro("Unsupported scalar data type.");
@@ -595,18 +540,17 @@ vtkPolyData *vtkQORContourVolumeMapper::GetOutput(int level, vtkPolyData *output
   vtkPolyData *result = output ? output : vtkPolyData::New();
   bool prepared = true;
   const bool supported =
-    vtkQORContourVolumeMapperExtractionType(scalars->GetDataType(),
-                                            [&](auto *type)
-                                            {
-                                              using T = std::remove_pointer_t<decltype(type)>;
-                                              const T *values =
-                                                vtkQORContourVolumeMapperValues<T>(scalars);
-                                              prepared = this->PrepareAccelerationData(values);
-                                              if (prepared)
-                                              {
-                                                this->ExtractSurface(level, result, values);
-                                              }
-                                            });
+    ExtractionTypes::Dispatch(scalars->GetDataType(),
+                              [&](auto *type)
+                              {
+                                using T = std::remove_pointer_t<decltype(type)>;
+                                const T *values = vtkQORContourVolumeMapperValues<T>(scalars);
+                                prepared = this->PrepareAccelerationData(values);
+                                if (prepared)
+                                {
+                                  this->ExtractSurface(level, result, values);
+                                }
+                              });
   if (!supported)
   {
     vtkErrorMacro("Only 8/16 bit integers and 32 bit floats are supported.");
@@ -638,7 +582,7 @@ float vtkQORContourVolumeMapper::CountRelevantBlocks(double value)
     return 0.0f;
   }
   float relevant = 0.0f;
-  vtkQORContourVolumeMapperExtractionType(
+  ExtractionTypes::Dispatch(
     scalars->GetDataType(),
     [&](auto *type)
     {

@@ -3,6 +3,7 @@
 
 #include "vtkQORContourBlockTable.h"    // held by value
 #include "vtkQORContourTriangleCache.h" // held by value
+#include "vtkQORScalarDispatch.h"       // the scalar types taken
 
 #include <vtkSmartPointer.h> // held by value
 #include <vtkVolumeMapper.h>
@@ -97,6 +98,22 @@ public:
 protected:
   vtkQORContourVolumeMapper();
   ~vtkQORContourVolumeMapper() override;
+
+  /** The scalar types surfaces are extracted from. */
+  using ExtractionTypes =
+    vtkQORScalarDispatch<char, signed char, unsigned char, short, unsigned short, float, double>;
+  /** The scalar types a frame is drawn from: those of extraction and 32- and 64-bit integers. */
+  using RenderTypes = vtkQORScalarDispatch<char,
+                                           signed char,
+                                           unsigned char,
+                                           short,
+                                           unsigned short,
+                                           float,
+                                           double,
+                                           int,
+                                           unsigned int,
+                                           long,
+                                           unsigned long>;
 
   /** Forgets the block table, the caches and every statistic. */
   void ReleaseData();

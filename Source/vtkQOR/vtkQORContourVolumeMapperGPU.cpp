@@ -36,24 +36,6 @@ vtkObjectFactoryNewMacro(vtkQORContourVolumeMapperGPU);
 
 namespace
 {
-/** Whether the GPU mapper handles scalars of the VTK type `type`. */
-bool vtkQORContourVolumeMapperGPUHandles(int type)
-{
-  switch (type)
-  {
-    case VTK_CHAR:
-    case VTK_SIGNED_CHAR:
-    case VTK_UNSIGNED_CHAR:
-    case VTK_SHORT:
-    case VTK_UNSIGNED_SHORT:
-    case VTK_FLOAT:
-    case VTK_DOUBLE:
-      return true;
-    default:
-      return false;
-  }
-}
-
 /** The queries through which drivers tell their video memory. */
 const GLenum ContourGPUDedicatedMemoryNVX = 0x9047;
 const GLenum ContourGPUTextureFreeMemoryATI = 0x87FC;
@@ -176,7 +158,7 @@ void vtkQORContourVolumeMapperGPU::Render(vtkRenderer *renderer, vtkVolume *volu
     vtkErrorMacro("No data for rendering");
     return;
   }
-  if (!vtkQORContourVolumeMapperGPUHandles(scalars->GetDataType()))
+  if (!ExtractionTypes::Supports(scalars->GetDataType()))
   {
     vtkErrorMacro("Only 8/16 bit integers and 32 bit floats are supported.");
     return;

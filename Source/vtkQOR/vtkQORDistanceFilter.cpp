@@ -1,5 +1,7 @@
 #include "vtkQORDistanceFilter.h"
 
+#include "vtkQORVolumeScalarTypes.h"
+
 #include <vtkDataArray.h>
 #include <vtkFloatArray.h>
 #include <vtkImageData.h>
@@ -463,31 +465,9 @@ int vtkQORDistanceFilter::RequestData(vtkInformation *vtkNotUsed(request),
       }
     }
   };
-  void *raw = scalars->GetVoidPointer(0);
-  switch (scalars->GetDataType())
-  {
-    case VTK_CHAR:
-      probe(static_cast<const char *>(raw));
-      break;
-    case VTK_UNSIGNED_CHAR:
-      probe(static_cast<const unsigned char *>(raw));
-      break;
-    case VTK_SHORT:
-      probe(static_cast<const short *>(raw));
-      break;
-    case VTK_UNSIGNED_SHORT:
-      probe(static_cast<const unsigned short *>(raw));
-      break;
-    case VTK_FLOAT:
-      probe(static_cast<const float *>(raw));
-      break;
-    case VTK_DOUBLE:
-      probe(static_cast<const double *>(raw));
-      break;
-    default:
-      // Other sample types leave every value 0.
-      break;
-  }
+  // Other sample types leave every value 0.
+  vtkQORVolumeScalarTypes::Dispatch(
+    scalars->GetDataType(), static_cast<const void *>(scalars->GetVoidPointer(0)), probe);
   return 1;
 }
 

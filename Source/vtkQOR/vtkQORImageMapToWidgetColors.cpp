@@ -1,5 +1,6 @@
 #include "vtkQORImageMapToWidgetColors.h"
 
+#include "vtkQORScalarDispatch.h"
 #include "vtkQORTransferFunction2D.h"
 
 #include <vtkDataObject.h>
@@ -12,11 +13,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 vtkObjectFactoryNewMacro(vtkQORImageMapToWidgetColors);
 
 namespace
 {
+/** The types mapped; the two char types share one instantiation. */
+using vtkQORWidgetColorsTypes =
+  vtkQORScalarDispatch<vtkQORScalarAlias<signed char, VTK_CHAR, VTK_SIGNED_CHAR>,
+                       unsigned char,
+                       short,
+                       unsigned short>;
+
 /**
   Gradient magnitudes of the first component over `extent`, with central differences inside
   the input and one-sided differences on its borders.
@@ -155,8 +164,7 @@ vtkMTimeType vtkQORImageMapToWidgetColors::GetMTime()
 
 bool vtkQORImageMapToWidgetColors::IsMappedType(int type)
 {
-  return type == VTK_CHAR || type == VTK_SIGNED_CHAR || type == VTK_UNSIGNED_CHAR ||
-         type == VTK_SHORT || type == VTK_UNSIGNED_SHORT;
+  return vtkQORWidgetColorsTypes::Supports(type);
 }
 
 int vtkQORImageMapToWidgetColors::RequestInformation(vtkInformation *,
@@ -206,22 +214,14 @@ int vtkQORImageMapToWidgetColors::RequestData(vtkInformation *request,
   {
     this->Gradient.resize(static_cast<size_t>(count));
     std::copy(extent, extent + 6, this->GradientExtent);
-    switch (type)
-    {
-      case VTK_CHAR:
-      case VTK_SIGNED_CHAR:
-        vtkQORWidgetColorsGradient<signed char>(input, extent, this->Gradient.data());
-        break;
-      case VTK_UNSIGNED_CHAR:
-        vtkQORWidgetColorsGradient<unsigned char>(input, extent, this->Gradient.data());
-        break;
-      case VTK_SHORT:
-        vtkQORWidgetColorsGradient<short>(input, extent, this->Gradient.data());
-        break;
-      default:
-        vtkQORWidgetColorsGradient<unsigned short>(input, extent, this->Gradient.data());
-        break;
-    }
+    // The type was checked above.
+    vtkQORWidgetColorsTypes::Dispatch(type,
+                                      [&](auto *scalar)
+                                      {
+                                        using T = std::remove_pointer_t<decltype(scalar)>;
+                                        vtkQORWidgetColorsGradient<T>(
+                                          input, extent, this->Gradient.data());
+                                      });
     this->GradientInput = input;
     this->GradientComputeTime.Modified();
   }
@@ -257,27 +257,14 @@ void vtkQORImageMapToWidgetColors::ThreadedRequestData(vtkInformation *,
     painted = &widget;
   }
   const double *gradient = this->Gradient.data();
-  switch (input->GetScalarType())
+  const auto map = [&](auto *scalar)
   {
-    case VTK_CHAR:
-    case VTK_SIGNED_CHAR:
-      vtkQORWidgetColorsMap<signed char>(
-        input, output, extent, gradient, this->GradientExtent, painted, this->Window, this->Level);
-      break;
-    case VTK_UNSIGNED_CHAR:
-      vtkQORWidgetColorsMap<unsigned char>(
-        input, output, extent, gradient, this->GradientExtent, painted, this->Window, this->Level);
-      break;
-    case VTK_SHORT:
-      vtkQORWidgetColorsMap<short>(
-        input, output, extent, gradient, this->GradientExtent, painted, this->Window, this->Level);
-      break;
-    case VTK_UNSIGNED_SHORT:
-      vtkQORWidgetColorsMap<unsigned short>(
-        input, output, extent, gradient, this->GradientExtent, painted, this->Window, this->Level);
-      break;
-    default:
-      vtkErrorMacro("Execute: Unknown ScalarType");
-      break;
+    using T = std::remove_pointer_t<decltype(scalar)>;
+    vtkQORWidgetColorsMap<T>(
+      input, output, extent, gradient, this->GradientExtent, painted, this->Window, this->Level);
+  };
+  if (!vtkQORWidgetColorsTypes::Dispatch(input->GetScalarType(), map))
+  {
+    vtkErrorMacro("Execute: Unknown ScalarType");
   }
 }

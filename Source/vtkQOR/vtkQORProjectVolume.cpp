@@ -311,6 +311,7 @@ int vtkQORProjectVolume::RequestData(vtkInformation *,
   values->SetNumberOfComponents(1);
   values->SetNumberOfTuples(outSize);
   void *out = values->GetVoidPointer(0);
+  // Refusal took the type above.
   vtkQORVolumeScalarTypes::Dispatch(
     scalars->GetDataType(),
     scalars->GetVoidPointer(0),

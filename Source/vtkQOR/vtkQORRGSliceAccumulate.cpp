@@ -1,5 +1,8 @@
 #include "vtkQORRGSliceAccumulate.h"
 
+#include "vtkQORHugePages.h"
+#include "vtkQORScalarDispatch.h"
+
 #include <vtkDataArray.h>
 #include <vtkDoubleArray.h>
 #include <vtkImageData.h>
@@ -11,48 +14,24 @@
 #include <vtkSmartPointer.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <sys/mman.h>
 
 vtkStandardNewMacro(vtkQORRGSliceAccumulate);
 
 namespace
 {
+/** The scalar types the accumulator stacks. */
+using SliceAccumulateTypes =
+  vtkQORScalarDispatch<char, unsigned char, short, unsigned short, float>;
+
 /** Bytes per value of the scalar types the accumulator stacks; 0 for the others. */
 int SliceAccumulateElementSize(int type)
 {
-  switch (type)
-  {
-    case VTK_CHAR:
-    case VTK_UNSIGNED_CHAR:
-      return 1;
-    case VTK_SHORT:
-    case VTK_UNSIGNED_SHORT:
-      return 2;
-    case VTK_FLOAT:
-      return 4;
-    default:
-      return 0;
-  }
-}
-
-/**
-  Asks for large pages over a freshly allocated volume: a CT series fills hundreds of
-  megabytes, and faulting it in page by page costs more than copying the slices.
-*/
-void SliceAccumulateAdviseHugePages(void *memory, size_t bytes)
-{
-#ifdef MADV_HUGEPAGE
-  const uintptr_t huge = 2 << 20;
-  const uintptr_t begin = (reinterpret_cast<uintptr_t>(memory) + huge - 1) & ~(huge - 1);
-  const uintptr_t end = (reinterpret_cast<uintptr_t>(memory) + bytes) & ~(huge - 1);
-  if (end > begin)
-  {
-    madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
-  }
-#endif
+  int size = 0;
+  SliceAccumulateTypes::Dispatch(type,
+                                 [&size](auto *value) { size = static_cast<int>(sizeof(*value)); });
+  return size;
 }
 
 const char *const SliceAccumulateUnsupported =
@@ -222,8 +201,7 @@ bool vtkQORRGSliceAccumulate::Allocate()
     Allocated = false;
     return false;
   }
-  SliceAccumulateAdviseHugePages(values,
-                                 static_cast<size_t>(count) * SliceAccumulateElementSize(DataType));
+  vtkQORHugePages::Advise(values, static_cast<size_t>(count) * SliceAccumulateElementSize(DataType));
   scalars->SetNumberOfComponents(1);
   scalars->SetVoidArray(values, count, 0, vtkAbstractArray::VTK_DATA_ARRAY_FREE);
 

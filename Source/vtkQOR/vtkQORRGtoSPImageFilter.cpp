@@ -263,6 +263,7 @@ int vtkQORRGtoSPImageFilter::RequestData(vtkInformation *,
     RGtoSPReadAxis(grid->GetXCoordinates(), axes[0]);
     RGtoSPReadAxis(grid->GetYCoordinates(), axes[1]);
     void *out = values->GetVoidPointer(0);
+    // Refusal took the type above.
     vtkQORVolumeScalarTypes::Dispatch(
       scalars->GetDataType(),
       scalars->GetVoidPointer(0),

@@ -1,5 +1,7 @@
 #include "vtkQORRayCastCleaner.h"
 
+#include "vtkQORScalarDispatch.h"
+
 #include <vtkDataArray.h>
 #include <vtkImageData.h>
 #include <vtkInformation.h>
@@ -8,7 +10,6 @@
 #include <vtkObjectFactory.h>
 #include <vtkPointData.h>
 #include <vtkStreamingDemandDrivenPipeline.h>
-#include <vtkTemplateAliasMacro.h>
 #include <vtkUnsignedShortArray.h>
 
 #include <algorithm>
@@ -17,6 +18,21 @@ vtkStandardNewMacro(vtkQORRayCastCleaner);
 
 namespace
 {
+/** Every numeric type; the two char types share one instantiation. */
+using qorRayCastCleanerTypes =
+  vtkQORScalarDispatch<double,
+                       float,
+                       long long,
+                       unsigned long long,
+                       long,
+                       unsigned long,
+                       int,
+                       unsigned int,
+                       short,
+                       unsigned short,
+                       vtkQORScalarAlias<signed char, VTK_CHAR, VTK_SIGNED_CHAR>,
+                       unsigned char>;
+
 /** Shifted value saturated to unsigned 16 bits (input ranges can be wider than 65535). */
 unsigned short qorRayCastCleanerStore(double value)
 {
@@ -183,22 +199,26 @@ int vtkQORRayCastCleaner::RequestData(vtkInformation *vtkNotUsed(request),
   vtkNew<vtkUnsignedShortArray> shifted;
   shifted->SetName(scalars->GetName());
   shifted->SetNumberOfValues(count);
-  switch (scalars->GetDataType())
+  const bool done =
+    qorRayCastCleanerTypes::Dispatch(scalars->GetDataType(),
+                                     static_cast<const void *>(scalars->GetVoidPointer(0)),
+                                     [&](const auto *values)
+                                     {
+                                       qorRayCastCleanerExecute(values,
+                                                                scalars->GetNumberOfComponents(),
+                                                                Dimensions,
+                                                                min,
+                                                                !BloodCleanSwitchedOff,
+                                                                BoneLowerThreshold,
+                                                                BloodLowerThreshold,
+                                                                BloodUpperThreshold,
+                                                                shifted->GetPointer(0));
+                                     });
+  if (!done)
   {
-    vtkTemplateAliasMacro(
-      qorRayCastCleanerExecute(static_cast<const VTK_TT *>(scalars->GetVoidPointer(0)),
-                               scalars->GetNumberOfComponents(),
-                               Dimensions,
-                               min,
-                               !BloodCleanSwitchedOff,
-                               BoneLowerThreshold,
-                               BloodLowerThreshold,
-                               BloodUpperThreshold,
-                               shifted->GetPointer(0)));
-    default:
-      vtkErrorMacro(<< "vtkQORRayCastCleaner: Scalar type is not supported");
-      output->Initialize();
-      return 0;
+    vtkErrorMacro(<< "vtkQORRayCastCleaner: Scalar type is not supported");
+    output->Initialize();
+    return 0;
   }
   output->GetPointData()->SetScalars(shifted);
   return 1;

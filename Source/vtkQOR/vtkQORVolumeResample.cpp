@@ -1,5 +1,7 @@
 #include "vtkQORVolumeResample.h"
 
+#include "vtkQORScalarDispatch.h"
+
 #include <vtkDataArray.h>
 #include <vtkImageData.h>
 #include <vtkInformation.h>
@@ -21,6 +23,14 @@ vtkStandardNewMacro(vtkQORVolumeResample);
 
 namespace
 {
+/** The types read and written; the two char types share one instantiation. */
+using qorVolumeResampleTypes =
+  vtkQORScalarDispatch<vtkQORScalarAlias<signed char, VTK_CHAR, VTK_SIGNED_CHAR>,
+                       unsigned char,
+                       short,
+                       unsigned short,
+                       float>;
+
 /** Entries of a lookup table: positions 0 to 64000 along an axis's coordinate range. */
 constexpr int qorVolumeResampleLastEntry = 64000;
 
@@ -220,51 +230,6 @@ void qorVolumeResampleKernel(vtkAlgorithm *filter,
   }
 }
 
-template<class TIn>
-bool qorVolumeResampleDispatchOutput(vtkAlgorithm *filter,
-                                     const qorVolumeResampleRun &run,
-                                     const TIn *in,
-                                     vtkImageData *output)
-{
-  void *out = output->GetScalarPointer();
-  switch (output->GetScalarType())
-  {
-    case VTK_CHAR:
-    case VTK_SIGNED_CHAR:
-      qorVolumeResampleKernel(filter, run, in, static_cast<signed char *>(out));
-      return true;
-    case VTK_UNSIGNED_CHAR:
-      qorVolumeResampleKernel(filter, run, in, static_cast<unsigned char *>(out));
-      return true;
-    case VTK_SHORT:
-      qorVolumeResampleKernel(filter, run, in, static_cast<short *>(out));
-      return true;
-    case VTK_UNSIGNED_SHORT:
-      qorVolumeResampleKernel(filter, run, in, static_cast<unsigned short *>(out));
-      return true;
-    case VTK_FLOAT:
-      qorVolumeResampleKernel(filter, run, in, static_cast<float *>(out));
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool qorVolumeResampleSupported(int type)
-{
-  switch (type)
-  {
-    case VTK_CHAR:
-    case VTK_SIGNED_CHAR:
-    case VTK_UNSIGNED_CHAR:
-    case VTK_SHORT:
-    case VTK_UNSIGNED_SHORT:
-    case VTK_FLOAT:
-      return true;
-    default:
-      return false;
-  }
-}
 } // namespace
 
 vtkQORVolumeResample::vtkQORVolumeResample() = default;
@@ -501,8 +466,8 @@ int vtkQORVolumeResample::RequestData(vtkInformation *vtkNotUsed(request),
     return 0;
   }
   const int outputType = OutputScalarType >= 0 ? OutputScalarType : scalars->GetDataType();
-  if (!qorVolumeResampleSupported(scalars->GetDataType()) ||
-      !qorVolumeResampleSupported(outputType))
+  if (!qorVolumeResampleTypes::Supports(scalars->GetDataType()) ||
+      !qorVolumeResampleTypes::Supports(outputType))
   {
     vtkErrorMacro(<< "vtkQORVolumeResample: Scalar type is not supported");
     return 0;
@@ -553,28 +518,17 @@ void vtkQORVolumeResample::ResampleVolume(vtkDataArray *scalars, vtkImageData *o
   const vtkIdType corners[8] = { 0, 1, n0, n0 + 1, n01, n01 + 1, n01 + n0, n01 + n0 + 1 };
   std::copy(corners, corners + 8, run.Corner);
 
-  void *in = scalars->GetVoidPointer(0);
-  switch (scalars->GetDataType())
-  {
-    case VTK_CHAR:
-    case VTK_SIGNED_CHAR:
-      qorVolumeResampleDispatchOutput(this, run, static_cast<const signed char *>(in), output);
-      break;
-    case VTK_UNSIGNED_CHAR:
-      qorVolumeResampleDispatchOutput(this, run, static_cast<const unsigned char *>(in), output);
-      break;
-    case VTK_SHORT:
-      qorVolumeResampleDispatchOutput(this, run, static_cast<const short *>(in), output);
-      break;
-    case VTK_UNSIGNED_SHORT:
-      qorVolumeResampleDispatchOutput(this, run, static_cast<const unsigned short *>(in), output);
-      break;
-    case VTK_FLOAT:
-      qorVolumeResampleDispatchOutput(this, run, static_cast<const float *>(in), output);
-      break;
-    default:
-      break;
-  }
+  // RequestData took both types.
+  qorVolumeResampleTypes::Dispatch(scalars->GetDataType(),
+                                   static_cast<const void *>(scalars->GetVoidPointer(0)),
+                                   [&](const auto *in)
+                                   {
+                                     qorVolumeResampleTypes::Dispatch(
+                                       output->GetScalarType(),
+                                       output->GetScalarPointer(),
+                                       [&](auto *out)
+                                       { qorVolumeResampleKernel(this, run, in, out); });
+                                   });
 }
 
 void vtkQORVolumeResample::PrintSelf(ostream &os, vtkIndent vtkNotUsed(indent))

@@ -4,8 +4,7 @@
 
 const char *vtkQORVolumeScalarTypes::Refusal(vtkDataArray *scalars, vtkIdType points)
 {
-  const int type = scalars ? scalars->GetDataType() : VTK_VOID;
-  if (!Dispatch(type, nullptr, [](auto *) {}))
+  if (!scalars || !Supports(scalars->GetDataType()))
   {
     return "vtkQORVolumeSlicer: Scalar type is not supported";
   }

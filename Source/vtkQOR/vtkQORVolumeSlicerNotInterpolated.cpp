@@ -1,5 +1,7 @@
 #include "vtkQORVolumeSlicerNotInterpolated.h"
 
+#include "vtkQORVolumeScalarTypes.h"
+
 #include <vtkDataArray.h>
 #include <vtkImageData.h>
 #include <vtkInformation.h>
@@ -17,22 +19,6 @@ vtkObjectFactoryNewMacro(vtkQORVolumeSlicerNotInterpolated);
 
 namespace
 {
-bool NotInterpolatedTypeSupported(int type)
-{
-  switch (type)
-  {
-    case VTK_CHAR:
-    case VTK_UNSIGNED_CHAR:
-    case VTK_SHORT:
-    case VTK_UNSIGNED_SHORT:
-    case VTK_FLOAT:
-    case VTK_DOUBLE:
-      return true;
-    default:
-      return false;
-  }
-}
-
 /** Index of the coordinate nearest to `position`; the first of equally near ones wins. */
 int NearestSlice(const std::vector<double> &coordinates, double position)
 {
@@ -328,7 +314,8 @@ int vtkQORVolumeSlicerNotInterpolated::RequestData(vtkInformation *vtkNotUsed(re
   vtkInformation *inInfo = inputVector[0]->GetInformationObject(0);
   vtkDataSet *input = vtkDataSet::GetData(inInfo);
   vtkDataArray *scalars = input ? input->GetPointData()->GetScalars() : nullptr;
-  if (!ComputeLayout(inInfo) || !scalars || !NotInterpolatedTypeSupported(scalars->GetDataType()))
+  if (!ComputeLayout(inInfo) || !scalars ||
+      !vtkQORVolumeScalarTypes::Supports(scalars->GetDataType()))
   {
     NumberOfPieces = 0;
     return 1;

@@ -1,5 +1,7 @@
 #include "vtkQORXRaySliceStacks.h"
 
+#include "vtkQORScalarDispatch.h"
+
 #include <vtkDataArray.h>
 #include <vtkImageData.h>
 #include <vtkPointData.h>
@@ -8,9 +10,27 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace
 {
+/** The types whose range is their type's. */
+using XRaySliceStacksByteTypes =
+  vtkQORScalarDispatch<unsigned char, vtkQORScalarAlias<signed char, VTK_CHAR, VTK_SIGNED_CHAR>>;
+
+/** The types slices are built of. */
+using XRaySliceStacksSliceTypes = vtkQORScalarDispatch<char,
+                                                       signed char,
+                                                       unsigned char,
+                                                       short,
+                                                       unsigned short,
+                                                       int,
+                                                       unsigned int,
+                                                       long,
+                                                       unsigned long,
+                                                       float,
+                                                       double>;
+
 /** Number of bits needed to write `value`: 255 needs 8, 256 needs 9. */
 int XRaySliceStacksBits(unsigned int value)
 {
@@ -45,11 +65,9 @@ long long XRaySliceStacksInteger(double value)
 }
 
 /** The range of signed 16-bit data from the values present, the lowest and 32767 passed over. */
-void XRaySliceStacksShortRange(vtkDataArray *scalars, int range[2])
+void XRaySliceStacksShortRange(const short *values, vtkIdType count, int range[2])
 {
   std::vector<unsigned char> present(65536, 0);
-  const auto *values = static_cast<const short *>(scalars->GetVoidPointer(0));
-  const vtkIdType count = scalars->GetNumberOfTuples();
   for (vtkIdType i = 0; i < count; i += 2)
   {
     present[values[i] + 32768] = 1;
@@ -159,27 +177,27 @@ void vtkQORXRaySliceStacks::Release()
 
 int vtkQORXRaySliceStacks::ComputeDataBits(vtkDataArray *scalars, int range[2])
 {
-  switch (scalars->GetDataType())
+  const int type = scalars->GetDataType();
+  // Bytes take their type's whole range, shorts the values present, the others their range.
+  const auto byTypeRange = [range](auto *byte)
   {
-    case VTK_UNSIGNED_CHAR:
-      range[0] = 0;
-      range[1] = 255;
-      return 8;
-    case VTK_CHAR:
-    case VTK_SIGNED_CHAR:
-      range[0] = -128;
-      range[1] = 127;
-      return 8;
-    case VTK_SHORT:
-      XRaySliceStacksShortRange(scalars, range);
-      break;
-    default:
-    {
-      double r[2];
-      scalars->GetRange(r, 0);
-      range[0] = XRaySliceStacksTruncate(r[0]);
-      range[1] = XRaySliceStacksTruncate(r[1]);
-    }
+    using T = std::remove_pointer_t<decltype(byte)>;
+    range[0] = std::numeric_limits<T>::lowest();
+    range[1] = std::numeric_limits<T>::max();
+  };
+  if (XRaySliceStacksByteTypes::Dispatch(type, byTypeRange))
+  {
+    return 8;
+  }
+  const auto valueRange = [&](const short *values)
+  { XRaySliceStacksShortRange(values, scalars->GetNumberOfTuples(), range); };
+  if (!vtkQORScalarDispatch<short>::Dispatch(
+        type, static_cast<const void *>(scalars->GetVoidPointer(0)), valueRange))
+  {
+    double r[2];
+    scalars->GetRange(r, 0);
+    range[0] = XRaySliceStacksTruncate(r[0]);
+    range[1] = XRaySliceStacksTruncate(r[1]);
   }
   const auto width =
     static_cast<unsigned int>(static_cast<long long>(range[1]) - static_cast<long long>(range[0]));
@@ -327,27 +345,12 @@ bool vtkQORXRaySliceStacks::BuildSliceOfType(int axis,
 
 bool vtkQORXRaySliceStacks::BuildSlice(int axis, int slice, unsigned char *image) const
 {
-  const void *values = this->Scalars->GetVoidPointer(0);
-  switch (this->Scalars->GetDataType())
-  {
-#define vtkQORXRaySliceStacksCase(code, type)                                                      \
-  case code:                                                                                       \
-    return this->BuildSliceOfType(axis, slice, static_cast<const type *>(values), image)
-    vtkQORXRaySliceStacksCase(VTK_CHAR, char);
-    vtkQORXRaySliceStacksCase(VTK_SIGNED_CHAR, signed char);
-    vtkQORXRaySliceStacksCase(VTK_UNSIGNED_CHAR, unsigned char);
-    vtkQORXRaySliceStacksCase(VTK_SHORT, short);
-    vtkQORXRaySliceStacksCase(VTK_UNSIGNED_SHORT, unsigned short);
-    vtkQORXRaySliceStacksCase(VTK_INT, int);
-    vtkQORXRaySliceStacksCase(VTK_UNSIGNED_INT, unsigned int);
-    vtkQORXRaySliceStacksCase(VTK_LONG, long);
-    vtkQORXRaySliceStacksCase(VTK_UNSIGNED_LONG, unsigned long);
-    vtkQORXRaySliceStacksCase(VTK_FLOAT, float);
-    vtkQORXRaySliceStacksCase(VTK_DOUBLE, double);
-#undef vtkQORXRaySliceStacksCase
-    default:
-      return false;
-  }
+  bool built = false;
+  const bool known = XRaySliceStacksSliceTypes::Dispatch(
+    this->Scalars->GetDataType(),
+    static_cast<const void *>(this->Scalars->GetVoidPointer(0)),
+    [&](const auto *values) { built = this->BuildSliceOfType(axis, slice, values, image); });
+  return known && built;
 }
 
 void vtkQORXRaySliceStacks::Reduce(unsigned char *image, int &width, int &height)

@@ -27,3 +27,15 @@ TEST(qorCheckGuiThread, OnlyAnotherThreadIsReported)
             "Error in: Source/Core/qorVME.cpp, line 12\n"
             "AddChild called outside the GUI thread\n\n");
 }
+
+TEST(qorCheckGuiThread, MacroChecksWhenTheBuildAsksForIt)
+{
+#if QOR_CHECK_GUI_THREAD
+  qorLogCapture log;
+  std::thread worker([] { qorGuiThreadCheckMacro(); });
+  worker.join();
+  EXPECT_NE(log.Text().find("called outside the GUI thread"), std::string::npos) << log.Text();
+#else
+  GTEST_SKIP() << "built without QOR_CHECK_GUI_THREAD";
+#endif
+}

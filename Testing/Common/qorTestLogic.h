@@ -11,18 +11,30 @@
 class qorTestLogic : public qorAbsLogicManager
 {
 public:
+  void VmeSelect(qorVME *vme) override { Selects.push_back(vme); }
+  void VmeSelected(qorVME *vme) override { SelectedNodes.push_back(vme); }
   void VmeModified(qorVME *) override { ++Modified; }
   void VmeShow(qorVME *vme, bool show) override { Shows.emplace_back(vme, show); }
+  void VmeAdd(qorVME *vme) override { Added.push_back(vme); }
+  void VmeRemove(qorVME *vme) override { Removed.push_back(vme); }
+  void VmeReshow(qorVME *vme) override { Reshown.push_back(vme); }
   void CameraUpdate() override { ++CameraUpdates; }
   void CameraReset() override { ++CameraResets; }
   void EnableMenuAndToolbar() override { ++MenuUpdates; }
+  bool IsOperationRunning() override { return OperationRunning; }
   const char *GetFileExtension() override { return Extension.c_str(); }
 
+  std::vector<qorVME *> Selects;
+  std::vector<qorVME *> SelectedNodes;
   int Modified = 0;
   std::vector<std::pair<qorVME *, bool>> Shows;
+  std::vector<qorVME *> Added;
+  std::vector<qorVME *> Removed;
+  std::vector<qorVME *> Reshown;
   int CameraUpdates = 0;
   int CameraResets = 0;
   int MenuUpdates = 0;
+  bool OperationRunning = false;
   std::string Extension = "xdl";
 };
 

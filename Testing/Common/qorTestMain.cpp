@@ -1,4 +1,4 @@
-#include "qorFrameworkInitialize.h"
+#include "qorTestInitialize.h"
 #include "qorTestRecorders.h"
 
 #include <gtest/gtest.h>
@@ -87,8 +87,8 @@ int main(int argc, char **argv)
     baseOnly = std::make_unique<wxInitializer>();
   }
 
-  // Tests run on a framework started as the application starts it.
-  qorFrameworkInitialize();
+  // Tests run on the libraries of their suite, started as the application starts them.
+  qorTestInitialize();
 
   // No test ever waits for a click.
   qorMessagePresenter::SetPresenter(&qorMessageRecorder::Installed());

@@ -20,19 +20,29 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <regex>
 #include <string>
+#include <vector>
 
 namespace
 {
+/** Names the settings panel's windows, as their own events do. */
+class qorInteractionManagerPanel : public qorInteractionManager
+{
+public:
+  void *DevicesTree() const { return m_DevicesTree.get(); }
+  void *BindingsList() const { return m_BindingsList.get(); }
+};
+
 /** A manager in a test frame whose listener records what reaches the logic, and two views. */
 class qorInteractionManagerTest : public ::testing::Test
 {
 protected:
   void SetUp() override
   {
-    Manager = std::make_unique<qorInteractionManager>();
+    Manager = std::make_unique<qorInteractionManagerPanel>();
     Manager->SetListener(&Logic);
   }
   void TearDown() override { Manager.reset(); }
@@ -46,7 +56,7 @@ protected:
   qorTestSandbox Sandbox;
   qorTestFrame Frame;
   qorEventRecorder Logic;
-  std::unique_ptr<qorInteractionManager> Manager;
+  std::unique_ptr<qorInteractionManagerPanel> Manager;
   qorSmartPointer<qorInteractionTestView> First = qorInteractionTestView::New();
   qorSmartPointer<qorInteractionTestView> Second = qorInteractionTestView::New();
 };
@@ -211,4 +221,49 @@ TEST_F(qorInteractionManagerTest, ViewSelectionReachesTheMouse)
   EXPECT_EQ(Manager->GetSelectedView(), nullptr);
   EXPECT_EQ(Manager->GetSelectedRenderer(), nullptr);
   EXPECT_EQ(Manager->GetMouseDevice()->GetSelectedView(), First.Get());
+}
+
+TEST_F(qorInteractionManagerTest, SettingsPanelSelectsBindsAndRemovesDevices)
+{
+  qorLogCapture log;
+  auto &boxes = qorMessageRecorder::Installed().Boxes;
+  boxes.clear();
+  qorDeviceButtonsPadMouse *mouse = Manager->GetMouseDevice();
+  qorAction *action = Manager->GetStaticRouter()->GetAction("PointAndManipulate");
+  const auto send = [this](void *sender, int id, long arg = 0, bool checked = false)
+  {
+    qorEvent event(sender, id, arg);
+    event.SetBool(checked);
+    Manager->OnEvent(&event);
+  };
+
+  // Nothing selected: removing does nothing.
+  send(Manager->GetGui(), qorInteractionManager::ID_REMOVE_DEVICE);
+  EXPECT_TRUE(boxes.empty());
+
+  // The tree selects the device its node names; its other notices are only logged.
+  qorEvent other(Manager->DevicesTree(), MINID + 98);
+  Manager->OnEvent(&other);
+  EXPECT_NE(log.Text().find(other.GetLogText()), std::string::npos) << log.Text();
+  EXPECT_EQ(Manager->GetSelectedDevice(), nullptr);
+  auto *mouseNode = reinterpret_cast<qorVME *>(static_cast<uintptr_t>(mouse->GetID()));
+  qorEvent select(Manager->DevicesTree(), VME_SELECT, mouseNode);
+  Manager->OnEvent(&select);
+  EXPECT_EQ(Manager->GetSelectedDevice(), mouse);
+
+  // The bindings list's items are the actions: unticking unbinds the device, ticking binds it.
+  send(Manager->BindingsList(), qorInteractionManager::ID_BINDING_LIST, 0, false);
+  EXPECT_TRUE(action->GetDevices().empty());
+  send(Manager->BindingsList(), qorInteractionManager::ID_BINDING_LIST, 0, true);
+  EXPECT_EQ(action->GetDevices(), std::vector<qorDevice *>{ mouse });
+
+  // The persistent mouse stays.
+  send(Manager->GetGui(), qorInteractionManager::ID_REMOVE_DEVICE);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].Message, "Cannot remove device: I/O manager error");
+  EXPECT_EQ(Manager->GetMouseDevice(), mouse);
+
+  // Ids the panel does not serve go to the logic.
+  send(Manager->GetGui(), MINID + 99);
+  EXPECT_EQ(Logic.Count(MINID + 99), 1);
 }

@@ -5,9 +5,18 @@
 #include "qorVMEOutput.h"
 #include "qorVMERoot.h"
 #include "qorVMESegmentationVolume.h"
+#include "qorVMEVolumeRGB.h"
 
-#include <itkMacro.h>
+#include "qorITKHeadersBegin.h"
+
+#include <itkConnectedThresholdImageFilter.h>
+#include <itkImage.h>
+
+#include "qorITKHeadersEnd.h"
+
 #include <vtkDoubleArray.h>
+#include <vtkImageData.h>
+#include <vtkPointData.h>
 #include <vtkRectilinearGrid.h>
 #include <vtkSphereSource.h>
 #include <vtkUnsignedCharArray.h>
@@ -15,7 +24,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <limits>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -23,7 +35,10 @@ namespace
 {
 using qorSegmentationStep = qorDataPipeCustomSegmentationVolume::Step;
 
-/** A segmentation pipe whose flood fill fails on request, as the image library can. */
+/**
+  A segmentation pipe whose flood fill fails on request, as the image library's filter can
+  when stopped or out of memory, after writing 255 over its whole result.
+*/
 class qorThrowingSegmentationPipe : public qorDataPipeCustomSegmentationVolume
 {
 public:
@@ -34,16 +49,18 @@ public:
     return pipe;
   }
 
-  bool Throw = false;
+  /** Throws the failure; none: the flood fill runs. */
+  std::function<void()> Throw;
 
 protected:
-  void GrowFromSeeds(vtkImageData *inside) override
+  void GrowFromSeeds(vtkDataArray *scalars, const int dimensions[3], unsigned char *grown) override
   {
     if (Throw)
     {
-      throw itk::ExceptionObject(__FILE__, __LINE__, "the flood fill broke", "GrowFromSeeds");
+      std::memset(grown, 255, static_cast<size_t>(dimensions[0] * dimensions[1] * dimensions[2]));
+      Throw();
     }
-    qorDataPipeCustomSegmentationVolume::GrowFromSeeds(inside);
+    qorDataPipeCustomSegmentationVolume::GrowFromSeeds(scalars, dimensions, grown);
   }
 };
 
@@ -407,7 +424,153 @@ TEST_F(qorSegmentationPipeTest, RegionGrowingAddsTheSeededBlobWithinTheSliceRang
   }
 }
 
-TEST_F(qorSegmentationPipeTest, AFailingRegionGrowingKeepsThePreviousResult)
+TEST_F(qorSegmentationPipeTest, RegionGrowingFindsWhatTheConnectedThresholdFilterFinds)
+{
+  // Noise in which the interval's voxels join in branching, tunnelling clusters.
+  const int nx = 23, ny = 19, nz = 17;
+  m_SliceSize = nx * ny;
+  const auto noise = [](int x, int y, int z)
+  {
+    unsigned int h = static_cast<unsigned int>(x * 73856093 ^ y * 19349663 ^ z * 83492791);
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return static_cast<double>(h % 100);
+  };
+  struct Case
+  {
+    const char *Name;
+    int Type;
+    double Scale;
+    double Lower;
+    double Upper;
+    int Components;
+  };
+  const Case cases[] = {
+    { "short", VTK_SHORT, 1, 30, 99, 1 },
+    { "float, bounds between values", VTK_FLOAT, 1, 29.5, 88.5, 1 },
+    // 0.7 and 8.3 are no floats: the nearest floats lie just outside and just inside.
+    { "float, bounds that are no floats", VTK_FLOAT, 0.1, 0.7, 8.3, 1 },
+    { "unsigned char, a narrow interval", VTK_UNSIGNED_CHAR, 1, 10, 60, 1 },
+    { "unsigned char, the first of three components", VTK_UNSIGNED_CHAR, 1, 30, 99, 3 },
+  };
+  // Seeds inside and outside the interval, on the faces and corners of the volume.
+  const int seeds[][3] = { { 0, 0, 0 }, { 11, 9, 8 }, { 22, 18, 16 }, { 5, 17, 2 }, { 20, 1, 15 } };
+  // The automatic result holds the highest values; region growing adds to it in slices 3-12.
+  const int startSlice = 3, endSlice = 12;
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.Name);
+    vtkSmartPointer<vtkImageData> image = qorTestVolumeImage(
+      nx, ny, nz, [&](int x, int y, int z) { return noise(x, y, z) * c.Scale; }, c.Type);
+    vtkDataArray *values = image->GetPointData()->GetScalars();
+    qorVME *volume = nullptr;
+    if (c.Components == 1)
+    {
+      volume = qorTestAddGrayVolume(m_Root, image, c.Name);
+    }
+    else
+    {
+      // Further components, of other values, are not read.
+      vtkSmartPointer<vtkDataArray> colours = vtk::TakeSmartPointer(values->NewInstance());
+      colours->SetNumberOfComponents(c.Components);
+      colours->SetNumberOfTuples(values->GetNumberOfTuples());
+      for (vtkIdType i = 0; i < values->GetNumberOfTuples(); ++i)
+      {
+        for (int k = 0; k < c.Components; ++k)
+        {
+          colours->SetComponent(i, k, k == 0 ? values->GetComponent(i, 0) : 99 - k * 40);
+        }
+      }
+      image->GetPointData()->SetScalars(colours);
+      values = colours;
+      qorVMEVolumeRGB *rgb = qorVMEVolumeRGB::New();
+      ASSERT_EQ(rgb->SetData(image, 0), 0);
+      m_Root->AddChild(rgb);
+      volume = rgb;
+    }
+    ASSERT_EQ(m_Node->SetVolumeLink(volume), 0);
+    SetGlobalThreshold(95 * c.Scale);
+    Pipe()->SetRegionGrowingThresholds(c.Lower, c.Upper);
+    Pipe()->SetRegionGrowingSliceRange(startSlice, endSlice);
+    Pipe()->RemoveAllSeeds();
+    for (const auto &seed : seeds)
+    {
+      Pipe()->AddSeed(seed[0], seed[1], seed[2]);
+    }
+    const std::string grown = Mask();
+
+    using Image = itk::Image<double, 3>;
+    Image::SizeType size;
+    size[0] = nx;
+    size[1] = ny;
+    size[2] = nz;
+    auto input = Image::New();
+    input->SetRegions(size);
+    input->Allocate();
+    for (vtkIdType i = 0; i < values->GetNumberOfTuples(); ++i)
+    {
+      input->GetBufferPointer()[i] = values->GetComponent(i, 0);
+    }
+    auto filter = itk::ConnectedThresholdImageFilter<Image, Image>::New();
+    filter->SetInput(input);
+    filter->SetLower(c.Lower);
+    filter->SetUpper(c.Upper);
+    filter->SetReplaceValue(255);
+    for (const auto &seed : seeds)
+    {
+      filter->AddSeed({ { seed[0], seed[1], seed[2] } });
+    }
+    filter->Update();
+    auto expected = vtkSmartPointer<vtkImageData>::New();
+    expected->SetDimensions(nx, ny, nz);
+    expected->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+    for (vtkIdType i = 0; i < expected->GetNumberOfPoints(); ++i)
+    {
+      const vtkIdType z = i / m_SliceSize;
+      const bool automatic = values->GetComponent(i, 0) >= 95 * c.Scale;
+      const bool added =
+        z >= startSlice && z <= endSlice && filter->GetOutput()->GetBufferPointer()[i] == 255;
+      expected->GetPointData()->GetScalars()->SetComponent(i, 0, automatic || added ? 255 : 0);
+    }
+    EXPECT_EQ(grown, qorTestMaskText(expected, m_SliceSize));
+    EXPECT_NE(grown, Result(qorSegmentationStep::AUTOMATIC_STEP));
+  }
+}
+
+TEST_F(qorSegmentationPipeTest, ResultsAreWrittenInPlaceOnlyWhenNothingElseHoldsThem)
+{
+  LinkStaircase();
+  SetGlobalThreshold(110);
+  ASSERT_EQ(Mask(), "000|011|111|111");
+  vtkDataArray *first = m_Node->GetOutput()->GetVTKData()->GetPointData()->GetScalars();
+  const vtkMTimeType written = first->GetMTime();
+
+  // Held by the pipe alone: the same array again, marked changed for those who draw it.
+  SetGlobalThreshold(200);
+  ASSERT_EQ(Mask(), "000|000|111|111");
+  vtkDataArray *second = m_Node->GetOutput()->GetVTKData()->GetPointData()->GetScalars();
+  EXPECT_EQ(second, first);
+  EXPECT_GT(second->GetMTime(), written);
+
+  // A copy of the output made elsewhere keeps its values.
+  auto kept = vtkSmartPointer<vtkImageData>::New();
+  kept->ShallowCopy(m_Node->GetOutput()->GetVTKData());
+  SetGlobalThreshold(300);
+  EXPECT_EQ(Mask(), "000|000|000|111");
+  EXPECT_EQ(qorTestMaskText(kept, m_SliceSize), "000|000|111|111");
+  EXPECT_NE(m_Node->GetOutput()->GetVTKData()->GetPointData()->GetScalars(), second);
+
+  // An earlier step's result is never written by a later one.
+  Pipe()->SetManualVolumeMask(AddMask([](int x, int) { return x == 0; }));
+  EXPECT_EQ(Mask(), "100|100|100|011");
+  Pipe()->SetManualVolumeMask(AddMask([](int x, int) { return x == 1; }));
+  EXPECT_EQ(Mask(), "010|010|010|101");
+  EXPECT_EQ(Result(qorSegmentationStep::AUTOMATIC_STEP), "000|000|000|111");
+  EXPECT_EQ(Result(qorSegmentationStep::REGION_GROWING_STEP), "000|000|000|111");
+}
+
+TEST_F(qorSegmentationPipeTest, AFailingFloodFillPassesTheAutomaticResultOn)
 {
   qorThrowingSegmentationPipe *pipe = qorThrowingSegmentationPipe::New();
   ASSERT_EQ(m_Node->SetDataPipe(pipe), QOR_OK);
@@ -416,25 +579,48 @@ TEST_F(qorSegmentationPipeTest, AFailingRegionGrowingKeepsThePreviousResult)
     qorTestAddGrayVolume(m_Root, qorTestVolumeImage(8, 4, 6, qorTwoBlobs), "CT");
   ASSERT_EQ(m_Node->SetVolumeLink(volume), 0);
   SetGlobalThreshold(1000);
+  const std::string automatic = Mask();
   pipe->SetRegionGrowingThresholds(50, 150);
   pipe->AddSeed(1, 1, 2);
   const std::string grown = Mask();
-  ASSERT_NE(grown.find('1'), std::string::npos);
+  ASSERT_NE(grown, automatic);
 
-  pipe->Throw = true;
-  pipe->SetRegionGrowingThresholds(0, 150);
-  qorLogCapture log;
-  EXPECT_EQ(Mask(), grown);
-  EXPECT_EQ(pipe->GetLastComputationResult(), 1);
-  EXPECT_NE(log.Text().find("ExceptionObject caught !"), std::string::npos) << log.Text();
-  EXPECT_NE(log.Text().find("the flood fill broke"), std::string::npos) << log.Text();
-  EXPECT_EQ(Result(qorSegmentationStep::REGION_GROWING_STEP), grown);
-  EXPECT_EQ(Result(qorSegmentationStep::REFINEMENT_STEP), grown);
+  struct Case
+  {
+    const char *Name;
+    std::function<void()> Throw;
+    const char *Output;
+    const char *Log;
+  };
+  const Case cases[] = {
+    { "the image library's exception",
+      []() { throw itk::ExceptionObject(__FILE__, __LINE__, "the flood fill broke", "Grow"); },
+      "ExceptionObject caught !\nthe flood fill broke\n",
+      "" },
+    { "out of memory",
+      []() { throw std::bad_alloc(); },
+      "",
+      "Region growing failed: std::bad_alloc" },
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.Name);
+    pipe->Throw = c.Throw;
+    pipe->SetRegionGrowingThresholds(0, 150);
+    qorLogCapture log;
+    testing::internal::CaptureStdout();
+    // The step and those after it complete on the automatic result, none of the partial one.
+    EXPECT_EQ(Mask(), automatic);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.Output);
+    EXPECT_NE(log.Text().find(c.Log), std::string::npos) << log.Text();
+    EXPECT_EQ(pipe->GetLastComputationResult(), 0);
+    EXPECT_EQ(Result(qorSegmentationStep::REGION_GROWING_STEP), automatic);
+    EXPECT_EQ(Result(qorSegmentationStep::REFINEMENT_STEP), automatic);
 
-  pipe->Throw = false;
-  pipe->SetRegionGrowingThresholds(50, 150);
-  EXPECT_EQ(Mask(), grown);
-  EXPECT_EQ(pipe->GetLastComputationResult(), 0);
+    pipe->Throw = nullptr;
+    pipe->SetRegionGrowingThresholds(50, 150);
+    EXPECT_EQ(Mask(), grown);
+  }
 }
 
 TEST_F(qorSegmentationPipeTest, DeepCopyTakesEverySetting)

@@ -14,6 +14,7 @@
 
 #include <vtkDataArray.h>
 #include <vtkDataSet.h>
+#include <vtkImageData.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
 #include <vtkPolyData.h>
@@ -383,7 +384,26 @@ struct qorDataFileDamage
   bool KeepChecksum;
   std::function<std::string(const std::string &)> Damage;
   const char *Logged;
+  /** A volume, whose file is read in one pass, rather than a surface. */
+  bool Volume = false;
 };
+
+/** A node holding a volume of 20 x 20 x 20 shorts at time 0. */
+void qorDamageAddVolume(qorVMEStorage *storage)
+{
+  qorVMEGeneric *node = qorVMEGeneric::New();
+  node->SetName("volume");
+  storage->GetRoot()->AddChild(node);
+  vtkNew<vtkImageData> image;
+  image->SetDimensions(20, 20, 20);
+  image->AllocateScalars(VTK_SHORT, 1);
+  auto *values = static_cast<short *>(image->GetScalarPointer());
+  for (vtkIdType i = 0; i < image->GetNumberOfPoints(); ++i)
+  {
+    values[i] = static_cast<short>(i * 7 % 3001 - 1000);
+  }
+  node->SetData(image, 0);
+}
 
 /** The text with the first `from` replaced by `to`. */
 std::string qorDamageReplaced(std::string text, const std::string &from, const std::string &to)
@@ -429,6 +449,26 @@ TEST_F(qorVMEProjectTest, DamagedDataFilesAreRefusedAndKept)
       false,
       [](const std::string &t) { return qorDamageInflated(t, "POLYGONS ", "96000000"); },
       "does not add up" },
+    { "volume, altered, caught by the checksum",
+      true,
+      [](const std::string &t)
+      {
+        std::string altered = t;
+        altered[t.size() / 2] = static_cast<char>(altered[t.size() / 2] ^ 0x40);
+        return altered;
+      },
+      "checksum does not match",
+      true },
+    { "volume, cut, caught by the checksum",
+      true,
+      [](const std::string &t) { return t.substr(0, t.size() - 7); },
+      "checksum does not match",
+      true },
+    { "volume, cut, without checksum",
+      false,
+      [](const std::string &t) { return t.substr(0, t.size() / 2); },
+      "but ends before",
+      true },
     { "empty", false, [](const std::string &) { return std::string(); }, "no VTK data file" },
     { "no data file",
       false,
@@ -439,7 +479,14 @@ TEST_F(qorVMEProjectTest, DamagedDataFilesAreRefusedAndKept)
   {
     SCOPED_TRACE(c.Name);
     qorVMEStorage *storage = NewStorage(m_URL);
-    AddNode(storage, { 0 });
+    if (c.Volume)
+    {
+      qorDamageAddVolume(storage);
+    }
+    else
+    {
+      AddNode(storage, { 0 });
+    }
     ASSERT_EQ(storage->Store(), 0);
     storage->Delete();
 

@@ -1,11 +1,15 @@
 #include "qorPipe.h"
 #include "qorGUI.h"
 #include "qorGUITestHelpers.h"
+#include "qorTestLogic.h"
 #include "qorViewsTestScene.h"
 
 #include <gtest/gtest.h>
+#include <vtkActor.h>
+#include <vtkProp3DCollection.h>
 #include <vtkRenderer.h>
 #include <wx/stattext.h>
+#include <wx/weakref.h>
 
 #include <string>
 #include <vector>
@@ -19,6 +23,39 @@ class qorPipeTestPlain : public qorPipe
 
 protected:
   qorPipeTestPlain() = default;
+};
+
+/**
+  A pipe that puts one actor into each assembly and each renderer of its scene node and opens
+  the helpers of the base to the tests.
+*/
+class qorPipeTestEverywhere : public qorPipe
+{
+  qorTypeMacro(qorPipeTestEverywhere, qorPipe);
+
+public:
+  void Create(qorSceneNode *sceneNode) override
+  {
+    qorPipe::Create(sceneNode);
+    for (vtkQORAssembly *assembly : { m_AssemblyFront, m_AssemblyBack, m_AlwaysVisibleAssembly })
+    {
+      AddProp(assembly, vtkNew<vtkActor>().Get());
+    }
+    for (vtkRenderer *renderer : { m_RenFront, m_RenBack, m_AlwaysVisibleRenderer })
+    {
+      AddProp(renderer, vtkNew<vtkActor>().Get());
+    }
+    AddProp(m_AssemblyFront, Extra);
+  }
+
+  using qorPipe::NewGui;
+  using qorPipe::RemoveProp;
+  using qorPipe::RenderViews;
+
+  vtkNew<vtkActor> Extra;
+
+protected:
+  qorPipeTestEverywhere() = default;
 };
 
 /** One scene node over three renderers, in the scene of a test view. */
@@ -41,6 +78,17 @@ protected:
     delete Sg;
     Node->UnRegister(nullptr);
     View->UnRegister(nullptr);
+  }
+
+  /** The props of the scene node's three assemblies and of the three renderers. */
+  std::vector<int> PropCounts() const
+  {
+    return { SceneNode->GetAssemblyFront()->GetParts()->GetNumberOfItems(),
+             SceneNode->GetAssemblyBack()->GetParts()->GetNumberOfItems(),
+             SceneNode->GetAlwaysVisibleAssembly()->GetParts()->GetNumberOfItems(),
+             Front->GetViewProps()->GetNumberOfItems(),
+             Back->GetViewProps()->GetNumberOfItems(),
+             Always->GetViewProps()->GetNumberOfItems() };
   }
 
   vtkNew<vtkRenderer> Front, Back, Always;
@@ -112,4 +160,87 @@ TEST_F(qorPipeTest, BasePanelNamesTheBaseClass)
   }
   EXPECT_EQ(texts, (std::vector<std::string>{ "type :", "qorPipe" }));
   pipe->Delete();
+}
+
+TEST_F(qorPipeTest, APipeTakesEveryPropItAddedOutWhenItGoes)
+{
+  // Each renderer holds the scene node's assembly to begin with.
+  const std::vector<int> empty{ 0, 0, 0, 1, 1, 1 };
+  ASSERT_EQ(PropCounts(), empty);
+  auto *pipe = qorPipeTestEverywhere::New();
+  pipe->Create(SceneNode);
+  EXPECT_EQ(PropCounts(), (std::vector<int>{ 2, 1, 1, 2, 2, 2 }));
+
+  // A prop taken out early is out at once and not taken out again.
+  pipe->RemoveProp(pipe->Extra);
+  EXPECT_EQ(PropCounts(), (std::vector<int>{ 1, 1, 1, 2, 2, 2 }));
+  SceneNode->GetAssemblyFront()->AddPart(pipe->Extra);
+
+  SceneNode->DeletePipe();
+  EXPECT_EQ(PropCounts(), (std::vector<int>{ 1, 0, 0, 1, 1, 1 }));
+}
+
+TEST_F(qorPipeTest, APipeThatOutlivesItsSceneNodeStillTakesItsPropsOut)
+{
+  qorSmartPointer<qorPipeTestEverywhere> pipe = qorPipeTestEverywhere::New();
+  pipe->Create(SceneNode);
+  vtkSmartPointer<vtkQORAssembly> front = SceneNode->GetAssemblyFront();
+  delete Sg;
+  Sg = nullptr;
+  EXPECT_EQ(front->GetParts()->GetNumberOfItems(), 2);
+  EXPECT_EQ(Front->GetViewProps()->GetNumberOfItems(), 1);
+  pipe = nullptr;
+  EXPECT_EQ(front->GetParts()->GetNumberOfItems(), 0);
+  EXPECT_EQ(Front->GetViewProps()->GetNumberOfItems(), 0);
+}
+
+TEST_F(qorPipeTest, APipeNeverCreatedGoesQuietly)
+{
+  auto *unbound = qorPipeTestEverywhere::New();
+  unbound->RemoveProp(unbound->Extra);
+  unbound->Delete();
+  // Without a scene node there is nowhere to add to.
+  auto *nowhere = qorPipeTestEverywhere::New();
+  nowhere->Create(nullptr);
+  nowhere->Delete();
+  EXPECT_EQ(PropCounts(), (std::vector<int>{ 0, 0, 0, 1, 1, 1 }));
+}
+
+TEST_F(qorPipeTest, RenderViewsAsksTheLogicToRenderAgain)
+{
+  auto *pipe = qorPipeTestEverywhere::New();
+  pipe->RenderViews();
+  qorTestLogic logic;
+  pipe->SetLogicManager(&logic);
+  pipe->RenderViews();
+  EXPECT_EQ(logic.CameraUpdates, 1);
+  pipe->Delete();
+}
+
+TEST_F(qorPipeTest, ThePanelGoesWithThePipeOrFirst)
+{
+  qorTestFrame frame;
+  auto *pipe = qorPipeTestEverywhere::New();
+  wxWeakRef<qorGUI> first = pipe->NewGui();
+  ASSERT_NE(first.get(), nullptr);
+  EXPECT_EQ(first->GetListener(), pipe);
+  EXPECT_EQ(pipe->GetGui(), first.get());
+
+  // A new panel replaces the old one.
+  wxWeakRef<qorGUI> second = pipe->NewGui();
+  EXPECT_EQ(first.get(), nullptr);
+  EXPECT_EQ(pipe->GetGui(), second.get());
+
+  // A panel destroyed with the window that holds it is forgotten.
+  second->Reparent(frame.Frame);
+  frame.Frame->DestroyChildren();
+  EXPECT_EQ(second.get(), nullptr);
+  EXPECT_EQ(pipe->GetGui(), nullptr);
+  pipe->Delete();
+
+  // Otherwise it goes with the pipe.
+  pipe = qorPipeTestEverywhere::New();
+  wxWeakRef<qorGUI> third = pipe->CreateGui();
+  pipe->Delete();
+  EXPECT_EQ(third.get(), nullptr);
 }

@@ -14,8 +14,6 @@
 #include <vtkCamera.h>
 #include <vtkRenderer.h>
 
-#include <memory>
-
 namespace
 {
 /**
@@ -46,7 +44,6 @@ protected:
     return Show(copy);
   }
 
-  std::unique_ptr<qorViewsTestPipeAccess> Access = std::make_unique<qorViewsTestPipeAccess>();
   qorViewRX *Template = nullptr;
 };
 } // namespace
@@ -241,12 +238,8 @@ TEST_F(qorViewRXTest, LutRangeReachesOnlyTheProjectedVolume)
 
 namespace
 {
-/** The RX view with the framework's own pipes. */
-class qorViewRXRealPipesTest : public qorViewRXTest
-{
-protected:
-  qorViewRXRealPipesTest() { Access.reset(); }
-};
+/** The RX view with the framework's own pipes, plugged by each test. */
+using qorViewRXRealPipesTest = qorViewRXTest;
 } // namespace
 
 TEST_F(qorViewRXRealPipesTest, ProjectionsAndSlicerSlicesOfTheFrameworksPipes)

@@ -19,7 +19,6 @@
 #include <vtkLookupTable.h>
 #include <vtkRenderer.h>
 
-#include <memory>
 #include <sstream>
 
 namespace
@@ -33,7 +32,7 @@ class qorViewSliceTest : public qorViewsTestVolumeScene<qorViewSlice>
 protected:
   /**
     A working view at the camera position; the volumes' and the surface's pipes are the test
-    pipes of the names, or these pipes themselves without the test access table.
+    pipes of the names, or these pipes themselves without `TestPipes`.
   */
   qorViewSlice *Open(int cameraPosition = CAMERA_CT,
                      const char *volumePipe = "qorPipeVolumeOrthoSlice",
@@ -43,18 +42,19 @@ protected:
     qorSmartPointer<qorViewSlice> slice =
       qorViewSlice::New("Slice", cameraPosition, false, false, 0, ticks, true);
     slice->PlugVisualPipe("qorVMEVolumeGray",
-                          Access ? qorViewsTestAccessPipe::FactoryName(volumePipe).c_str()
-                                 : volumePipe);
+                          TestPipes ? qorViewsTestAccessPipe::FactoryName(volumePipe).c_str()
+                                    : volumePipe);
     slice->PlugVisualPipe("qorViewsTestSurface",
-                          Access ? qorViewsTestAccessPipe::FactoryName(surfacePipe).c_str()
-                                 : surfacePipe);
+                          TestPipes ? qorViewsTestAccessPipe::FactoryName(surfacePipe).c_str()
+                                    : surfacePipe);
     slice->PlugVisualPipe("qorVMESurface", surfacePipe);
     return Show(slice->Copy(&Listener));
   }
   /** Turns the volume 90 degrees about z and shifts it by 5 along x. */
   static void Move(qorVME *volume) { volume->SetAbsMatrix(qorViewsTestQuarterTurn(5)); }
 
-  std::unique_ptr<qorViewsTestPipeAccess> Access = std::make_unique<qorViewsTestPipeAccess>();
+  /** Whether the volumes and the surface are drawn by the test pipes. */
+  bool TestPipes = true;
 };
 } // namespace
 
@@ -252,6 +252,18 @@ TEST_F(qorViewSliceTest, ArbitrarySliceTakesTheColourTableAndInterpolation)
   EXPECT_EQ(Listener.Count(qorViewSlice::ID_INTERPOLATION), 1);
 }
 
+TEST_F(qorViewSliceTest, OrthogonalSliceKeepsItsOwnColourTable)
+{
+  Open();
+  vtkNew<vtkLookupTable> lut;
+  View->SetColorLookupTable(lut);
+  View->VmeShow(First, true);
+  qorEvent lutChosen(View, qorViewSlice::ID_LUT_CHOOSER);
+  View->OnEvent(&lutChosen);
+  ASSERT_NE(PipeOf(First), nullptr);
+  EXPECT_EQ(PipeOf(First)->ColorTable, nullptr);
+}
+
 TEST_F(qorViewSliceTest, MovingTheVolumeRealignsTheCameraAndReCuts)
 {
   Open(CAMERA_CT);
@@ -310,7 +322,7 @@ namespace
 class qorViewSliceRealPipesTest : public qorViewSliceTest
 {
 protected:
-  qorViewSliceRealPipesTest() { Access.reset(); }
+  qorViewSliceRealPipesTest() { TestPipes = false; }
 };
 } // namespace
 

@@ -1,11 +1,11 @@
 #include "qorViewsInitialize.h"
 #include "qorEvent.h"
-#include "qorFrameworkInitialize.h"
 #include "qorGUIRenderUnit.h"
 #include "qorGUITestHelpers.h"
 #include "qorIds.h"
 #include "qorObjectFactory.h"
 #include "qorRWIRenderUnit.h"
+#include "qorTestInitialize.h"
 #include "qorView.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +45,7 @@ TEST(qorViewsInitialize, StartingAgainChangesNothing)
 {
   const auto factories = qorObjectFactory::GetRegisteredFactories();
   ASSERT_FALSE(factories.empty());
-  qorFrameworkInitialize();
+  qorTestInitialize();
   qorViewsInitialize();
   EXPECT_EQ(qorObjectFactory::GetRegisteredFactories(), factories);
 }

@@ -184,10 +184,7 @@ public:
     m_Actor->GetProperty()->SetColor(1, 0, 0);
     m_Actor->GetProperty()->SetAmbient(1);
     m_Actor->GetProperty()->SetDiffuse(0);
-    if (m_AssemblyFront)
-    {
-      m_AssemblyFront->AddPart(m_Actor);
-    }
+    AddProp(m_AssemblyFront, m_Actor);
   }
   void Select(bool select) override
   {
@@ -218,10 +215,6 @@ protected:
       const bool attached = m_Sg && m_Sg->Vme2Node(m_Vme) == m_SceneNode;
       qorViewsTestLog().push_back(std::string("delete ") + m_Vme->GetName() +
                                   (attached ? "" : " (detached)"));
-    }
-    if (m_AssemblyFront)
-    {
-      m_AssemblyFront->RemovePart(m_Actor);
     }
   }
 
@@ -300,7 +293,13 @@ protected:
 class qorViewsTestLogic : public qorAbsLogicManager
 {
 public:
+  void VmeSelect(qorVME *) override {}
+  void VmeSelected(qorVME *) override {}
+  void VmeAdd(qorVME *) override {}
+  void VmeRemove(qorVME *) override {}
   void VmeModified(qorVME *) override {}
+  void VmeReshow(qorVME *) override {}
+  bool IsOperationRunning() override { return false; }
   void VmeShow(qorVME *node, bool show) override
   {
     qorViewsTestLog().push_back(std::string("logic ") + (show ? "show " : "hide ") +

@@ -3,17 +3,21 @@
 
 #include "qorEventRecorder.h"
 #include "qorGUITestHelpers.h"
-#include "qorPipeAccess.h"
+#include "qorGraphEditorPipeInterface.h"
 #include "qorPipeFactory.h"
+#include "qorProjectedVolumePipeInterface.h"
 #include "qorPumpEventsUntil.h"
 #include "qorRWIBase.h"
 #include "qorSceneGraph.h"
+#include "qorSlicePipeInterface.h"
+#include "qorSlicerSlicePipeInterface.h"
 #include "qorTestLogic.h"
 #include "qorVMERoot.h"
 #include "qorVMESurface.h"
 #include "qorVMEVolumeGray.h"
 #include "qorView.h"
 #include "qorViewsTestScene.h"
+#include "qorVolumeSlicePipeInterface.h"
 
 #include <gtest/gtest.h>
 #include <vtkCubeSource.h>
@@ -27,31 +31,22 @@ class vtkLookupTable;
 
 /**
   A pipe that answers the type name of one of the visual pipes that the slicing views drive
-  and records what the views ask of it through the pipe access table. It is registered with
-  the pipe factory as "qorViewsTest_" followed by that type name, so the real pipe classes
-  stay as they are.
+  and records what the views ask of it through the interfaces of that pipe's family. It is
+  registered with the pipe factory as "qorViewsTest_" followed by that type name, so the real
+  pipe classes stay as they are.
 */
 class qorViewsTestAccessPipe : public qorViewsTestPipe
 {
 public:
   using Superclass = qorViewsTestPipe;
 
-  static qorViewsTestAccessPipe *New(const std::string &typeName)
-  {
-    auto *pipe = new qorViewsTestAccessPipe;
-    pipe->SetHeapFlag(true);
-    pipe->TypeName = typeName;
-    return pipe;
-  }
+  /** A pipe of the family of the type name, answering that name. */
+  static qorViewsTestAccessPipe *New(const std::string &typeName);
   qorObject *NewObjectInstance() const override { return New(TypeName); }
   const char *GetTypeName() const override { return TypeName.c_str(); }
   bool IsATypeName(const char *name) const override
   {
     return (name && TypeName == name) || Superclass::IsStaticTypeName(name);
-  }
-  bool IsSlice() const
-  {
-    return TypeName != "qorPipeVolumeProjected" && TypeName != "qorVisualPipeSlicerSlice";
   }
 
   /** The type names the test pipes answer. */
@@ -110,161 +105,148 @@ private:
   }
 };
 
-/**
-  While it lives, the pipe access table serves the test pipes (each operation only for the
-  type names the real one serves); the table registered before comes back afterwards.
-*/
-class qorViewsTestPipeAccess
+/** The surface, polyline, mesh and other plane-cut pipes: the plane. */
+class qorViewsTestSlicePipe
+  : public qorViewsTestAccessPipe
+  , public qorSlicePipeInterface
 {
 public:
-  qorViewsTestPipeAccess()
-    : m_Saved(qorPipeAccess::GetOperations())
+  void GetSlice(double origin[3], double normal[3]) override
   {
-    qorViewsTestAccessPipe::Register();
-    qorPipeAccess::Operations ops;
-    ops.GetSlice = [](qorPipe *pipe, double origin[3], double normal[3])
-    {
-      qorViewsTestAccessPipe *p = Slice(pipe);
-      if (p && origin)
-      {
-        std::copy(p->Origin, p->Origin + 3, origin);
-      }
-      if (p && normal)
-      {
-        std::copy(p->Normal, p->Normal + 3, normal);
-      }
-      return p != nullptr;
-    };
-    ops.SetSlice = [](qorPipe *pipe, const double origin[3], const double normal[3])
-    {
-      qorViewsTestAccessPipe *p = Slice(pipe);
-      if (p && origin)
-      {
-        std::copy(origin, origin + 3, p->Origin);
-      }
-      if (p && normal)
-      {
-        std::copy(normal, normal + 3, p->Normal);
-      }
-      if (p)
-      {
-        ++p->SetSliceCalls;
-      }
-      return p != nullptr;
-    };
-    ops.SetProjectedCameraPosition = [](qorPipe *pipe, int position)
-    {
-      if (qorViewsTestAccessPipe *p = Kind(pipe, "qorPipeVolumeProjected"))
-      {
-        p->CameraPosition = position;
-      }
-    };
-    ops.GetProjectedLutRange = [](qorPipe *pipe, double range[2])
-    {
-      qorViewsTestAccessPipe *p = Kind(pipe, "qorPipeVolumeProjected");
-      if (p)
-      {
-        std::copy(p->LutRange, p->LutRange + 2, range);
-      }
-      return p != nullptr;
-    };
-    ops.SetProjectedLutRange = [](qorPipe *pipe, double low, double high)
-    {
-      if (qorViewsTestAccessPipe *p = Kind(pipe, "qorPipeVolumeProjected"))
-      {
-        p->LutRange[0] = low;
-        p->LutRange[1] = high;
-      }
-    };
-    ops.SetSlicerSlices =
-      [](qorPipe *pipe, const double upper[3], const double lower[3], const double normal[3])
-    {
-      if (qorViewsTestAccessPipe *p = Kind(pipe, "qorVisualPipeSlicerSlice"))
-      {
-        p->SlicerSet = true;
-        std::copy(upper, upper + 3, p->Upper);
-        std::copy(lower, lower + 3, p->Lower);
-        std::copy(normal, normal + 3, p->Normal);
-      }
-    };
-    ops.InitializeOrthoSlice = [](qorPipe *pipe, int direction, const double *origin, bool init)
-    {
-      if (qorViewsTestAccessPipe *p = Kind(pipe, "qorPipeVolumeOrthoSlice"))
-      {
-        p->Direction = direction;
-        Initialize(p, origin, init);
-      }
-    };
-    ops.InitializeArbSlice = [](qorPipe *pipe, const double *origin, bool init)
-    {
-      if (qorViewsTestAccessPipe *p = Kind(pipe, "qorPipeVolumeArbSlice"))
-      {
-        Initialize(p, origin, init);
-      }
-    };
-    ops.ShowVolumeSliceTicks = [](qorPipe *pipe, bool show)
-    {
-      if (qorViewsTestAccessPipe *p = VolumeSlice(pipe))
-      {
-        p->Ticks = show ? 1 : 0;
-      }
-    };
-    ops.SetVolumeSliceInterpolation = [](qorPipe *pipe, int interpolation)
-    {
-      if (qorViewsTestAccessPipe *p = VolumeSlice(pipe))
-      {
-        p->Interpolation = interpolation;
-      }
-    };
-    ops.SetArbSliceColorLookupTable = [](qorPipe *pipe, vtkLookupTable *lut)
-    {
-      if (qorViewsTestAccessPipe *p = Kind(pipe, "qorPipeVolumeArbSlice"))
-      {
-        p->ColorTable = lut;
-      }
-    };
-    ops.SetGraphEditorSelection = [](qorPipe *pipe, bool selected)
-    {
-      if (qorViewsTestAccessPipe *p = Kind(pipe, "qorPipePolylineGraphEditor"))
-      {
-        p->Selection = selected ? 1 : 0;
-      }
-    };
-    qorPipeAccess::SetOperations(ops);
-  }
-  ~qorViewsTestPipeAccess() { qorPipeAccess::SetOperations(m_Saved); }
-  qorViewsTestPipeAccess(const qorViewsTestPipeAccess &) = delete;
-  qorViewsTestPipeAccess &operator=(const qorViewsTestPipeAccess &) = delete;
-
-  static qorViewsTestAccessPipe *Kind(qorPipe *pipe, const char *typeName)
-  {
-    auto *p = dynamic_cast<qorViewsTestAccessPipe *>(pipe);
-    return p && p->TypeName == typeName ? p : nullptr;
-  }
-
-private:
-  static qorViewsTestAccessPipe *Slice(qorPipe *pipe)
-  {
-    auto *p = dynamic_cast<qorViewsTestAccessPipe *>(pipe);
-    return p && p->IsSlice() ? p : nullptr;
-  }
-  static qorViewsTestAccessPipe *VolumeSlice(qorPipe *pipe)
-  {
-    qorViewsTestAccessPipe *p = Kind(pipe, "qorPipeVolumeOrthoSlice");
-    return p ? p : Kind(pipe, "qorPipeVolumeArbSlice");
-  }
-  static void Initialize(qorViewsTestAccessPipe *p, const double *origin, bool initialized)
-  {
-    p->InitializedWithOrigin = origin != nullptr;
     if (origin)
     {
-      std::copy(origin, origin + 3, p->InitialOrigin);
+      std::copy(Origin, Origin + 3, origin);
     }
-    p->Initialized = initialized;
+    if (normal)
+    {
+      std::copy(Normal, Normal + 3, normal);
+    }
+  }
+  void SetSlice(const double origin[3], const double normal[3]) override
+  {
+    if (origin)
+    {
+      std::copy(origin, origin + 3, Origin);
+    }
+    if (normal)
+    {
+      std::copy(normal, normal + 3, Normal);
+    }
+    ++SetSliceCalls;
   }
 
-  qorPipeAccess::Operations m_Saved;
+protected:
+  friend class qorViewsTestAccessPipe;
+  qorViewsTestSlicePipe() = default;
 };
+
+/** The orthogonal and arbitrary volume slices: the plane and the volume's settings. */
+class qorViewsTestVolumeSlicePipe
+  : public qorViewsTestSlicePipe
+  , public qorVolumeSlicePipeInterface
+{
+public:
+  void InitializeSlice(int direction, const double *origin, bool interpolate) override
+  {
+    Direction = direction;
+    InitializedWithOrigin = origin != nullptr;
+    if (origin)
+    {
+      std::copy(origin, origin + 3, InitialOrigin);
+    }
+    Initialized = interpolate;
+  }
+  void SetShowTicks(bool show) override { Ticks = show ? 1 : 0; }
+  void SetInterpolation(int interpolation) override { Interpolation = interpolation; }
+  void SetColorLookupTable(vtkLookupTable *lut) override { ColorTable = lut; }
+
+protected:
+  friend class qorViewsTestAccessPipe;
+  qorViewsTestVolumeSlicePipe() = default;
+};
+
+/** The polyline graph editor: the plane and the editor's selected state. */
+class qorViewsTestGraphEditorPipe
+  : public qorViewsTestSlicePipe
+  , public qorGraphEditorPipeInterface
+{
+public:
+  void SetSelection(bool selected) override { Selection = selected ? 1 : 0; }
+
+protected:
+  friend class qorViewsTestAccessPipe;
+  qorViewsTestGraphEditorPipe() = default;
+};
+
+/** The projected volume: its side and lookup-table range. */
+class qorViewsTestProjectedPipe
+  : public qorViewsTestAccessPipe
+  , public qorProjectedVolumePipeInterface
+{
+public:
+  void SetCameraPosition(int cameraPosition) override { CameraPosition = cameraPosition; }
+  bool GetLutRange(double range[2]) const override
+  {
+    std::copy(LutRange, LutRange + 2, range);
+    return true;
+  }
+  void SetLutRange(double low, double high) override
+  {
+    LutRange[0] = low;
+    LutRange[1] = high;
+  }
+
+protected:
+  friend class qorViewsTestAccessPipe;
+  qorViewsTestProjectedPipe() = default;
+};
+
+/** The slicer's slices: both origins and the normal. */
+class qorViewsTestSlicerPipe
+  : public qorViewsTestAccessPipe
+  , public qorSlicerSlicePipeInterface
+{
+public:
+  void SetSlicerSlices(const double upper[3], const double lower[3], const double normal[3]) override
+  {
+    SlicerSet = true;
+    std::copy(upper, upper + 3, Upper);
+    std::copy(lower, lower + 3, Lower);
+    std::copy(normal, normal + 3, Normal);
+  }
+
+protected:
+  friend class qorViewsTestAccessPipe;
+  qorViewsTestSlicerPipe() = default;
+};
+
+inline qorViewsTestAccessPipe *qorViewsTestAccessPipe::New(const std::string &typeName)
+{
+  qorViewsTestAccessPipe *pipe = nullptr;
+  if (typeName == "qorPipeVolumeProjected")
+  {
+    pipe = new qorViewsTestProjectedPipe;
+  }
+  else if (typeName == "qorVisualPipeSlicerSlice")
+  {
+    pipe = new qorViewsTestSlicerPipe;
+  }
+  else if (typeName == "qorPipeVolumeOrthoSlice" || typeName == "qorPipeVolumeArbSlice")
+  {
+    pipe = new qorViewsTestVolumeSlicePipe;
+  }
+  else if (typeName == "qorPipePolylineGraphEditor")
+  {
+    pipe = new qorViewsTestGraphEditorPipe;
+  }
+  else
+  {
+    pipe = new qorViewsTestSlicePipe;
+  }
+  pipe->SetHeapFlag(true);
+  pipe->TypeName = typeName;
+  return pipe;
+}
 
 /**
   A grey volume under the parent of 11 x 21 x 31 samples with spacing 1 from the origin
@@ -324,6 +306,7 @@ class qorViewsTestVolumeScene : public ::testing::Test
 protected:
   void SetUp() override
   {
+    qorViewsTestAccessPipe::Register();
     Root = qorVMERoot::New();
     Root->Register(nullptr);
     First = qorViewsTestMakeVolume("First", Root);

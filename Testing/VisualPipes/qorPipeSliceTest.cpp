@@ -1,4 +1,3 @@
-#include "qorPipeAccess.h"
 #include "qorPipeBox.h"
 #include "qorPipeSlice.h"
 #include "qorSmartPointer.h"
@@ -39,19 +38,20 @@ TEST(qorPipeSliceTest, NullPointersKeepTheirValueAndNormalIsStoredAsGiven)
   EXPECT_EQ(Read(readNormal), (Vec{0, 2, 0}));
 }
 
-TEST(qorPipeSliceTest, ViewsReachOnlySlicePipesThroughTheAccessTable)
+TEST(qorPipeSliceTest, ViewsFindTheSliceInterfaceOnSlicePipesOnly)
 {
-  qorSmartPointer<qorPipeSlice> slice(qorPipeSlice::New());
-  qorSmartPointer<qorPipeBox> box(qorPipeBox::New());
-  const double origin[3] = {4, 5, 6};
-  EXPECT_TRUE(qorPipeAccess::SetSlice(slice, origin, nullptr));
-  EXPECT_FALSE(qorPipeAccess::SetSlice(box, origin, nullptr));
-  EXPECT_FALSE(qorPipeAccess::SetSlice(nullptr, origin, nullptr));
+  // What views hold: the pipe as the base class.
+  qorSmartPointer<qorPipe> slice(qorPipeSlice::New());
+  qorSmartPointer<qorPipe> box(qorPipeBox::New());
+  EXPECT_EQ(dynamic_cast<qorSlicePipeInterface *>(box.Get()), nullptr);
+  auto *plane = dynamic_cast<qorSlicePipeInterface *>(slice.Get());
+  ASSERT_NE(plane, nullptr);
 
+  const double origin[3] = {4, 5, 6};
+  plane->SetSlice(origin, nullptr);
   double readOrigin[3] = {0, 0, 0};
   double readNormal[3] = {0, 0, 0};
-  EXPECT_TRUE(qorPipeAccess::GetSlice(slice, readOrigin, readNormal));
+  plane->GetSlice(readOrigin, readNormal);
   EXPECT_EQ(Read(readOrigin), (Vec{4, 5, 6}));
   EXPECT_EQ(Read(readNormal), (Vec{0, 0, 1}));
-  EXPECT_FALSE(qorPipeAccess::GetSlice(box, readOrigin, readNormal));
 }

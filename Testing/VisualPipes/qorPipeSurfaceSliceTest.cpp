@@ -7,8 +7,8 @@
 #include "qorGUIFloatSlider.h"
 #include "qorGUITestHelpers.h"
 #include "qorObjectFactory.h"
-#include "qorPipeAccess.h"
 #include "qorRXPipesTestScene.h"
+#include "qorSlicePipeInterface.h"
 #include "qorTestRecorders.h"
 #include "qorVMELandmark.h"
 #include "qorVMELandmarkCloud.h"
@@ -148,7 +148,9 @@ TEST(qorPipeSurfaceSlice, CutsWithThePlaneSetBeforeAndAfterCreate)
   pipe->SetSlice(nullptr, xNormal);
   qorPipeSurfaceSliceExpectBounds(qorPipeSurfaceSliceCut(pipe).Bounds, { 5, 5, 0, 10, 0, 10 });
   const double origin[3] = { 2, 0, 0 };
-  ASSERT_TRUE(qorPipeAccess::SetSlice(pipe, origin, nullptr));
+  auto *plane = dynamic_cast<qorSlicePipeInterface *>(static_cast<qorPipe *>(pipe));
+  ASSERT_NE(plane, nullptr);
+  plane->SetSlice(origin, nullptr);
   qorPipeSurfaceSliceExpectBounds(qorPipeSurfaceSliceCut(pipe).Bounds, { 2, 2, 0, 10, 0, 10 });
   double readOrigin[3], readNormal[3];
   pipe->GetSlice(readOrigin, readNormal);

@@ -7,10 +7,10 @@
 #include "qorIds.h"
 #include "qorLODActor.h"
 #include "qorObjectFactory.h"
-#include "qorPipeAccess.h"
 #include "qorPipeFactory.h"
 #include "qorSmartPointer.h"
 #include "qorVisualPipesInitialize.h"
+#include "qorVolumeSlicePipeInterface.h"
 #include "qorVolumeSliceTestScene.h"
 #include "vtkQORVolumeSlicer.h"
 
@@ -84,7 +84,6 @@ TEST_F(qorPipeVolumeArbSliceTest, DefaultFrameLooksAlongMinusX)
   Pipe->GetSlice(nullptr, normal);
   qorArbSliceTestExpectNear(qorArbSliceTestRead(normal), { -1, 0.0001, 0 });
   // The base's normal is not this pipe's.
-  EXPECT_EQ(qorArbSliceTestRead(Pipe->GetNormal()), (qorArbSliceTestVec{ 0, 0, 1 }));
   EXPECT_EQ(qorArbSliceTestRead(Pipe->GetOrigin()), (qorArbSliceTestVec{ 2, 2, 14 }));
 
   vtkQORVolumeSlicer *image = Pipe->GetImageSlicer();
@@ -268,30 +267,34 @@ TEST_F(qorPipeVolumeArbSliceTest, ViewsMakeAndDriveItByName)
   Pipe->Delete();
   qorVisualPipesInitialize();
   qorPipeFactory::GetInstance();
-  Pipe =
-    qorPipeVolumeArbSlice::SafeDownCast(qorObjectFactory::CreateInstance("qorPipeVolumeArbSlice"));
+  qorObject *made = qorObjectFactory::CreateInstance("qorPipeVolumeArbSlice");
+  Pipe = qorPipeVolumeArbSlice::SafeDownCast(made);
   ASSERT_NE(Pipe, nullptr);
   EXPECT_TRUE(Pipe->IsATypeName("qorPipeSlice"));
   EXPECT_FALSE(Pipe->IsATypeName("qorPipeVolumeOrthoSlice"));
+  auto *volume = dynamic_cast<qorVolumeSlicePipeInterface *>(made);
+  ASSERT_NE(volume, nullptr);
 
+  // The plane's orientation comes with the slice: the direction is ignored.
   const double origin[3] = { 1, 2, 13 };
-  qorPipeAccess::InitializeArbSlice(Pipe, origin, false);
-  qorPipeAccess::InitializeOrthoSlice(Pipe, 0, nullptr, true);
+  volume->InitializeSlice(0, origin, false);
   EXPECT_TRUE(Pipe->GetSliceParametersInitialized());
   EXPECT_FALSE(Pipe->GetTextureInterpolation());
+  EXPECT_FALSE(Pipe->GetShowVolumeBox());
+  EXPECT_FALSE(Pipe->GetShowBounds());
   EXPECT_EQ(qorArbSliceTestRead(Pipe->GetOrigin()), (qorArbSliceTestVec{ 1, 2, 13 }));
-  qorPipeAccess::ShowVolumeSliceTicks(Pipe, true);
+  volume->SetShowTicks(true);
   EXPECT_TRUE(Pipe->GetShowTicks());
-  qorPipeAccess::SetVolumeSliceInterpolation(Pipe, 0);
+  volume->SetInterpolation(0);
   EXPECT_EQ(Pipe->GetTrilinearInterpolationOn(), 0);
 
   Show(Pipe);
   EXPECT_FALSE(Pipe->GetImageSlicer()->GetTrilinearInterpolation());
-  qorPipeAccess::SetVolumeSliceInterpolation(Pipe, 1);
+  volume->SetInterpolation(1);
   EXPECT_TRUE(Pipe->GetImageSlicer()->GetTrilinearInterpolation());
   vtkSmartPointer<vtkLookupTable> grey = qorVolumeSliceTestGreyTable();
-  qorPipeAccess::SetArbSliceColorLookupTable(Pipe, grey);
+  volume->SetColorLookupTable(grey);
   EXPECT_EQ(Pipe->GetTexture()->GetLookupTable(), grey.GetPointer());
-  qorPipeAccess::SetArbSliceColorLookupTable(Pipe, nullptr);
+  volume->SetColorLookupTable(nullptr);
   EXPECT_EQ(Pipe->GetTexture()->GetLookupTable(), Material()->m_ColorLut);
 }

@@ -7,10 +7,10 @@
 #include "qorIds.h"
 #include "qorLODActor.h"
 #include "qorObjectFactory.h"
-#include "qorPipeAccess.h"
 #include "qorPipeFactory.h"
 #include "qorSmartPointer.h"
 #include "qorVisualPipesInitialize.h"
+#include "qorVolumeSlicePipeInterface.h"
 #include "qorVolumeSliceTestScene.h"
 #include "vtkQORVolumeOrthoSlicer.h"
 
@@ -391,36 +391,39 @@ TEST_F(qorPipeVolumeOrthoSliceTest, ViewsMakeAndDriveItByName)
   Pipe->Delete();
   qorVisualPipesInitialize();
   qorPipeFactory::GetInstance();
-  Pipe = qorPipeVolumeOrthoSlice::SafeDownCast(
-    qorObjectFactory::CreateInstance("qorPipeVolumeOrthoSlice"));
+  qorObject *made = qorObjectFactory::CreateInstance("qorPipeVolumeOrthoSlice");
+  Pipe = qorPipeVolumeOrthoSlice::SafeDownCast(made);
   ASSERT_NE(Pipe, nullptr);
   EXPECT_TRUE(Pipe->IsATypeName("qorPipeSlice"));
+  auto *volume = dynamic_cast<qorVolumeSlicePipeInterface *>(made);
+  ASSERT_NE(volume, nullptr);
 
   const double origin[3] = { 1, 2, 13 };
-  qorPipeAccess::InitializeOrthoSlice(Pipe, 1, origin, false);
+  volume->InitializeSlice(1, origin, false);
   EXPECT_EQ(Pipe->GetSliceDirection(), 1);
   EXPECT_TRUE(Pipe->GetSliceParametersInitialized());
+  EXPECT_FALSE(Pipe->GetShowVolumeBox());
+  EXPECT_FALSE(Pipe->GetShowBounds());
   EXPECT_EQ(qorOrthoSliceTestRead(Pipe->GetOrigin()), (qorOrthoSliceTestVec{ 1, 2, 13 }));
   EXPECT_EQ(Pipe->GetInterpolation(), 0);
-  qorPipeAccess::ShowVolumeSliceTicks(Pipe, true);
+  volume->SetShowTicks(true);
   EXPECT_TRUE(Pipe->GetShowTicks());
-  qorPipeAccess::SetVolumeSliceInterpolation(Pipe, 1);
+  volume->SetInterpolation(1);
   EXPECT_EQ(Pipe->GetInterpolation(), 1);
-  // The arbitrary slice's table is not this pipe's.
-  vtkSmartPointer<vtkLookupTable> grey = qorVolumeSliceTestGreyTable();
-  qorPipeAccess::SetArbSliceColorLookupTable(Pipe, grey);
-  EXPECT_EQ(Pipe->GetCustomColorLookupTable(), nullptr);
 
   Show(Pipe);
   EXPECT_TRUE(Pipe->GetTickActor()->GetVisibility());
   ASSERT_NE(Pipe->GetSlicer(1), nullptr);
+  vtkSmartPointer<vtkLookupTable> grey = qorVolumeSliceTestGreyTable();
+  volume->SetColorLookupTable(grey);
+  EXPECT_EQ(Pipe->GetTexture(1)->GetLookupTable(), grey.GetPointer());
 
   // Without origin the slice starts at the centre.
   qorSmartPointer<qorPipeVolumeOrthoSlice> centred(qorPipeVolumeOrthoSlice::New());
-  qorPipeAccess::InitializeOrthoSlice(centred, 3, nullptr, true);
+  centred->InitializeSlice(3, nullptr, true);
   EXPECT_EQ(centred->GetSliceDirection(), 3);
   EXPECT_FALSE(centred->GetSliceParametersInitialized());
   // A direction no slice answers to shows Z.
-  qorPipeAccess::InitializeOrthoSlice(centred, 7, nullptr, true);
+  centred->InitializeSlice(7, nullptr, true);
   EXPECT_EQ(centred->GetSliceDirection(), 2);
 }

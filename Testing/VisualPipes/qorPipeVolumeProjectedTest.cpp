@@ -1,8 +1,8 @@
 #include "qorPipeVolumeProjected.h"
 
 #include "qorObjectFactory.h"
-#include "qorPipeAccess.h"
 #include "qorPipeBox.h"
+#include "qorProjectedVolumePipeInterface.h"
 #include "qorRXPipesTestScene.h"
 #include "qorVMEVolumeGray.h"
 #include "vtkQORAssembly.h"
@@ -409,25 +409,28 @@ TEST(qorPipeVolumeProjected, ShowsTheProjectionAsAGreyRampSeenFromItsSide)
   }
 }
 
-TEST(qorPipeVolumeProjected, ViewsReachItThroughTheAccessTable)
+TEST(qorPipeVolumeProjected, ViewsReachItThroughItsInterface)
 {
   qorPipeVolumeProjectedScene scene(qorPipeVolumeProjectedImage());
-  qorPipeAccess::SetProjectedLutRange(scene.Pipe, 100, 300);
+  auto *projected =
+    dynamic_cast<qorProjectedVolumePipeInterface *>(static_cast<qorPipe *>(scene.Pipe));
+  ASSERT_NE(projected, nullptr);
+  projected->SetLutRange(100, 300);
   double range[2] = { 0, 0 };
-  ASSERT_TRUE(qorPipeAccess::GetProjectedLutRange(scene.Pipe, range));
+  ASSERT_TRUE(projected->GetLutRange(range));
   EXPECT_DOUBLE_EQ(range[0], 100);
   EXPECT_DOUBLE_EQ(range[1], 300);
 
-  qorSmartPointer<qorPipeVolumeProjected> fresh(qorPipeVolumeProjected::New());
-  qorPipeAccess::SetProjectedCameraPosition(fresh, CAMERA_RX_RIGHT);
-  EXPECT_EQ(fresh->GetCameraPosition(), CAMERA_RX_RIGHT);
-  EXPECT_FALSE(qorPipeAccess::GetProjectedLutRange(fresh, range));
-
-  // Other pipes are left alone.
-  qorSmartPointer<qorPipeBox> box(qorPipeBox::New());
+  qorSmartPointer<qorPipe> fresh(qorPipeVolumeProjected::New());
+  auto *unbuilt = dynamic_cast<qorProjectedVolumePipeInterface *>(fresh.Get());
+  ASSERT_NE(unbuilt, nullptr);
+  unbuilt->SetCameraPosition(CAMERA_RX_RIGHT);
+  EXPECT_EQ(qorPipeVolumeProjected::SafeDownCast(fresh)->GetCameraPosition(), CAMERA_RX_RIGHT);
   range[0] = range[1] = -1;
-  EXPECT_FALSE(qorPipeAccess::GetProjectedLutRange(box, range));
-  qorPipeAccess::SetProjectedLutRange(box, 1, 2);
-  qorPipeAccess::SetProjectedCameraPosition(box, CAMERA_RX_LEFT);
+  EXPECT_FALSE(unbuilt->GetLutRange(range));
   EXPECT_EQ(range[0], -1);
+
+  // Other pipes do not offer it.
+  qorSmartPointer<qorPipe> box(qorPipeBox::New());
+  EXPECT_EQ(dynamic_cast<qorProjectedVolumePipeInterface *>(box.Get()), nullptr);
 }

@@ -7,9 +7,9 @@
 #include "qorGUIFloatSlider.h"
 #include "qorGUITestHelpers.h"
 #include "qorObjectFactory.h"
-#include "qorPipeAccess.h"
 #include "qorPipeBox.h"
 #include "qorRXPipesTestScene.h"
+#include "qorSlicerSlicePipeInterface.h"
 #include "qorVMESlicer.h"
 #include "qorVMESurface.h"
 #include "qorVMEVolumeGray.h"
@@ -60,7 +60,7 @@ struct qorVisualPipeSlicerSliceScene
     return Scene.MakePipe<qorVisualPipeSlicerSlice>(
       Slicer,
       [](qorVisualPipeSlicerSlice *pipe)
-      { qorPipeAccess::SetSlicerSlices(pipe, Upper, Lower, Normal); });
+      { pipe->SetSlicerSlices(Upper, Lower, Normal); });
   }
 
   static constexpr double Upper[3] = { 0, 4.999, 0 };
@@ -104,25 +104,24 @@ TEST(qorVisualPipeSlicerSlice, StoresTheSlicesBeforeCreateAndCutsTheSlicerWithTh
   ASSERT_NE(qorVisualPipeSlicerSlice::SafeDownCast(made), nullptr);
   EXPECT_STREQ(made->GetTypeName(), "qorVisualPipeSlicerSlice");
 
-  // Through the access table in the radiograph view's order: upper, lower, normal.
-  qorSmartPointer<qorVisualPipeSlicerSlice> early(qorVisualPipeSlicerSlice::New());
-  EXPECT_EQ(qorVisualPipeSlicerSliceVector(early->GetNormal()), (std::vector<double>{ 0, 0, 1 }));
-  qorPipeAccess::SetSlicerSlices(early,
-                                 qorVisualPipeSlicerSliceScene::Upper,
-                                 qorVisualPipeSlicerSliceScene::Lower,
-                                 qorVisualPipeSlicerSliceScene::Normal);
-  EXPECT_EQ(qorVisualPipeSlicerSliceVector(early->GetOrigin1()),
+  // Through the interface the radiograph view finds: upper, lower, normal.
+  qorSmartPointer<qorPipe> early(qorVisualPipeSlicerSlice::New());
+  auto *slicer = dynamic_cast<qorSlicerSlicePipeInterface *>(early.Get());
+  ASSERT_NE(slicer, nullptr);
+  auto *slices = qorVisualPipeSlicerSlice::SafeDownCast(early);
+  EXPECT_EQ(qorVisualPipeSlicerSliceVector(slices->GetNormal()), (std::vector<double>{ 0, 0, 1 }));
+  slicer->SetSlicerSlices(qorVisualPipeSlicerSliceScene::Upper,
+                          qorVisualPipeSlicerSliceScene::Lower,
+                          qorVisualPipeSlicerSliceScene::Normal);
+  EXPECT_EQ(qorVisualPipeSlicerSliceVector(slices->GetOrigin1()),
             (std::vector<double>{ 0, 4.999, 0 }));
-  EXPECT_EQ(qorVisualPipeSlicerSliceVector(early->GetOrigin2()),
+  EXPECT_EQ(qorVisualPipeSlicerSliceVector(slices->GetOrigin2()),
             (std::vector<double>{ 0, -4.999, 0 }));
-  EXPECT_EQ(qorVisualPipeSlicerSliceVector(early->GetNormal()), (std::vector<double>{ 0, 1, 0 }));
-  EXPECT_EQ(early->GetCutter(0), nullptr);
-  // Other pipes are left alone.
-  qorSmartPointer<qorPipeBox> box(qorPipeBox::New());
-  qorPipeAccess::SetSlicerSlices(box,
-                                 qorVisualPipeSlicerSliceScene::Upper,
-                                 qorVisualPipeSlicerSliceScene::Lower,
-                                 qorVisualPipeSlicerSliceScene::Normal);
+  EXPECT_EQ(qorVisualPipeSlicerSliceVector(slices->GetNormal()), (std::vector<double>{ 0, 1, 0 }));
+  EXPECT_EQ(slices->GetCutter(0), nullptr);
+  // Other pipes do not offer it.
+  qorSmartPointer<qorPipe> box(qorPipeBox::New());
+  EXPECT_EQ(dynamic_cast<qorSlicerSlicePipeInterface *>(box.Get()), nullptr);
 
   qorVisualPipeSlicerSliceScene scene;
   qorVisualPipeSlicerSlice *pipe = scene.MakeFrontPipe();
@@ -285,10 +284,9 @@ TEST(qorVisualPipeSlicerSlice, NodesWithoutSurfaceDataGetNoProps)
     surface,
     [](qorVisualPipeSlicerSlice *p)
     {
-      qorPipeAccess::SetSlicerSlices(p,
-                                     qorVisualPipeSlicerSliceScene::Upper,
-                                     qorVisualPipeSlicerSliceScene::Lower,
-                                     qorVisualPipeSlicerSliceScene::Normal);
+      p->SetSlicerSlices(qorVisualPipeSlicerSliceScene::Upper,
+                         qorVisualPipeSlicerSliceScene::Lower,
+                         qorVisualPipeSlicerSliceScene::Normal);
     });
   EXPECT_EQ(bare->GetSphereSource(), nullptr);
   qorVisualPipeSlicerSliceExpectBounds(qorVisualPipeSlicerSliceCut(bare, 1),

@@ -4,6 +4,7 @@
 #include "vtkQORContourBlockTable.h"
 #include "vtkQORContourTriangleCache.h"
 #include "vtkQORContourVolumeMapper.h"
+#include "vtkQORVolumeScalarTypes.h"
 
 #include <vtkCellArray.h>
 #include <vtkDataArray.h>
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace
@@ -109,29 +111,15 @@ struct vtkQORContourDrawingPassTestVolume
   template<class F>
   static void Dispatch(vtkDataArray *scalars, F &&work)
   {
-    void *values = scalars->GetVoidPointer(0);
-    switch (scalars->GetDataType())
+    const auto withOne = [&](const auto *values)
     {
-      case VTK_CHAR:
-        work(static_cast<const char *>(values), char(1));
-        break;
-      case VTK_UNSIGNED_CHAR:
-        work(static_cast<const unsigned char *>(values), static_cast<unsigned char>(1));
-        break;
-      case VTK_SHORT:
-        work(static_cast<const short *>(values), short(1));
-        break;
-      case VTK_UNSIGNED_SHORT:
-        work(static_cast<const unsigned short *>(values), static_cast<unsigned short>(1));
-        break;
-      case VTK_FLOAT:
-        work(static_cast<const float *>(values), 1.0f);
-        break;
-      case VTK_DOUBLE:
-        work(static_cast<const double *>(values), 1.0);
-        break;
-      default:
-        FAIL() << "no test of type " << scalars->GetDataType();
+      using T = std::remove_const_t<std::remove_pointer_t<decltype(values)>>;
+      work(values, T(1));
+    };
+    if (!vtkQORVolumeScalarTypes::Dispatch(
+          scalars->GetDataType(), static_cast<const void *>(scalars->GetVoidPointer(0)), withOne))
+    {
+      FAIL() << "no test of type " << scalars->GetDataType();
     }
   }
 

@@ -160,6 +160,14 @@ def file_open():
     return c
 
 
+def folder():
+    c = Canvas(20, 20)
+    c.polygon([(2, 4), (7, 4), (9, 6), (17, 6), (17, 16), (2, 16)], 'y')
+    c.outline([(2, 4), (7, 4), (9, 6), (17, 6), (17, 16), (2, 16)], 'Y')
+    c.line(3, 8, 16, 8, 'o')
+    return c
+
+
 def file_save():
     c = Canvas(20, 20)
     c.rect(2, 2, 17, 17, 'b', 'k')
@@ -432,6 +440,7 @@ def splash():
 
 
 PICTURES = [
+    ('FOLDER', folder),
     ('FRAME_ICON16x16', lambda: frame_icon(16)),
     ('FRAME_ICON32x32', lambda: frame_icon(32)),
     ('CLOSE_SASH', close_sash),

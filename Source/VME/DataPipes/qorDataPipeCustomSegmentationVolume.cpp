@@ -6,14 +6,13 @@
 #include "qorVME.h"
 #include "qorVMEOutput.h"
 #include "vtkQORDataPipe.h"
+#include "vtkQORHugePages.h"
+#include "vtkQORScalarDispatch.h"
 
 #include <vtkDataArray.h>
 #include <vtkDataObject.h>
 #include <vtkImageData.h>
-#include <vtkImageExport.h>
-#include <vtkImageImport.h>
 #include <vtkInformation.h>
-#include <vtkNew.h>
 #include <vtkPointData.h>
 #include <vtkRectilinearGrid.h>
 #include <vtkSMPTools.h>
@@ -23,16 +22,16 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <exception>
+#include <iostream>
 #include <limits>
-#include <stdexcept>
 #include <type_traits>
 
 #include "qorITKHeadersBegin.h"
 
 #include <itkConnectedThresholdImageFilter.h>
 #include <itkImage.h>
-#include <itkVTKImageExport.h>
-#include <itkVTKImageImport.h>
+#include <itkImportImageFilter.h>
 
 #include "qorITKHeadersEnd.h"
 
@@ -46,8 +45,11 @@ struct qorSegmentationSliceThreshold
   double Upper;
 };
 
-/** Progress is reported between batches of slices: the GUI thread alone may report. */
+/** Progress is reported between batches of voxels: the GUI thread alone may report. */
 const int qorSegmentationProgressBatches = 20;
+
+/** Voxels a thread takes at a time: enough to keep the threads busy, few enough to share. */
+const vtkIdType qorSegmentationGrain = 1 << 16;
 
 void qorSegmentationDimensions(vtkDataSet *data, int dims[3])
 {
@@ -70,67 +72,164 @@ bool qorSegmentationIsVolume(vtkDataSet *data)
   return vtkImageData::SafeDownCast(data) || vtkRectilinearGrid::SafeDownCast(data);
 }
 
-/** Scalars the per-type routines read: any numeric type but bits. */
+/** The types of the volumes and masks read: any numeric type but bits; the char types share one. */
+using qorSegmentationTypes =
+  vtkQORScalarDispatch<vtkQORScalarAlias<signed char, VTK_CHAR, VTK_SIGNED_CHAR>,
+                       unsigned char,
+                       short,
+                       unsigned short,
+                       int,
+                       unsigned int,
+                       long,
+                       unsigned long,
+                       long long,
+                       unsigned long long,
+                       float,
+                       double>;
+
+/** Scalars the per-type routines read. */
 bool qorSegmentationIsReadable(vtkDataArray *scalars, vtkIdType count)
 {
-  return scalars && scalars->GetDataType() != VTK_BIT && scalars->GetNumberOfTuples() == count;
+  return scalars && qorSegmentationTypes::Supports(scalars->GetDataType()) &&
+         scalars->GetNumberOfTuples() == count;
 }
 
 /**
-  Marks with 255 the values within the thresholds: at least `lower`, and at most `upper` when
-  two-sided. A value that compares false with a bound (not a number) is outside.
+  The values of T within [lower, upper]: `low` is the least value of T at least `lower`, `high`
+  the greatest at most `upper`. False when no value of T lies within (a bound not a number
+  included).
 */
 template<class T>
-void qorSegmentationThresholdRun(const T *values,
-                                 int components,
-                                 vtkIdType count,
-                                 double lower,
-                                 double upper,
-                                 bool twoSided,
-                                 unsigned char *out)
+bool qorSegmentationBoundsInType(double lower, double upper, T &low, T &high)
 {
-  if constexpr (std::is_integral<T>::value && sizeof(T) <= 4)
+  using Limits = std::numeric_limits<T>;
+  if (!(lower <= upper))
   {
-    // An integer passes an inclusive bound exactly when it passes the bound rounded inwards,
-    // which lets the comparison run in the values' own type.
+    return false;
+  }
+  const double typeMin = static_cast<double>(Limits::lowest());
+  const double typeMax = static_cast<double>(Limits::max());
+  if constexpr (std::is_integral<T>::value)
+  {
     const double lo = std::ceil(lower);
-    const double hi = twoSided ? std::floor(upper) : std::numeric_limits<double>::infinity();
-    const double typeMin = static_cast<double>(std::numeric_limits<T>::lowest());
-    const double typeMax = static_cast<double>(std::numeric_limits<T>::max());
+    const double hi = std::floor(upper);
     if (!(lo <= hi) || lo > typeMax || hi < typeMin)
     {
-      std::memset(out, 0, static_cast<size_t>(count));
-      return;
+      return false;
     }
-    const T l = lo < typeMin ? std::numeric_limits<T>::lowest() : static_cast<T>(lo);
-    const T h = hi > typeMax ? std::numeric_limits<T>::max() : static_cast<T>(hi);
-    if (components == 1)
-    {
-      for (vtkIdType i = 0; i < count; ++i)
-      {
-        out[i] = (values[i] >= l && values[i] <= h) ? 255 : 0;
-      }
-      return;
-    }
-    for (vtkIdType i = 0; i < count; ++i)
-    {
-      const T v = values[i * components];
-      out[i] = (v >= l && v <= h) ? 255 : 0;
-    }
+    low = lo <= typeMin ? Limits::lowest() : lo >= typeMax ? Limits::max() : static_cast<T>(lo);
+    high = hi <= typeMin ? Limits::lowest() : hi >= typeMax ? Limits::max() : static_cast<T>(hi);
   }
   else
   {
-    for (vtkIdType i = 0; i < count; ++i)
+    const T infinity = Limits::infinity();
+    if (lower == -std::numeric_limits<double>::infinity())
     {
-      const double v = static_cast<double>(values[i * components]);
-      const bool inside = twoSided ? (lower <= v && v <= upper) : (v >= lower);
-      out[i] = inside ? 255 : 0;
+      low = -infinity;
     }
+    else if (lower < typeMin || lower > typeMax)
+    {
+      low = lower < typeMin ? Limits::lowest() : infinity;
+    }
+    else
+    {
+      low = static_cast<T>(lower);
+      low = static_cast<double>(low) < lower ? std::nextafter(low, infinity) : low;
+    }
+    if (upper == std::numeric_limits<double>::infinity())
+    {
+      high = infinity;
+    }
+    else if (upper < typeMin || upper > typeMax)
+    {
+      high = upper > typeMax ? Limits::max() : -infinity;
+    }
+    else
+    {
+      high = static_cast<T>(upper);
+      high = static_cast<double>(high) > upper ? std::nextafter(high, -infinity) : high;
+    }
+  }
+  return low <= high;
+}
+
+/**
+  Whether a value is within the thresholds: at least `lower`, and at most `upper` when
+  two-sided. A value that compares false with a bound (not a number) is outside.
+*/
+template<class T>
+class qorSegmentationInterval
+{
+  // An integer passes an inclusive bound exactly when it passes the bound rounded inwards,
+  // which lets the comparison run in the values' own type.
+  static constexpr bool InOwnType = std::is_integral<T>::value && sizeof(T) <= 4;
+
+public:
+  qorSegmentationInterval(double lower, double upper, bool twoSided)
+    : m_Lower(lower)
+    , m_Upper(twoSided ? upper : std::numeric_limits<double>::infinity())
+  {
+    if constexpr (InOwnType)
+    {
+      m_Empty = !qorSegmentationBoundsInType(m_Lower, m_Upper, m_Low, m_High);
+    }
+  }
+
+  /** True when no value of the type passes. */
+  bool Empty() const { return m_Empty; }
+
+  bool operator()(T value) const
+  {
+    if constexpr (InOwnType)
+    {
+      return value >= m_Low && value <= m_High;
+    }
+    else
+    {
+      const double v = static_cast<double>(value);
+      return m_Lower <= v && v <= m_Upper;
+    }
+  }
+
+private:
+  double m_Lower;
+  double m_Upper;
+  bool m_Empty = false;
+  T m_Low{};
+  T m_High{};
+};
+
+/** Marks with 255 the voxels `begin` to `end` whose values pass `inside`, 0 the others. */
+template<class T>
+void qorSegmentationThresholdRun(const T *values,
+                                 int components,
+                                 const qorSegmentationInterval<T> &inside,
+                                 unsigned char *out,
+                                 vtkIdType begin,
+                                 vtkIdType end)
+{
+  if (inside.Empty())
+  {
+    std::memset(out + begin, 0, static_cast<size_t>(end - begin));
+    return;
+  }
+  if (components == 1)
+  {
+    for (vtkIdType i = begin; i < end; ++i)
+    {
+      out[i] = inside(values[i]) ? 255 : 0;
+    }
+    return;
+  }
+  for (vtkIdType i = begin; i < end; ++i)
+  {
+    out[i] = inside(values[i * components]) ? 255 : 0;
   }
 }
 
+/** The voxels `begin` to `end`, each slice with its own thresholds. */
 template<class T>
-void qorSegmentationThresholdSlices(const T *values,
+void qorSegmentationThresholdVoxels(const T *values,
                                     int components,
                                     vtkIdType sliceSize,
                                     const std::vector<qorSegmentationSliceThreshold> &slices,
@@ -139,22 +238,39 @@ void qorSegmentationThresholdSlices(const T *values,
                                     vtkIdType begin,
                                     vtkIdType end)
 {
-  for (vtkIdType z = begin; z < end; ++z)
+  for (vtkIdType i = begin; i < end;)
   {
+    const vtkIdType z = i / sliceSize;
+    const vtkIdType stop = std::min(end, (z + 1) * sliceSize);
     const qorSegmentationSliceThreshold &t = slices[static_cast<size_t>(z)];
-    unsigned char *slice = out + z * sliceSize;
-    if (!t.Active)
+    if (t.Active)
     {
-      std::memset(slice, 0, static_cast<size_t>(sliceSize));
-      continue;
+      qorSegmentationThresholdRun(
+        values, components, qorSegmentationInterval<T>(t.Lower, t.Upper, twoSided), out, i, stop);
     }
-    qorSegmentationThresholdRun(values + z * sliceSize * components,
-                                components,
-                                sliceSize,
-                                t.Lower,
-                                t.Upper,
-                                twoSided,
-                                slice);
+    else
+    {
+      std::memset(out + i, 0, static_cast<size_t>(stop - i));
+    }
+    i = stop;
+  }
+}
+
+/**
+  Runs `work(begin, end)` over the voxels 0 to `count` on every thread, reporting progress
+  between batches.
+*/
+template<class F>
+void qorSegmentationForVoxels(vtkIdType count, qorProgressBarHelper *progress, const F &work)
+{
+  const vtkIdType batch = std::max<vtkIdType>(1, count / qorSegmentationProgressBatches);
+  for (vtkIdType i0 = 0; i0 < count; i0 += batch)
+  {
+    if (progress)
+    {
+      progress->UpdateProgressBar(static_cast<int>(i0 * 100 / count));
+    }
+    vtkSMPTools::For(i0, std::min(count, i0 + batch), qorSegmentationGrain, work);
   }
 }
 
@@ -166,34 +282,101 @@ void qorSegmentationThreshold(vtkDataArray *scalars,
                               unsigned char *out,
                               qorProgressBarHelper *progress)
 {
-  const vtkIdType nz = static_cast<vtkIdType>(slices.size());
   const int components = scalars->GetNumberOfComponents();
-  void *values = scalars->GetVoidPointer(0);
-  const vtkIdType batch = std::max<vtkIdType>(1, nz / qorSegmentationProgressBatches);
-  for (vtkIdType z0 = 0; z0 < nz; z0 += batch)
+  const void *values = scalars->GetVoidPointer(0);
+  qorSegmentationForVoxels(sliceSize * static_cast<vtkIdType>(slices.size()),
+                           progress,
+                           [&](vtkIdType begin, vtkIdType end)
+                           {
+                             qorSegmentationTypes::Dispatch(
+                               scalars->GetDataType(),
+                               values,
+                               [&](const auto *typed)
+                               {
+                                 qorSegmentationThresholdVoxels(
+                                   typed, components, sliceSize, slices, twoSided, out, begin, end);
+                               });
+                           });
+}
+
+using qorSegmentationMaskImage = itk::Image<unsigned char, 3>;
+
+/**
+  The connected-threshold filter writing into a buffer of its caller. The pipeline gives an
+  output a new buffer before generating it, so the caller's buffer is put in place only then.
+*/
+template<class TInputImage>
+class qorSegmentationConnectedThreshold
+  : public itk::ConnectedThresholdImageFilter<TInputImage, qorSegmentationMaskImage>
+{
+public:
+  using Self = qorSegmentationConnectedThreshold;
+  using Superclass = itk::ConnectedThresholdImageFilter<TInputImage, qorSegmentationMaskImage>;
+  using Pointer = itk::SmartPointer<Self>;
+  itkNewMacro(Self);
+
+  /** The buffer of `count` voxels the output is written into; it stays the caller's. */
+  void SetOutputBuffer(unsigned char *buffer, itk::SizeValueType count)
   {
-    if (progress)
-    {
-      progress->UpdateProgressBar(static_cast<int>(z0 * 100 / nz));
-    }
-    vtkSMPTools::For(z0,
-                     std::min(nz, z0 + batch),
-                     [&](vtkIdType begin, vtkIdType end)
-                     {
-                       switch (scalars->GetDataType())
-                       {
-                         vtkTemplateMacro(
-                           qorSegmentationThresholdSlices(static_cast<const VTK_TT *>(values),
-                                                          components,
-                                                          sliceSize,
-                                                          slices,
-                                                          twoSided,
-                                                          out,
-                                                          begin,
-                                                          end));
-                       }
-                     });
+    m_Buffer = buffer;
+    m_Count = count;
+    this->Modified();
   }
+
+protected:
+  qorSegmentationConnectedThreshold() = default;
+
+  void GenerateData() override
+  {
+    auto container = qorSegmentationMaskImage::PixelContainer::New();
+    container->SetImportPointer(m_Buffer, m_Count, false);
+    this->GetOutput()->SetPixelContainer(container);
+    Superclass::GenerateData();
+  }
+
+private:
+  unsigned char *m_Buffer = nullptr;
+  itk::SizeValueType m_Count = 0;
+};
+
+/**
+  Runs the connected-threshold filter over `values` (one per voxel, read in place) from the
+  seeds, with face neighbours, into `grown`: 255 for the voxels joined to a seed, 0 elsewhere.
+*/
+template<class T>
+void qorSegmentationGrow(const T *values,
+                         const int dims[3],
+                         T lower,
+                         T upper,
+                         const std::vector<qorAttributeSegmentationVolume::Seed> &seeds,
+                         unsigned char *grown)
+{
+  using Image = itk::Image<T, 3>;
+  typename Image::SizeType size;
+  for (int axis = 0; axis < 3; ++axis)
+  {
+    size[axis] = static_cast<itk::SizeValueType>(dims[axis]);
+  }
+  const itk::SizeValueType count = size[0] * size[1] * size[2];
+  // Spacing 1 and origin 0: the voxel-index space of the volume, grids included.
+  auto import = itk::ImportImageFilter<T, 3>::New();
+  import->SetRegion(typename Image::RegionType(size));
+  import->SetImportPointer(const_cast<T *>(values), count, false);
+
+  auto filter = qorSegmentationConnectedThreshold<Image>::New();
+  filter->SetInput(import->GetOutput());
+  filter->SetLower(lower);
+  filter->SetUpper(upper);
+  filter->SetReplaceValue(255);
+  filter->SetConnectivity(
+    qorSegmentationConnectedThreshold<Image>::ConnectivityEnum::FaceConnectivity);
+  // The filter passes over seeds outside the volume.
+  for (const auto &seed : seeds)
+  {
+    filter->AddSeed(typename Image::IndexType{ { seed[0], seed[1], seed[2] } });
+  }
+  filter->SetOutputBuffer(grown, count);
+  filter->Update();
 }
 
 /** Where the mask is 255 the previous result is inverted; elsewhere it is kept. */
@@ -212,30 +395,12 @@ void qorSegmentationInvertUnderMask(const T *mask,
   }
 }
 
-/** Joins the callbacks of an exporter to those of an importer (VTK to ITK or back). */
-template<class Exporter, class Importer>
-void qorSegmentationConnect(Exporter *exporter, Importer *importer)
-{
-  importer->SetUpdateInformationCallback(exporter->GetUpdateInformationCallback());
-  importer->SetPipelineModifiedCallback(exporter->GetPipelineModifiedCallback());
-  importer->SetWholeExtentCallback(exporter->GetWholeExtentCallback());
-  importer->SetSpacingCallback(exporter->GetSpacingCallback());
-  importer->SetOriginCallback(exporter->GetOriginCallback());
-  importer->SetDirectionCallback(exporter->GetDirectionCallback());
-  importer->SetScalarTypeCallback(exporter->GetScalarTypeCallback());
-  importer->SetNumberOfComponentsCallback(exporter->GetNumberOfComponentsCallback());
-  importer->SetPropagateUpdateExtentCallback(exporter->GetPropagateUpdateExtentCallback());
-  importer->SetUpdateDataCallback(exporter->GetUpdateDataCallback());
-  importer->SetDataExtentCallback(exporter->GetDataExtentCallback());
-  importer->SetBufferPointerCallback(exporter->GetBufferPointerCallback());
-  importer->SetCallbackUserData(exporter->GetCallbackUserData());
-}
-
 vtkSmartPointer<vtkUnsignedCharArray> qorSegmentationNewMask(vtkIdType count)
 {
   auto mask = vtkSmartPointer<vtkUnsignedCharArray>::New();
   mask->SetName("SCALARS");
   mask->SetNumberOfValues(count);
+  vtkQORHugePages::Advise(mask->GetPointer(0), static_cast<size_t>(count));
   return mask;
 }
 
@@ -639,9 +804,10 @@ int qorDataPipeCustomSegmentationVolume::RunAutomaticStep(vtkDataSet *volume)
   qorProgressBarHelper progress(m_VME);
   progress.SetTextMode(m_VME && m_VME->GetTestMode());
   progress.InitProgressBar("", false);
-  vtkSmartPointer<vtkUnsignedCharArray> mask = qorSegmentationNewMask(count);
+  vtkSmartPointer<vtkUnsignedCharArray> mask = StepArray(volume, AUTOMATIC_STEP, count);
   qorSegmentationThreshold(
     scalars, sliceSize, slices, m_UseDoubleThreshold != 0, mask->GetPointer(0), &progress);
+  mask->Modified();
   Publish(volume, mask, AUTOMATIC_STEP);
   progress.CloseProgressBar();
   return 0;
@@ -670,104 +836,88 @@ int qorDataPipeCustomSegmentationVolume::RunRegionGrowingStep(vtkDataSet *volume
   progress.SetTextMode(m_VME && m_VME->GetTestMode());
   progress.InitProgressBar("", false);
   progress.UpdateProgressBar(5);
-  // The flood fill walks the voxels of the interval; it sees the volume in voxel-index space.
-  // One array holds the interval, then the grown voxels, then the merged result.
-  vtkNew<vtkImageData> inside;
-  inside->SetDimensions(dims);
-  vtkSmartPointer<vtkUnsignedCharArray> mask = qorSegmentationNewMask(count);
-  const std::vector<qorSegmentationSliceThreshold> slices(
-    static_cast<size_t>(dims[2]),
-    { true, m_RegionGrowingLowerThreshold, m_RegionGrowingUpperThreshold });
-  qorSegmentationThreshold(scalars, sliceSize, slices, true, mask->GetPointer(0), nullptr);
-  inside->GetPointData()->SetScalars(mask);
-  progress.UpdateProgressBar(15);
-
+  // The flood fill writes into the step's result, which the merge then completes in place.
+  vtkSmartPointer<vtkUnsignedCharArray> mask = StepArray(volume, REGION_GROWING_STEP, count);
+  unsigned char *out = mask->GetPointer(0);
+  bool grew = true;
   try
   {
-    GrowFromSeeds(inside);
+    GrowFromSeeds(scalars, dims, out);
   }
   catch (const itk::ExceptionObject &e)
   {
-    qorErrorMacro("ExceptionObject caught !\n" << e.GetDescription());
-    return 1;
+    std::cout << "ExceptionObject caught !" << std::endl << e.GetDescription() << std::endl;
+    grew = false;
   }
   catch (const std::exception &e)
   {
     qorErrorMacro("Region growing failed: " << e.what());
-    return 1;
+    grew = false;
   }
   progress.UpdateProgressBar(65);
 
+  // Grown voxels within the slices are 255, the automatic result is kept everywhere else. A
+  // failed flood fill may have written part of the result: it is all overwritten.
   const unsigned char *a = automatic->GetPointer(0);
-  unsigned char *out = mask->GetPointer(0);
-  const int startSlice = m_RegionGrowingStartSlice;
-  const int endSlice = m_RegionGrowingEndSlice;
-  vtkSMPTools::For(0,
-                   dims[2],
-                   [=](vtkIdType begin, vtkIdType end)
-                   {
-                     for (vtkIdType z = begin; z < end; ++z)
-                     {
-                       const vtkIdType first = z * sliceSize;
-                       if (z < startSlice || z > endSlice)
-                       {
-                         std::memcpy(out + first, a + first, static_cast<size_t>(sliceSize));
-                         continue;
-                       }
-                       for (vtkIdType i = first; i < first + sliceSize; ++i)
-                       {
-                         out[i] = out[i] == 255 ? 255 : a[i];
-                       }
-                     }
-                   });
+  const vtkIdType first =
+    grew ? std::min(std::max<vtkIdType>(m_RegionGrowingStartSlice, 0) * sliceSize, count) : 0;
+  const vtkIdType last =
+    grew ? std::min<vtkIdType>(m_RegionGrowingEndSlice, dims[2] - 1) * sliceSize + sliceSize : 0;
+  qorSegmentationForVoxels(count,
+                           nullptr,
+                           [=](vtkIdType begin, vtkIdType end)
+                           {
+                             const vtkIdType from = std::clamp(first, begin, end);
+                             const vtkIdType to = std::clamp(last, from, end);
+                             std::memcpy(out + begin, a + begin, static_cast<size_t>(from - begin));
+                             for (vtkIdType i = from; i < to; ++i)
+                             {
+                               out[i] = out[i] == 255 ? 255 : a[i];
+                             }
+                             std::memcpy(out + to, a + to, static_cast<size_t>(end - to));
+                           });
+  mask->Modified();
   progress.UpdateProgressBar(85);
   Publish(volume, mask, REGION_GROWING_STEP);
   progress.CloseProgressBar();
   return 0;
 }
 
-void qorDataPipeCustomSegmentationVolume::GrowFromSeeds(vtkImageData *inside)
+void qorDataPipeCustomSegmentationVolume::GrowFromSeeds(vtkDataArray *scalars,
+                                                        const int dimensions[3],
+                                                        unsigned char *grown)
 {
-  using MaskImage = itk::Image<unsigned char, 3>;
-  vtkNew<vtkImageExport> vtkToItk;
-  vtkToItk->SetInputData(inside);
-  auto itkFromVtk = itk::VTKImageImport<MaskImage>::New();
-  qorSegmentationConnect(vtkToItk.Get(), itkFromVtk.GetPointer());
-
-  auto filter = itk::ConnectedThresholdImageFilter<MaskImage, MaskImage>::New();
-  filter->SetInput(itkFromVtk->GetOutput());
-  filter->SetLower(255);
-  filter->SetUpper(255);
-  filter->SetReplaceValue(255);
-  int dims[3];
-  inside->GetDimensions(dims);
-  for (const Seed &seed : m_RegionGrowingSeeds)
-  {
-    if (seed[0] >= 0 && seed[0] < dims[0] && seed[1] >= 0 && seed[1] < dims[1] && seed[2] >= 0 &&
-        seed[2] < dims[2])
+  const vtkIdType count =
+    static_cast<vtkIdType>(dimensions[0]) * dimensions[1] * static_cast<vtkIdType>(dimensions[2]);
+  const int components = scalars->GetNumberOfComponents();
+  qorSegmentationTypes::Dispatch(
+    scalars->GetDataType(),
+    static_cast<const void *>(scalars->GetVoidPointer(0)),
+    [&](const auto *values)
     {
-      filter->AddSeed(MaskImage::IndexType{ { seed[0], seed[1], seed[2] } });
-    }
-  }
-
-  auto itkToVtk = itk::VTKImageExport<MaskImage>::New();
-  itkToVtk->SetInput(filter->GetOutput());
-  vtkNew<vtkImageImport> vtkFromItk;
-  qorSegmentationConnect(itkToVtk.GetPointer(), vtkFromItk.Get());
-  vtkFromItk->Update();
-
-  // The imported image reads the filter's buffer, which goes with the filter: copy it out.
-  vtkImageData *result = vtkFromItk->GetOutput();
-  vtkUnsignedCharArray *mask =
-    vtkUnsignedCharArray::SafeDownCast(inside->GetPointData()->GetScalars());
-  if (!mask || result->GetNumberOfPoints() != mask->GetNumberOfValues() ||
-      result->GetScalarType() != VTK_UNSIGNED_CHAR)
-  {
-    throw std::runtime_error("the region growing gave an image of another size");
-  }
-  std::memcpy(mask->GetPointer(0),
-              result->GetScalarPointer(),
-              static_cast<size_t>(mask->GetNumberOfValues()));
+      using T = std::remove_const_t<std::remove_pointer_t<decltype(values)>>;
+      T lower;
+      T upper;
+      if (!qorSegmentationBoundsInType(
+            m_RegionGrowingLowerThreshold, m_RegionGrowingUpperThreshold, lower, upper))
+      {
+        std::memset(grown, 0, static_cast<size_t>(count));
+        return;
+      }
+      if (components == 1)
+      {
+        qorSegmentationGrow(values, dimensions, lower, upper, m_RegionGrowingSeeds, grown);
+        return;
+      }
+      // The filter reads one value per voxel: the first component of each.
+      std::vector<T> firstComponents(static_cast<size_t>(count));
+      for (vtkIdType i = 0; i < count; ++i)
+      {
+        firstComponents[static_cast<size_t>(i)] = values[i * components];
+      }
+      qorSegmentationGrow(
+        firstComponents.data(), dimensions, lower, upper, m_RegionGrowingSeeds, grown);
+    });
 }
 
 int qorDataPipeCustomSegmentationVolume::RunMaskStep(vtkDataSet *volume,
@@ -803,37 +953,85 @@ int qorDataPipeCustomSegmentationVolume::RunMaskStep(vtkDataSet *volume,
   qorProgressBarHelper progress(m_VME);
   progress.SetTextMode(m_VME && m_VME->GetTestMode());
   progress.InitProgressBar("", false);
-  vtkSmartPointer<vtkUnsignedCharArray> result = qorSegmentationNewMask(count);
+  vtkSmartPointer<vtkUnsignedCharArray> result = StepArray(volume, step, count);
   const int components = maskScalars->GetNumberOfComponents();
-  void *maskValues = maskScalars->GetVoidPointer(0);
+  const void *maskValues = maskScalars->GetVoidPointer(0);
   const unsigned char *p = before->GetPointer(0);
   unsigned char *out = result->GetPointer(0);
-  const vtkIdType batch = std::max<vtkIdType>(1, count / qorSegmentationProgressBatches);
-  for (vtkIdType i0 = 0; i0 < count; i0 += batch)
-  {
-    progress.UpdateProgressBar(static_cast<int>(i0 * 100 / count));
-    vtkSMPTools::For(
-      i0,
-      std::min(count, i0 + batch),
-      [&](vtkIdType begin, vtkIdType end)
-      {
-        switch (maskScalars->GetDataType())
-        {
-          vtkTemplateMacro(qorSegmentationInvertUnderMask(
-            static_cast<const VTK_TT *>(maskValues), components, p, out, begin, end));
-        }
-      });
-  }
+  qorSegmentationForVoxels(
+    count,
+    &progress,
+    [&](vtkIdType begin, vtkIdType end)
+    {
+      qorSegmentationTypes::Dispatch(
+        maskScalars->GetDataType(),
+        maskValues,
+        [&](const auto *mask)
+        { qorSegmentationInvertUnderMask(mask, components, p, out, begin, end); });
+    });
+  result->Modified();
   Publish(volume, result, step);
   progress.CloseProgressBar();
   return 0;
+}
+
+vtkSmartPointer<vtkUnsignedCharArray>
+qorDataPipeCustomSegmentationVolume::StepArray(vtkDataSet *volume, int step, vtkIdType count)
+{
+  vtkUnsignedCharArray *last = qorSegmentationResultScalars(ResultLike(volume, step), count);
+  if (!last)
+  {
+    return qorSegmentationNewMask(count);
+  }
+  // The data sets of this pipe that hold the array: an earlier step keeps its result, so its
+  // array is never written again; later steps run again after this one.
+  std::vector<vtkDataSet *> holders;
+  const auto hold = [&holders, last](vtkDataObject *object)
+  {
+    vtkDataSet *data = vtkDataSet::SafeDownCast(object);
+    if (!data || std::find(holders.begin(), holders.end(), data) != holders.end())
+    {
+      return false;
+    }
+    vtkPointData *points = data->GetPointData();
+    for (int i = 0; i < points->GetNumberOfArrays(); ++i)
+    {
+      if (points->GetAbstractArray(i) == last)
+      {
+        holders.push_back(data);
+        return true;
+      }
+    }
+    return false;
+  };
+  for (int s = 0; s < NUMBER_OF_STEPS; ++s)
+  {
+    const bool image = hold(m_ResultImages[s]);
+    const bool grid = hold(m_ResultGrids[s]);
+    if ((image || grid) && s < step)
+    {
+      return qorSegmentationNewMask(count);
+    }
+  }
+  hold(m_OutputImage);
+  hold(m_OutputGrid);
+  for (int port = 0; port < m_Filter->GetNumberOfOutputPorts(); ++port)
+  {
+    hold(m_Filter->GetOutputInformation(port)->Get(vtkDataObject::DATA_OBJECT()));
+  }
+  // Held by nothing else: written in place, with no new memory to fault in.
+  if (last->GetReferenceCount() == static_cast<int>(holders.size()))
+  {
+    return last;
+  }
+  return qorSegmentationNewMask(count);
 }
 
 void qorDataPipeCustomSegmentationVolume::Publish(vtkDataSet *volume,
                                                   vtkUnsignedCharArray *mask,
                                                   int step)
 {
-  // Every step makes a new array and never writes it again, so the results share it.
+  // A step that passes on the one before shares its array.
   for (vtkDataSet *target : { ResultLike(volume, step), OutputLike(volume) })
   {
     target->CopyStructure(volume);

@@ -5,9 +5,11 @@
 #include "qorDataPipeCustom.h"
 
 #include <vtkSmartPointer.h>
+#include <vtkType.h>
 
 #include <vector>
 
+class vtkDataArray;
 class vtkImageData;
 class vtkRectilinearGrid;
 class vtkUnsignedCharArray;
@@ -127,8 +129,8 @@ public:
   vtkDataSet *GetResult(int step);
   /**
     0 when the last computation ran to its end; 1 when a step failed (volume without data,
-    wrong mask, region growing failure), which leaves that step's result and the later ones
-    as they were.
+    wrong mask), which leaves that step's result and the later ones as they were. A failed
+    flood fill is no failure of its step: the step passes the automatic result on.
   */
   int GetLastComputationResult() const { return m_LastComputationResult; }
 
@@ -145,10 +147,12 @@ protected:
   void PreExecute() override;
 
   /**
-    Replaces the mask of `inside` (255 inside, 0 outside) by 255 for the voxels connected to a
-    seed through inside voxels and 0 elsewhere; may throw the image library's exceptions.
+    Writes into `grown` (one value per voxel, in the order of the scalars) 255 for the voxels
+    within the region-growing interval that are joined to a seed, across faces, through voxels
+    within it, and 0 elsewhere; a voxel-index space of `dimensions`. The image library's
+    connected-threshold filter writes there directly. May throw, leaving `grown` partly written.
   */
-  virtual void GrowFromSeeds(vtkImageData *inside);
+  virtual void GrowFromSeeds(vtkDataArray *scalars, const int dimensions[3], unsigned char *grown);
 
 private:
   /** Replaces an observed node. */
@@ -160,6 +164,11 @@ private:
   int RunRegionGrowingStep(vtkDataSet *volume);
   /** The manual and refinement steps: `mask` inverts the result of `previous` into `step`. */
   int RunMaskStep(vtkDataSet *volume, qorVME *mask, int previous, int step, const char *error);
+  /**
+    The array the step writes its result into: its last one when no one else holds it (no
+    earlier step, nothing outside the pipe), else a new one.
+  */
+  vtkSmartPointer<vtkUnsignedCharArray> StepArray(vtkDataSet *volume, int step, vtkIdType count);
   /** The array as the result of the step and the pipe's output, on the volume's structure. */
   void Publish(vtkDataSet *volume, vtkUnsignedCharArray *mask, int step);
   /** The step's result and the output share the previous step's result. */

@@ -1,0 +1,39 @@
+#include "appModelList.h"
+
+qorString appModelList::GetModel(int index) const
+{
+  return index >= 0 && index < GetNumberOfModels() ? m_Models[index].Name : qorString();
+}
+
+qorString appModelList::GetFileName(int index) const
+{
+  return index >= 0 && index < GetNumberOfModels() ? m_Models[index].FileName : qorString();
+}
+
+qorString appModelList::FindFileName(const char *model) const
+{
+  const Model *found = Find(model);
+  return found ? found->FileName : qorString();
+}
+
+bool appModelList::AddModel(const char *model, const char *fileName)
+{
+  if (Find(model))
+  {
+    return false;
+  }
+  m_Models.push_back({ model, fileName });
+  return true;
+}
+
+const appModelList::Model *appModelList::Find(const char *model) const
+{
+  for (const Model &m : m_Models)
+  {
+    if (m.Name == (model ? model : ""))
+    {
+      return &m;
+    }
+  }
+  return nullptr;
+}

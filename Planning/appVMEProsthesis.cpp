@@ -1,0 +1,562 @@
+#include "appVMEProsthesis.h"
+
+#include "appPlanningLookups.h"
+#include "appVMEOutputProsthesis.h"
+#include "appVMEProsthesisComponent.h"
+#include "qorAbsLogicManager.h"
+#include "qorEvent.h"
+#include "qorIndent.h"
+#include "qorLog.h"
+#include "qorMatrix.h"
+#include "qorMatrixVector.h"
+#include "qorMessagePresenter.h"
+#include "qorProgressBarHelper.h"
+#include "qorTagArray.h"
+#include "qorTransform.h"
+#include "qorVMEGroup.h"
+#include "qorVMERoot.h"
+#include "qorVMEStorage.h"
+#include "qorXDLImporter.h"
+
+#include <vtkNew.h>
+#include <vtkOutlineCornerFilter.h>
+#include <vtkOutlineSource.h>
+#include <vtkPolyData.h>
+
+#include <wx/defs.h>
+#include <wx/intl.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace
+{
+/** The nodes of the subtree of `top` in depth-first pre-order, `top` first. */
+void appProsthesisPreOrder(qorVME *top, std::vector<qorVME *> &nodes)
+{
+  nodes.push_back(top);
+  for (int i = 0; i < top->GetNumberOfChildren(); ++i)
+  {
+    appProsthesisPreOrder(top->GetChild(i), nodes);
+  }
+}
+
+/** The first node of the subtree of `top`, in pre-order, with that name; null when none. */
+qorVME *appProsthesisFindByName(qorVME *top, const char *name)
+{
+  std::vector<qorVME *> nodes;
+  appProsthesisPreOrder(top, nodes);
+  const auto found = std::find_if(
+    nodes.begin(), nodes.end(), [name](qorVME *node) { return qorString::Equals(node->GetName(), name); });
+  return found == nodes.end() ? nullptr : *found;
+}
+
+qorTagItem *appProsthesisTag(qorVME *node, const char *name)
+{
+  return node ? node->GetTagArray()->GetTag(name) : nullptr;
+}
+
+/**
+  Where the next component attaches while the size is chosen: the pose at time 0 of the
+  size's first child when that child is a group; null otherwise.
+*/
+const qorMatrix *appProsthesisAttachFrame(qorVME *size)
+{
+  qorVME *frame = size ? size->GetFirstChild() : nullptr;
+  if (!qorVMEGroup::SafeDownCast(frame) || !frame->GetMatrixVector())
+  {
+    return nullptr;
+  }
+  return frame->GetMatrixVector()->GetItemByTimeStamp(0);
+}
+
+/** Gives the node the pose at time 0 and brings it up to date. */
+void appProsthesisSetPose(qorVME *node, const qorMatrix &pose)
+{
+  qorMatrix atZero(pose);
+  atZero.SetTimeStamp(0);
+  node->SetMatrix(atZero);
+  node->Update();
+}
+
+/** Keeps a node out of the tree the user sees. */
+void appProsthesisHide(qorVME *node)
+{
+  node->GetTagArray()->SetTag(qorTagItem(APP_TAG_VISIBLE_IN_THE_TREE, 0.0));
+}
+
+void appProsthesisMessage(const char *text)
+{
+  qorMessagePresenter::GetPresenter()->Show(
+    wxGetTranslation(text).utf8_str(), _("Message").utf8_str(), wxOK);
+}
+
+/** The names of the node's children, its sizes when it is a component of a model. */
+std::vector<qorString> appProsthesisSizeNames(qorVME *component)
+{
+  std::vector<qorString> names;
+  for (int i = 0; component && i < component->GetNumberOfChildren(); ++i)
+  {
+    names.emplace_back(component->GetChild(i)->GetName());
+  }
+  return names;
+}
+
+/** Sets a flag while it lives. */
+class appProsthesisBusyFlag
+{
+public:
+  explicit appProsthesisBusyFlag(bool &flag)
+    : m_Flag(flag)
+  {
+    m_Flag = true;
+  }
+  ~appProsthesisBusyFlag() { m_Flag = false; }
+  appProsthesisBusyFlag(const appProsthesisBusyFlag &) = delete;
+  appProsthesisBusyFlag &operator=(const appProsthesisBusyFlag &) = delete;
+
+private:
+  bool &m_Flag;
+};
+} // namespace
+
+qorIdFactoryDefineIdAccessor(appVMEProsthesis,
+                             GetProsthesisChangedId,
+                             "appVMEProsthesis::PROSTHESIS_CHANGED")
+
+appVMEProsthesis::appVMEProsthesis()
+  : m_OutlineSource(vtkSmartPointer<vtkOutlineSource>::New())
+  , m_OutlineCorner(vtkSmartPointer<vtkOutlineCornerFilter>::New())
+  , m_DB(appProsthesisDB::New())
+{
+  m_OutlineCorner->SetInputConnection(m_OutlineSource->GetOutputPort());
+}
+
+appVMEProsthesis::~appVMEProsthesis() = default;
+
+qorVMEOutput *appVMEProsthesis::GetOutput()
+{
+  if (!m_Output)
+  {
+    SetOutput(appVMEOutputProsthesis::New());
+  }
+  return m_Output;
+}
+
+void appVMEProsthesis::SetProsthesisType(int type)
+{
+  m_ProsthesisType = type;
+  GetTagArray()->SetTag(qorTagItem(APP_TAG_PROSTHESIS_TYPE, static_cast<double>(type)));
+}
+
+int appVMEProsthesis::GetProsthesisType()
+{
+  qorTagItem *tag = appProsthesisTag(this, APP_TAG_PROSTHESIS_TYPE);
+  m_ProsthesisType = tag ? static_cast<int>(tag->GetValueAsDouble()) : appProsthesisDB::FEMORAL;
+  return m_ProsthesisType;
+}
+
+void appVMEProsthesis::SetVolume(qorVME *volume)
+{
+  SetLink(APP_LINK_VOLUME, volume);
+}
+
+qorVME *appVMEProsthesis::GetVolume()
+{
+  return GetLink(APP_LINK_VOLUME);
+}
+
+qorResult appVMEProsthesis::CheckDB()
+{
+  if (m_DB->LoadDB() != QOR_OK)
+  {
+    appProsthesisMessage("Error loading prosthesis in the DB!");
+    return QOR_ERROR;
+  }
+  if (m_DB->GetList(m_ProsthesisType).GetNumberOfManufacturers() == 0)
+  {
+    const wxString kind =
+      m_ProsthesisType == appProsthesisDB::FEMORAL ? _("Femoral") : _("Acetabular");
+    const wxString text = _("There are no") + " " + kind + " " + _("prosthesis in the DB!");
+    qorMessagePresenter::GetPresenter()->Show(
+      text.utf8_str(), _("Message").utf8_str(), wxOK);
+    return QOR_ERROR;
+  }
+  return QOR_OK;
+}
+
+qorResult appVMEProsthesis::LoadModel()
+{
+  const appProsthesisBusyFlag loading(m_Loading);
+  qorProgressBarHelper busy;
+  busy.InitProgressBar(_("Opening the prosthesis file! Please Wait!").utf8_str());
+  // What the node shows stays the loaded model's when the new one does not come.
+  auto fail = [this]() {
+    if (m_ModelLoaded)
+    {
+      m_ManufacturerName = GetTagString(APP_TAG_MANUFACTURE_NAME);
+      m_ModelName = GetTagString(APP_TAG_MODEL_NAME);
+    }
+    return QOR_ERROR;
+  };
+
+  const appModelList *models = m_DB->GetList(m_ProsthesisType).GetModels(m_ManufacturerName);
+  const qorString fileName = models ? models->FindFileName(m_ModelName) : qorString();
+  if (fileName.IsEmpty())
+  {
+    appProsthesisMessage("Error Open DB!");
+    return fail();
+  }
+  qorString documentPath;
+  if (!appProsthesisDB::GetDataFilePath(fileName, documentPath))
+  {
+    return fail();
+  }
+
+  const std::unique_ptr<qorVMEStorage> storage(qorVMEStorage::New());
+  qorVMERoot *read = storage->GetRoot();
+  read->SetName("RootB");
+  const std::unique_ptr<qorXDLImporter> importer(qorXDLImporter::New());
+  importer->SetRoot(read);
+  importer->SetURL(documentPath);
+  static_cast<void>(importer->Restore());
+  if (read->GetNumberOfChildren() == 0)
+  {
+    appProsthesisMessage("Error Parsing!");
+    return fail();
+  }
+
+  std::vector<qorVME *> readNodes;
+  appProsthesisPreOrder(read, readNodes);
+  double bendingAngle = 0;
+  for (qorVME *node : readNodes)
+  {
+    if (qorTagItem *angle = appProsthesisTag(node, APP_TAG_BENDING_ANGLE))
+    {
+      bendingAngle = angle->GetValueAsDouble();
+      break;
+    }
+    appProsthesisHide(node);
+  }
+
+  // The new model is built aside and replaces the current one only once it is complete.
+  qorSmartPointer<qorVMEGroup> copy = qorVMEGroup::New();
+  copy->SetName(APP_NODE_PROSTHESIS_MODEL);
+  appProsthesisHide(copy);
+  qorVME *model = qorVME::CopyTree(read->GetFirstChild(), copy)
+                    ? appProsthesisFindByName(copy, m_ModelName)
+                    : nullptr;
+  if (!model)
+  {
+    appProsthesisMessage("Prosthesis model not found!");
+    return fail();
+  }
+  qorLogMessage("%s", _("Prosthesis model found").utf8_str().data());
+  qorTagItem *mirrorTag = appProsthesisTag(model, APP_TAG_MODEL_MIRROR_FLAG);
+  const bool mirror = mirrorTag && mirrorTag->GetValueAsDouble() != 0;
+
+  std::vector<qorVME *> modelNodes;
+  appProsthesisPreOrder(model, modelNodes);
+  std::vector<qorVME *> inDB;
+  std::vector<qorSmartPointer<appVMEProsthesisComponent>> built;
+  for (qorVME *node : modelNodes)
+  {
+    if (!node->GetTagArray()->IsTagPresent(APP_TAG_COMPONENT_VISIBILITY))
+    {
+      continue;
+    }
+    qorSmartPointer<appVMEProsthesisComponent> component = appVMEProsthesisComponent::New();
+    component->SetName(node->GetName());
+    component->SetSizeList(appProsthesisSizeNames(node));
+    if (!built.empty())
+    {
+      if (const qorMatrix *attach = appProsthesisAttachFrame(inDB.back()->GetFirstChild()))
+      {
+        appProsthesisSetPose(component, *attach);
+      }
+    }
+    else if (mirror)
+    {
+      qorMatrix turned;
+      qorTransform::RotateWXYZ(turned, turned, 180, 0, 0, 1, false);
+      appProsthesisSetPose(component, turned);
+    }
+    qorTagItem *dataFile = appProsthesisTag(node->GetFirstChild(), APP_TAG_DB_DATA_FILE);
+    qorString path;
+    appProsthesisHide(component);
+    if ((!built.empty() && built.back()->AddChild(component) != QOR_OK) ||
+        !appProsthesisDB::GetDataFilePath(dataFile ? dataFile->GetValue() : "", path) ||
+        component->LoadData(path) != QOR_OK)
+    {
+      return fail();
+    }
+    inDB.push_back(node);
+    built.push_back(component);
+    qorLogMessage("%s", _("Added a new component of the prosthesis").utf8_str().data());
+  }
+
+  TakeDownComponents();
+  for (int i = GetNumberOfChildren() - 1; i >= 0; --i)
+  {
+    qorVME *child = GetChild(i);
+    if (qorVMEGroup::SafeDownCast(child) &&
+        qorString::Equals(child->GetName(), APP_NODE_PROSTHESIS_MODEL))
+    {
+      RemoveChild(child);
+    }
+  }
+  if (AddChild(copy) != QOR_OK || (!built.empty() && AddChild(built.front()) != QOR_OK))
+  {
+    qorErrorMacro("The prosthesis model could not be put under \"" << GetName() << "\"");
+    return fail();
+  }
+  SetLink(APP_LINK_MODEL_DATA, model);
+  for (size_t i = 0; i < built.size(); ++i)
+  {
+    built[i]->SetComponentInDB(inDB[i]);
+  }
+  m_Components = std::move(built);
+  m_Mirror = mirror;
+  m_BendingAngle = bendingAngle;
+  GetTagArray()->SetTag(qorTagItem(APP_TAG_BENDING_ANGLE, bendingAngle));
+  SetTagString(APP_TAG_MANUFACTURE_NAME, m_ManufacturerName);
+  SetTagString(APP_TAG_MODEL_NAME, m_ModelName);
+  UpdateName();
+  UpdateOutline();
+  m_ModelLoaded = true;
+  return QOR_OK;
+}
+
+void appVMEProsthesis::TakeDownComponents()
+{
+  qorAbsLogicManager *logic = GetLogicManager();
+  for (appVMEProsthesisComponent *component : m_Components)
+  {
+    if (logic)
+    {
+      logic->VmeShow(component, false);
+    }
+  }
+  if (!m_Components.empty() && m_Components.front()->GetParent() == this)
+  {
+    RemoveChild(m_Components.front());
+  }
+  m_Components.clear();
+}
+
+void appVMEProsthesis::ChangeComponentSize(appVMEProsthesisComponent *component)
+{
+  if (std::find(m_Components.begin(), m_Components.end(), component) == m_Components.end())
+  {
+    return;
+  }
+  const qorString size = component->GetSelectedSize();
+  appVMEProsthesisComponent *next =
+    appVMEProsthesisComponent::SafeDownCast(component->GetFirstChild());
+  qorVME *inDB = component->GetComponentInDB();
+  qorVME *sizeNode = inDB ? appProsthesisFindByName(inDB, size) : nullptr;
+  qorString fileName;
+  if (sizeNode)
+  {
+    qorTagItem *dataFile = appProsthesisTag(sizeNode, APP_TAG_DB_DATA_FILE);
+    fileName = dataFile ? dataFile->GetValue() : "";
+    const qorMatrix *attach = appProsthesisAttachFrame(sizeNode);
+    if (next && attach)
+    {
+      appProsthesisSetPose(next, *attach);
+    }
+  }
+  else if (next)
+  {
+    appProsthesisSetPose(next, qorMatrix());
+  }
+  qorString path;
+  if (!appProsthesisDB::GetDataFilePath(fileName, path))
+  {
+    return;
+  }
+  // A file that does not load has told the user; the component keeps its geometry.
+  static_cast<void>(component->LoadData(path));
+  component->Update();
+  UpdateOutline();
+  Modified();
+  Update();
+  if (qorAbsLogicManager *logic = GetLogicManager())
+  {
+    logic->CameraUpdate();
+  }
+  SendChanged();
+}
+
+appVMEProsthesisComponent *appVMEProsthesis::GetComponent(int index) const
+{
+  return index >= 0 && index < GetNumberOfComponents() ? m_Components[index].Get() : nullptr;
+}
+
+double appVMEProsthesis::GetBendingAngle()
+{
+  qorTagItem *tag = appProsthesisTag(this, APP_TAG_BENDING_ANGLE);
+  m_BendingAngle = tag ? tag->GetValueAsDouble() : 0;
+  return m_BendingAngle;
+}
+
+void appVMEProsthesis::SetComponentsHighlight(bool on)
+{
+  for (appVMEProsthesisComponent *component : m_Components)
+  {
+    component->SetHighlight(on);
+  }
+  if (qorAbsLogicManager *logic = GetLogicManager())
+  {
+    logic->CameraUpdate();
+  }
+}
+
+void appVMEProsthesis::GetComponentsZRange(double &min, double &max)
+{
+  min = 1e299;
+  max = -1e299;
+  for (appVMEProsthesisComponent *component : m_Components)
+  {
+    if (!component->GetShow())
+    {
+      continue;
+    }
+    qorMatrix pose;
+    component->GetOutput()->GetAbsMatrix(pose);
+    double low = 0;
+    double high = 0;
+    component->GetZRange(pose, low, high);
+    min = std::min(min, low);
+    max = std::max(max, high);
+  }
+}
+
+void appVMEProsthesis::UpdateOutline()
+{
+  Update();
+  double bounds[6] = { 1e299, -1e299, 1e299, -1e299, 1e299, -1e299 };
+  bool found = false;
+  for (appVMEProsthesisComponent *component : m_Components)
+  {
+    component->Update();
+    component->GetOutput()->Update();
+    vtkPolyData *surface = vtkPolyData::SafeDownCast(component->GetOutput()->GetVTKData());
+    if (!surface || surface->GetNumberOfPoints() == 0)
+    {
+      continue;
+    }
+    double own[6];
+    surface->GetBounds(own);
+    for (int axis = 0; axis < 3; ++axis)
+    {
+      bounds[2 * axis] = std::min(bounds[2 * axis], own[2 * axis]);
+      bounds[2 * axis + 1] = std::max(bounds[2 * axis + 1], own[2 * axis + 1]);
+    }
+    found = true;
+  }
+  vtkNew<vtkPolyData> outline;
+  if (found)
+  {
+    m_OutlineSource->SetBounds(bounds);
+    m_OutlineCorner->Update();
+    outline->ShallowCopy(m_OutlineCorner->GetOutput());
+  }
+  if (SetData(outline, 0) != QOR_OK)
+  {
+    qorErrorMacro("The outline of \"" << GetName() << "\" could not be stored");
+  }
+}
+
+qorString appVMEProsthesis::GetTagString(const char *name)
+{
+  qorTagItem *tag = appProsthesisTag(this, name);
+  return tag && tag->GetNumberOfComponents() > 0 ? qorString(tag->GetValue()) : qorString();
+}
+
+void appVMEProsthesis::SetTagString(const char *name, const char *value)
+{
+  if (qorTagItem *tag = appProsthesisTag(this, name))
+  {
+    tag->SetValue(value);
+    return;
+  }
+  GetTagArray()->SetTag(name, value, qorTagItem::STRING);
+}
+
+void appVMEProsthesis::UpdateName()
+{
+  qorString name = m_ModelName;
+  name << " -- " << m_ManufacturerName;
+  SetName(name);
+}
+
+void appVMEProsthesis::SendChanged()
+{
+  qorEvent changed(this, GetProsthesisChangedId());
+  ForwardUpEvent(changed);
+}
+
+void appVMEProsthesis::OnEvent(qorEventBase *event)
+{
+  qorEvent *e = qorEvent::SafeDownCast(event);
+  if (e && e->GetId() == appVMEProsthesisComponent::ID_SIZE_LIST)
+  {
+    for (appVMEProsthesisComponent *component : m_Components)
+    {
+      if (component == e->GetSender())
+      {
+        ChangeComponentSize(component);
+        return;
+      }
+    }
+  }
+  Superclass::OnEvent(event);
+}
+
+void appVMEProsthesis::InternalPreUpdate()
+{
+  if (m_ModelLoaded || m_Loading)
+  {
+    return;
+  }
+  const appProsthesisBusyFlag rebuilding(m_Loading);
+  m_ModelName = GetTagString(APP_TAG_MODEL_NAME);
+  m_ManufacturerName = GetTagString(APP_TAG_MANUFACTURE_NAME);
+  std::vector<qorVME *> nodes;
+  appProsthesisPreOrder(this, nodes);
+  for (qorVME *node : nodes)
+  {
+    if (appVMEProsthesisComponent *component = appVMEProsthesisComponent::SafeDownCast(node))
+    {
+      m_Components.emplace_back(component);
+      component->SetSizeList(appProsthesisSizeNames(component->GetComponentInDB()));
+    }
+  }
+  const qorString locked = GetTagString(APP_TAG_PROSTHESIS_LOCKED);
+  m_Locked = locked == "true";
+  const char *normalised = m_Locked ? "true" : "false";
+  if (locked != normalised)
+  {
+    SetTagString(APP_TAG_PROSTHESIS_LOCKED, normalised);
+  }
+  if (!m_Components.empty())
+  {
+    m_ModelLoaded = true;
+    SendChanged();
+  }
+}
+
+void appVMEProsthesis::Print(std::ostream &os, const int tabs) const
+{
+  Superclass::Print(os, tabs);
+  const qorIndent indent(tabs);
+  os << indent << "Type: " << m_ProsthesisType << std::endl;
+  os << indent << "Manufacturer: " << m_ManufacturerName.GetCStr() << std::endl;
+  os << indent << "Model: " << m_ModelName.GetCStr() << std::endl;
+  os << indent << "Model loaded: " << m_ModelLoaded << std::endl;
+  os << indent << "Components: " << m_Components.size() << std::endl;
+  os << indent << "Bending angle: " << m_BendingAngle << std::endl;
+  os << indent << "Mirror: " << m_Mirror << std::endl;
+  os << indent << "Locked: " << m_Locked << std::endl;
+}

@@ -1,0 +1,152 @@
+#ifndef appVMEProsthesis_h
+#define appVMEProsthesis_h
+
+#include "appProsthesisDB.h"
+#include "qorIdFactory.h"
+#include "qorSmartPointer.h"
+#include "qorVMEGeneric.h"
+
+#include <vtkSmartPointer.h> // For the outline members
+
+#include <vector>
+
+class appVMEProsthesisComponent;
+class qorVMEGroup;
+class vtkOutlineCornerFilter;
+class vtkOutlineSource;
+
+/**
+  A planned implant: an acetabular prosthesis (the cup) or a femoral one (stem, neck, head),
+  built from a model of the prosthesis database. The node keeps a copy of the model's
+  document ("Prosthesis Model") and one component node per component of the model, each a
+  child of the one before, the first a child of this node, so that moving the prosthesis
+  moves them all. Its own data is the outline of its components. Everything it knows is in
+  its tags, links and children, so a saved project brings it back without the database.
+*/
+class appVMEProsthesis : public qorVMEGeneric
+{
+  qorTypeMacro(appVMEProsthesis, qorVMEGeneric);
+
+public:
+  /** Sent up the tree whenever the prosthesis changed (model, size or pose). */
+  qorIdFactoryDeclareIdAccessor(GetProsthesisChangedId)
+
+  ~appVMEProsthesis() override;
+
+  /** A prosthesis output, made on first use. */
+  qorVMEOutput *GetOutput() override;
+  qorString GetVisualPipe() override { return qorString("appPipeProsthesis"); }
+
+  ///@{
+  /** The prosthesis type (appProsthesisDB::ACETABULAR or FEMORAL), kept in "PROSTHESIS_TYPE";
+      a node without the tag is femoral. */
+  void SetProsthesisType(int type);
+  int GetProsthesisType();
+  ///@}
+
+  ///@{
+  /** The CT volume the prosthesis is planned on (link "VOLUME"). */
+  void SetVolume(qorVME *volume);
+  qorVME *GetVolume();
+  ///@}
+
+  ///@{
+  /** The manufacturer and the model (as the database lists it) that `LoadModel` builds. */
+  void SetManufacturerName(const char *name) { m_ManufacturerName = name; }
+  const char *GetManufacturerName() const { return m_ManufacturerName.GetCStr(); }
+  void SetModelName(const char *name) { m_ModelName = name; }
+  const char *GetModelName() const { return m_ModelName.GetCStr(); }
+  ///@}
+
+  /** The node's own database, loaded by `CheckDB`. */
+  appProsthesisDB *GetProsthesisDB() const { return m_DB; }
+  /**
+    Loads the database; QOR_ERROR, after telling the user, when it cannot be loaded or lists
+    no manufacturer of the node's type.
+  */
+  [[nodiscard]] qorResult CheckDB();
+
+  /**
+    Builds the components of the chosen model from its document in the database folder,
+    each with the geometry of its first size. The new model replaces the current one only
+    when every step succeeded; otherwise the user is told and the node keeps its components
+    and model copy. QOR_OK when the new model is in place.
+  */
+  [[nodiscard]] qorResult LoadModel();
+  /** Whether a model is in place (loaded, or rebuilt after a project was opened). */
+  bool GetModelLoaded() const { return m_ModelLoaded; }
+
+  /**
+    Loads the size selected in the component's list; the next component moves to the size's
+    attach frame, or to the identity when the model does not list the size.
+  */
+  void ChangeComponentSize(appVMEProsthesisComponent *component);
+
+  int GetNumberOfComponents() const { return static_cast<int>(m_Components.size()); }
+  /** The component at `index` in chain order; null outside 0..GetNumberOfComponents()-1. */
+  appVMEProsthesisComponent *GetComponent(int index) const;
+
+  /** The model's bending angle ("PROSTESIS_BENDING_ANGLE"); 0 when the model has none. */
+  double GetBendingAngle();
+  /** Whether the model turns its first component by 180 degrees about z. */
+  bool GetMirror() const { return m_Mirror; }
+  /** Whether the prosthesis is locked ("PROSTHESIS_LOCKED"). */
+  bool GetLocked() const { return m_Locked; }
+
+  /** Highlights every component on or off and has the views drawn again. */
+  void SetComponentsHighlight(bool on);
+  /**
+    The least and greatest world z of the shown components' points; `min` and `max` stay
+    as they are when no component is shown.
+  */
+  void GetComponentsZRange(double &min, double &max);
+  /** The node's data becomes the corner outline of its components' bounds. */
+  void UpdateOutline();
+
+  ///@{
+  /** The first component of a tag; empty when the node has no such tag. */
+  qorString GetTagString(const char *name);
+  /** Sets the first component of the tag, adding a string tag when there is none. */
+  void SetTagString(const char *name, const char *value);
+  ///@}
+  /** The node's name becomes model + " -- " + manufacturer. */
+  void UpdateName();
+
+  /** A size picked in a component's list loads that size. */
+  void OnEvent(qorEventBase *event) override;
+
+  void Print(std::ostream &os, const int tabs = 0) const override;
+
+protected:
+  appVMEProsthesis();
+
+  /**
+    The rebuild after a project was opened: the components, their sizes and the names are
+    taken back from the node's subtree, tags and links, without reading the database.
+  */
+  void InternalPreUpdate() override;
+
+private:
+  /** Detaches the components and forgets them. */
+  void TakeDownComponents();
+  /** What follows a new set of components: the outline, the new state announced. */
+  void ComponentsInPlace();
+  /** Sends the changed notice up the tree. */
+  void SendChanged();
+
+  vtkSmartPointer<vtkOutlineSource> m_OutlineSource;
+  vtkSmartPointer<vtkOutlineCornerFilter> m_OutlineCorner;
+  bool m_ModelLoaded = false;
+  /** Set while `LoadModel` builds, so that no rebuild runs meanwhile. */
+  bool m_Loading = false;
+  std::vector<qorSmartPointer<appVMEProsthesisComponent>> m_Components;
+  qorString m_ManufacturerName;
+  qorString m_ModelName;
+  int m_ProsthesisType = appProsthesisDB::FEMORAL;
+  double m_BendingAngle = 0;
+  bool m_Mirror = false;
+  bool m_Locked = false;
+  qorSmartPointer<appProsthesisDB> m_DB;
+};
+
+#endif

@@ -1,0 +1,5 @@
+#include "qorApplicationInitialize.h"
+
+void qorApplicationInitialize()
+{
+}

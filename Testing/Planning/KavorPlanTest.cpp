@@ -1,0 +1,147 @@
+#include "KavorPlan.h"
+
+#include "qorConfig.h"
+#include "qorFrame.h"
+#include "qorGUIMDIFrame.h"
+#include "qorLogicWithManagers.h"
+#include "qorOpManager.h"
+#include "qorPictureFactory.h"
+#include "qorPumpEventsUntil.h"
+#include "qorServiceClient.h"
+#include "qorTestSandbox.h"
+#include "qorVMEManager.h"
+#include "qorVMERoot.h"
+
+#include <gtest/gtest.h>
+#include <wx/bitmap.h>
+#include <wx/config.h>
+
+#include <memory>
+
+namespace
+{
+/**
+  The program's application object, made beside the test's own: a GUI application object
+  becomes the process's instance when it is made, so the test's is put back at once.
+*/
+class qorSecondApp
+{
+public:
+  qorSecondApp()
+    : m_TestApp(wxAppConsole::GetInstance())
+    , App(std::make_unique<KavorPlan>())
+  {
+    wxApp::SetInstance(m_TestApp);
+  }
+  ~qorSecondApp()
+  {
+    App.reset();
+    wxApp::SetInstance(m_TestApp);
+  }
+
+private:
+  wxAppConsole *m_TestApp;
+
+public:
+  std::unique_ptr<KavorPlan> App;
+};
+} // namespace
+
+TEST(KavorPlan, StartUpShowsTheMainFrameWithANewProject)
+{
+  qorTestSandbox sandbox;
+  qorSecondApp second;
+  KavorPlan &app = *second.App;
+  ASSERT_TRUE(app.OnInit());
+
+  qorLogicWithManagers *logic = app.GetLogic();
+  ASSERT_NE(logic, nullptr);
+  EXPECT_EQ(qorServiceClient::GetDefaultLogicManager(), logic);
+  qorGUIMDIFrame *frame = logic->GetMainFrame();
+  EXPECT_EQ(frame->GetTitle(), "Kavor-Plan");
+  EXPECT_EQ(app.GetTopWindow(), frame);
+  EXPECT_EQ(qorGetFrame(), frame);
+  EXPECT_TRUE(frame->IsShown());
+  ASSERT_NE(logic->GetVMEManager(), nullptr);
+  EXPECT_NE(logic->GetVMEManager()->GetRoot(), nullptr);
+  EXPECT_EQ(logic->GetOpManager()->GetSelectedVme(),
+            static_cast<qorVME *>(logic->GetVMEManager()->GetRoot()));
+  EXPECT_FALSE(logic->GetUseSnapshotManager());
+
+  // No wizard settings in this program.
+  std::unique_ptr<wxConfigBase> config = qorOpenConfig();
+  EXPECT_FALSE(config->HasGroup("Wizard_info_boxes"));
+  config.reset();
+
+  EXPECT_EQ(app.OnExit(), 0);
+  EXPECT_EQ(app.GetLogic(), nullptr);
+  EXPECT_EQ(qorServiceClient::GetDefaultLogicManager(), nullptr);
+  EXPECT_TRUE(qorPumpEventsUntil([] { return qorGetFrame() == nullptr; }));
+}
+
+TEST(KavorPlan, PicturesHaveTheirSizes)
+{
+  KavorPlan::AddPictures();
+  const struct
+  {
+    const char *Id;
+    int Width;
+    int Height;
+  } pictures[] = {
+    { "FRAME_ICON16x16", 16, 16 },
+    { "FRAME_ICON32x32", 32, 32 },
+    { "MDICHILD_ICON", 16, 16 },
+    { "CAMERA", 20, 20 },
+    { "IMPORT_DICOM", 20, 20 },
+    { "GENERATE_FEMORAL", 20, 20 },
+    { "GENERATE_ACETABULAR", 20, 20 },
+    { "REPLAN", 20, 20 },
+    { "GENERATE_REPORT", 20, 20 },
+    { "VIEW_ARBITRARY", 20, 20 },
+    { "VIEW_BLENDCT_ARBITRARY", 20, 20 },
+    { "VIEW_BLENDCT", 20, 20 },
+    { "VIEW_SLICES", 20, 20 },
+    { "SIDE_PROSTHESIS", 20, 20 },
+    { "MEASURES_2D", 20, 20 },
+    { "FILE_SAVE_RED", 20, 20 },
+    { "ARROW_DOWN", 25, 25 },
+    { "ARROW_UP", 25, 25 },
+    { "SHOW_VOLUME_ON_ICON", 23, 22 },
+    { "SHOW_VOLUME_OFF_ICON", 23, 22 },
+    { "SHOW_VOLUME_LEFT_ON_ICON", 23, 22 },
+    { "SHOW_VOLUME_LEFT_OFF_ICON", 23, 22 },
+    { "SHOW_VOLUME_RIGHT_ON_ICON", 23, 22 },
+    { "SHOW_VOLUME_RIGHT_OFF_ICON", 23, 22 },
+    { "CALCULATE", 20, 20 },
+    { "ACETABULAR_ICON", 15, 15 },
+    { "FEMORAL_ICON", 15, 15 },
+  };
+  for (const auto &picture : pictures)
+  {
+    SCOPED_TRACE(picture.Id);
+    const wxBitmap bitmap = qorPictureFactory::GetPictureFactory()->GetBmp(picture.Id);
+    ASSERT_TRUE(bitmap.IsOk());
+    EXPECT_EQ(bitmap.GetWidth(), picture.Width);
+    EXPECT_EQ(bitmap.GetHeight(), picture.Height);
+  }
+}
+
+TEST(KavorPlan, RegistryDefaultsAreWrittenOnceAndKept)
+{
+  qorTestSandbox sandbox;
+  KavorPlan::WriteRegistryDefaults();
+  std::unique_ptr<wxConfigBase> config = qorOpenConfig();
+  config->SetPath("/Importer Dicom");
+  EXPECT_EQ(config->ReadLong("EnableTimeBar", -1), 0);
+  EXPECT_EQ(config->ReadLong("EnableTypeImage", -1), 0);
+
+  // A value the user changed stays; one that is no number is written again.
+  config->Write("EnableTimeBar", 1L);
+  config->Write("EnableTypeImage", "yes");
+  config.reset();
+  KavorPlan::WriteRegistryDefaults();
+  config = qorOpenConfig();
+  config->SetPath("/Importer Dicom");
+  EXPECT_EQ(config->ReadLong("EnableTimeBar", -1), 1);
+  EXPECT_EQ(config->ReadLong("EnableTypeImage", -1), 0);
+}

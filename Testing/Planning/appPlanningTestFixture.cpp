@@ -1,0 +1,94 @@
+#include "appPlanningTestFixture.h"
+
+#include "qorCrypt.h"
+#include "qorServiceClient.h"
+#include "qorTestRecorders.h"
+#include "qorVMERoot.h"
+#include "qorXMLStorage.h"
+#include "qorZipExtract.h"
+
+#include <vtkDataWriter.h>
+#include <vtkNew.h>
+#include <vtkPolyDataWriter.h>
+#include <vtkSphereSource.h>
+
+void appPlanningTest::SetUp()
+{
+  ASSERT_TRUE(qorXMLStorage::InitializeXMLLibrary());
+  m_Sandbox = std::make_unique<qorTestSandbox>();
+  // Components made while loading reach the logic through the default.
+  qorServiceClient::SetDefaultLogicManager(&m_Logic);
+  std::filesystem::create_directories(DataBase());
+  m_Storage.reset(qorVMEStorage::New());
+  m_Storage->SetURL((m_Sandbox->Root() / "plan.xdl").c_str());
+  m_Boxes = qorMessageRecorder::Installed().Boxes.size();
+}
+
+std::vector<std::string> appPlanningTest::NewBoxes() const
+{
+  std::vector<std::string> texts;
+  const auto &boxes = qorMessageRecorder::Installed().Boxes;
+  for (size_t i = m_Boxes; i < boxes.size(); ++i)
+  {
+    texts.push_back(boxes[i].Message);
+  }
+  return texts;
+}
+
+void appPlanningTest::TearDown()
+{
+  m_Storage.reset();
+  qorServiceClient::SetDefaultLogicManager(nullptr);
+  m_Sandbox.reset();
+}
+
+void appPlanningTest::WriteGeometry(const std::filesystem::path &path,
+                                    double radius,
+                                    const char *passPhrase)
+{
+  vtkNew<vtkSphereSource> sphere;
+  sphere->SetRadius(radius);
+  vtkNew<vtkPolyDataWriter> writer;
+  writer->SetInputConnection(sphere->GetOutputPort());
+  writer->SetFileVersion(vtkDataWriter::VTK_LEGACY_READER_VERSION_4_2);
+  writer->WriteToOutputStringOn();
+  ASSERT_EQ(writer->Write(), 1);
+  const std::string text = writer->GetOutputStdString();
+  ASSERT_TRUE(qorEncryptToFile(text.data(), text.size(), path.c_str(), passPhrase));
+}
+
+void appPlanningTest::InstallDemoDatabase()
+{
+  const std::filesystem::path demo = APP_DEMO_DATABASE_FOLDER;
+  std::filesystem::copy_file(demo / appProsthesisDB::FILE_NAME,
+                             DataBase() / appProsthesisDB::FILE_NAME);
+  const std::filesystem::path archive = m_Sandbox->Root() / "DemoProsthesis.zip";
+  std::filesystem::copy_file(demo / "DemoProsthesis.zip", archive);
+  qorString unpacked;
+  ASSERT_FALSE(qorZipExtract(archive.c_str(), unpacked).empty());
+  for (const auto &entry : std::filesystem::directory_iterator(unpacked.GetCStr()))
+  {
+    std::filesystem::rename(entry.path(), DataBase() / entry.path().filename());
+  }
+}
+
+appVMEProsthesis *appPlanningTest::AddProsthesis(int type)
+{
+  appVMEProsthesis *prosthesis = appVMEProsthesis::New();
+  prosthesis->SetProsthesisType(type);
+  EXPECT_EQ(Root()->AddChild(prosthesis), QOR_OK);
+  return prosthesis;
+}
+
+qorResult appPlanningTest::Load(appVMEProsthesis *prosthesis,
+                                const char *manufacturer,
+                                const char *model)
+{
+  if (prosthesis->CheckDB() != QOR_OK)
+  {
+    return QOR_ERROR;
+  }
+  prosthesis->SetManufacturerName(manufacturer);
+  prosthesis->SetModelName(model);
+  return prosthesis->LoadModel();
+}

@@ -1,0 +1,387 @@
+#include "appVMEProsthesis.h"
+
+#include "appPlanningLookups.h"
+#include "appPlanningTestFixture.h"
+#include "appVMEProsthesisComponent.h"
+#include "qorEvent.h"
+#include "qorEventRecorder.h"
+#include "qorMatrix.h"
+#include "qorTagArray.h"
+#include "qorTestRecorders.h"
+#include "qorVMEGroup.h"
+#include "qorVMEOutput.h"
+#include "qorVMERoot.h"
+#include "qorVMEStorage.h"
+
+#include <vtkMatrix4x4.h>
+#include <vtkPolyData.h>
+
+#include <wx/checkbox.h>
+#include <wx/listbox.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+/**
+  A model document of odd models beside the demonstration database: a cup whose first
+  component is mirrored and whose sizes have an attach frame, none, or no geometry; one
+  naming a file outside the folder; one whose geometry does not decrypt.
+*/
+const char OddModels[] = R"(<?xml version="1.0"?>
+<XDL Version="1.0"><VME Type="zvlVMEGroup" Name="Top"><VME Type="zvlVMEGroup" Name="Test Maker">
+<VME Type="zvlVMEGroup" Name="Mirrored Cup">
+ <TArray><TItem Tag="MODEL_MIRROR_FLAG" Mult="1" Type="NUM"><TC>1</TC></TItem></TArray>
+ <VME Type="zvlVMEGroup" Name="Shell">
+  <TArray><TItem Tag="KAVOR_COMPONENT_VISIBILITY" Mult="1" Type="NUM"><TC>1</TC></TItem></TArray>
+  <VME Type="zvlVMEGroup" Name="Small">
+   <TArray><TItem Tag="KAVOR_DB_DATA_FILE" Mult="1" Type="STR"><TC>small.dat</TC></TItem></TArray>
+   <VME Type="zvlVMEGroup" Name="Liner Frame">
+    <VMatrix><Matrix TimeStamp="0">1 0 0 0 0 1 0 0 0 0 1 3 0 0 0 1</Matrix></VMatrix>
+   </VME>
+  </VME>
+  <VME Type="zvlVMEGroup" Name="Large">
+   <TArray><TItem Tag="KAVOR_DB_DATA_FILE" Mult="1" Type="STR"><TC>large.dat</TC></TItem></TArray>
+  </VME>
+  <VME Type="zvlVMEGroup" Name="Hollow"></VME>
+ </VME>
+ <VME Type="zvlVMEGroup" Name="Liner">
+  <TArray><TItem Tag="KAVOR_COMPONENT_VISIBILITY" Mult="1" Type="NUM"><TC>1</TC></TItem></TArray>
+  <VME Type="zvlVMEGroup" Name="Inner">
+   <TArray><TItem Tag="KAVOR_DB_DATA_FILE" Mult="1" Type="STR"><TC>small.dat</TC></TItem></TArray>
+  </VME>
+ </VME>
+</VME>
+<VME Type="zvlVMEGroup" Name="Escaping Cup">
+ <TArray><TItem Tag="KAVOR_COMPONENT_VISIBILITY" Mult="1" Type="NUM"><TC>1</TC></TItem></TArray>
+ <VME Type="zvlVMEGroup" Name="Out">
+  <TArray><TItem Tag="KAVOR_DB_DATA_FILE" Mult="1" Type="STR"><TC>../small.dat</TC></TItem></TArray>
+ </VME>
+</VME>
+<VME Type="zvlVMEGroup" Name="Broken Cup">
+ <TArray><TItem Tag="KAVOR_COMPONENT_VISIBILITY" Mult="1" Type="NUM"><TC>1</TC></TItem></TArray>
+ <VME Type="zvlVMEGroup" Name="Bad">
+  <TArray><TItem Tag="KAVOR_DB_DATA_FILE" Mult="1" Type="STR"><TC>garbage.dat</TC></TItem></TArray>
+ </VME>
+</VME>
+</VME></VME></XDL>
+)";
+
+class appVMEProsthesisTest : public appPlanningTest
+{
+protected:
+  void SetUp() override
+  {
+    appPlanningTest::SetUp();
+    InstallDemoDatabase();
+    qorWriteFile(DataBase() / "Odd.xdl", OddModels);
+    qorWriteFile(DataBase() / "Empty.xdl", "<?xml version=\"1.0\"?><XDL Version=\"1.0\"/>");
+    qorWriteFile(DataBase() / "garbage.dat", "not encrypted at all");
+    WriteGeometry(DataBase() / "small.dat", 5, appVMEProsthesisComponent::GetDefaultProsthesisPassPhrase());
+    WriteGeometry(DataBase() / "large.dat", 9, appVMEProsthesisComponent::GetDefaultProsthesisPassPhrase());
+    qorSmartPointer<appProsthesisDB> db = appProsthesisDB::New();
+    ASSERT_EQ(db->LoadDB(), QOR_OK);
+    for (const char *model : { "Mirrored Cup", "Escaping Cup", "Broken Cup", "Missing Cup" })
+    {
+      db->AddModel("Test Maker", model, "Odd.xdl", appProsthesisDB::ACETABULAR);
+    }
+    db->AddModel("Test Maker", "Outside Cup", "../Odd.xdl", appProsthesisDB::ACETABULAR);
+    db->AddModel("Test Maker", "Empty Cup", "Empty.xdl", appProsthesisDB::ACETABULAR);
+    ASSERT_EQ(db->SaveDB(), QOR_OK);
+    m_Storage->SetListener(&m_Up);
+  }
+
+  void TearDown() override
+  {
+    m_Storage->SetListener(nullptr);
+    appPlanningTest::TearDown();
+  }
+
+  /** The prosthesis's children that are copies of a model document. */
+  static int ModelCopies(appVMEProsthesis *prosthesis)
+  {
+    int copies = 0;
+    for (int i = 0; i < prosthesis->GetNumberOfChildren(); ++i)
+    {
+      copies += qorString::Equals(prosthesis->GetChild(i)->GetName(), APP_NODE_PROSTHESIS_MODEL);
+    }
+    return copies;
+  }
+
+  /** Picks the size in the component's list as the user does. */
+  static void PickSize(appVMEProsthesisComponent *component, int index)
+  {
+    auto lists = qorFindControls<wxListBox>(component->GetGui(), appVMEProsthesisComponent::ID_SIZE_LIST);
+    ASSERT_EQ(lists.size(), 1u);
+    lists[0]->SetSelection(index);
+    qorSendCommand(lists[0], wxEVT_LISTBOX, index);
+  }
+
+  static std::vector<std::string> Names(appVMEProsthesis *prosthesis)
+  {
+    std::vector<std::string> names;
+    for (int i = 0; i < prosthesis->GetNumberOfComponents(); ++i)
+    {
+      names.push_back(prosthesis->GetComponent(i)->GetName());
+    }
+    return names;
+  }
+
+  static int Points(qorVME *node)
+  {
+    node->GetOutput()->Update();
+    vtkPolyData *surface = vtkPolyData::SafeDownCast(node->GetOutput()->GetVTKData());
+    return surface ? static_cast<int>(surface->GetNumberOfPoints()) : -1;
+  }
+
+  /** The node's local pose at time 0, row by row. */
+  static std::vector<double> Pose(qorVME *node)
+  {
+    qorMatrix pose;
+    node->GetOutput()->GetMatrix(pose, 0);
+    std::vector<double> elements(pose.GetElements(), pose.GetElements() + 16);
+    for (double &e : elements)
+    {
+      e = std::round(e * 1e6) / 1e6 + 0.0;
+    }
+    return elements;
+  }
+
+  /** A turn about y by `degrees`, then a move up z by `rise`, as the demonstration frames. */
+  static std::vector<double> Frame(double degrees, double rise)
+  {
+    const double c = std::round(std::cos(degrees * M_PI / 180) * 1e6) / 1e6;
+    const double s = std::round(std::sin(degrees * M_PI / 180) * 1e6) / 1e6 + 0.0;
+    return { c, 0, s, 0, 0, 1, 0, 0, -s + 0.0, 0, c, rise, 0, 0, 0, 1 };
+  }
+
+  static std::string Tag(qorVME *node, const char *name)
+  {
+    qorTagItem *tag = node->GetTagArray()->GetTag(name);
+    return tag ? tag->GetValue() : "(none)";
+  }
+
+  qorEventRecorder m_Up;
+};
+} // namespace
+
+TEST_F(appVMEProsthesisTest, BuildsTheStemNeckAndHeadChain)
+{
+  appVMEProsthesis *stem = AddProsthesis(appProsthesisDB::FEMORAL);
+  ASSERT_EQ(Load(stem, "Demo Implants", "Demo Stem Right"), QOR_OK);
+  EXPECT_TRUE(stem->GetModelLoaded());
+  EXPECT_STREQ(stem->GetName(), "Demo Stem Right -- Demo Implants");
+  EXPECT_EQ(Tag(stem, APP_TAG_MANUFACTURE_NAME), "Demo Implants");
+  EXPECT_EQ(Tag(stem, APP_TAG_MODEL_NAME), "Demo Stem Right");
+  EXPECT_EQ(stem->GetBendingAngle(), 8);
+  EXPECT_FALSE(stem->GetMirror());
+  EXPECT_STREQ(stem->GetLink(APP_LINK_MODEL_DATA)->GetName(), "Demo Stem Right");
+  ASSERT_EQ(Names(stem), (std::vector<std::string>{ "Stem", "Neck", "Head" }));
+
+  appVMEProsthesisComponent *stemPart = stem->GetComponent(0);
+  appVMEProsthesisComponent *neck = stem->GetComponent(1);
+  appVMEProsthesisComponent *head = stem->GetComponent(2);
+  EXPECT_EQ(stemPart->GetParent(), stem);
+  EXPECT_EQ(neck->GetParent(), stemPart);
+  EXPECT_EQ(head->GetParent(), neck);
+  EXPECT_EQ(stem->GetComponent(-1), nullptr);
+  EXPECT_EQ(stem->GetComponent(3), nullptr);
+  EXPECT_EQ(neck->GetSizeList(), (std::vector<qorString>{ "Short", "Long" }));
+  EXPECT_EQ(Tag(head, APP_TAG_SIZE_NAME), "28 mm");
+  EXPECT_STREQ(neck->GetComponentInDB()->GetName(), "Neck");
+  for (qorVME *hidden : { static_cast<qorVME *>(stemPart), static_cast<qorVME *>(head),
+                          stem->GetFirstChild() })
+  {
+    EXPECT_EQ(Tag(hidden, APP_TAG_VISIBLE_IN_THE_TREE), "0") << hidden->GetName();
+  }
+  // Each component sits on the attach frame of the previous one's first size.
+  EXPECT_EQ(Pose(stemPart), Frame(0, 0));
+  EXPECT_EQ(Pose(neck), Frame(-45, 2));
+  EXPECT_EQ(Pose(head), Frame(0, 25));
+  EXPECT_GT(Points(head), 0);
+  // The prosthesis's own data is the corner outline of its components.
+  EXPECT_GT(Points(stem), 0);
+}
+
+TEST_F(appVMEProsthesisTest, ChangesSizesAndMovesTheNextComponent)
+{
+  appVMEProsthesis *stem = AddProsthesis(appProsthesisDB::FEMORAL);
+  ASSERT_EQ(Load(stem, "Demo Implants", "Demo Stem Left"), QOR_OK);
+  appVMEProsthesisComponent *stemPart = stem->GetComponent(0);
+  appVMEProsthesisComponent *neck = stem->GetComponent(1);
+  appVMEProsthesisComponent *head = stem->GetComponent(2);
+  double low = 0;
+  double high = 0;
+  stem->GetComponentsZRange(low, high);
+  EXPECT_NEAR(low, -110, 1e-3);
+
+  const size_t heard = m_Up.Events.size();
+  PickSize(stemPart, 2);
+  EXPECT_EQ(Tag(stemPart, APP_TAG_SIZE_NAME), "Size 3");
+  EXPECT_EQ(Pose(neck), Frame(45, 6));
+  stem->GetComponentsZRange(low, high);
+  EXPECT_NEAR(low, -130, 1e-3);
+  PickSize(neck, 1);
+  EXPECT_EQ(Pose(head), Frame(0, 32));
+  EXPECT_EQ(m_Logic.CameraUpdates, 2);
+  int changed = 0;
+  for (size_t i = heard; i < m_Up.Events.size(); ++i)
+  {
+    changed += m_Up.Events[i].Id == appVMEProsthesis::GetProsthesisChangedId() &&
+               m_Up.Events[i].Sender == stem;
+  }
+  EXPECT_EQ(changed, 2);
+
+  // A size the model copy no longer lists: no geometry, and the next component at the
+  // identity.
+  stemPart->GetComponentInDB()->GetChild(1)->SetName("Renamed");
+  PickSize(stemPart, 1);
+  EXPECT_EQ(Points(stemPart), 0);
+  EXPECT_EQ(Pose(neck), Frame(0, 0));
+
+  // Hidden components have no z range.
+  for (int i = 0; i < stem->GetNumberOfComponents(); ++i)
+  {
+    auto boxes = qorFindControls<wxCheckBox>(stem->GetComponent(i)->GetGui(), appVMEProsthesisComponent::ID_SHOW);
+    ASSERT_EQ(boxes.size(), 1u);
+    boxes[0]->SetValue(false);
+    qorSendCommand(boxes[0], wxEVT_CHECKBOX);
+  }
+  stem->GetComponentsZRange(low, high);
+  EXPECT_EQ(low, 1e299);
+  EXPECT_EQ(high, -1e299);
+  EXPECT_GT(Points(head), 0);
+}
+
+TEST_F(appVMEProsthesisTest, TurnsAMirroredModelsFirstComponent)
+{
+  appVMEProsthesis *cup = AddProsthesis(appProsthesisDB::ACETABULAR);
+  ASSERT_EQ(Load(cup, "Test Maker", "Mirrored Cup"), QOR_OK);
+  EXPECT_TRUE(cup->GetMirror());
+  EXPECT_EQ(cup->GetBendingAngle(), 0);
+  appVMEProsthesisComponent *shell = cup->GetComponent(0);
+  appVMEProsthesisComponent *liner = cup->GetComponent(1);
+  EXPECT_EQ(Pose(shell), (std::vector<double>{ -1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 }));
+  EXPECT_EQ(Pose(liner), Frame(0, 3));
+
+  // A size without attach frame leaves the next component where it is.
+  PickSize(shell, 1);
+  EXPECT_EQ(Pose(liner), Frame(0, 3));
+  EXPECT_GT(Points(shell), 0);
+  // A size without geometry file gives an empty surface.
+  PickSize(shell, 2);
+  EXPECT_EQ(Points(shell), 0);
+  EXPECT_EQ(Tag(shell, APP_TAG_SIZE_NAME), "Large");
+  EXPECT_TRUE(NewBoxes().empty());
+
+  qorEventRecorder pipe;
+  liner->AddObserver(&pipe);
+  const int updates = m_Logic.CameraUpdates;
+  cup->SetComponentsHighlight(true);
+  EXPECT_EQ(pipe.Ids(), std::vector<int>{ appVMEProsthesisComponent::GetHighlightOnId() });
+  EXPECT_EQ(m_Logic.CameraUpdates, updates + 1);
+  liner->RemoveObserver(&pipe);
+}
+
+TEST_F(appVMEProsthesisTest, AFailedLoadKeepsTheModelInPlace)
+{
+  appVMEProsthesis *fresh = AddProsthesis(appProsthesisDB::ACETABULAR);
+  ASSERT_EQ(Load(fresh, "Test Maker", "Broken Cup"), QOR_ERROR);
+  EXPECT_FALSE(fresh->GetModelLoaded());
+  EXPECT_EQ(fresh->GetNumberOfChildren(), 0);
+
+  appVMEProsthesis *cup = AddProsthesis(appProsthesisDB::ACETABULAR);
+  ASSERT_EQ(Load(cup, "Test Maker", "Mirrored Cup"), QOR_OK);
+  const std::vector<appVMEProsthesisComponent *> before = { cup->GetComponent(0), cup->GetComponent(1) };
+  struct Case
+  {
+    const char *Manufacturer;
+    const char *Model;
+    const char *Message;
+  };
+  const Case cases[] = {
+    { "Nobody", "Mirrored Cup", "Error Open DB!" },
+    { "Test Maker", "Outside Cup", "The prosthesis database names a file outside its folder: ../Odd.xdl" },
+    { "Test Maker", "Empty Cup", "Error Parsing!" },
+    { "Test Maker", "Missing Cup", "Prosthesis model not found!" },
+    { "Test Maker", "Escaping Cup", "The prosthesis database names a file outside its folder: ../small.dat" },
+    { "Test Maker", "Broken Cup", "Decryption Error!" },
+  };
+  for (const Case &c : cases)
+  {
+    const size_t boxes = NewBoxes().size();
+    EXPECT_EQ(Load(cup, c.Manufacturer, c.Model), QOR_ERROR) << c.Model;
+    ASSERT_GT(NewBoxes().size(), boxes) << c.Model;
+    EXPECT_EQ(NewBoxes().back(), c.Message);
+    EXPECT_TRUE(cup->GetModelLoaded());
+    EXPECT_EQ(cup->GetComponent(0), before[0]) << c.Model;
+    EXPECT_EQ(cup->GetComponent(1), before[1]) << c.Model;
+    EXPECT_EQ(before[0]->GetParent(), cup) << c.Model;
+    EXPECT_EQ(ModelCopies(cup), 1) << c.Model;
+    EXPECT_STREQ(cup->GetModelName(), "Mirrored Cup");
+    EXPECT_STREQ(cup->GetManufacturerName(), "Test Maker");
+    EXPECT_EQ(Tag(cup, APP_TAG_MODEL_NAME), "Mirrored Cup");
+    EXPECT_STREQ(cup->GetLink(APP_LINK_MODEL_DATA)->GetName(), "Mirrored Cup");
+  }
+
+  // A model that loads replaces the components and leaves one model copy.
+  ASSERT_EQ(Load(cup, "Demo Implants", "Demo Cup"), QOR_OK);
+  EXPECT_EQ(Names(cup), std::vector<std::string>{ "Demo Cup" });
+  EXPECT_EQ(ModelCopies(cup), 1);
+  EXPECT_EQ(m_Logic.Shows.size(), 2u);
+  EXPECT_STREQ(cup->GetName(), "Demo Cup -- Demo Implants");
+}
+
+TEST_F(appVMEProsthesisTest, ChecksTheDatabaseBeforeChoosing)
+{
+  appVMEProsthesis *stem = AddProsthesis(appProsthesisDB::FEMORAL);
+  EXPECT_EQ(stem->CheckDB(), QOR_OK);
+  qorSmartPointer<appProsthesisDB> cupsOnly = appProsthesisDB::New();
+  cupsOnly->AddModel("Test Maker", "Cup", "Odd.xdl", appProsthesisDB::ACETABULAR);
+  ASSERT_EQ(cupsOnly->SaveDB(), QOR_OK);
+  EXPECT_EQ(stem->CheckDB(), QOR_ERROR);
+  EXPECT_EQ(NewBoxes(), std::vector<std::string>{ "There are no Femoral prosthesis in the DB!" });
+  std::filesystem::remove(DataBase() / appProsthesisDB::FILE_NAME);
+  EXPECT_EQ(stem->CheckDB(), QOR_ERROR);
+  EXPECT_EQ(NewBoxes().back(), "Error loading prosthesis in the DB!");
+}
+
+TEST_F(appVMEProsthesisTest, ComesBackFromASavedProjectWithoutTheDatabase)
+{
+  appVMEProsthesis *stem = AddProsthesis(appProsthesisDB::FEMORAL);
+  ASSERT_EQ(Load(stem, "Demo Implants", "Demo Stem Right"), QOR_OK);
+  PickSize(stem->GetComponent(1), 1);
+  stem->SetTagString(APP_TAG_PROSTHESIS_LOCKED, "yes");
+  ASSERT_EQ(m_Storage->Store(), 0);
+  const std::vector<double> headPose = Pose(stem->GetComponent(2));
+  std::filesystem::remove_all(DataBase());
+
+  const std::unique_ptr<qorVMEStorage> opened(qorVMEStorage::New());
+  opened->SetURL(m_Storage->GetURL());
+  ASSERT_EQ(opened->Restore(), 0);
+  appVMEProsthesis *back = appVMEProsthesis::SafeDownCast(opened->GetRoot()->GetFirstChild());
+  ASSERT_NE(back, nullptr);
+  EXPECT_FALSE(back->GetModelLoaded());
+  qorEventRecorder up;
+  opened->SetListener(&up);
+  // The femoral accept test brings the node up to date, which rebuilds it.
+  EXPECT_TRUE(appAcceptFemoralProsthesis(back));
+  opened->SetListener(nullptr);
+  EXPECT_TRUE(back->GetModelLoaded());
+  EXPECT_EQ(up.Count(appVMEProsthesis::GetProsthesisChangedId()), 1);
+  EXPECT_STREQ(back->GetModelName(), "Demo Stem Right");
+  EXPECT_STREQ(back->GetManufacturerName(), "Demo Implants");
+  ASSERT_EQ(Names(back), (std::vector<std::string>{ "Stem", "Neck", "Head" }));
+  EXPECT_EQ(back->GetComponent(1)->GetSelectedSize(), qorString("Long"));
+  EXPECT_EQ(back->GetComponent(2)->GetSizeList().size(), 3u);
+  EXPECT_EQ(Pose(back->GetComponent(2)), headPose);
+  EXPECT_GT(Points(back->GetComponent(2)), 0);
+  EXPECT_FALSE(back->GetLocked());
+  EXPECT_EQ(Tag(back, APP_TAG_PROSTHESIS_LOCKED), "false");
+  EXPECT_EQ(back->GetBendingAngle(), 8);
+}
