@@ -485,8 +485,8 @@ TEST_F(qorSegmentationPipeTest, RegionGrowingFindsWhatTheConnectedThresholdFilte
       image->GetPointData()->SetScalars(colours);
       values = colours;
       qorVMEVolumeRGB *rgb = qorVMEVolumeRGB::New();
-      ASSERT_EQ(rgb->SetData(image, 0), 0);
-      m_Root->AddChild(rgb);
+      ASSERT_EQ(rgb->SetData(image, 0), QOR_OK);
+      ASSERT_EQ(m_Root->AddChild(rgb), QOR_OK);
       volume = rgb;
     }
     ASSERT_EQ(m_Node->SetVolumeLink(volume), 0);

@@ -393,7 +393,7 @@ void qorDamageAddVolume(qorVMEStorage *storage)
 {
   qorVMEGeneric *node = qorVMEGeneric::New();
   node->SetName("volume");
-  storage->GetRoot()->AddChild(node);
+  EXPECT_EQ(storage->GetRoot()->AddChild(node), QOR_OK);
   vtkNew<vtkImageData> image;
   image->SetDimensions(20, 20, 20);
   image->AllocateScalars(VTK_SHORT, 1);
@@ -402,7 +402,7 @@ void qorDamageAddVolume(qorVMEStorage *storage)
   {
     values[i] = static_cast<short>(i * 7 % 3001 - 1000);
   }
-  node->SetData(image, 0);
+  EXPECT_EQ(node->SetData(image, 0), QOR_OK);
 }
 
 /** The text with the first `from` replaced by `to`. */
