@@ -1453,7 +1453,6 @@ qorGUI *qorVME::CreateGui()
 {
   DeleteGui();
   m_Gui = new qorGUI(this);
-  m_Gui->ClearWhenDestroyed(m_Gui);
   m_GuiName = m_Name;
   m_GuiCrypting = m_Crypting;
 

@@ -11,6 +11,8 @@
 #include "qorString.h"
 #include "qorTimeStamped.h"
 
+#include <wx/weakref.h>
+
 #include <map>
 #include <memory>
 #include <set>
@@ -333,7 +335,8 @@ protected:
 
   void SetId(int id) { m_Id = id; }
 
-  qorGUI *m_Gui = nullptr;
+  /** Null once the window holding the panel has destroyed it. */
+  wxWeakRef<qorGUI> m_Gui;
   qorString m_Name;
   qorString m_GuiName;
   int m_Id = -1;

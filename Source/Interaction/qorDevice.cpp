@@ -23,7 +23,7 @@ const int qorDeviceAutoStartId = MINID + 3;
 
 qorDevice::~qorDevice()
 {
-  delete m_Gui;
+  delete m_Gui.get();
 }
 
 void qorDevice::SetName(const char *name)
@@ -77,7 +77,6 @@ void qorDevice::CreateGui()
 {
   qorGuiThreadCheckMacro();
   m_Gui = new qorGUI(this);
-  m_Gui->ClearWhenDestroyed(m_Gui);
   m_StartCheck = IsInitialized() ? 1 : 0;
   m_Gui->String(qorDeviceNameId, "name", &m_Name, "");
   m_Gui->Divider(0);

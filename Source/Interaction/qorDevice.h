@@ -4,6 +4,8 @@
 #include "qorAgentThreaded.h"
 #include "qorStorable.h"
 
+#include <wx/weakref.h>
+
 class qorGUI;
 
 /**
@@ -78,7 +80,8 @@ protected:
   /** Builds the panel: name, start and auto start. */
   virtual void CreateGui();
 
-  qorGUI *m_Gui = nullptr;
+  /** Null once the window holding the panel has destroyed it. */
+  wxWeakRef<qorGUI> m_Gui;
   int m_ID = 0;
   int m_AutoStart = 0;
   /** The panel's "start" box: the started state. */

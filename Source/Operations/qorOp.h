@@ -9,6 +9,8 @@
 #include "qorSmartPointer.h"
 #include "qorString.h"
 
+#include <wx/weakref.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -156,7 +158,8 @@ protected:
   qorString m_MenuPath;
   qorSmartPointer<qorVME> m_Input;
   qorSmartPointer<qorVME> m_Output;
-  qorGUI *m_Gui = nullptr;
+  /** Null once the window holding the panel has destroyed it. */
+  wxWeakRef<qorGUI> m_Gui;
   qorGUIHolder *m_GuiHolder = nullptr;
   bool m_CanUndo = false;
   int m_OpKind = OPTYPE_OP;
