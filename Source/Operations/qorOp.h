@@ -2,6 +2,7 @@
 #define qorOp_h
 
 #include "qorEventHandlerTable.h"
+#include "qorLabeled.h"
 #include "qorObject.h"
 #include "qorObserver.h"
 #include "qorObserverPointer.h"
@@ -37,6 +38,7 @@ class qorOp
   : public qorObject
   , public qorObserver
   , public qorServiceClient
+  , public qorLabeled
 {
   qorTypeMacro(qorOp, qorObject);
 
@@ -108,7 +110,7 @@ public:
 
   ///@{
   /** Set by the manager at registration and handed to every running copy. */
-  const qorString &GetLabel() const { return m_Label; }
+  const qorString &GetLabel() const override { return m_Label; }
   void SetLabel(const char *label) { m_Label = label; }
   int GetMenuId() const { return m_MenuId; }
   void SetMenuId(int id) { m_MenuId = id; }

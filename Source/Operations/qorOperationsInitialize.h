@@ -2,8 +2,8 @@
 #define qorOperationsInitialize_h
 
 /**
-  Starts the operations library: tells the event log how to name an operation. Called by
-  `qorFrameworkInitialize` after the visual pipes; a second call changes nothing.
+  Starts the operations library; it has nothing to install yet. Called by
+  `qorFrameworkInitialize` after the visual pipes.
 */
 void qorOperationsInitialize();
 
