@@ -1,8 +1,11 @@
 #include "appPlanningInitialize.h"
 
+#include "appPipeProsthesis.h"
+#include "appPipeProsthesisComponent.h"
 #include "appVMEProsthesis.h"
 #include "appVMEProsthesisComponent.h"
 #include "qorPictureFactory.h"
+#include "qorPipeFactoryVME.h"
 #include "qorVMEFactory.h"
 
 namespace
@@ -24,12 +27,24 @@ void appPlanningPlugNode(const char *description)
                                                       qorVMEGeneric::GetIcon());
   }
 }
+
+template<class T>
+void appPlanningPlugPipe(const char *description)
+{
+  if (qorPipeFactory *factory = qorPipeFactoryVME::GetInstance())
+  {
+    factory->RegisterNewPipe(
+      T::GetStaticTypeName(), description, []() -> qorObject * { return T::New(); });
+  }
+}
 } // namespace
 
 void appPlanningInitialize()
 {
   appPlanningPlugNode<appVMEProsthesis>("VME representing a Prosthesis");
   appPlanningPlugNode<appVMEProsthesisComponent>("VME representing a Prosthesis Component");
+  appPlanningPlugPipe<appPipeProsthesis>("Pipe to visualize prosthesis");
+  appPlanningPlugPipe<appPipeProsthesisComponent>("Pipe to visualize prosthesis component");
   appVMEProsthesis::GetProsthesisChangedId();
   appVMEProsthesisComponent::GetHighlightOnId();
   appVMEProsthesisComponent::GetHighlightOffId();

@@ -5,7 +5,10 @@
 #include "appVMEProsthesisComponent.h"
 #include "qorAbsLogicManager.h"
 #include "qorEvent.h"
+#include "qorGUI.h"
+#include "qorGUIDialog.h"
 #include "qorIndent.h"
+#include "qorInteractionIds.h"
 #include "qorLog.h"
 #include "qorMatrix.h"
 #include "qorMatrixVector.h"
@@ -16,15 +19,18 @@
 #include "qorVMEGroup.h"
 #include "qorVMERoot.h"
 #include "qorVMEStorage.h"
+#include "qorVMESurface.h"
 #include "qorXDLImporter.h"
 
 #include <vtkNew.h>
 #include <vtkOutlineCornerFilter.h>
 #include <vtkOutlineSource.h>
 #include <vtkPolyData.h>
+#include <vtkSphereSource.h>
 
 #include <wx/defs.h>
 #include <wx/intl.h>
+#include <wx/listbox.h>
 
 #include <algorithm>
 #include <memory>
@@ -185,6 +191,151 @@ qorResult appVMEProsthesis::CheckDB()
   return QOR_OK;
 }
 
+qorResult appVMEProsthesis::ChooseModel()
+{
+  if (CheckDB() != QOR_OK)
+  {
+    return QOR_ERROR;
+  }
+  ShowManufacturerPage();
+  return m_ModelLoaded ? QOR_OK : QOR_ERROR;
+}
+
+bool appVMEProsthesis::IsRightSide()
+{
+  qorTagItem *side = appProsthesisTag(GetRoot(), APP_TAG_SIDE_PROSTHESIS);
+  return side && qorString::Equals(side->GetValue(), APP_SIDE_RIGHT);
+}
+
+void appVMEProsthesis::OpenChooserPage(const char *title, const char *label, bool modelPage)
+{
+  auto *page = new qorGUI(this);
+  page->Label(label);
+  m_ChooserList = page->ListBox(ID_CHOOSER_LIST, wxEmptyString, 200, wxEmptyString, 0, 800);
+  if (modelPage)
+  {
+    page->TwoButtons(ID_BACK, ID_FINISH, _("Back"), _("Finish"));
+  }
+  else
+  {
+    page->Button(ID_NEXT, "Next");
+  }
+  page->FitGui();
+  page->Update();
+  m_ChooserDialog = new qorGUIDialog(wxGetTranslation(title), qorGUIDialog::qorCLOSEWINDOW);
+  m_ChooserDialog->SetListener(this);
+  m_ChooserDialog->SetMinSize(wxSize(200, 400));
+  m_ChooserDialog->Add(page, 1, wxEXPAND);
+  m_ChooserDialog->Layout();
+  m_ChooserDialog->Fit();
+}
+
+void appVMEProsthesis::ShowManufacturerPage()
+{
+  OpenChooserPage("Manufacturers", "Manufacturers DataBase", false);
+  const appProsthesisList &list = m_DB->GetList(m_ProsthesisType);
+  for (int i = 0; i < list.GetNumberOfManufacturers(); ++i)
+  {
+    m_ChooserList->Append(list.GetManufacturer(i).ToWx());
+  }
+  if (!m_ChooserList->IsEmpty())
+  {
+    m_ChooserList->SetSelection(0);
+    m_ChooserList->SetStringSelection(GetTagString(APP_TAG_MANUFACTURE_NAME).ToWx());
+  }
+  RunChooserPage();
+}
+
+void appVMEProsthesis::ShowModelPage()
+{
+  OpenChooserPage("Models", "Models DataBase", true);
+  const appModelList *models = m_DB->GetList(m_ProsthesisType).GetModels(m_ManufacturerName);
+  // A femoral model comes in two sides: only those of the operated side are offered.
+  const bool femoral = m_ProsthesisType == appProsthesisDB::FEMORAL;
+  const std::string suffix = IsRightSide() ? " Right" : " Left";
+  for (int i = 0; models && i < models->GetNumberOfModels(); ++i)
+  {
+    std::string name = models->GetModel(i).GetCStr();
+    if (femoral)
+    {
+      if (name.size() <= suffix.size() ||
+          name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+      {
+        continue;
+      }
+      name.resize(name.size() - suffix.size());
+    }
+    m_ChooserList->Append(wxString::FromUTF8(name));
+  }
+  if (!m_ChooserList->IsEmpty())
+  {
+    m_ChooserList->SetSelection(0);
+    m_ChooserList->SetStringSelection(GetTagString(APP_TAG_MODEL_NAME).ToWx());
+  }
+  RunChooserPage();
+}
+
+qorString appVMEProsthesis::GetChooserSelection() const
+{
+  wxListBox *list = GetChooserList();
+  return list && list->GetSelection() != wxNOT_FOUND
+           ? qorString(list->GetStringSelection().utf8_str().data())
+           : qorString();
+}
+
+void appVMEProsthesis::CloseChooserPage()
+{
+  if (!m_ChooserDialog)
+  {
+    return;
+  }
+  m_ChooserList->Clear();
+  if (m_ChooserDialog->IsModal())
+  {
+    m_ChooserDialog->EndModal(0);
+  }
+  // The page's own button is still at work: the page goes once its modal run returned.
+  m_ChooserDialog = nullptr;
+  m_ChooserList = nullptr;
+}
+
+void appVMEProsthesis::RunChooserPage()
+{
+  qorGUIDialog *dialog = m_ChooserDialog;
+  dialog->ShowModal();
+  if (m_ChooserDialog == dialog)
+  {
+    m_ChooserDialog = nullptr;
+    m_ChooserList = nullptr;
+  }
+  dialog->Destroy();
+}
+
+void appVMEProsthesis::FinishChooser()
+{
+  qorString model = GetChooserSelection();
+  if (m_ProsthesisType == appProsthesisDB::FEMORAL)
+  {
+    model << (IsRightSide() ? " Right" : " Left");
+  }
+  CloseChooserPage();
+  const bool hadComponents = !m_Components.empty();
+  m_ModelName = model;
+  // A model that does not load has told the user; the node keeps what it had.
+  static_cast<void>(LoadModel());
+  UpdateName();
+  qorAbsLogicManager *logic = GetLogicManager();
+  if (logic)
+  {
+    logic->VmeSelect(this);
+  }
+  SetComponentsHighlight(hadComponents);
+  if (logic)
+  {
+    logic->VmeReshow(this);
+  }
+}
+
 qorResult appVMEProsthesis::LoadModel()
 {
   const appProsthesisBusyFlag loading(m_Loading);
@@ -322,7 +473,9 @@ qorResult appVMEProsthesis::LoadModel()
   SetTagString(APP_TAG_MANUFACTURE_NAME, m_ManufacturerName);
   SetTagString(APP_TAG_MODEL_NAME, m_ModelName);
   UpdateName();
+  ResetPose();
   UpdateOutline();
+  CreateRotationRefSys();
   m_ModelLoaded = true;
   return QOR_OK;
 }
@@ -500,6 +653,26 @@ void appVMEProsthesis::SendChanged()
 void appVMEProsthesis::OnEvent(qorEventBase *event)
 {
   qorEvent *e = qorEvent::SafeDownCast(event);
+  if (e && m_ChooserDialog)
+  {
+    switch (e->GetId())
+    {
+      case ID_NEXT:
+        m_ManufacturerName = GetChooserSelection();
+        CloseChooserPage();
+        ShowModelPage();
+        return;
+      case ID_BACK:
+        CloseChooserPage();
+        ShowManufacturerPage();
+        return;
+      case ID_FINISH:
+        FinishChooser();
+        return;
+      default:
+        break;
+    }
+  }
   if (e && e->GetId() == appVMEProsthesisComponent::ID_SIZE_LIST)
   {
     for (appVMEProsthesisComponent *component : m_Components)
@@ -542,9 +715,229 @@ void appVMEProsthesis::InternalPreUpdate()
   }
   if (!m_Components.empty())
   {
+    CreateRotationRefSys();
     m_ModelLoaded = true;
     SendChanged();
   }
+  LoadPoseEntries();
+}
+
+void appVMEProsthesis::SetLocked(bool locked)
+{
+  m_Locked = locked;
+  SetTagString(APP_TAG_PROSTHESIS_LOCKED, locked ? "true" : "false");
+}
+
+void appVMEProsthesis::SetAbsPose(const qorMatrix &pose)
+{
+  qorMatrix now(pose);
+  now.SetTimeStamp(GetTimeStamp());
+  SetAbsMatrix(now);
+}
+
+void appVMEProsthesis::LoadPoseEntries()
+{
+  GetOutput()->GetAbsPose(m_Position, m_Orientation);
+}
+
+void appVMEProsthesis::SetPoseEntries(const double position[3], const double orientation[3])
+{
+  std::copy(position, position + 3, m_Position);
+  std::copy(orientation, orientation + 3, m_Orientation);
+}
+
+void appVMEProsthesis::ResetPose()
+{
+  if (m_PlaceOnReset)
+  {
+    PlaceInitialPose(IsRightSide());
+  }
+  LoadPoseEntries();
+  SetRotationCenter(m_Position);
+  SendChanged();
+  if (m_Gui)
+  {
+    m_Gui->Update();
+  }
+  if (qorAbsLogicManager *logic = GetLogicManager())
+  {
+    logic->CameraUpdate();
+  }
+}
+
+void appVMEProsthesis::PlaceInitialPose(bool rightSide)
+{
+  double target[3] = { 0, 0, 0 };
+  double angle = 0;
+  double axis[3] = { 0, 0, 1 };
+  if (GetProsthesisType() == appProsthesisDB::ACETABULAR)
+  {
+    qorVME *volume = GetVolume();
+    if (!volume)
+    {
+      return;
+    }
+    double b[6];
+    volume->GetOutput()->GetVMEBoundsArray(b);
+    const double f = rightSide ? 0.3 : 0.7;
+    target[0] = b[0] + f * (b[1] - b[0]);
+    target[1] = b[2] + 0.6 * (b[3] - b[2]);
+    target[2] = b[4] + 0.75 * (b[5] - b[4]);
+    angle = rightSide ? 45 : -45;
+    axis[1] = 1;
+    axis[2] = 0;
+  }
+  else if (GetProsthesisType() == appProsthesisDB::FEMORAL)
+  {
+    appVMEProsthesis *cup = nullptr;
+    std::vector<qorVME *> nodes;
+    appProsthesisPreOrder(GetRoot(), nodes);
+    for (qorVME *node : nodes)
+    {
+      appVMEProsthesis *prosthesis = SafeDownCast(node);
+      if (prosthesis && prosthesis->GetProsthesisType() == appProsthesisDB::ACETABULAR)
+      {
+        cup = prosthesis;
+      }
+    }
+    if (!cup || m_Components.empty())
+    {
+      return;
+    }
+    SetAbsPose(qorMatrix());
+    double cupOrigin[3];
+    double cupAngles[3];
+    cup->GetOutput()->GetAbsPose(cupOrigin, cupAngles);
+    double b[6];
+    m_Components.back()->GetOutput()->GetBoundsArray(b);
+    for (int i = 0; i < 3; ++i)
+    {
+      target[i] = cupOrigin[i] - (b[2 * i] + b[2 * i + 1]) / 2;
+    }
+  }
+  else
+  {
+    return;
+  }
+  qorMatrix pose;
+  qorTransform::RotateWXYZ(pose, pose, angle, axis[0], axis[1], axis[2], false);
+  qorTransform::Translate(pose, target, false);
+  SetAbsPose(pose);
+  LoadPoseEntries();
+}
+
+qorVME *appVMEProsthesis::GetRotationRefSys()
+{
+  return GetLink(APP_LINK_ROTATION_REFERENCE);
+}
+
+void appVMEProsthesis::CreateRotationRefSys()
+{
+  if (GetRotationRefSys())
+  {
+    return;
+  }
+  qorSmartPointer<qorVMESurface> reference = qorVMESurface::New();
+  vtkNew<vtkSphereSource> sphere;
+  sphere->SetRadius(2.5);
+  sphere->Update();
+  if (reference->SetData(sphere->GetOutput(), 0) != QOR_OK || AddChild(reference) != QOR_OK)
+  {
+    qorErrorMacro("The rotation centre of \"" << GetName() << "\" could not be made");
+    return;
+  }
+  appProsthesisHide(reference);
+  SetLink(APP_LINK_ROTATION_REFERENCE, reference);
+  qorMatrix pose;
+  GetOutput()->GetAbsMatrix(pose);
+  reference->SetAbsMatrix(pose);
+}
+
+void appVMEProsthesis::SetRotationCenter(const double point[3])
+{
+  if (qorVME *reference = GetRotationRefSys())
+  {
+    reference->Update();
+    qorMatrix pose;
+    reference->GetOutput()->GetAbsMatrix(pose, GetTimeStamp());
+    qorTransform::SetPosition(pose, point);
+    pose.SetTimeStamp(GetTimeStamp());
+    reference->SetAbsMatrix(pose);
+    reference->Update();
+  }
+  if (qorAbsLogicManager *logic = GetLogicManager())
+  {
+    logic->CameraUpdate();
+  }
+}
+
+void appVMEProsthesis::ApplyPoseEntries()
+{
+  double p[3];
+  double angles[3];
+  GetOutput()->GetAbsPose(p, angles);
+  qorVME *reference = GetRotationRefSys();
+  double r[3] = { p[0], p[1], p[2] };
+  if (reference)
+  {
+    reference->GetOutput()->GetAbsPose(r, angles);
+  }
+  double back[3];
+  double there[3];
+  for (int i = 0; i < 3; ++i)
+  {
+    back[i] = -r[i];
+    there[i] = r[i] + m_Position[i] - p[i];
+  }
+  qorMatrix move;
+  qorTransform::Translate(move, back, false);
+  qorTransform::RotateWXYZ(move, move, m_Orientation[1], 0, 1, 0, false);
+  qorTransform::RotateWXYZ(move, move, m_Orientation[0], 1, 0, 0, false);
+  qorTransform::RotateWXYZ(move, move, m_Orientation[2], 0, 0, 1, false);
+  qorTransform::Translate(move, there, false);
+
+  // Unturned, with the rotation centre where it was.
+  SetAbsPose(qorMatrix());
+  double r0[3] = { 0, 0, 0 };
+  if (reference)
+  {
+    reference->GetOutput()->GetAbsPose(r0, angles);
+  }
+  qorMatrix unturned;
+  const double shift[3] = { r[0] - r0[0], r[1] - r0[1], r[2] - r0[2] };
+  qorTransform::Translate(unturned, shift, false);
+  SetAbsPose(unturned);
+
+  qorEvent step(this, DRAG_TRANSFORM, &move);
+  step.SetArg(1);
+  ApplyTransformEvent(&step);
+  if (m_Gui)
+  {
+    m_Gui->Update();
+  }
+}
+
+void appVMEProsthesis::ApplyTransformEvent(qorEventBase *event)
+{
+  qorEvent *e = qorEvent::SafeDownCast(event);
+  if (e && e->GetMatrix())
+  {
+    qorMatrix pose;
+    GetOutput()->GetAbsMatrix(pose);
+    qorMatrix::Multiply4x4(e->GetMatrix()->GetElements(), pose.GetElements(), pose.GetElements());
+    pose.Modified();
+    if (e->GetArg() == 1)
+    {
+      SetAbsPose(pose);
+      Update();
+      LoadPoseEntries();
+      if (m_Gui)
+      {
+        m_Gui->Update();
+      }
+    }
+  }
+  SendChanged();
 }
 
 void appVMEProsthesis::Print(std::ostream &os, const int tabs) const
@@ -559,4 +952,9 @@ void appVMEProsthesis::Print(std::ostream &os, const int tabs) const
   os << indent << "Bending angle: " << m_BendingAngle << std::endl;
   os << indent << "Mirror: " << m_Mirror << std::endl;
   os << indent << "Locked: " << m_Locked << std::endl;
+  os << indent << "Place on reset: " << m_PlaceOnReset << std::endl;
+  os << indent << "Position: " << m_Position[0] << " " << m_Position[1] << " " << m_Position[2]
+     << std::endl;
+  os << indent << "Orientation: " << m_Orientation[0] << " " << m_Orientation[1] << " "
+     << m_Orientation[2] << std::endl;
 }

@@ -7,11 +7,15 @@
 #include "qorVMEGeneric.h"
 
 #include <vtkSmartPointer.h> // For the outline members
+#include <wx/weakref.h>       // For the chooser page
 
 #include <vector>
 
 class appVMEProsthesisComponent;
+class qorGUIDialog;
+class qorMatrix;
 class qorVMEGroup;
+class wxListBox;
 class vtkOutlineCornerFilter;
 class vtkOutlineSource;
 
@@ -30,6 +34,15 @@ class appVMEProsthesis : public qorVMEGeneric
 public:
   /** Sent up the tree whenever the prosthesis changed (model, size or pose). */
   qorIdFactoryDeclareIdAccessor(GetProsthesisChangedId)
+
+  /** The module ids of the chooser pages. */
+  enum
+  {
+    ID_CHOOSER_LIST = MINID + 5,
+    ID_NEXT = MINID + 6,
+    ID_BACK = MINID + 7,
+    ID_FINISH = MINID + 8
+  };
 
   ~appVMEProsthesis() override;
 
@@ -67,6 +80,26 @@ public:
   [[nodiscard]] qorResult CheckDB();
 
   /**
+    Lets the user pick the model: checks the database, then opens the manufacturer page, whose
+    "Next" opens the model page, whose "Finish" loads the chosen model. QOR_OK when a model is
+    in place afterwards.
+  */
+  [[nodiscard]] qorResult ChooseModel();
+  /** @name The chooser pages, each shown modally until "Next", "Back", "Finish" or closed */
+  ///@{
+  /** The manufacturers of the node's type, the stored one selected. */
+  void ShowManufacturerPage();
+  /**
+    The models of the chosen manufacturer; a femoral node lists only those of the operated side,
+    without their side suffix.
+  */
+  void ShowModelPage();
+  /** The page's dialog and its list while a page is open; null otherwise. */
+  qorGUIDialog *GetChooserDialog() const { return m_ChooserDialog; }
+  wxListBox *GetChooserList() const { return m_ChooserDialog ? m_ChooserList : nullptr; }
+  ///@}
+
+  /**
     Builds the components of the chosen model from its document in the database folder,
     each with the geometry of its first size. The new model replaces the current one only
     when every step succeeded; otherwise the user is told and the node keeps its components
@@ -92,6 +125,51 @@ public:
   bool GetMirror() const { return m_Mirror; }
   /** Whether the prosthesis is locked ("PROSTHESIS_LOCKED"). */
   bool GetLocked() const { return m_Locked; }
+  /** Locks or unlocks the prosthesis, kept in "PROSTHESIS_LOCKED" ("true" or "false"). */
+  void SetLocked(bool locked);
+
+  /**
+    The placement after a model load and on "Reset": the initial pose (while placing on reset
+    is on), the pose values reloaded, the rotation centre moved to the node's origin.
+  */
+  void ResetPose();
+  /**
+    An acetabular prosthesis goes into the volume's upper lateral quarter of the side, turned
+    45 degrees about y towards it; a femoral one brings the centre of its last component (the
+    head) onto the acetabular prosthesis's origin. Without its volume, or for a femoral one
+    without cup or components, the pose stays.
+  */
+  void PlaceInitialPose(bool rightSide);
+  ///@{
+  /**
+    The six pose values (position, and rotation about x, y and z in degrees) as the panel
+    shows them: reloaded from the node's absolute pose after every move.
+  */
+  void SetPoseEntries(const double position[3], const double orientation[3]);
+  const double *GetPosition() const { return m_Position; }
+  const double *GetOrientation() const { return m_Orientation; }
+  ///@}
+  /**
+    Poses the node by the six values: its orientation becomes the three angles (about y, then
+    x, then z) turned about the rotation centre, which moves with the position's change.
+  */
+  void ApplyPoseEntries();
+  /**
+    Applies the event's matrix after the node's absolute pose; the pose is set when the event's
+    argument is 1 (a drag step). The changed notice goes up the tree in every case.
+  */
+  virtual void ApplyTransformEvent(qorEventBase *event);
+  /** Moves the rotation reference's origin to the point, keeping its orientation. */
+  void SetRotationCenter(const double point[3]);
+  /** The rotation reference ("ROT_REFSYS"); null when the node has none. */
+  qorVME *GetRotationRefSys();
+  /** Makes the rotation reference, a small hidden sphere at the node's origin, unless linked. */
+  void CreateRotationRefSys();
+  ///@{
+  /** Whether `ResetPose` places the node anew (default: on). */
+  void SetPlaceOnReset(bool place) { m_PlaceOnReset = place; }
+  bool GetPlaceOnReset() const { return m_PlaceOnReset; }
+  ///@}
 
   /** Highlights every component on or off and has the views drawn again. */
   void SetComponentsHighlight(bool on);
@@ -133,6 +211,22 @@ private:
   void ComponentsInPlace();
   /** Sends the changed notice up the tree. */
   void SendChanged();
+  /** Builds a chooser page: the dialog's title, the list's label and the page's buttons. */
+  void OpenChooserPage(const char *title, const char *label, bool modelPage);
+  /** The selected entry of the open page's list; empty without selection. */
+  qorString GetChooserSelection() const;
+  /** Ends the open page's modal run. */
+  void CloseChooserPage();
+  /** Runs the page just built modally, then lets it go. */
+  void RunChooserPage();
+  /** What "Finish" does: the chosen model loaded and shown. */
+  void FinishChooser();
+  /** Whether the operated side is the right one (the root's side tag). */
+  bool IsRightSide();
+  /** The six pose values from the node's absolute pose. */
+  void LoadPoseEntries();
+  /** Sets the absolute pose at the node's current time. */
+  void SetAbsPose(const qorMatrix &pose);
 
   vtkSmartPointer<vtkOutlineSource> m_OutlineSource;
   vtkSmartPointer<vtkOutlineCornerFilter> m_OutlineCorner;
@@ -146,7 +240,12 @@ private:
   double m_BendingAngle = 0;
   bool m_Mirror = false;
   bool m_Locked = false;
+  bool m_PlaceOnReset = true;
+  double m_Position[3] = { 0, 0, 0 };
+  double m_Orientation[3] = { 0, 0, 0 };
   qorSmartPointer<appProsthesisDB> m_DB;
+  wxWeakRef<qorGUIDialog> m_ChooserDialog;
+  wxListBox *m_ChooserList = nullptr;
 };
 
 #endif

@@ -1,9 +1,13 @@
 #include "appPlanningTestFixture.h"
 
+#include "appPlanningLookups.h"
 #include "qorCrypt.h"
+#include "qorGUI.h"
 #include "qorServiceClient.h"
+#include "qorTagArray.h"
 #include "qorTestRecorders.h"
 #include "qorVMERoot.h"
+#include "qorVMEVolumeGray.h"
 #include "qorXMLStorage.h"
 #include "qorZipExtract.h"
 
@@ -11,6 +15,9 @@
 #include <vtkNew.h>
 #include <vtkPolyDataWriter.h>
 #include <vtkSphereSource.h>
+
+#include <wx/app.h>
+#include <wx/button.h>
 
 void appPlanningTest::SetUp()
 {
@@ -91,4 +98,44 @@ qorResult appPlanningTest::Load(appVMEProsthesis *prosthesis,
   prosthesis->SetManufacturerName(manufacturer);
   prosthesis->SetModelName(model);
   return prosthesis->LoadModel();
+}
+
+qorVME *appPlanningTest::AddVolume(const char *side)
+{
+  qorVME *volume = qorVMEVolumeGray::New();
+  volume->SetName("CT");
+  EXPECT_EQ(Root()->AddChild(volume), QOR_OK);
+  if (side)
+  {
+    Root()->GetTagArray()->SetTag(APP_TAG_SIDE_PROSTHESIS, side, qorTagItem::STRING);
+  }
+  return volume;
+}
+
+void appPlanningTest::Click(wxWindow *top, int id)
+{
+  std::vector<wxWindow *> pending{ top };
+  while (!pending.empty())
+  {
+    wxWindow *window = pending.back();
+    pending.pop_back();
+    auto *button = dynamic_cast<wxButton *>(window);
+    auto *panel = button ? dynamic_cast<qorGUI *>(button->GetParent()) : nullptr;
+    const int moduleId = panel ? panel->GetModuleId(button->GetId()) : 0;
+    if (button && (moduleId == id || (moduleId == 0 && button->GetId() == id)))
+    {
+      qorSendCommand(button, wxEVT_BUTTON);
+      return;
+    }
+    for (wxWindow *child : window->GetChildren())
+    {
+      pending.push_back(child);
+    }
+  }
+  ADD_FAILURE() << "no button " << id;
+}
+
+void appPlanningTest::WhenModal(std::function<void()> action)
+{
+  wxTheApp->CallAfter(std::move(action));
 }

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -41,6 +43,13 @@ protected:
   std::vector<std::string> NewBoxes() const;
   /** Sets the names and loads the model; the load's result. */
   static qorResult Load(appVMEProsthesis *prosthesis, const char *manufacturer, const char *model);
+
+  /** A gray volume under the root, the side tag on the root when `side` is given. */
+  qorVME *AddVolume(const char *side = nullptr);
+  /** Presses the button of that id (window id, or module id of a panel) inside `top`. */
+  static void Click(wxWindow *top, int id);
+  /** Runs `action` once the next modal dialog runs (or the event loop idles). */
+  static void WhenModal(std::function<void()> action);
 
   qorTestFrame m_Frame;
   qorTestLogic m_Logic;

@@ -12,7 +12,9 @@
 #include "qorVMEOutput.h"
 #include "qorVMERoot.h"
 #include "qorVMEStorage.h"
+#include "qorVMEVolumeGray.h"
 
+#include <vtkImageData.h>
 #include <vtkMatrix4x4.h>
 #include <vtkPolyData.h>
 
@@ -221,6 +223,7 @@ TEST_F(appVMEProsthesisTest, ChangesSizesAndMovesTheNextComponent)
   EXPECT_NEAR(low, -110, 1e-3);
 
   const size_t heard = m_Up.Events.size();
+  const int updates = m_Logic.CameraUpdates;
   PickSize(stemPart, 2);
   EXPECT_EQ(Tag(stemPart, APP_TAG_SIZE_NAME), "Size 3");
   EXPECT_EQ(Pose(neck), Frame(45, 6));
@@ -228,7 +231,7 @@ TEST_F(appVMEProsthesisTest, ChangesSizesAndMovesTheNextComponent)
   EXPECT_NEAR(low, -130, 1e-3);
   PickSize(neck, 1);
   EXPECT_EQ(Pose(head), Frame(0, 32));
-  EXPECT_EQ(m_Logic.CameraUpdates, 2);
+  EXPECT_EQ(m_Logic.CameraUpdates, updates + 2);
   int changed = 0;
   for (size_t i = heard; i < m_Up.Events.size(); ++i)
   {
@@ -384,4 +387,156 @@ TEST_F(appVMEProsthesisTest, ComesBackFromASavedProjectWithoutTheDatabase)
   EXPECT_FALSE(back->GetLocked());
   EXPECT_EQ(Tag(back, APP_TAG_PROSTHESIS_LOCKED), "false");
   EXPECT_EQ(back->GetBendingAngle(), 8);
+}
+
+namespace
+{
+/** A gray volume spanning 0..100 on every axis. */
+qorVME *appProsthesisCubeVolume()
+{
+  vtkNew<vtkImageData> image;
+  image->SetDimensions(11, 11, 11);
+  image->SetSpacing(10, 10, 10);
+  image->AllocateScalars(VTK_SHORT, 1);
+  qorVMEVolumeGray *volume = qorVMEVolumeGray::New();
+  EXPECT_EQ(volume->SetData(image, 0), 0);
+  return volume;
+}
+
+/** The node's absolute position and orientation, rounded to micrometres and microdegrees. */
+std::vector<double> appProsthesisAbsPose(qorVME *node)
+{
+  double position[3];
+  double orientation[3];
+  node->GetOutput()->GetAbsPose(position, orientation);
+  std::vector<double> pose{ position[0],    position[1],    position[2],
+                            orientation[0], orientation[1], orientation[2] };
+  for (double &value : pose)
+  {
+    value = std::round(value * 1e6) / 1e6 + 0.0;
+  }
+  return pose;
+}
+} // namespace
+
+TEST_F(appVMEProsthesisTest, ResetPlacesTheCupInTheVolumeOnTheOperatedSide)
+{
+  qorVME *volume = appProsthesisCubeVolume();
+  ASSERT_EQ(Root()->AddChild(volume), QOR_OK);
+  const struct
+  {
+    const char *Side;
+    std::vector<double> Pose;
+  } cases[] = {
+    { APP_SIDE_RIGHT, { 30, 60, 75, 0, 45, 0 } },
+    { APP_SIDE_LEFT, { 70, 60, 75, 0, -45, 0 } },
+  };
+  for (const auto &c : cases)
+  {
+    Root()->GetTagArray()->SetTag(APP_TAG_SIDE_PROSTHESIS, c.Side, qorTagItem::STRING);
+    appVMEProsthesis *cup = AddProsthesis(appProsthesisDB::ACETABULAR);
+    cup->SetVolume(volume);
+    cup->ResetPose();
+    EXPECT_EQ(appProsthesisAbsPose(cup), c.Pose) << c.Side;
+    const double *position = cup->GetPosition();
+    EXPECT_EQ(std::vector<double>(position, position + 3),
+              std::vector<double>(c.Pose.begin(), c.Pose.begin() + 3));
+    ASSERT_EQ(cup->ReparentTo(nullptr), QOR_OK);
+  }
+}
+
+TEST_F(appVMEProsthesisTest, ResetBringsTheStemsHeadOntoTheCupAndModifyKeepsThePose)
+{
+  qorVME *volume = appProsthesisCubeVolume();
+  ASSERT_EQ(Root()->AddChild(volume), QOR_OK);
+  Root()->GetTagArray()->SetTag(APP_TAG_SIDE_PROSTHESIS, APP_SIDE_RIGHT, qorTagItem::STRING);
+  appVMEProsthesis *cup = AddProsthesis(appProsthesisDB::ACETABULAR);
+  cup->SetVolume(volume);
+  ASSERT_EQ(Load(cup, "Demo Implants", "Demo Cup"), QOR_OK);
+  ASSERT_EQ(appProsthesisAbsPose(cup), (std::vector<double>{ 30, 60, 75, 0, 45, 0 }));
+  appVMEProsthesis *stem = AddProsthesis(appProsthesisDB::FEMORAL);
+  stem->SetVolume(volume);
+  ASSERT_EQ(Load(stem, "Demo Implants", "Demo Stem Right"), QOR_OK);
+  double head[6];
+  stem->GetComponent(stem->GetNumberOfComponents() - 1)->GetOutput()->GetBoundsArray(head);
+  for (int i = 0; i < 3; ++i)
+  {
+    EXPECT_NEAR((head[2 * i] + head[2 * i + 1]) / 2, (std::vector<double>{ 30, 60, 75 })[i], 1e-6);
+  }
+  // Another model while placing on reset is off (the "Modify" button) keeps the pose.
+  const std::vector<double> placed = appProsthesisAbsPose(stem);
+  stem->SetPoseEntries(std::vector<double>{ 1, 2, 3 }.data(), std::vector<double>{ 0, 0, 10 }.data());
+  stem->ApplyPoseEntries();
+  const std::vector<double> moved = appProsthesisAbsPose(stem);
+  stem->SetPlaceOnReset(false);
+  ASSERT_EQ(Load(stem, "Demo Implants", "Demo Stem Right"), QOR_OK);
+  EXPECT_EQ(appProsthesisAbsPose(stem), moved);
+  stem->SetPlaceOnReset(true);
+  stem->ResetPose();
+  EXPECT_EQ(appProsthesisAbsPose(stem), placed);
+}
+
+TEST_F(appVMEProsthesisTest, PoseValuesMoveTheNodeAndTurnItAboutTheRotationCentre)
+{
+  appVMEProsthesis *cup = AddProsthesis(appProsthesisDB::ACETABULAR);
+  ASSERT_EQ(Load(cup, "Demo Implants", "Demo Cup"), QOR_OK);
+  qorVME *centre = cup->GetRotationRefSys();
+  ASSERT_NE(centre, nullptr);
+  EXPECT_EQ(centre->GetParent(), cup);
+  EXPECT_EQ(Tag(centre, APP_TAG_VISIBLE_IN_THE_TREE), "0");
+  const double point[3] = { 10, 0, 0 };
+  cup->SetRotationCenter(point);
+  EXPECT_EQ(appProsthesisAbsPose(centre), (std::vector<double>{ 10, 0, 0, 0, 0, 0 }));
+
+  // A step of the x position: moved by 1 along x, not turned.
+  std::vector<double> position(cup->GetPosition(), cup->GetPosition() + 3);
+  std::vector<double> orientation(cup->GetOrientation(), cup->GetOrientation() + 3);
+  position[0] += 1;
+  cup->SetPoseEntries(position.data(), orientation.data());
+  cup->ApplyPoseEntries();
+  EXPECT_EQ(appProsthesisAbsPose(cup), (std::vector<double>{ 1, 0, 0, 0, 0, 0 }));
+  EXPECT_EQ(appProsthesisAbsPose(centre), (std::vector<double>{ 11, 0, 0, 0, 0, 0 }));
+
+  // A turn about z by 90 degrees: about the centre, not about the node's origin.
+  orientation[2] = 90;
+  cup->SetPoseEntries(position.data(), orientation.data());
+  cup->ApplyPoseEntries();
+  EXPECT_EQ(appProsthesisAbsPose(centre), (std::vector<double>{ 11, 0, 0, 0, 0, 90 }));
+  EXPECT_EQ(appProsthesisAbsPose(cup), (std::vector<double>{ 11, -10, 0, 0, 0, 90 }));
+  // The panel's values follow the pose.
+  for (int i = 0; i < 3; ++i)
+  {
+    EXPECT_NEAR(cup->GetOrientation()[i], (std::vector<double>{ 0, 0, 90 })[i], 1e-9);
+    EXPECT_NEAR(cup->GetPosition()[i], (std::vector<double>{ 11, -10, 0 })[i], 1e-9);
+  }
+}
+
+TEST_F(appVMEProsthesisTest, ATransformEventMovesOnlyOnADragStepAndAlwaysTellsTheTree)
+{
+  appVMEProsthesis *cup = AddProsthesis(appProsthesisDB::ACETABULAR);
+  ASSERT_EQ(Load(cup, "Demo Implants", "Demo Cup"), QOR_OK);
+  qorMatrix step;
+  step.GetElements()[3] = 5;
+  step.Modified();
+  for (long phase : { 0L, 1L, 2L })
+  {
+    const int heard = m_Up.Count(appVMEProsthesis::GetProsthesisChangedId());
+    qorEvent event(this, 10177, &step);
+    event.SetArg(phase);
+    cup->ApplyTransformEvent(&event);
+    EXPECT_EQ(m_Up.Count(appVMEProsthesis::GetProsthesisChangedId()), heard + 1);
+  }
+  EXPECT_EQ(appProsthesisAbsPose(cup), (std::vector<double>{ 5, 0, 0, 0, 0, 0 }));
+  EXPECT_EQ(cup->GetPosition()[0], 5);
+}
+
+TEST_F(appVMEProsthesisTest, TheLockIsKeptAsATag)
+{
+  appVMEProsthesis *cup = AddProsthesis(appProsthesisDB::ACETABULAR);
+  for (bool locked : { true, false })
+  {
+    cup->SetLocked(locked);
+    EXPECT_EQ(cup->GetLocked(), locked);
+    EXPECT_EQ(Tag(cup, APP_TAG_PROSTHESIS_LOCKED), locked ? "true" : "false");
+  }
 }

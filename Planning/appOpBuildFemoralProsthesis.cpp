@@ -1,0 +1,94 @@
+#include "appOpBuildFemoralProsthesis.h"
+
+#include "appOperationCopy.h"
+#include "appPlanningLookups.h"
+#include "appProsthesisDB.h"
+#include "appVMEProsthesis.h"
+#include "qorAbsLogicManager.h"
+#include "qorEvent.h"
+#include "qorTagArray.h"
+#include "qorVMERoot.h"
+
+#include <vtkNew.h>
+#include <vtkPolyData.h>
+
+appOpBuildFemoralProsthesis::appOpBuildFemoralProsthesis(const char *label)
+  : qorOp(label)
+{
+}
+
+appOpBuildFemoralProsthesis::~appOpBuildFemoralProsthesis() = default;
+
+std::unique_ptr<qorOp> appOpBuildFemoralProsthesis::Copy()
+{
+  return appCopyOperation<appOpBuildFemoralProsthesis>(*this);
+}
+
+int appOpBuildFemoralProsthesis::GetProsthesisType() const
+{
+  return appProsthesisDB::FEMORAL;
+}
+
+bool appOpBuildFemoralProsthesis::Accept(qorVME *node)
+{
+  qorVMERoot *root = node ? qorVMERoot::SafeDownCast(node->GetRoot()) : nullptr;
+  if (!root || !root->GetTagArray()->IsTagPresent(APP_TAG_SIDE_PROSTHESIS))
+  {
+    return false;
+  }
+  bool volume = false;
+  bool acetabular = false;
+  bool femoral = false;
+  ForEachInSubtree(root,
+                   [&](qorVME *visited)
+                   {
+                     volume = volume || appAcceptVolume(visited);
+                     acetabular = acetabular || appAcceptAcetabularProsthesis(visited);
+                     femoral = femoral || appAcceptFemoralProsthesis(visited);
+                   });
+  return volume && AcceptPlanning(acetabular, femoral);
+}
+
+void appOpBuildFemoralProsthesis::OpRun()
+{
+  qorVME *volume = m_Input;
+  if (appSelectVolume(m_Listener, m_Input, APP_LOOKUP_REQUIRED, volume) != QOR_OK || !volume)
+  {
+    OpStop(OP_RUN_CANCEL);
+    return;
+  }
+  SetInput(volume);
+  m_Prosthesis = appVMEProsthesis::New();
+  vtkNew<vtkPolyData> empty;
+  bool built = m_Prosthesis->SetData(empty, 0) == QOR_OK;
+  m_Prosthesis->SetVolume(volume);
+  m_Prosthesis->SetProsthesisType(GetProsthesisType());
+  built = built && m_Prosthesis->ReparentTo(volume) == QOR_OK;
+  m_Prosthesis->SetName(APP_NODE_PROSTHESIS);
+  if (built && m_Prosthesis->ChooseModel() == QOR_OK)
+  {
+    SetOutput(m_Prosthesis);
+    m_Prosthesis = nullptr;
+    OpStop(OP_RUN_OK);
+    return;
+  }
+  static_cast<void>(m_Prosthesis->ReparentTo(nullptr));
+  m_Prosthesis = nullptr;
+  OpStop(OP_RUN_CANCEL);
+}
+
+void appOpBuildFemoralProsthesis::OpDo()
+{
+  qorOp::OpDo();
+  qorAbsLogicManager *logic = GetLogicManager();
+  if (logic && m_Output)
+  {
+    logic->VmeSelect(m_Output);
+  }
+}
+
+void appOpBuildFemoralProsthesis::OpStop(int result)
+{
+  qorEvent end(this, result);
+  Send(end);
+}

@@ -1,0 +1,149 @@
+#include "appOpRestartPlanning.h"
+
+#include "appOpSelectSideProsthesis.h"
+#include "appOperationCopy.h"
+#include "appPlanningLookups.h"
+#include "qorAbsLogicManager.h"
+#include "qorEvent.h"
+#include "qorLog.h"
+#include "qorMessagePresenter.h"
+#include "qorTagArray.h"
+#include "qorVME.h"
+#include "qorVMEGroup.h"
+
+#include <wx/defs.h>
+#include <wx/intl.h>
+#include <wx/toplevel.h>
+
+namespace
+{
+int appRestartAsk(const char *text, const char *caption, long buttons)
+{
+  return qorMessagePresenter::GetPresenter()->Show(wxGetTranslation(text).utf8_str(),
+                                                   wxGetTranslation(caption).utf8_str(),
+                                                   buttons | wxCENTRE | wxSTAY_ON_TOP);
+}
+} // namespace
+
+appOpRestartPlanning::appOpRestartPlanning(const char *label)
+  : qorOp(label)
+{
+}
+
+std::unique_ptr<qorOp> appOpRestartPlanning::Copy()
+{
+  return appCopyOperation<appOpRestartPlanning>(*this);
+}
+
+bool appOpRestartPlanning::Accept(qorVME *node)
+{
+  return node && node->GetRoot()->GetTagArray()->IsTagPresent(APP_TAG_SIDE_PROSTHESIS);
+}
+
+void appOpRestartPlanning::OpRun()
+{
+  const int answer = appRestartAsk("Do you want to restart planning?\nThis operation will delete "
+                                   "all the prostheses and reset the operation side.",
+                                   "Reset planning?",
+                                   wxOK | wxCANCEL | wxICON_WARNING);
+  OpStop(answer == wxOK ? OP_RUN_OK : OP_RUN_CANCEL);
+}
+
+void appOpRestartPlanning::OpStop(int result)
+{
+  qorEvent end(this, result);
+  Send(end);
+}
+
+void appOpRestartPlanning::Remove(qorVME *node)
+{
+  m_Removed.push_back({ node, node->GetParent() });
+  if (qorAbsLogicManager *logic = GetLogicManager())
+  {
+    logic->VmeRemove(node);
+  }
+}
+
+void appOpRestartPlanning::OpDo()
+{
+  // The input may be a prosthesis that leaves the tree: the root is kept for the undo.
+  if (!m_Root && m_Input)
+  {
+    m_Root = m_Input->GetRoot();
+  }
+  qorVME *root = m_Root;
+  if (!root)
+  {
+    return;
+  }
+  m_Removed.clear();
+  qorTagArray *tags = root->GetTagArray();
+  if (qorTagItem *side = tags->GetTag(APP_TAG_SIDE_PROSTHESIS))
+  {
+    m_Side = side->GetValue();
+    tags->DeleteTag(APP_TAG_SIDE_PROSTHESIS);
+    qorEvent changed(this, appOpSelectSideProsthesis::GetSideChangedId());
+    Send(changed);
+  }
+  // The walk ends before anything leaves the tree.
+  std::vector<qorVME *> prostheses;
+  ForEachInSubtree(root,
+                   [&prostheses](qorVME *node)
+                   {
+                     if (node->IsATypeName("appVMEProsthesis"))
+                     {
+                       prostheses.push_back(node);
+                     }
+                   });
+  for (qorVME *prosthesis : prostheses)
+  {
+    Remove(prosthesis);
+  }
+  qorVMEGroup *snapshots = appFindPlanningGroup(root, APP_NODE_SNAPSHOTS);
+  qorVMEGroup *measures = appFindPlanningGroup(root, APP_NODE_MEASURES);
+  const bool images = (snapshots && snapshots->GetNumberOfChildren() > 0) ||
+                      (measures && measures->GetNumberOfChildren() > 0);
+  qorAbsLogicManager *logic = GetLogicManager();
+  if (logic)
+  {
+    logic->VmeSelect(root);
+  }
+  if (images && m_DeleteImages < 0)
+  {
+    m_DeleteImages = appRestartAsk("Do you want also to delete snapshot and measures images?",
+                                   "Delete images?",
+                                   wxYES_NO | wxICON_QUESTION) == wxYES;
+  }
+  if (images && m_DeleteImages == 1)
+  {
+    for (qorVMEGroup *group : { snapshots, measures })
+    {
+      if (group)
+      {
+        Remove(group);
+      }
+    }
+  }
+}
+
+void appOpRestartPlanning::OpUndo()
+{
+  for (auto removed = m_Removed.rbegin(); removed != m_Removed.rend(); ++removed)
+  {
+    if (removed->Node->ReparentTo(removed->Parent) != 0)
+    {
+      qorLogMessage("Restart Planning cannot put \"%s\" back", removed->Node->GetName());
+    }
+  }
+  m_Removed.clear();
+  if (m_Root && !m_Side.IsEmpty())
+  {
+    m_Root->GetTagArray()->SetTag(APP_TAG_SIDE_PROSTHESIS, m_Side, qorTagItem::STRING);
+    qorEvent changed(this, appOpSelectSideProsthesis::GetSideChangedId());
+    Send(changed);
+  }
+  if (qorAbsLogicManager *logic = GetLogicManager())
+  {
+    logic->CameraUpdate();
+  }
+}
