@@ -1,16 +1,23 @@
 #include "KavorPlan.h"
 
+#include "KavorCTLogic.h"
+#include "appOpBuildAcetabularProsthesis.h"
+#include "appOpBuildFemoralProsthesis.h"
+#include "appOpRestartPlanning.h"
+#include "appOpSelectSideProsthesis.h"
 #include "qorConfig.h"
 #include "qorFrame.h"
 #include "appPlanningInitialize.h"
 #include "qorFrameworkInitialize.h"
 #include "qorGUIMDIFrame.h"
-#include "qorLogicWithManagers.h"
 #include "qorPictureFactory.h"
 #include "qorServiceClient.h"
 
 #include <vtkTimerLog.h>
 #include <wx/config.h>
+#include <wx/event.h>
+#include <wx/textentry.h>
+#include <wx/window.h>
 
 #include "pictures/ACETABULAR_ICON.xpm"
 #include "pictures/ARROW_DOWN.xpm"
@@ -107,6 +114,15 @@ void KavorPlan::WriteRegistryDefaults()
   }
 }
 
+void KavorPlan::PlugOperations(KavorCTLogic &logic)
+{
+  logic.PlugOperation(std::make_unique<appOpSelectSideProsthesis>("Select Side Prosthesis"));
+  logic.PlugOperation(
+    std::make_unique<appOpBuildAcetabularProsthesis>("Add Acetabular Prosthesis"));
+  logic.PlugOperation(std::make_unique<appOpBuildFemoralProsthesis>("Add Femoral Prosthesis"));
+  logic.PlugOperation(std::make_unique<appOpRestartPlanning>("Restart Planning"));
+}
+
 bool KavorPlan::OnInit()
 {
   qorFrameworkInitialize();
@@ -114,12 +130,16 @@ bool KavorPlan::OnInit()
   WriteRegistryDefaults();
   appPlanningInitialize();
 
-  m_Logic = std::make_unique<qorLogicWithManagers>();
+  m_Logic = std::make_unique<KavorCTLogic>();
   qorServiceClient::SetDefaultLogicManager(m_Logic.get());
   m_Logic->GetMainFrame()->SetTitle("Kavor-Plan");
   m_Logic->SetUpManagers();
+  // The report is the one step that may be started from the command line.
+  m_Logic->AllowCommandLineOperation("appOpGenerateReport");
   SetTopWindow(qorGetFrame());
+  PlugOperations(*m_Logic);
 
+  wxHandleFatalExceptions(true);
   m_Logic->Show();
   m_Logic->Init(argc, argv);
   return true;
@@ -131,4 +151,66 @@ int KavorPlan::OnExit()
   qorServiceClient::SetDefaultLogicManager(nullptr);
   vtkTimerLog::CleanupLog();
   return 0;
+}
+
+int KavorPlan::FilterEvent(wxEvent &event)
+{
+  const wxEventType type = event.GetEventType();
+  if (type == wxEVT_KEY_DOWN || type == wxEVT_KEY_UP)
+  {
+    return FilterKey(static_cast<const wxKeyEvent &>(event), wxWindow::FindFocus());
+  }
+  return Event_Skip;
+}
+
+int KavorPlan::FilterKey(const wxKeyEvent &event, wxWindow *focus)
+{
+  // What is typed into a text field belongs to it.
+  if (!m_Logic || dynamic_cast<wxTextEntry *>(focus))
+  {
+    return Event_Skip;
+  }
+  const int key = event.GetKeyCode();
+  const bool down = event.GetEventType() == wxEVT_KEY_DOWN;
+  if (down && event.ControlDown())
+  {
+    switch (key)
+    {
+      case 'A':
+        m_Logic->FitViewsToSelection(true);
+        return Event_Processed;
+      case 'F':
+        m_Logic->ToggleFollowSelection();
+        return Event_Processed;
+      case 'R':
+        m_Logic->ResetBlendSlices();
+        return Event_Processed;
+      default:
+        break;
+    }
+  }
+  // Ctrl+O and Alt+O belong to the menus.
+  if (key == 'O' && !event.ControlDown() && !event.AltDown() && !m_Logic->IsOperationRunning())
+  {
+    m_Logic->SetPickerOnlyMode(down);
+    return down ? Event_Processed : Event_Skip;
+  }
+  return Event_Skip;
+}
+
+void KavorPlan::OnFatalException()
+{
+  if (m_Logic)
+  {
+    m_Logic->HandleFatalSignal();
+  }
+}
+
+bool KavorPlan::OnExceptionInMainLoop()
+{
+  if (m_Logic)
+  {
+    m_Logic->HandleException();
+  }
+  return false;
 }

@@ -5,14 +5,16 @@
 
 #include <memory>
 
-class qorLogicWithManagers;
+class KavorCTLogic;
+class wxKeyEvent;
+class wxWindow;
 
 /**
   The planning program's application object. Its start-up wires the program together in a
   fixed order: the framework, the program's pictures, the configuration defaults, the logic
   with its managers (the default logic of every service client), the main frame "Kavor-Plan"
   as top window, then the main window and the start-up project. The logic lives until the
-  program exits.
+  program exits. The object also watches every key of the program for the planning hot keys.
 */
 class KavorPlan : public wxApp
 {
@@ -25,16 +27,33 @@ public:
   /** Deletes the logic; 0. */
   int OnExit() override;
 
+  /**
+    The planning hot keys, for every key event of the program: 1 when the event was used,
+    -1 to let it go on. Keys typed into a text field are never taken.
+  */
+  int FilterEvent(wxEvent &event) override;
+  /**
+    The hot keys of a key-down or key-up event (Ctrl+A, Ctrl+F, Ctrl+R and O) while `focus`
+    has the keyboard focus.
+  */
+  int FilterKey(const wxKeyEvent &event, wxWindow *focus);
+  /** After a crash signal: the logic writes a recovery copy; no window may open here. */
+  void OnFatalException() override;
+  /** An exception escaped an event handler: the logic offers to keep the work and quits. */
+  bool OnExceptionInMainLoop() override;
+
   /** Adds the program's 27 pictures to the picture factory; the first four replace built-in ones.
    */
   static void AddPictures();
   /** Writes the configuration defaults of the group "Importer Dicom" that are missing. */
   static void WriteRegistryDefaults();
+  /** Plugs the planning operations, in the order of the planning steps. */
+  static void PlugOperations(KavorCTLogic &logic);
 
-  qorLogicWithManagers *GetLogic() const { return m_Logic.get(); }
+  KavorCTLogic *GetLogic() const { return m_Logic.get(); }
 
 private:
-  std::unique_ptr<qorLogicWithManagers> m_Logic;
+  std::unique_ptr<KavorCTLogic> m_Logic;
 };
 
 #endif

@@ -1,5 +1,6 @@
 #include "appPlanningInitialize.h"
 
+#include "KavorCTLogic.h"
 #include "appPipeProsthesis.h"
 #include "appPipeProsthesisComponent.h"
 #include "appVMEProsthesis.h"
@@ -46,6 +47,10 @@ void appPlanningInitialize()
   appPlanningPlugPipe<appPipeProsthesis>("Pipe to visualize prosthesis");
   appPlanningPlugPipe<appPipeProsthesisComponent>("Pipe to visualize prosthesis component");
   appVMEProsthesis::GetProsthesisChangedId();
+  appVMEProsthesis::GetProsthesisResetId();
+  KavorCTLogic::GetSlicerMovedId();
+  KavorCTLogic::GetImagesFolderId();
+  KavorCTLogic::GetProsthesisListSelectId();
   appVMEProsthesisComponent::GetHighlightOnId();
   appVMEProsthesisComponent::GetHighlightOffId();
 }

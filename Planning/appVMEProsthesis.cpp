@@ -129,6 +129,9 @@ private:
 qorIdFactoryDefineIdAccessor(appVMEProsthesis,
                              GetProsthesisChangedId,
                              "appVMEProsthesis::PROSTHESIS_CHANGED")
+qorIdFactoryDefineIdAccessor(appVMEProsthesis,
+                             GetProsthesisResetId,
+                             "appVMEProsthesis::PROSTHESIS_RESET")
 
 appVMEProsthesis::appVMEProsthesis()
   : m_OutlineSource(vtkSmartPointer<vtkOutlineSource>::New())

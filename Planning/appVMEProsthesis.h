@@ -34,6 +34,8 @@ class appVMEProsthesis : public qorVMEGeneric
 public:
   /** Sent up the tree whenever the prosthesis changed (model, size or pose). */
   qorIdFactoryDeclareIdAccessor(GetProsthesisChangedId)
+  /** Sent up the tree once a chosen model is loaded: the prosthesis was built or reset. */
+  qorIdFactoryDeclareIdAccessor(GetProsthesisResetId)
 
   /** The module ids of the chooser pages. */
   enum

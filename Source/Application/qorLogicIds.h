@@ -8,11 +8,21 @@ enum qorLogicId
   MENU_WINDOW_PREVIOUS = 4006,
   MENU_HELP_ABOUT = 10071,
   MENU_HELP_INDEX = 10074,
+  /** A node's material is to be chosen; the flag: from its tags. */
+  VME_CHOOSE_MATERIAL = 10097,
+  /** Query: the event's object becomes the current positional event router. */
+  PER_GET = 10115,
+  /** Every view re-renders. */
+  CAMERA_UPDATE_ALL = 10141,
   TILE_WINDOW_CASCADE = 10185,
   TILE_WINDOW_HORIZONTAL = 10186,
   TILE_WINDOW_VERTICAL = 10187,
   CREATE_SNAPSHOT = 10189,
-  MANAGE_SNAPSHOT = 10190
+  MANAGE_SNAPSHOT = 10190,
+  /** Query: the event's text becomes the project file's name. */
+  PROJECT_FILE_NAME = 10191,
+  /** Runs the item of the operations menu whose text is the event's text. */
+  OP_RUN_BY_MENU_LABEL = 13203
 };
 
 #endif

@@ -1,31 +1,58 @@
 #include "qorLogicWithManagers.h"
 
+#include "jyaApplicationLayout.h"
+#include "qorDesktopHelpers.h"
+#include "qorDevice.h"
 #include "qorDeviceButtonsPadMouse.h"
 #include "qorEvent.h"
 #include "qorGUIAboutDialog.h"
 #include "qorGUIApplicationSettings.h"
+#include "qorGUIMaterialChooser.h"
+#include "qorGUIMDIChild.h"
 #include "qorGUIMDIFrame.h"
 #include "qorGUISettingsDialog.h"
 #include "qorInteractionManager.h"
+#include "qorInteractor.h"
+#include "qorInteractorPER.h"
 #include "qorLog.h"
 #include "qorLogicIds.h"
 #include "qorMessagePresenter.h"
 #include "qorOp.h"
 #include "qorOpManager.h"
+#include "qorOpSelect.h"
 #include "qorPictureFactory.h"
+#include "qorRWIBase.h"
+#include "qorSideBar.h"
+#include "qorTagArray.h"
+#include "qorTagItem.h"
 #include "qorVME.h"
+#include "qorVMELandmark.h"
+#include "qorVMELandmarkCloud.h"
 #include "qorVMEManager.h"
 #include "qorVMERoot.h"
+#include "qorVMEStorage.h"
+#include "qorVTKLog.h"
 #include "qorView.h"
+#include "qorViewCompound.h"
 #include "qorViewManager.h"
+#include "qorWXLog.h"
+#include "qorXMLStorage.h"
+#include "vtkQOROutputWindow.h"
 
+// The material chooser's header needs the classes it holds.
+#include <vtkProperty.h>
+#include <vtkSphereSource.h>
+#include <vtkTimerLog.h>
 #include <wx/aui/framemanager.h>
 #include <wx/bitmap.h>
+#include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
+#include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
+#include <cstdio>
 #include <string>
 
 namespace
@@ -36,9 +63,73 @@ constexpr int RECENT_FILE_LAST = 5058;
 /** A view frame's notice that it was maximised; nothing to do for the logic. */
 constexpr int VIEW_MAXIMIZED = 10110;
 
+/** Where the operation manager's menu items are found by their text. */
+constexpr char OPERATIONS_MENU[] = "&Operations";
+
+qorEvent *EventOf(qorEventBase *event)
+{
+  return static_cast<qorEvent *>(event);
+}
+
 qorVME *NodeOf(qorEventBase *event)
 {
-  return static_cast<qorEvent *>(event)->GetVme();
+  return EventOf(event)->GetVme();
+}
+
+/** The event's text, or null when it carries none. */
+const char *TextOf(qorEventBase *event)
+{
+  const qorString *text = EventOf(event)->GetString();
+  return text && !text->IsEmpty() ? text->GetCStr() : nullptr;
+}
+
+/** A node is kept out of the data tree by the tag VISIBLE_IN_THE_TREE with the number 0. */
+bool VisibleInTree(qorVME *node)
+{
+  qorTagItem *tag = node->GetTagArray()->GetTag("VISIBLE_IN_THE_TREE");
+  return !tag || tag->GetValueAsDouble(0) != 0;
+}
+
+/** The layout document: file type "MLY", version "2.0", a root node as its document. */
+class qorLayoutStorage
+{
+public:
+  qorLayoutStorage()
+    : m_Root(qorVMERoot::New())
+  {
+    m_Storage = qorXMLStorage::New();
+    m_Storage->SetFileType("MLY");
+    m_Storage->SetVersion("2.0");
+    m_Storage->SetDocument(m_Root);
+    m_Storage->SetURL(qorLogicWithManagers::GetLayoutFileName().c_str());
+  }
+  ~qorLayoutStorage() { m_Storage->Delete(); }
+  qorLayoutStorage(const qorLayoutStorage &) = delete;
+  qorLayoutStorage &operator=(const qorLayoutStorage &) = delete;
+
+  qorXMLStorage *Get() const { return m_Storage; }
+  qorVMERoot *GetRoot() const { return m_Root; }
+
+private:
+  qorSmartPointer<qorVMERoot> m_Root;
+  qorXMLStorage *m_Storage;
+};
+
+/** The name of a new folder beside `folder` for the recovery copy of `base`. */
+std::string RecoveryFolder(const std::string &folder, const std::string &base)
+{
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof(stamp), "%Y%m%d_%H%M%S", &local);
+  const std::string first = folder + "/" + base + "_recovery_" + stamp;
+  std::string candidate = first;
+  for (int n = 2; wxFileName::Exists(wxString::FromUTF8(candidate)); ++n)
+  {
+    candidate = first + "_" + std::to_string(n);
+  }
+  return candidate;
 }
 } // namespace
 
@@ -58,63 +149,7 @@ qorLogicWithManagers::qorLogicWithManagers(qorGUIMDIFrame *frame)
   m_AboutDialog = std::make_unique<qorGUIAboutDialog>(qorString(_("Application Settings")));
   m_Version = qorString(_("0.1"));
 
-  m_Handlers.Set(MENU_OP,
-                 [this](qorEventBase *event)
-                 {
-                   if (m_OpManager)
-                   {
-                     m_OpManager->OpRunByMenuId(static_cast<qorEvent *>(event)->GetArg());
-                   }
-                 });
-  m_Handlers.Set(MENU_FILE_QUIT, [this](qorEventBase *) { Quit(); });
-  m_Handlers.Set(MENU_OPTION_APPLICATION_SETTINGS,
-                 [this](qorEventBase *)
-                 {
-                   if (m_OpManager)
-                   {
-                     m_OpManager->SetWarningFlag(m_ApplicationSettings->GetWarnUserFlag());
-                   }
-                 });
-  m_Handlers.Set(ID_APP_SETTINGS,
-                 [this](qorEventBase *)
-                 {
-                   if (m_SettingsDialog)
-                   {
-                     m_SettingsDialog->ShowModal();
-                   }
-                 });
-  m_Handlers.Set(MENU_HELP_ABOUT,
-                 [this](qorEventBase *)
-                 {
-                   if (m_AboutDialog)
-                   {
-                     m_AboutDialog->ShowModal();
-                   }
-                 });
-  m_Handlers.Set(VME_ADDED, [this](qorEventBase *event) { VmeAdded(NodeOf(event)); });
-  m_Handlers.Set(VME_REMOVING, [this](qorEventBase *event) { VmeRemoved(NodeOf(event)); });
-  m_Handlers.Set(VME_SELECT,
-                 [this](qorEventBase *event)
-                 {
-                   VmeSelect(NodeOf(event));
-                   EnableMenuAndToolbar();
-                 });
-  m_Handlers.Set(VME_SELECTED, [this](qorEventBase *event) { VmeSelected(NodeOf(event)); });
-  m_Handlers.Set(OP_RUN_STARTING, [this](qorEventBase *) { OpRunStarting(); });
-  m_Handlers.Set(OP_RUN_TERMINATED, [this](qorEventBase *) { OpRunTerminated(); });
-  m_Handlers.Set(CLEAR_UNDO_STACK,
-                 [this](qorEventBase *)
-                 {
-                   if (m_OpManager && !m_RunningOperation)
-                   {
-                     m_OpManager->ClearUndoStack();
-                   }
-                 });
-  m_Handlers.Set(CAMERA_UPDATE, [this](qorEventBase *) { CameraUpdate(); });
-  for (int quiet : { static_cast<int>(UPDATE_UI), VIEW_MAXIMIZED, static_cast<int>(DEVICE_GET) })
-  {
-    m_Handlers.Set(quiet, [](qorEventBase *) {});
-  }
+  SetHandlers();
 }
 
 qorLogicWithManagers::~qorLogicWithManagers()
@@ -236,16 +271,22 @@ void qorLogicWithManagers::Show()
                          .LeftDockable(false)
                          .RightDockable(false),
                        _("&View"));
-    if (m_OpManager)
-    {
-      m_OpManager->SetToolBar(m_ToolBar);
-    }
+  }
+  CreateLogBar();
+  if (m_UseSideBar)
+  {
+    CreateSideBar();
+  }
+  if (m_OpManager && m_ToolBar)
+  {
+    m_OpManager->SetToolBar(m_ToolBar);
   }
   if (m_OpManager)
   {
     m_OpManager->EnableOp(true);
   }
   m_AppTitle = m_Win->GetTitle();
+  RestoreLayout();
   m_Win->Show();
   if (m_VMEManager)
   {
@@ -258,7 +299,115 @@ void qorLogicWithManagers::Init(int argc, char **argv)
 {
   if (m_VMEManager)
   {
-    m_VMEManager->NewProject();
+    // The argument is a project file or nothing: it is never taken for an operation's name.
+    const char *file = argc >= 2 && argv ? argv[1] : nullptr;
+    if (file && qorIsRegularFile(file))
+    {
+      m_VMEManager->OpenProject(qorString(file));
+      UpdateFrameTitle();
+    }
+    else
+    {
+      m_VMEManager->NewProject();
+    }
+  }
+  if (argc >= 3 && argv && std::string(argv[1]) == COMMAND_LINE_OPERATION)
+  {
+    RunCommandLineOperation(argv[2], argc - 3, argv + 3);
+  }
+  if (m_AboutDialog)
+  {
+    m_AboutDialog->SetTitle(m_AppTitle);
+    m_AboutDialog->SetVersion(m_Version);
+    m_AboutDialog->SetImagePath(qorString((qorGetConfigDirectory() + "/ExampleAppAbout.bmp").c_str()));
+  }
+}
+
+void qorLogicWithManagers::RunCommandLineOperation(const char *typeName, int count, char **words)
+{
+  if (!m_OpManager)
+  {
+    return;
+  }
+  if (m_CommandLineOperations.count(typeName) == 0)
+  {
+    qorLogMessage("The operation %s may not be run from the command line.", typeName);
+    return;
+  }
+  std::string parameters;
+  for (int i = 0; i < count; ++i)
+  {
+    parameters += (i ? " " : "") + std::string(words[i]);
+  }
+  m_OpManager->OpRunByName(typeName, parameters.c_str());
+}
+
+void qorLogicWithManagers::CreateSideBar()
+{
+  m_SideBar = std::make_unique<qorSideBar>(m_Win, MENU_VIEW_SIDEBAR, this, m_SideBarStyle);
+}
+
+std::string qorLogicWithManagers::LogFileName(const char *folder,
+                                              const char *title,
+                                              const struct tm &time)
+{
+  char stamp[64];
+  std::snprintf(stamp,
+                sizeof(stamp),
+                "_%02d_%02d_%d_%02d_%2d",
+                time.tm_year + 1900,
+                time.tm_mon + 1,
+                time.tm_mday,
+                time.tm_hour,
+                time.tm_min);
+  return std::string(folder ? folder : "") + "/" + (title ? title : "") + stamp + ".log";
+}
+
+void qorLogicWithManagers::CreateLogBar()
+{
+  m_VTKLog = qorVTKLog::New();
+  vtkOutputWindow::SetInstance(m_VTKLog);
+
+  m_LogBar = new wxTextCtrl(m_Win,
+                            MENU_VIEW_LOGBAR,
+                            "",
+                            wxPoint(0, 0),
+                            wxSize(100, 300),
+                            wxTE_MULTILINE | wxTE_READONLY);
+  m_Log = new qorWXLog(m_LogBar);
+  // Only a run with the log bar writes a log file.
+  if (m_UseLogBar && m_LogToFileStatus)
+  {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const std::string name = LogFileName(
+      m_ApplicationSettings->GetLogFolder().GetCStr(), m_Win->GetTitle().utf8_str(), local);
+    m_Log->LogToFile(true);
+    if (m_Log->SetFileName(name) != 0)
+    {
+      const wxString message =
+        wxString::Format(_("Unable to create log file %s!!"), wxString::FromUTF8(name));
+      qorMessagePresenter::GetPresenter()->Show(
+        message.utf8_str(), _("Warning").utf8_str(), wxOK | wxICON_EXCLAMATION);
+    }
+  }
+  m_PreviousLog = wxLog::SetActiveTarget(m_Log);
+  if (m_UseLogBar)
+  {
+    m_Win->AddDockPane(m_LogBar,
+                       wxAuiPaneInfo()
+                         .Name("logbar")
+                         .Caption(_("Log Panel"))
+                         .Bottom()
+                         .Layer(0)
+                         .MinSize(100, 10),
+                       _("&View"));
+    qorLogMessage("%s", _("Welcome").utf8_str().data());
+  }
+  else
+  {
+    m_LogBar->Hide();
   }
 }
 
@@ -280,10 +429,8 @@ void qorLogicWithManagers::AppendItem(wxMenu *menu, int id, const char *text, co
   menu->Append(item);
 }
 
-void qorLogicWithManagers::CreateMenu()
+wxMenu *qorLogicWithManagers::NewFileMenu(bool withExport)
 {
-  m_MenuBar = new wxMenuBar;
-
   auto *file = new wxMenu;
   AppendItem(file, MENU_FILE_NEW, "&New  \tCtrl+N", "FILE_NEW");
   AppendItem(file, MENU_FILE_OPEN, "&Open   \tCtrl+O", "FILE_OPEN");
@@ -292,8 +439,11 @@ void qorLogicWithManagers::CreateMenu()
   file->AppendSeparator();
   m_ImportMenu = new wxMenu;
   file->AppendSubMenu(m_ImportMenu, _("Import"));
-  m_ExportMenu = new wxMenu;
-  file->AppendSubMenu(m_ExportMenu, _("Export"));
+  if (withExport)
+  {
+    m_ExportMenu = new wxMenu;
+    file->AppendSubMenu(m_ExportMenu, _("Export"));
+  }
   file->AppendSeparator();
   AppendItem(file, MENU_FILE_PRINT, "&Print  \tCtrl+P", "PRINT");
   AppendItem(file, MENU_FILE_PRINT_PREVIEW, "Print Preview", "PRINT_PREVIEW");
@@ -304,37 +454,40 @@ void qorLogicWithManagers::CreateMenu()
   file->AppendSubMenu(m_RecentFileMenu, _("Recent Files"));
   file->AppendSeparator();
   AppendItem(file, MENU_FILE_QUIT, "&Quit  \tCtrl+Q", "CLOSE_SASH");
-  m_MenuBar->Append(file, _("&File"));
+  return file;
+}
 
+wxMenu *qorLogicWithManagers::NewEditMenu(bool withTreeEditing)
+{
   auto *edit = new wxMenu;
   AppendItem(edit, OP_UNDO, "Undo  \tCtrl+Z", "OP_UNDO");
   AppendItem(edit, OP_REDO, "Redo  \tCtrl+Shift+Z", "OP_REDO");
   edit->AppendSeparator();
-  AppendItem(edit, OP_CUT, "Cut   \tCtrl+Shift+X", "OP_CUT");
-  AppendItem(edit, OP_COPY, "Copy  \tCtrl+Shift+C", "OP_COPY");
-  AppendItem(edit, OP_PASTE, "Paste \tCtrl+Shift+V", "OP_PASTE");
-  AppendItem(edit, OP_DELETE, "Delete  \tCtrl+Shift+Del", "DISABLED");
-  edit->AppendSeparator();
-  AppendItem(edit, OP_REPARENT_TO, "Reparent to... \tCtrl+Shift+R", "NODE_BLUE");
-  AppendItem(edit, MENU_EDIT_FIND_VME, "Find VME \tCtrl+Shift+F", "OP_FIND");
-  edit->AppendSeparator();
+  if (withTreeEditing)
+  {
+    AppendItem(edit, OP_CUT, "Cut   \tCtrl+Shift+X", "OP_CUT");
+    AppendItem(edit, OP_COPY, "Copy  \tCtrl+Shift+C", "OP_COPY");
+    AppendItem(edit, OP_PASTE, "Paste \tCtrl+Shift+V", "OP_PASTE");
+    AppendItem(edit, OP_DELETE, "Delete  \tCtrl+Shift+Del", "DISABLED");
+    edit->AppendSeparator();
+    AppendItem(edit, OP_REPARENT_TO, "Reparent to... \tCtrl+Shift+R", "NODE_BLUE");
+    AppendItem(edit, MENU_EDIT_FIND_VME, "Find VME \tCtrl+Shift+F", "OP_FIND");
+    edit->AppendSeparator();
+  }
   AppendItem(edit, ID_APP_SETTINGS, "Settings...", "INFO");
-  m_MenuBar->Append(edit, _("&Edit"));
+  return edit;
+}
 
+void qorLogicWithManagers::AppendManagerMenus()
+{
   m_ViewMenu = new wxMenu;
   m_MenuBar->Append(m_ViewMenu, _("&View"));
   m_OpMenu = new wxMenu;
   m_MenuBar->Append(m_OpMenu, _("&Operations"));
+}
 
-  auto *window = new wxMenu;
-  AppendItem(window, TILE_WINDOW_CASCADE, "&Cascade", "MDICHILD_ICON");
-  AppendItem(window, TILE_WINDOW_HORIZONTAL, "Tile &Horizontally", "MDICHILD_ICON");
-  AppendItem(window, TILE_WINDOW_VERTICAL, "Tile &Vertically", "MDICHILD_ICON");
-  window->AppendSeparator();
-  AppendItem(window, MENU_WINDOW_NEXT, "&Next", "PIC_RIGHT");
-  AppendItem(window, MENU_WINDOW_PREVIOUS, "&Previous", "PIC_LEFT");
-  m_MenuBar->Append(window, _("Window"));
-
+void qorLogicWithManagers::FinishMenuBar()
+{
   auto *help = new wxMenu;
   AppendItem(help, MENU_HELP_ABOUT, "About", "INFO");
   AppendItem(help, MENU_HELP_INDEX, "Help", "BUTTON_HELP");
@@ -347,41 +500,74 @@ void qorLogicWithManagers::CreateMenu()
   }
 }
 
-void qorLogicWithManagers::CreateToolbar()
+void qorLogicWithManagers::CreateMenu()
+{
+  m_MenuBar = new wxMenuBar;
+  m_MenuBar->Append(NewFileMenu(true), _("&File"));
+  m_MenuBar->Append(NewEditMenu(true), _("&Edit"));
+  AppendManagerMenus();
+
+  auto *window = new wxMenu;
+  AppendItem(window, TILE_WINDOW_CASCADE, "&Cascade", "MDICHILD_ICON");
+  AppendItem(window, TILE_WINDOW_HORIZONTAL, "Tile &Horizontally", "MDICHILD_ICON");
+  AppendItem(window, TILE_WINDOW_VERTICAL, "Tile &Vertically", "MDICHILD_ICON");
+  window->AppendSeparator();
+  AppendItem(window, MENU_WINDOW_NEXT, "&Next", "PIC_RIGHT");
+  AppendItem(window, MENU_WINDOW_PREVIOUS, "&Previous", "PIC_LEFT");
+  m_MenuBar->Append(window, _("Window"));
+
+  FinishMenuBar();
+}
+
+void qorLogicWithManagers::NewToolBar()
 {
   m_ToolBar = new wxToolBar(
     m_Win, MENU_VIEW_TOOLBAR, wxPoint(0, 0), wxDefaultSize, wxTB_FLAT | wxTB_NODIVIDER);
   m_ToolBar->SetMargins(0, 0);
   m_ToolBar->SetToolPacking(2);
   m_ToolBar->SetToolBitmapSize(wxSize(20, 20));
+}
 
-  qorPictureFactory *pictures = qorPictureFactory::GetPictureFactory();
-  const auto tool = [this, pictures](int id, const wxString &help, const char *picture)
-  { m_ToolBar->AddTool(id, wxEmptyString, pictures->GetBmp(picture), wxGetTranslation(help)); };
-  const wxString extension = m_Extension.ToWx();
-  tool(MENU_FILE_NEW, "new " + extension + " storage file", "FILE_NEW");
-  tool(MENU_FILE_OPEN, "open " + extension + " storage file", "FILE_OPEN");
-  tool(MENU_FILE_SAVE, "save current " + extension + " storage file", "FILE_SAVE");
-  m_ToolBar->AddSeparator();
-  tool(MENU_FILE_PRINT, "print the selected view", "PRINT");
-  tool(MENU_FILE_PRINT_PREVIEW, "show the print preview for the selected view", "PRINT_PREVIEW");
-  m_ToolBar->AddSeparator();
-  tool(OP_UNDO, "undo (ctrl+z)", "OP_UNDO");
-  tool(OP_REDO, "redo (ctrl+shift+z)", "OP_REDO");
-  m_ToolBar->AddSeparator();
-  tool(OP_CUT, "cut selected vme (ctrl+x)", "OP_CUT");
-  tool(OP_COPY, "copy selected vme (ctrl+c)", "OP_COPY");
-  tool(OP_PASTE, "paste vme (ctrl+v)", "OP_PASTE");
-  m_ToolBar->AddSeparator();
-  tool(CAMERA_RESET, "reset camera to fit all (ctrl+f)", "ZOOM_ALL");
-  tool(CAMERA_FIT, "reset camera to fit selected object (ctrl+shift+f)", "ZOOM_SEL");
-  tool(CAMERA_FLYTO, "fly to object under mouse", "FLYTO");
+void qorLogicWithManagers::AddTool(int id, const wxString &help, const char *picture)
+{
+  m_ToolBar->AddTool(id,
+                     wxEmptyString,
+                     qorPictureFactory::GetPictureFactory()->GetBmp(picture),
+                     wxGetTranslation(help));
+}
+
+void qorLogicWithManagers::AddSnapshotTools()
+{
   if (m_UseSnapshotManager)
   {
     m_ToolBar->AddSeparator();
-    tool(CREATE_SNAPSHOT, "Create Snapshot", "CAMERA");
-    tool(MANAGE_SNAPSHOT, "Manage Snapshots", "IMAGE_PREVIEW");
+    AddTool(CREATE_SNAPSHOT, "Create Snapshot", "CAMERA");
+    AddTool(MANAGE_SNAPSHOT, "Manage Snapshots", "IMAGE_PREVIEW");
   }
+}
+
+void qorLogicWithManagers::CreateToolbar()
+{
+  NewToolBar();
+  const wxString extension = m_Extension.ToWx();
+  AddTool(MENU_FILE_NEW, "new " + extension + " storage file", "FILE_NEW");
+  AddTool(MENU_FILE_OPEN, "open " + extension + " storage file", "FILE_OPEN");
+  AddTool(MENU_FILE_SAVE, "save current " + extension + " storage file", "FILE_SAVE");
+  m_ToolBar->AddSeparator();
+  AddTool(MENU_FILE_PRINT, "print the selected view", "PRINT");
+  AddTool(MENU_FILE_PRINT_PREVIEW, "show the print preview for the selected view", "PRINT_PREVIEW");
+  m_ToolBar->AddSeparator();
+  AddTool(OP_UNDO, "undo (ctrl+z)", "OP_UNDO");
+  AddTool(OP_REDO, "redo (ctrl+shift+z)", "OP_REDO");
+  m_ToolBar->AddSeparator();
+  AddTool(OP_CUT, "cut selected vme (ctrl+x)", "OP_CUT");
+  AddTool(OP_COPY, "copy selected vme (ctrl+c)", "OP_COPY");
+  AddTool(OP_PASTE, "paste vme (ctrl+v)", "OP_PASTE");
+  m_ToolBar->AddSeparator();
+  AddTool(CAMERA_RESET, "reset camera to fit all (ctrl+f)", "ZOOM_ALL");
+  AddTool(CAMERA_FIT, "reset camera to fit selected object (ctrl+shift+f)", "ZOOM_SEL");
+  AddTool(CAMERA_FLYTO, "fly to object under mouse", "FLYTO");
+  AddSnapshotTools();
   for (int id : { static_cast<int>(CAMERA_RESET),
                   static_cast<int>(CAMERA_FIT),
                   static_cast<int>(CAMERA_FLYTO),
@@ -410,7 +596,7 @@ void qorLogicWithManagers::EnableMenuAndToolbar()
   {
     return;
   }
-  const bool idle = !m_RunningOperation;
+  const bool idle = IsIdle();
   for (int id : { MENU_FILE_NEW,
                   MENU_FILE_OPEN,
                   MENU_FILE_SAVE,
@@ -443,6 +629,396 @@ void qorLogicWithManagers::RunOperation(qorOp *op)
   }
 }
 
+void qorLogicWithManagers::SetHandlers()
+{
+  qorEventHandlerTable &rows = m_Handlers;
+
+  // Files, panes and settings
+  rows.SetRange(RECENT_FILE_FIRST,
+                RECENT_FILE_LAST,
+                [this](qorEventBase *event) { FileHistory(event->GetId()); });
+  rows.Set(MENU_FILE_NEW, [this](qorEventBase *) { FileNew(); });
+  rows.Set(MENU_FILE_OPEN,
+           [this](qorEventBase *event)
+           {
+             FileOpen(TextOf(event));
+             UpdateFrameTitle();
+           });
+  rows.Set(MENU_FILE_SAVE, [this](qorEventBase *) { FileSave(); });
+  rows.Set(MENU_FILE_SAVEAS, [this](qorEventBase *) { FileSaveAs(); });
+  rows.Set(MENU_FILE_QUIT, [this](qorEventBase *) { Quit(); });
+  rows.Set(IMPORT_FILE,
+           [this](qorEventBase *event)
+           {
+             if (const char *file = TextOf(event))
+             {
+               ImportFile(qorString(file));
+             }
+           });
+  rows.Set(MENU_EDIT_FIND_VME,
+           [this](qorEventBase *)
+           {
+             if (m_SideBar)
+             {
+               m_SideBar->FindVme();
+             }
+           });
+  rows.Set(MENU_OP,
+           [this](qorEventBase *event)
+           {
+             if (m_OpManager)
+             {
+               m_OpManager->OpRunByMenuId(EventOf(event)->GetArg());
+             }
+           });
+  rows.Set(OP_RUN_BY_MENU_LABEL, [this](qorEventBase *event) { OpRunByMenuLabel(TextOf(event)); });
+  rows.Set(MENU_OPTION_APPLICATION_SETTINGS,
+           [this](qorEventBase *)
+           {
+             if (m_OpManager)
+             {
+               m_OpManager->SetWarningFlag(m_ApplicationSettings->GetWarnUserFlag());
+             }
+           });
+  rows.Set(ID_APP_SETTINGS,
+           [this](qorEventBase *)
+           {
+             if (m_SettingsDialog)
+             {
+               m_SettingsDialog->ShowModal();
+             }
+           });
+  rows.Set(MENU_HELP_ABOUT,
+           [this](qorEventBase *)
+           {
+             if (m_AboutDialog)
+             {
+               m_AboutDialog->ShowModal();
+             }
+           });
+  rows.Set(TILE_WINDOW_CASCADE, [this](qorEventBase *) { m_Win->Cascade(); });
+  rows.Set(TILE_WINDOW_HORIZONTAL, [this](qorEventBase *) { m_Win->Tile(wxHORIZONTAL); });
+  rows.Set(TILE_WINDOW_VERTICAL, [this](qorEventBase *) { m_Win->Tile(wxVERTICAL); });
+  rows.Set(MENU_VIEW_TOOLBAR,
+           [this](qorEventBase *)
+           {
+             for (const char *pane : { "wizardgauge", "wizardlabel", "wizardseparator", "toolbar" })
+             {
+               TogglePane(pane);
+             }
+           });
+  rows.Set(MENU_VIEW_LOGBAR, [this](qorEventBase *) { TogglePane("logbar"); });
+  rows.Set(MENU_VIEW_SIDEBAR, [this](qorEventBase *) { TogglePane("sidebar"); });
+  rows.Set(MENU_VIEW_TIMEBAR, [this](qorEventBase *) { TogglePane("timebar"); });
+  rows.Set(TIME_SET, [this](qorEventBase *event) { TimeSet(EventOf(event)->GetDouble()); });
+
+  // Nodes
+  rows.Set(UPDATE_PROPERTY,
+           [this](qorEventBase *event)
+           { VmePropertyUpdated(NodeOf(event), EventOf(event)->GetBool()); });
+  rows.Set(VME_ADDED, [this](qorEventBase *event) { VmeAdded(NodeOf(event)); });
+  rows.Set(VME_REMOVING, [this](qorEventBase *event) { VmeRemoved(NodeOf(event)); });
+  rows.Set(VME_SELECT,
+           [this](qorEventBase *event)
+           {
+             VmeSelect(NodeOf(event));
+             EnableMenuAndToolbar();
+           });
+  rows.Set(VME_DCLICKED, [this](qorEventBase *event) { VmeDoubleClicked(EventOf(event)); });
+  rows.Set(VME_SELECTED, [this](qorEventBase *event) { VmeSelected(NodeOf(event)); });
+  rows.Set(VME_CHOOSE, [this](qorEventBase *event) { VmeChoose(EventOf(event)); });
+  rows.Set(VME_CHOOSE_MATERIAL,
+           [this](qorEventBase *event)
+           { ChooseMaterial(NodeOf(event), EventOf(event)->GetBool()); });
+  rows.Set(CREATE_STORAGE, [this](qorEventBase *event) { CreateStorage(EventOf(event)); });
+  rows.Set(PROJECT_FILE_NAME,
+           [this](qorEventBase *event)
+           {
+             qorString *answer = EventOf(event)->GetString();
+             if (answer && m_VMEManager)
+             {
+               *answer = m_VMEManager->GetFileName();
+             }
+           });
+
+  // Views
+  rows.Set(VIEW_CREATE,
+           [this](qorEventBase *event) { ViewCreate(static_cast<int>(EventOf(event)->GetArg())); });
+  rows.Set(VIEW_CREATED, [this](qorEventBase *event) { ViewCreated(EventOf(event)->GetView()); });
+  rows.Set(VIEW_DELETE,
+           [this](qorEventBase *event)
+           {
+             if (m_SideBar)
+             {
+               m_SideBar->ViewDeleted(EventOf(event)->GetView());
+             }
+             if (m_InteractionManager)
+             {
+               m_InteractionManager->ViewSelected(static_cast<qorView *>(nullptr));
+             }
+             EnableMenuAndToolbar();
+             if (m_OpManager)
+             {
+               m_OpManager->EnableOpIfIdle();
+             }
+           });
+  rows.Set(VIEW_SELECT,
+           [this](qorEventBase *)
+           {
+             ViewSelect();
+             if (m_OpManager)
+             {
+               AllowCloseActiveView(!m_RunningOperation);
+             }
+             EnableMenuAndToolbar();
+           });
+  rows.Set(VIEW_SELECTED,
+           [this](qorEventBase *event)
+           {
+             qorView *view = m_ViewManager ? m_ViewManager->GetSelectedView() : nullptr;
+             EventOf(event)->SetBool(view != nullptr);
+             EventOf(event)->SetView(view);
+           });
+  rows.Set(VIEW_RESIZE,
+           [this](qorEventBase *event)
+           {
+             qorEvent *e = EventOf(event);
+             qorView *view = m_ViewManager && e->GetString()
+                               ? m_ViewManager->GetViewByLabel(*e->GetString())
+                               : nullptr;
+             if (view && view->GetFrame())
+             {
+               view->GetFrame()->SetSize(static_cast<int>(e->GetWidth()),
+                                         static_cast<int>(e->GetHeight()));
+               view->GetFrame()->Move(static_cast<int>(e->GetX()), static_cast<int>(e->GetY()));
+             }
+           });
+  rows.Set(VIEW_SAVE_IMAGE, [this](qorEventBase *event) { SaveViewImage(EventOf(event)->GetBool()); });
+
+  // Camera and interaction
+  rows.Set(PER_PUSH,
+           [this](qorEventBase *event)
+           {
+             if (m_InteractionManager)
+             {
+               m_InteractionManager->PushPER(
+                 qorInteractorPER::SafeDownCast(EventOf(event)->GetQorObject()));
+             }
+           });
+  rows.Set(PER_POP,
+           [this](qorEventBase *)
+           {
+             if (m_InteractionManager)
+             {
+               m_InteractionManager->PopPER();
+             }
+           });
+  rows.Set(PER_GET,
+           [this](qorEventBase *event)
+           {
+             if (m_InteractionManager)
+             {
+               EventOf(event)->SetQorObject(m_InteractionManager->GetPositionalRouter());
+             }
+           });
+  rows.Set(CAMERA_UPDATE_ALL,
+           [this](qorEventBase *)
+           {
+             if (m_ViewManager)
+             {
+               m_ViewManager->CameraUpdate(false);
+             }
+           });
+  rows.Set(CAMERA_UPDATE, [this](qorEventBase *) { CameraUpdate(); });
+  rows.Set(CAMERA_RESET, [this](qorEventBase *) { CameraReset(); });
+  rows.Set(CAMERA_FIT,
+           [this](qorEventBase *)
+           {
+             if (m_ViewManager)
+             {
+               m_ViewManager->CameraReset(true);
+             }
+           });
+  rows.Set(CAMERA_FLYTO,
+           [this](qorEventBase *)
+           {
+             if (m_InteractionManager)
+             {
+               m_InteractionManager->EnableFlyToMode(true);
+             }
+           });
+  rows.Set(INTERACTOR_ADD,
+           [this](qorEventBase *event)
+           {
+             const char *action = TextOf(event);
+             auto *interactor = qorInteractor::SafeDownCast(EventOf(event)->GetQorObject());
+             if (m_InteractionManager && action && interactor)
+             {
+               m_InteractionManager->BindInteractorToAction(action, interactor);
+             }
+           });
+  rows.Set(INTERACTOR_REMOVE,
+           [this](qorEventBase *event)
+           {
+             const char *action = TextOf(event);
+             auto *interactor = qorInteractor::SafeDownCast(EventOf(event)->GetQorObject());
+             if (m_InteractionManager && action && interactor)
+             {
+               m_InteractionManager->UnBindInteractorFromAction(action, interactor);
+             }
+           });
+  rows.Set(DEVICE_ADD,
+           [this](qorEventBase *event)
+           {
+             auto *device = qorDevice::SafeDownCast(EventOf(event)->GetQorObject());
+             if (m_InteractionManager && device)
+             {
+               m_InteractionManager->AddDeviceToTree(device, nullptr);
+             }
+           });
+  rows.Set(DEVICE_REMOVE,
+           [this](qorEventBase *event)
+           {
+             auto *device = qorDevice::SafeDownCast(EventOf(event)->GetQorObject());
+             if (m_InteractionManager && device)
+             {
+               m_InteractionManager->RemoveDeviceFromTree(device);
+             }
+           });
+
+  // Operations
+  rows.Set(OP_RUN_STARTING,
+           [this](qorEventBase *)
+           {
+             AllowCloseActiveView(false);
+             OpRunStarting();
+           });
+  rows.Set(OP_RUN_TERMINATED,
+           [this](qorEventBase *)
+           {
+             AllowCloseActiveView(true);
+             OpRunTerminated();
+           });
+  rows.Set(OP_SHOW_GUI,
+           [this](qorEventBase *event)
+           { OpShowGui(!EventOf(event)->GetBool(), EventOf(event)->GetWin()); });
+  rows.Set(OP_HIDE_GUI, [this](qorEventBase *event) { OpHideGui(EventOf(event)->GetBool()); });
+  rows.Set(OP_FORCE_STOP,
+           [this](qorEventBase *)
+           {
+             if (m_OpManager)
+             {
+               m_OpManager->StopAllOperations();
+             }
+           });
+  rows.Set(CLEAR_UNDO_STACK,
+           [this](qorEventBase *)
+           {
+             if (m_OpManager && !m_RunningOperation)
+             {
+               m_OpManager->ClearUndoStack();
+             }
+           });
+  // No help index is part of the shell yet: no operation has help.
+  rows.Set(OP_HELP_QUERY, [](qorEventBase *event) { EventOf(event)->SetArg(0); });
+
+  // Progress and status
+  rows.Set(PROGRESSBAR_BIND,
+           [this](qorEventBase *event) { m_Win->BindToProgressBar(EventOf(event)->GetVtkObj()); });
+  rows.Set(PROGRESSBAR_SHOW, [this](qorEventBase *) { m_Win->ProgressBarShow(); });
+  rows.Set(PROGRESSBAR_HIDE, [this](qorEventBase *) { m_Win->ProgressBarHide(); });
+  rows.Set(PROGRESSBAR_SET_VALUE,
+           [this](qorEventBase *event)
+           { m_Win->ProgressBarSetVal(static_cast<int>(EventOf(event)->GetArg())); });
+  rows.Set(PROGRESSBAR_SET_TEXT,
+           [this](qorEventBase *event) { m_Win->ShowStatusText(EventOf(event)->GetString()); });
+
+  for (int quiet : { static_cast<int>(UPDATE_UI), static_cast<int>(VIEW_MAXIMIZE),
+                     static_cast<int>(DEVICE_GET) })
+  {
+    rows.Set(quiet, [](qorEventBase *) {});
+  }
+}
+
+void qorLogicWithManagers::OpRunByMenuLabel(const char *label)
+{
+  if (!m_OpManager)
+  {
+    return;
+  }
+  if (m_OpManager->Running())
+  {
+    qorMessagePresenter::GetPresenter()->Show(
+      _("There is an other operation running!!").utf8_str(), "", wxOK | wxCENTRE);
+    return;
+  }
+  const int index = m_MenuBar ? m_MenuBar->FindMenu(_(OPERATIONS_MENU)) : wxNOT_FOUND;
+  if (index == wxNOT_FOUND || !label)
+  {
+    return;
+  }
+  wxMenu *operations = m_MenuBar->GetMenu(index);
+  const int id = operations->FindItem(wxString::FromUTF8(label));
+  if (id != wxNOT_FOUND)
+  {
+    m_OpManager->OpRunByMenuId(id);
+  }
+}
+
+void qorLogicWithManagers::VmeChoose(qorEvent *event)
+{
+  if (!m_SideBar)
+  {
+    return;
+  }
+  const char *title = TextOf(event);
+  std::vector<qorVME *> chosen = m_SideBar->VmeChoose(event->GetAcceptFunction(),
+                                                      0,
+                                                      title ? title : _("Choose Node").utf8_str().data(),
+                                                      event->GetBool(),
+                                                      event->GetVme());
+  if (event->GetBool())
+  {
+    event->SetVMEVector(chosen);
+  }
+  else
+  {
+    event->SetVme(chosen.empty() ? nullptr : chosen.front());
+  }
+}
+
+void qorLogicWithManagers::SaveViewImage(bool compound)
+{
+  qorView *view = m_ViewManager ? m_ViewManager->GetSelectedView() : nullptr;
+  qorRWIBase *rwi = view ? view->GetRWI() : nullptr;
+  if (!rwi)
+  {
+    return;
+  }
+  if (compound && qorViewCompound::SafeDownCast(view))
+  {
+    rwi->SaveImage(view->GetLabel(), view);
+    return;
+  }
+  rwi->SaveImageAs(view->GetLabel(), 1);
+}
+
+void qorLogicWithManagers::TogglePane(const char *name)
+{
+  if (m_Win)
+  {
+    m_Win->ShowDockPane(name, !m_Win->DockPaneIsShown(name));
+  }
+}
+
+void qorLogicWithManagers::AllowCloseActiveView(bool allow)
+{
+  if (auto *child = m_Win ? dynamic_cast<qorGUIMDIChild *>(m_Win->GetActiveChild()) : nullptr)
+  {
+    child->SetAllowCloseWindow(allow);
+  }
+}
+
 // -----------------------------------------------------------------------------------------
 // Notifications
 
@@ -456,6 +1032,10 @@ void qorLogicWithManagers::VmeAdded(qorVME *node)
   {
     m_ViewManager->VmeAdd(node);
   }
+  if (m_SideBar && VisibleInTree(node))
+  {
+    m_SideBar->VmeAdd(node);
+  }
   EnableMenuAndToolbar();
 }
 
@@ -465,6 +1045,10 @@ void qorLogicWithManagers::VmeRemoved(qorVME *node)
   {
     return;
   }
+  if (m_SideBar && VisibleInTree(node))
+  {
+    m_SideBar->VmeRemove(node);
+  }
   if (m_ViewManager)
   {
     m_ViewManager->VmeRemove(node);
@@ -472,6 +1056,43 @@ void qorLogicWithManagers::VmeRemoved(qorVME *node)
   if (m_OpManager)
   {
     m_OpManager->VmeRemove(node);
+  }
+  if (node == m_SelectedLandmark)
+  {
+    m_SelectedLandmark = nullptr;
+  }
+}
+
+void qorLogicWithManagers::VmeDoubleClicked(qorEvent *event)
+{
+  if (qorVME *node = event->GetVme())
+  {
+    qorLogMessage("Double click on %s", node->GetName());
+  }
+}
+
+void qorLogicWithManagers::ChooseMaterial(qorVME *node, bool fromTag)
+{
+  if (!m_MaterialChooser)
+  {
+    m_MaterialChooser = std::make_unique<qorGUIMaterialChooser>();
+  }
+  if (node && m_MaterialChooser->ShowChooserDialog(node, false))
+  {
+    VmePropertyUpdated(node, fromTag);
+  }
+}
+
+void qorLogicWithManagers::VmePropertyUpdated(qorVME *, bool fromTag)
+{
+  if (m_ViewManager)
+  {
+    m_ViewManager->PropertyUpdate(fromTag);
+    m_ViewManager->CameraUpdate(false);
+  }
+  if (m_VMEManager)
+  {
+    m_VMEManager->SetModified(true);
   }
 }
 
@@ -483,6 +1104,10 @@ void qorLogicWithManagers::OpRunStarting()
   {
     m_InteractionManager->EnableSelect(false);
   }
+  if (m_SideBar)
+  {
+    m_SideBar->EnableSelect(false);
+  }
 }
 
 void qorLogicWithManagers::OpRunTerminated()
@@ -492,6 +1117,74 @@ void qorLogicWithManagers::OpRunTerminated()
   if (m_InteractionManager)
   {
     m_InteractionManager->EnableSelect(true);
+  }
+  if (m_SideBar)
+  {
+    m_SideBar->EnableSelect(true);
+  }
+}
+
+void qorLogicWithManagers::OpShowGui(bool push, wxWindow *panel)
+{
+  if (m_SideBar)
+  {
+    m_SideBar->OpShowGui(push, dynamic_cast<qorGUIPanel *>(panel));
+  }
+}
+
+void qorLogicWithManagers::OpHideGui(bool viewClosed)
+{
+  if (m_SideBar)
+  {
+    m_SideBar->OpHideGui(viewClosed);
+  }
+}
+
+void qorLogicWithManagers::ViewCreate(int templateId)
+{
+  if (m_ViewManager)
+  {
+    m_ViewManager->ViewCreate(templateId);
+  }
+}
+
+void qorLogicWithManagers::ViewCreated(qorView *view)
+{
+  if (!view || !m_Win)
+  {
+    return;
+  }
+  auto *frame = new qorGUIMDIChild(m_Win, view);
+  frame->SetListener(m_ViewManager.get());
+  view->SetFrame(frame);
+}
+
+void qorLogicWithManagers::ViewSelect()
+{
+  if (!m_ViewManager)
+  {
+    return;
+  }
+  qorView *view = m_ViewManager->GetSelectedView();
+  if (m_SideBar)
+  {
+    m_SideBar->ViewSelect(view);
+  }
+  if (m_InteractionManager)
+  {
+    m_InteractionManager->ViewSelected(view);
+  }
+  if (m_OpManager && !m_RunningOperation)
+  {
+    m_OpManager->VmeSelected(m_OpManager->GetSelectedVme());
+  }
+}
+
+void qorLogicWithManagers::TimeSet(double time)
+{
+  if (m_VMEManager)
+  {
+    m_VMEManager->TimeSet(time);
   }
 }
 
@@ -515,20 +1208,163 @@ void qorLogicWithManagers::VmeSelected(qorVME *node)
 {
   if (m_ViewManager)
   {
+    if (m_SelectedLandmark)
+    {
+      for (qorView *view = m_ViewManager->GetList(); view; view = view->GetNext())
+      {
+        view->VmeShow(m_SelectedLandmark, false);
+      }
+      if (m_SideBar)
+      {
+        m_SideBar->VmeShow(m_SelectedLandmark, false);
+      }
+    }
+    m_SelectedLandmark = nullptr;
+    if (qorVMELandmark::SafeDownCast(node))
+    {
+      ShowLandmarkInViews(node, true);
+      m_SelectedLandmark = node;
+    }
     m_ViewManager->VmeSelect(node);
   }
   if (m_OpManager)
   {
     m_OpManager->VmeSelected(node);
   }
+  if (m_SideBar)
+  {
+    m_SideBar->VmeSelected(node);
+  }
   EnableMenuAndToolbar();
 }
 
 void qorLogicWithManagers::VmeShow(qorVME *node, bool show)
 {
-  if (node && m_ViewManager)
+  if (!node)
   {
-    m_ViewManager->VmeShowInView(node, show);
+    return;
+  }
+  if (m_ViewManager)
+  {
+    if (qorVMELandmarkCloud::SafeDownCast(node))
+    {
+      ShowLandmarkCloud(node, show);
+    }
+    else if (qorVMELandmark::SafeDownCast(node))
+    {
+      ShowLandmark(node, show);
+    }
+    else
+    {
+      m_ViewManager->VmeShowInView(node, show);
+    }
+  }
+  if (m_SideBar && node->GetVisibleToTraverse())
+  {
+    m_SideBar->VmeShow(node, show);
+  }
+}
+
+bool qorLogicWithManagers::SelectedViewDraws(qorVME *node) const
+{
+  qorView *view = m_ViewManager ? m_ViewManager->GetSelectedView() : nullptr;
+  if (auto *compound = qorViewCompound::SafeDownCast(view))
+  {
+    for (int i = 0; i < compound->GetNumberOfSubViews(); ++i)
+    {
+      if (compound->GetSubView(i)->GetNodePipe(node))
+      {
+        return true;
+      }
+    }
+    return false;
+  }
+  return view && view->GetNodePipe(node);
+}
+
+void qorLogicWithManagers::ShowLandmarkCloud(qorVME *node, bool show)
+{
+  auto *cloud = qorVMELandmarkCloud::SafeDownCast(node);
+  if (show)
+  {
+    cloud->ShowAllLandmarks(true);
+  }
+  if (m_SideBar)
+  {
+    for (int i = 0; i < cloud->GetNumberOfLandmarks(); ++i)
+    {
+      qorVME *landmark = cloud->GetLandmark(i);
+      if (landmark && landmark->GetVisibleToTraverse())
+      {
+        m_SideBar->VmeShow(landmark, show);
+      }
+    }
+  }
+  m_ViewManager->VmeShowInView(cloud, show);
+  if (m_SelectedLandmark && m_SelectedLandmark->GetParent() == cloud)
+  {
+    ShowLandmarkInViews(m_SelectedLandmark, true);
+  }
+}
+
+void qorLogicWithManagers::ShowLandmark(qorVME *node, bool show)
+{
+  auto *landmark = qorVMELandmark::SafeDownCast(node);
+  auto *cloud = qorVMELandmarkCloud::SafeDownCast(node->GetParent());
+  if (!cloud)
+  {
+    return;
+  }
+  if (show || cloud->GetNumberOfShownLandmarks() == 0)
+  {
+    if (show && !SelectedViewDraws(cloud))
+    {
+      cloud->ShowAllLandmarks(false);
+    }
+    m_ViewManager->VmeShowInView(cloud, show);
+    if (m_SideBar && cloud->GetVisibleToTraverse())
+    {
+      m_SideBar->VmeShow(cloud, show);
+    }
+    auto *selected = qorVMELandmark::SafeDownCast(m_SelectedLandmark);
+    if (selected && selected != landmark && cloud->FindLandmarkIndex(selected) >= 0)
+    {
+      for (qorView *view = m_ViewManager->GetList(); view; view = view->GetNext())
+      {
+        view->VmeShow(selected, false);
+      }
+    }
+  }
+  cloud->ShowLandmark(landmark, show);
+  if (node == m_SelectedLandmark)
+  {
+    ShowLandmarkInViews(node, show);
+  }
+}
+
+void qorLogicWithManagers::ShowLandmarkInViews(qorVME *node, bool show)
+{
+  auto *landmark = qorVMELandmark::SafeDownCast(node);
+  auto *cloud = qorVMELandmarkCloud::SafeDownCast(node->GetParent());
+  if (!m_ViewManager || !landmark)
+  {
+    return;
+  }
+  if (!show)
+  {
+    for (qorView *view = m_ViewManager->GetList(); view; view = view->GetNext())
+    {
+      view->VmeShow(landmark, false);
+    }
+    return;
+  }
+  if (!cloud || !cloud->IsLandmarkShown(landmark))
+  {
+    return;
+  }
+  for (qorView *view = m_ViewManager->GetList(); view; view = view->GetNext())
+  {
+    view->VmeShow(landmark, view->GetNodeStatus(cloud) == 2);
   }
 }
 
@@ -562,6 +1398,10 @@ void qorLogicWithManagers::VmeModified(qorVME *node)
   if (!node || !root || !root->IsInTree(node))
   {
     return;
+  }
+  if (m_SideBar && node->GetVisibleToTraverse())
+  {
+    m_SideBar->VmeModified(node);
   }
   m_VMEManager->SetModified(true);
   if (m_OpManager)
@@ -600,48 +1440,267 @@ void qorLogicWithManagers::CameraReset()
 }
 
 // -----------------------------------------------------------------------------------------
+// Project files
+
+void qorLogicWithManagers::CreateStorage(qorEvent *event)
+{
+  qorVMEStorage *old = qorVMEStorage::SafeDownCast(event->GetQorObject());
+  if (old)
+  {
+    if (m_VMEManager)
+    {
+      m_VMEManager->NotifyRemoving(old->GetRoot());
+    }
+  }
+  if (m_OpManager)
+  {
+    // Undo and redo would act on the nodes of the tree that goes, the clipboard holds one.
+    m_OpManager->VmeSelected(nullptr);
+    m_OpManager->ClearUndoStack();
+  }
+  qorVMEStorage *created = qorVMEStorage::New();
+  created->SetListener(m_VMEManager.get());
+  event->SetQorObject(created);
+  if (old)
+  {
+    old->SetListener(nullptr);
+    old->Delete();
+  }
+}
+
+void qorLogicWithManagers::FileNew()
+{
+  if (m_OpManager)
+  {
+    m_OpManager->VmeSelected(nullptr);
+  }
+  if (m_VMEManager && m_VMEManager->AskConfirmAndSave())
+  {
+    m_VMEManager->NewProject();
+  }
+  if (m_Win)
+  {
+    m_Win->SetTitle(m_AppTitle.ToWx());
+  }
+}
+
+void qorLogicWithManagers::FileOpen(const char *fileName)
+{
+  if (!m_VMEManager || !m_VMEManager->AskConfirmAndSave())
+  {
+    return;
+  }
+  std::string file = fileName ? fileName : "";
+  if (file.empty())
+  {
+    const wxString extension = m_Extension.ToWx();
+    const wxString wildcard = wxGetTranslation("Storage File (*." + extension + ")|*." + extension +
+                                               "|Compressed file (*.z" + extension + ")|*.z" +
+                                               extension);
+    file = qorGetOpenFile(
+      qorGetLastUserFolder().c_str(), wildcard.utf8_str(), _("Open File").utf8_str(), m_Win);
+  }
+  if (!file.empty())
+  {
+    m_VMEManager->OpenProject(qorString(file.c_str()));
+  }
+}
+
+void qorLogicWithManagers::FileHistory(int menuId)
+{
+  if (m_VMEManager && m_VMEManager->AskConfirmAndSave())
+  {
+    m_VMEManager->OpenRecentFile(menuId);
+    UpdateFrameTitle();
+  }
+}
+
+void qorLogicWithManagers::FileSave()
+{
+  if (m_VMEManager)
+  {
+    // The manager tells the user why a save failed.
+    static_cast<void>(m_VMEManager->SaveProject());
+    UpdateFrameTitle();
+  }
+}
+
+void qorLogicWithManagers::FileSaveAs()
+{
+  if (m_VMEManager)
+  {
+    static_cast<void>(m_VMEManager->SaveProjectAs());
+    UpdateFrameTitle();
+  }
+}
+
+void qorLogicWithManagers::ImportFile(const qorString &fileName)
+{
+  const wxString extension = wxFileName(fileName.ToWx()).GetExt().Lower();
+  if (extension == "vtk" || extension == "stl")
+  {
+    // The VTK and STL importers are not part of the framework yet.
+    qorLogMessage("No importer for \"%s\" files is available.", extension.utf8_str().data());
+    return;
+  }
+  qorMessagePresenter::GetPresenter()->Show(_("Can not import this type of file!").utf8_str(),
+                                            _("Warning").utf8_str(),
+                                            wxOK | wxCENTRE);
+}
+
+void qorLogicWithManagers::UpdateFrameTitle()
+{
+  if (m_Win)
+  {
+    qorString title = m_AppTitle;
+    title << "   " << (m_VMEManager ? m_VMEManager->GetFileName() : "");
+    m_Win->SetTitle(title.ToWx());
+  }
+}
+
+// -----------------------------------------------------------------------------------------
+// Window layout
+
+std::string qorLogicWithManagers::GetLayoutFileName()
+{
+  return qorGetAppDataDirectory() + "/layout.mly";
+}
+
+void qorLogicWithManagers::RestoreLayout()
+{
+  if (!m_Win || !wxFileName::FileExists(wxString::FromUTF8(GetLayoutFileName())))
+  {
+    return;
+  }
+  qorLayoutStorage layout;
+  if (layout.Get()->Restore() != QOR_OK)
+  {
+    return;
+  }
+  auto *info =
+    jyaApplicationLayout::SafeDownCast(layout.GetRoot()->GetAttribute("ApplicationLayout"));
+  if (!info)
+  {
+    return;
+  }
+  int maximized = 0;
+  int position[2] = { 0, 0 };
+  int size[2] = { 0, 0 };
+  info->GetApplicationInfo(maximized, position, size);
+  m_Win->SetSizeHints(800, 580);
+  m_Win->SetSize(std::max(position[0], 0), std::max(position[1], 0), size[0], size[1]);
+  if (maximized)
+  {
+    m_Win->Maximize();
+  }
+  m_Win->ShowDockPane("toolbar", info->GetToolBarVisibility() != 0);
+  m_Win->ShowDockPane("logbar", info->GetLogBarVisibility() != 0);
+  m_Win->ShowDockPane("sidebar", info->GetSideBarVisibility() != 0);
+}
+
+void qorLogicWithManagers::SaveLayout()
+{
+  if (!m_Win)
+  {
+    return;
+  }
+  qorLayoutStorage layout;
+  qorSmartPointer<jyaApplicationLayout> info = jyaApplicationLayout::New();
+  const wxPoint where = m_Win->GetPosition();
+  const wxSize size = m_Win->GetSize();
+  const int position[2] = { where.x, where.y };
+  const int extent[2] = { size.GetWidth(), size.GetHeight() };
+  info->SetApplicationInfo(m_Win->IsMaximized() ? 1 : 0, position, extent);
+  for (const char *pane : { "toolbar", "sidebar", "logbar" })
+  {
+    info->SetVisibility(pane, m_Win->DockPaneIsShown(pane) ? 1 : 0);
+  }
+  layout.GetRoot()->SetAttribute("ApplicationLayout", info);
+  if (layout.Get()->Store() != QOR_OK)
+  {
+    qorLogMessage("The window layout could not be written to %s.", GetLayoutFileName().c_str());
+  }
+}
+
+// -----------------------------------------------------------------------------------------
 // Quitting
 
 void qorLogicWithManagers::Quit()
 {
   qorMessagePresenter *presenter = qorMessagePresenter::GetPresenter();
-  if (m_OpManager && m_OpManager->Running())
+  if (!m_FatalExceptionHandled)
   {
-    presenter->Show(qorString(_("Please exit operation before quit.")),
-                    qorString(_("Operation running")),
-                    wxOK | wxICON_ERROR | wxCENTRE);
-    return;
-  }
-  if (m_VMEManager && m_VMEManager->IsModified())
-  {
-    const int answer =
-      presenter->Show(qorString(_("Would you like to save your work before quitting ?")),
-                      qorString(_("Confirm")),
-                      wxYES_NO | wxCANCEL | wxICON_QUESTION);
-    if (answer == wxCANCEL)
+    if (m_RunningWizard)
     {
+      presenter->Show(_("Please exit wizard before quit.").utf8_str(),
+                      _("Wizard running").utf8_str(),
+                      wxOK | wxICON_ERROR | wxCENTRE);
       return;
     }
-    // Work that could not be saved is not dropped.
-    if (answer == wxYES && m_VMEManager->SaveProject() != qorVMEManager::PROJECT_OK)
+    if (m_OpManager && m_OpManager->Running())
     {
+      presenter->Show(_("Please exit operation before quit.").utf8_str(),
+                      _("Operation running").utf8_str(),
+                      wxOK | wxICON_ERROR | wxCENTRE);
       return;
     }
+    if (m_VMEManager && m_VMEManager->IsModified())
+    {
+      const int answer =
+        presenter->Show(_("Would you like to save your work before quitting ?").utf8_str(),
+                        _("Confirm").utf8_str(),
+                        wxYES_NO | wxCANCEL | wxICON_QUESTION);
+      if (answer == wxCANCEL)
+      {
+        return;
+      }
+      // Work that could not be saved is not dropped.
+      if (answer == wxYES && m_VMEManager->SaveProject() != qorVMEManager::PROJECT_OK)
+      {
+        return;
+      }
+    }
   }
+  SaveLayout();
   Shutdown();
 }
 
 void qorLogicWithManagers::Shutdown()
 {
+  // Frames closing from here on must not select the views that are going.
+  qorGUIMDIChild::SetQuitting(true);
   if (m_Win)
   {
     m_Win->UnInitDockManager();
   }
   m_VMEManager.reset();
+  m_MaterialChooser.reset();
   m_ViewManager.reset();
   m_InteractionManager.reset();
   m_Mouse = nullptr;
   m_OpManager.reset();
+  m_SideBar.reset();
+  m_SelectedLandmark = nullptr;
+  if (m_Log)
+  {
+    // The log bar goes with the frame: the log target is taken out before.
+    m_Log->SetTextCtrl(nullptr);
+    if (wxLog::GetActiveTarget() == m_Log)
+    {
+      wxLog::SetActiveTarget(m_PreviousLog);
+      delete m_Log;
+    }
+    m_Log = nullptr;
+    m_PreviousLog = nullptr;
+  }
+  m_LogBar = nullptr;
+  if (m_VTKLog)
+  {
+    vtkTimerLog::CleanupLog();
+    vtkQOROutputWindow::Install();
+    m_VTKLog->Delete();
+    m_VTKLog = nullptr;
+  }
   if (m_Win)
   {
     // The dialogs are windows of the main frame and go before it.
@@ -655,4 +1714,75 @@ void qorLogicWithManagers::Shutdown()
     m_ToolBar = nullptr;
     m_ImportMenu = m_ExportMenu = m_RecentFileMenu = m_OpMenu = m_ViewMenu = nullptr;
   }
+  qorGUIMDIChild::SetQuitting(false);
+}
+
+// -----------------------------------------------------------------------------------------
+// Fatal exceptions
+
+void qorLogicWithManagers::HandleException()
+{
+  if (!m_FatalExceptionHandled)
+  {
+    m_FatalExceptionHandled = true;
+    const int answer = qorMessagePresenter::GetPresenter()->Show(
+      _("An Excpetion has occurred and this application must be closed.\nYou can make a "
+        "attempt to save your work.\nDo You want to proceed?")
+        .utf8_str(),
+      _("Fatal Exception!").utf8_str(),
+      wxYES_NO | wxICON_ERROR | wxCENTRE);
+    if (answer == wxYES)
+    {
+      if (m_OpManager && m_OpManager->Running())
+      {
+        m_OpManager->StopAllOperations();
+      }
+      WriteRecoveryCopy();
+    }
+  }
+  Quit();
+}
+
+void qorLogicWithManagers::HandleFatalSignal()
+{
+  if (!m_FatalExceptionHandled)
+  {
+    m_FatalExceptionHandled = true;
+    WriteRecoveryCopy();
+  }
+}
+
+qorString qorLogicWithManagers::WriteRecoveryCopy()
+{
+  if (!m_VMEManager || !m_VMEManager->GetRoot())
+  {
+    return qorString();
+  }
+  // A compressed project's document lives in a working folder: the copy goes beside the
+  // archive.
+  const char *project =
+    *m_VMEManager->GetZipFileName() ? m_VMEManager->GetZipFileName() : m_VMEManager->GetFileName();
+  std::string folder;
+  std::string base = "Project";
+  if (*project)
+  {
+    const wxFileName name(wxString::FromUTF8(project));
+    folder = name.GetPath().utf8_string();
+    base = name.GetName().utf8_string();
+  }
+  else
+  {
+    folder = qorGetAppDataDirectory();
+    qorGUIApplicationSettings::MakeUserFolder(folder.c_str());
+  }
+  const std::string copyFolder = RecoveryFolder(folder, base);
+  const std::string document = copyFolder + "/" + base + "." + m_Extension.GetCStr();
+  if (!wxFileName::Mkdir(wxString::FromUTF8(copyFolder), 0700, wxPATH_MKDIR_FULL) ||
+      m_VMEManager->StoreCopy(qorString(document.c_str())) != qorVMEManager::PROJECT_OK)
+  {
+    qorLogMessage("The recovery copy could not be written to %s.", document.c_str());
+    return qorString();
+  }
+  qorLogMessage("A recovery copy of the project was written to %s.", document.c_str());
+  return qorString(document.c_str());
 }

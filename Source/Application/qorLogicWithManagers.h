@@ -7,9 +7,18 @@
 #include "qorObserver.h"
 #include "qorString.h"
 
+#include <ctime>
 #include <memory>
+#include <set>
+#include <string>
 
+class qorAbsSideBar;
 class qorDeviceButtonsPadMouse;
+class qorEvent;
+class qorGUIMaterialChooser;
+class qorVTKLog;
+class qorWXLog;
+class wxTextCtrl;
 class qorGUIAboutDialog;
 class qorGUIApplicationSettings;
 class qorGUIMDIFrame;
@@ -21,9 +30,11 @@ class qorVME;
 class qorView;
 class qorViewManager;
 class qorVMEManager;
+class wxLog;
 class wxMenu;
 class wxMenuBar;
 class wxToolBar;
+class wxWindow;
 
 /**
   The application logic: one object per program that owns the main window with its menu bar,
@@ -70,12 +81,70 @@ public:
     main frame.
   */
   virtual void Show();
-  /** Opens the start-up project: a new one. */
+  /**
+    Opens the project file named by the first argument, or starts a new project. The
+    argument is only ever opened as a project, never run as an operation. An operation runs
+    only when asked for explicitly: `--operation <type name> [words...]` runs an operation of
+    the allow-list (`AllowCommandLineOperation`) with the words, joined by single blanks, as
+    its parameter text.
+  */
   virtual void Init(int argc, char **argv);
+  /** Lets `--operation` run operations of this type name. [none] */
+  void AllowCommandLineOperation(const char *typeName) { m_CommandLineOperations.insert(typeName); }
+  /** The option that names an operation to run at the start. */
+  static constexpr char COMMAND_LINE_OPERATION[] = "--operation";
   ///@}
 
-  /** Asks before work is lost, shuts the managers down and destroys the main frame. */
+  /**
+    Refuses while an operation runs, asks whether to save modified work (Cancel keeps the
+    program), stores the window layout, shuts the managers down and destroys the main frame.
+    After a fatal exception it neither refuses nor asks.
+  */
   virtual void Quit();
+
+  /** @name Project files */
+  ///@{
+  /** Leaves the current project, when the user agrees, for a new one. */
+  virtual void FileNew();
+  /** Opens the file, or the file the user chooses when none is named. */
+  virtual void FileOpen(const char *fileName = nullptr);
+  /** Opens the recent file of the command `menuId` (5050 to 5058). */
+  virtual void FileHistory(int menuId);
+  virtual void FileSave();
+  virtual void FileSaveAs();
+  /** Reads a VTK or STL file into the tree; other kinds are refused with a warning. */
+  virtual void ImportFile(const qorString &fileName);
+  /** "<application name>   <project file>". */
+  virtual void UpdateFrameTitle();
+  ///@}
+
+  /** @name Window layout ("layout.mly" in the user's data folder) */
+  ///@{
+  /** Places the main frame and shows its panes as the layout file says; nothing without it. */
+  virtual void RestoreLayout();
+  /** Writes the main frame's place, size and pane visibility to the layout file. */
+  void SaveLayout();
+  /** The layout file. */
+  static std::string GetLayoutFileName();
+  ///@}
+
+  /**
+    After an exception the program cannot go on from: the first time the user is asked
+    whether to keep the work, which is then written as a recovery copy beside the project;
+    then the program quits without further questions.
+  */
+  virtual void HandleException();
+  /**
+    After a crash signal: writes the recovery copy once, without any window, since the
+    program ends right after.
+  */
+  void HandleFatalSignal();
+  /**
+    Writes the project's tree as a new project next to the current one (in the user's data
+    folder for a project without a name); the original files stay as they are. The document
+    written, or the empty text when nothing could be written.
+  */
+  qorString WriteRecoveryCopy();
 
   virtual qorGUIMDIFrame *GetMainFrame() { return m_Win; }
   /** Runs the operation on the selected node. */
@@ -111,6 +180,11 @@ public:
   bool GetUseSnapshotManager() const { return m_UseSnapshotManager; }
   ///@}
 
+  void SetUseSideBar(bool use) { m_UseSideBar = use; }                       ///< [on]
+  void SetUseLogBar(bool use) { m_UseLogBar = use; }                         ///< [on]
+  /** 1: the side bar's tree shares its page with the node panels; 0: one page each. [1] */
+  void SetSideBarStyle(int style) { m_SideBarStyle = style; }
+
   /** The project file extension, without dot (default: "xdl"). */
   void SetFileExtension(const char *extension) { m_Extension = extension; }
   const qorString &GetVersion() const { return m_Version; }
@@ -132,14 +206,41 @@ public:
   wxMenu *GetImportMenu() const { return m_ImportMenu; }
   wxMenu *GetExportMenu() const { return m_ExportMenu; }
   wxMenu *GetOperationsMenu() const { return m_OpMenu; }
+  qorAbsSideBar *GetSideBar() const { return m_SideBar.get(); }
+  wxTextCtrl *GetLogBar() const { return m_LogBar; }
+  qorWXLog *GetLog() const { return m_Log; }
   ///@}
+
+  /** The log file's name for a frame title and a local time: "<title>_YYYY_MM_D_HH_ M.log". */
+  static std::string LogFileName(const char *folder, const char *title, const struct tm &time);
 
 protected:
   /** @name Building the main window */
   ///@{
   virtual void CreateMenu();
   virtual void CreateToolbar();
+  /** The framework side bar (`qorSideBar`); an application may make its own. */
+  virtual void CreateSideBar();
+  /** The log bar and the logs: VTK's messages and the GUI library's go to it and the file. */
+  virtual void CreateLogBar();
   ///@}
+
+  /** Fills the dispatch table; a derived logic adds or replaces rows after it. */
+  void SetHandlers();
+  /** The storage of a new or opened project, asked for by the node manager. */
+  virtual void CreateStorage(qorEvent *event);
+  /** Runs the operations-menu item whose text is `label`; refused while an operation runs. */
+  void OpRunByMenuLabel(const char *label);
+  /** Runs an allowed operation named on the command line; others are only logged. */
+  void RunCommandLineOperation(const char *typeName, int count, char **words);
+  /** Lets the user choose nodes through the side bar; the event carries the answer. */
+  void VmeChoose(qorEvent *event);
+  /** Saves the selected view's picture through a save dialog. */
+  void SaveViewImage(bool compound);
+  /** Toggles the visibility of a docked pane. */
+  void TogglePane(const char *name);
+  /** The main frame's active view frame, where an operation may forbid closing it. */
+  void AllowCloseActiveView(bool allow);
 
   /** @name What the logic hears */
   ///@{
@@ -147,24 +248,68 @@ protected:
   virtual void VmeAdded(qorVME *node);
   /** A node is about to leave the tree: the views and the operation manager forget it. */
   virtual void VmeRemoved(qorVME *node);
+  virtual void VmeDoubleClicked(qorEvent *event);
+  /** Lets the user change the node's material; the views take the change. */
+  virtual void ChooseMaterial(qorVME *node, bool fromTag);
+  virtual void VmePropertyUpdated(qorVME *node, bool fromTag);
   /** An operation started: picking stops and the commands that need the idle state go off. */
   virtual void OpRunStarting();
   virtual void OpRunTerminated();
+  virtual void OpShowGui(bool push, wxWindow *panel);
+  virtual void OpHideGui(bool viewClosed);
+  virtual void ViewCreate(int templateId);
+  /** A new view gets its frame on the main frame. */
+  virtual void ViewCreated(qorView *view);
+  /** The view manager's selected view changed: the side bar and the interaction follow. */
+  virtual void ViewSelect();
+  virtual void TimeSet(double time);
+  /** True when neither an operation nor a wizard runs. */
+  bool IsIdle() const { return !m_RunningOperation && !m_RunningWizard; }
   ///@}
 
-  /** The managers go, then the main frame with its dialogs. */
+  /** @name Landmarks: only the selected landmark of a cloud is drawn on its own */
+  ///@{
+  void ShowLandmarkCloud(qorVME *cloud, bool show);
+  void ShowLandmark(qorVME *landmark, bool show);
+  void ShowLandmarkInViews(qorVME *landmark, bool show);
+  /** Whether the selected view, or one of its sub-views, draws the node. */
+  bool SelectedViewDraws(qorVME *node) const;
+  ///@}
+
+  /** The managers go, then the logs and the main frame with its dialogs. */
   void Shutdown();
   /** The command's menu item, with a picture of the picture factory when one is named. */
   static void AppendItem(wxMenu *menu, int id, const char *text, const char *picture);
+  /** @name Pieces of the menu bar and the tool bar that every application shares */
+  ///@{
+  /** The "&File" menu with its import, recent-files and (when asked) export sub-menus. */
+  wxMenu *NewFileMenu(bool withExport);
+  /** The "&Edit" menu: undo and redo, the tree's edit commands when asked, settings. */
+  wxMenu *NewEditMenu(bool withTreeEditing);
+  /** Appends the "&View" and "&Operations" menus, filled by the managers. */
+  void AppendManagerMenus();
+  /** Appends "&Help", sets the menu bar on the main frame and holds the print commands. */
+  void FinishMenuBar();
+  /** The flat tool bar of 20 x 20 pictures, still empty. */
+  void NewToolBar();
+  /** A tool with its picture of the picture factory and its (translated) short help. */
+  void AddTool(int id, const wxString &help, const char *picture);
+  /** The snapshot tools, after a separator, when the snapshot manager is used. */
+  void AddSnapshotTools();
+  ///@}
 
   qorEventHandlerTable m_Handlers;
 
+  std::unique_ptr<qorAbsSideBar> m_SideBar;
   std::unique_ptr<qorVMEManager> m_VMEManager;
   std::unique_ptr<qorViewManager> m_ViewManager;
   std::unique_ptr<qorOpManager> m_OpManager;
   std::unique_ptr<qorInteractionManager> m_InteractionManager;
   /** The interaction manager's mouse, handed to the other managers. */
   qorDeviceButtonsPadMouse *m_Mouse = nullptr;
+  /** The landmark selected last, drawn on its own while its cloud is shown whole. */
+  qorVME *m_SelectedLandmark = nullptr;
+  std::unique_ptr<qorGUIMaterialChooser> m_MaterialChooser;
 
   wxMenu *m_ImportMenu = nullptr;
   wxMenu *m_ExportMenu = nullptr;
@@ -181,8 +326,12 @@ protected:
   std::unique_ptr<qorGUISettingsDialog> m_SettingsDialog;
   std::unique_ptr<qorGUIAboutDialog> m_AboutDialog;
   qorString m_Version;
+  /** Operation type names `--operation` may run. */
+  std::set<std::string> m_CommandLineOperations;
   qorString m_Extension = "xdl";
   bool m_RunningOperation = false;
+  /** Set by the wizards, when an application runs them; the idle state waits for them too. */
+  bool m_RunningWizard = false;
 
   qorGUIMDIFrame *m_Win = nullptr;
   wxToolBar *m_ToolBar = nullptr;
@@ -193,6 +342,17 @@ protected:
 
   bool m_UseMenu = true;
   bool m_UseToolbar = true;
+  bool m_UseSideBar = true;
+  bool m_UseLogBar = true;
+  int m_SideBarStyle = 1;
+  bool m_FatalExceptionHandled = false;
+
+  wxTextCtrl *m_LogBar = nullptr;
+  /** The GUI library's log target while the logic lives. */
+  qorWXLog *m_Log = nullptr;
+  /** The log target before the logic's, back in place when the logic quits. */
+  wxLog *m_PreviousLog = nullptr;
+  qorVTKLog *m_VTKLog = nullptr;
 };
 
 #endif

@@ -185,6 +185,17 @@ std::string qorGetApplicationDirectory()
   return folder.GetPath().utf8_string();
 }
 
+std::string qorGetConfigDirectory()
+{
+  const std::string application = qorGetApplicationDirectory();
+  const std::string beside = application + "/Config";
+  if (wxFileName::DirExists(wxString::FromUTF8(beside)))
+  {
+    return beside;
+  }
+  return application + "/share/" + qorGetApplicationName() + "/Config";
+}
+
 std::string qorGetDocumentsDirectory()
 {
   const wxString home = wxFileName::GetHomeDir();

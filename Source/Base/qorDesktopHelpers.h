@@ -45,6 +45,12 @@ void qorSetLastUserFolder(const qorString &path);
 std::string qorGetAppDataDirectory();
 /** The installation folder: the parent of the folder holding the executable. */
 std::string qorGetApplicationDirectory();
+/**
+  The folder of the files the application ships (pictures, the demonstration database,
+  templates): "Config" in the application folder, where the build tree keeps it, else
+  "share/<application>/Config" there, where an installation puts it.
+*/
+std::string qorGetConfigDirectory();
 /** The user's documents folder: the XDG documents folder, else home followed by "/Documents". */
 std::string qorGetDocumentsDirectory();
 /**

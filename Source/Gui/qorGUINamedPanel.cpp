@@ -45,6 +45,7 @@ qorGUINamedPanel::qorGUINamedPanel(wxWindow *parent, wxWindowID id, bool closeBu
 
 void qorGUINamedPanel::SetTitle(const wxString &title)
 {
+  m_Title = title;
   if (m_Label)
   {
     m_Label->SetLabel(title);

@@ -16,8 +16,10 @@ public:
   qorGUINamedPanel(wxWindow *parent, wxWindowID id = wxID_ANY, bool closeButton = false,
                    bool hideTitle = false);
 
-  /** The title's text; nothing when the title is hidden. */
+  /** The title's text, shown in the title bar when there is one. */
   void SetTitle(const wxString &title);
+  /** The text given last to `SetTitle`, kept also when the title is hidden. */
+  const wxString &GetTitleText() const { return m_Title; }
   /** The title bar, or null when the title is hidden. */
   wxPanel *GetTitleBar() const { return m_Top; }
   /** The title label, or null when the title is hidden. */
@@ -29,6 +31,7 @@ protected:
   wxBoxSizer *m_Sizer = nullptr;
   wxBoxSizer *m_TopSizer = nullptr;
   wxColour m_Color;
+  wxString m_Title;
 
   wxDECLARE_EVENT_TABLE();
 };

@@ -21,7 +21,8 @@ int qorWXLog::SetFileName(const std::string &fileName)
   {
     m_File.close();
   }
-  m_File.open(fileName, std::ios::out | std::ios::trunc);
+  // Appended to: a second start within the same minute keeps the first one's lines.
+  m_File.open(fileName, std::ios::out | std::ios::app);
   return m_File.is_open() ? 0 : 1;
 }
 

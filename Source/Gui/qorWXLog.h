@@ -18,9 +18,11 @@ public:
   explicit qorWXLog(wxTextCtrl *textCtrl = nullptr);
   ~qorWXLog() override;
 
-  /** Opens (replacing) the log file: 0 when open, 1 when it cannot be opened. */
+  /** Opens the log file for appending: 0 when open, 1 when it cannot be opened. */
   int SetFileName(const std::string &fileName);
   void LogToFile(bool enable) { m_LogToFile = enable; }
+  /** The log bar the lines are appended to; null for none. */
+  void SetTextCtrl(wxTextCtrl *textCtrl) { m_TextCtrl = textCtrl; }
 
   /** One log line: "hh:mm:ss:mmm ", the message and a newline. */
   static std::string FormatLine(const char *message);

@@ -348,6 +348,8 @@ int qorVMEManager::OpenProject(const qorString &fileName)
     Send(VME_SELECTED, root);
     Send(CAMERA_RESET);
   }
+  // Announcing the restored tree is no change: the project is as it was stored.
+  m_Modified = false;
   m_FileHistory->AddFileToHistory((m_TmpDir.IsEmpty() ? m_DocumentFile : m_ZipFile).ToWx());
   SaveFileHistory();
   return result;
@@ -363,6 +365,20 @@ int qorVMEManager::OpenRecentFile(int menuId)
   const qorString file(m_FileHistory->GetHistoryFile(static_cast<size_t>(index)));
   m_FileHistoryIdx = index;
   return OpenProject(file);
+}
+
+qorResult qorVMEManager::StoreCopy(const qorString &fileName)
+{
+  if (!m_Storage || fileName.IsEmpty())
+  {
+    return PROJECT_FAILED;
+  }
+  const qorString current = m_Storage->GetURL();
+  m_Storage->SetURL(fileName.GetCStr());
+  const int stored = m_Storage->Store();
+  const bool complete = stored == 0 && m_Storage->GetErrorCode() == 0;
+  m_Storage->SetURL(current.GetCStr());
+  return complete ? PROJECT_OK : PROJECT_FAILED;
 }
 
 qorResult qorVMEManager::SaveProject()

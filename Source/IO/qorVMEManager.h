@@ -83,6 +83,12 @@ public:
   qorResult SaveProject();
   /** Asks for a new name and saves there; as `SaveProject`. */
   qorResult SaveProjectAs();
+  /**
+    For a run about to end: writes the tree as the document `fileName` (its data files beside
+    it) without a dialog or a message. The current document, its backup and the modified flag
+    are left alone. PROJECT_FAILED when nothing or not all was written.
+  */
+  qorResult StoreCopy(const qorString &fileName);
   /** True when the work may be dropped: unmodified, saved, or the user says No. */
   [[nodiscard]] bool AskConfirmAndSave();
   ///@}

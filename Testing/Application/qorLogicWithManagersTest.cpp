@@ -1,11 +1,23 @@
 #include "qorLogicWithManagers.h"
 
+#include "qorConfig.h"
+#include "qorDesktopHelpers.h"
 #include "qorEvent.h"
 #include "qorFileChooser.h"
 #include "qorFrame.h"
+#include "qorGUICheckTree.h"
+#include "qorGUIMDIChild.h"
+#include "qorOpEdit.h"
+#include "qorServiceClient.h"
+#include "qorSideBar.h"
+#include "qorTagArray.h"
+#include "qorTagItem.h"
+#include "qorTestView.h"
+#include "qorViewManager.h"
 #include "qorGUIApplicationSettings.h"
 #include "qorGUIMDIFrame.h"
 #include "qorGUISettingsDialog.h"
+#include "qorLogicFixture.h"
 #include "qorLogicIds.h"
 #include "qorOp.h"
 #include "qorOpManager.h"
@@ -17,11 +29,18 @@
 #include "qorVMERoot.h"
 
 #include <gtest/gtest.h>
+#include <vtkOutputWindow.h>
+#include <wx/config.h>
 #include <wx/menu.h>
+#include <wx/textctrl.h>
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -62,28 +81,37 @@ private:
   int &m_Undos;
 };
 
-class qorLogicWithManagersTest : public ::testing::Test
+/** Keeps the parameter text of every run. */
+class qorWordsOp : public qorOp
+{
+  qorTypeMacro(qorWordsOp, qorOp);
+
+public:
+  qorWordsOp()
+    : qorOp("Words")
+  {
+  }
+  std::unique_ptr<qorOp> Copy() override { return std::make_unique<qorWordsOp>(); }
+  bool Accept(qorVME *node) override { return node != nullptr; }
+  void SetParameters(const char *parameters) override { m_Parameters = parameters; }
+  void OpRun() override
+  {
+    Runs().push_back(m_Parameters);
+    OpStop(OP_RUN_CANCEL);
+  }
+  static std::vector<std::string> &Runs()
+  {
+    static std::vector<std::string> runs;
+    return runs;
+  }
+
+private:
+  std::string m_Parameters;
+};
+
+class qorLogicWithManagersTest : public qorLogicFixture<qorLogicWithManagers>
 {
 protected:
-  void SetUp() override
-  {
-    Boxes().Boxes.clear();
-    Logic = std::make_unique<qorLogicWithManagers>();
-    qorServiceClient::SetDefaultLogicManager(Logic.get());
-  }
-
-  void TearDown() override
-  {
-    Logic.reset();
-    qorServiceClient::SetDefaultLogicManager(nullptr);
-    // The frame goes when the GUI is idle.
-    EXPECT_TRUE(qorPumpEventsUntil([] { return qorGetFrame() == nullptr; }));
-    Boxes().Answer = wxOK;
-    Boxes().Boxes.clear();
-  }
-
-  static qorMessageRecorder &Boxes() { return qorMessageRecorder::Installed(); }
-
   /** Set up, shown and started with a new project, with the mirror operation plugged. */
   void Start()
   {
@@ -117,10 +145,46 @@ protected:
   }
 
   qorTestSandbox Sandbox;
-  std::unique_ptr<qorLogicWithManagers> Logic;
   int Dos = 0;
   int Undos = 0;
 };
+
+/** Runs until it is stopped from outside, as an operation waiting for its user. */
+class qorWaitingOp : public qorOp
+{
+public:
+  qorWaitingOp()
+    : qorOp("Wait")
+  {
+  }
+  std::unique_ptr<qorOp> Copy() override { return std::make_unique<qorWaitingOp>(); }
+  bool Accept(qorVME *node) override { return node != nullptr; }
+  void OpRun() override {}
+};
+
+/** Answers every file chooser with one path. */
+class qorAnsweringChooser : public qorFileChooser
+{
+public:
+  explicit qorAnsweringChooser(std::string path)
+    : m_Path(std::move(path))
+  {
+    qorFileChooser::SetChooser(this);
+  }
+  ~qorAnsweringChooser() override { qorFileChooser::SetChooser(nullptr); }
+  std::vector<std::string> Choose(const Request &) override { return { m_Path }; }
+
+private:
+  std::string m_Path;
+};
+
+std::string ReadFile(const std::filesystem::path &path)
+{
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 std::vector<std::string> MenuTitles(wxMenuBar *bar)
 {
@@ -167,9 +231,8 @@ TEST_F(qorLogicWithManagersTest, ConstructionMakesTheFrameAndWritesTheApplicatio
   config->Write("WarnUser", 0L);
   config->Write("LogFolder", "/elsewhere");
   config.reset();
-  Logic.reset();
-  EXPECT_TRUE(qorPumpEventsUntil([] { return qorGetFrame() == nullptr; }));
-  Logic = std::make_unique<qorLogicWithManagers>();
+  EndLogic();
+  NewLogic();
   EXPECT_FALSE(Logic->GetApplicationSettings()->GetWarnUserFlag());
   EXPECT_STREQ(Logic->GetApplicationSettings()->GetLogFolder(), "/elsewhere");
   Logic->SetUpManagers();
@@ -368,7 +431,8 @@ TEST_F(qorLogicWithManagersTest, NodesAreAddedRemovedAndSelectedThroughTheManage
 
   Logic->VmeRemove(bone);
   EXPECT_EQ(bone->GetParent(), nullptr);
-  EXPECT_EQ(Logic->GetOpManager()->GetSelectedVme(), nullptr) << "the removed node is forgotten";
+  EXPECT_EQ(Logic->GetOpManager()->GetSelectedVme(), root)
+    << "the removed node is forgotten, the tree selects its parent";
   Logic->VmeAdd(nullptr);
   Logic->VmeRemove(nullptr);
   Logic->VmeReshow(nullptr);
@@ -443,4 +507,385 @@ TEST_F(qorLogicWithManagersTest, QuitAsksBeforeWorkIsLost)
   // As in the program: the frame goes with the event loop, the logic afterwards.
   EXPECT_TRUE(qorPumpEventsUntil([] { return qorGetFrame() == nullptr; }));
   Logic.reset();
+}
+
+TEST_F(qorLogicWithManagersTest, QueriesAnswerInTheEventAndOtherIdsAreLogged)
+{
+  Start();
+  qorSmartPointer<qorTestView> stray = qorTestView::Make("stray");
+  qorEvent selected(this, VIEW_SELECTED, stray.Get());
+  selected.SetBool(true);
+  Logic->OnEvent(&selected);
+  EXPECT_FALSE(selected.GetBool()) << "no view is selected";
+  EXPECT_EQ(selected.GetView(), nullptr);
+
+  qorString name("stale");
+  qorEvent fileName(this, PROJECT_FILE_NAME, &name);
+  Logic->OnEvent(&fileName);
+  EXPECT_STREQ(name.GetCStr(), "") << "a new project has no file yet";
+
+  qorString typeName("qorOpSelect");
+  qorEvent help(this, OP_HELP_QUERY, &typeName, 1L);
+  Logic->OnEvent(&help);
+  EXPECT_EQ(help.GetArg(), 0);
+
+  qorLogCapture log;
+  qorEvent unknown(this, 10001);
+  Logic->OnEvent(&unknown);
+  EXPECT_NE(log.Text().find("[EV]"), std::string::npos);
+  EXPECT_NE(log.Text().find("ID= MENU_FILE_START"), std::string::npos);
+}
+
+TEST_F(qorLogicWithManagersTest, ANodeKeptOutOfTheTreeStillReachesTheViews)
+{
+  Logic->SetUpManagers();
+  Logic->PlugView(qorTestView::Make("Test view"));
+  Logic->Show();
+  Logic->Init(0, nullptr);
+  qorEvent create(this, VIEW_CREATE, static_cast<long>(qorViewManager::FirstTemplateId));
+  Logic->OnEvent(&create);
+  auto *view = static_cast<qorTestView *>(Logic->GetViewManager()->GetList());
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(dynamic_cast<qorGUIMDIChild *>(view->GetFrame()), nullptr);
+
+  qorSmartPointer<qorVMEGroup> hidden = qorVMEGroup::New();
+  hidden->SetName("slicer");
+  hidden->GetTagArray()->SetTag(qorTagItem("VISIBLE_IN_THE_TREE", 0.0));
+  qorSmartPointer<qorVMEGroup> shown = qorVMEGroup::New();
+  shown->SetName("bone");
+  Logic->VmeAdd(hidden);
+  Logic->VmeAdd(shown);
+  qorGUICheckTree *tree = static_cast<qorSideBar *>(Logic->GetSideBar())->GetTree();
+  EXPECT_FALSE(tree->NodeExist(qorGUICheckTree::NodeKey(hidden)));
+  EXPECT_TRUE(tree->NodeExist(qorGUICheckTree::NodeKey(shown)));
+  const std::vector<std::string> &calls = view->Calls;
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "add slicer"), calls.end());
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "add bone"), calls.end());
+
+  Logic->VmeRemove(hidden);
+  EXPECT_EQ(hidden->GetParent(), nullptr);
+  EXPECT_TRUE(tree->NodeExist(qorGUICheckTree::NodeKey(shown)));
+}
+
+TEST_F(qorLogicWithManagersTest, WhileAnOperationRunsNothingIsPickedAndTheViewStaysOpen)
+{
+  Logic->SetUpManagers();
+  Logic->PlugOperation(std::make_unique<qorWaitingOp>());
+  Logic->PlugView(qorTestView::Make("Test view"));
+  Logic->Show();
+  Logic->Init(0, nullptr);
+  qorEvent create(this, VIEW_CREATE, static_cast<long>(qorViewManager::FirstTemplateId));
+  Logic->OnEvent(&create);
+  qorView *view = Logic->GetViewManager()->GetList();
+  ASSERT_NE(view, nullptr);
+  auto *frame = dynamic_cast<qorGUIMDIChild *>(view->GetFrame());
+  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(qorPumpEventsUntil([this, frame]
+                                 { return Logic->GetMainFrame()->GetActiveChild() == frame; }));
+  qorGUICheckTree *tree = static_cast<qorSideBar *>(Logic->GetSideBar())->GetTree();
+  AddSelectedNode();
+
+  for (const char *end : { "cancel", "stop" })
+  {
+    SCOPED_TRACE(end);
+    Command(OP_FIRST_TEMPLATE);
+    ASSERT_TRUE(Logic->IsOperationRunning());
+    EXPECT_FALSE(tree->GetEnableSelect());
+    EXPECT_FALSE(frame->GetAllowCloseWindow());
+    EXPECT_FALSE(frame->Close(false));
+    EXPECT_EQ(Logic->GetViewManager()->GetList(), view);
+
+    if (std::string(end) == "cancel")
+    {
+      Logic->GetOpManager()->ForceStopWithCancel();
+    }
+    else
+    {
+      Logic->GetOpManager()->StopAllOperations();
+    }
+    EXPECT_FALSE(Logic->IsOperationRunning());
+    EXPECT_TRUE(tree->GetEnableSelect());
+    EXPECT_TRUE(frame->GetAllowCloseWindow());
+  }
+}
+
+TEST_F(qorLogicWithManagersTest, AProjectOnTheCommandLineOpensAndIsNeverRunAsAnOperation)
+{
+  const std::string path = (Sandbox.Root() / "case" / "hip.xdl").string();
+  std::filesystem::create_directories(Sandbox.Root() / "case");
+  Start();
+  AddSelectedNode();
+  {
+    qorAnsweringChooser chooser(path);
+    Command(MENU_FILE_SAVE);
+  }
+  // A new project is saved in a folder of its own.
+  ASSERT_EQ(std::string(Logic->GetVMEManager()->GetFileName()),
+            (Sandbox.Root() / "case" / "hip" / "hip.xdl").string());
+  const std::string document = Logic->GetVMEManager()->GetFileName();
+  Command(MENU_FILE_QUIT);
+  EXPECT_TRUE(Boxes().Boxes.empty()) << "saved work quits without a question";
+  EXPECT_TRUE(qorPumpEventsUntil([] { return qorGetFrame() == nullptr; }));
+
+  const struct
+  {
+    std::vector<std::string> Arguments;
+    const char *Title;
+    bool Opened;
+  } cases[] = {
+    { { "Kavor", document }, nullptr, true },
+    { { "Kavor", "qorOp", "a", "b" }, "qor", false },
+    { { "Kavor", document + ".missing" }, "qor", false },
+  };
+  for (const auto &c : cases)
+  {
+    SCOPED_TRACE(c.Arguments[1]);
+    NewLogic();
+    std::vector<char *> argv;
+    for (const std::string &argument : c.Arguments)
+    {
+      argv.push_back(const_cast<char *>(argument.c_str()));
+    }
+    Logic->SetUpManagers();
+    Logic->PlugOperation(std::make_unique<qorMirrorOp>(Dos, Undos));
+    Logic->Show();
+    Logic->Init(static_cast<int>(argv.size()), argv.data());
+    EXPECT_EQ(Dos, 0);
+    qorVMERoot *root = Logic->GetVMEManager()->GetRoot();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->GetNumberOfChildren(), c.Opened ? 1 : 0);
+    if (c.Opened)
+    {
+      EXPECT_EQ(Logic->GetMainFrame()->GetTitle().utf8_string(), "qor   " + document);
+    }
+    else
+    {
+      EXPECT_EQ(Logic->GetMainFrame()->GetTitle(), c.Title);
+    }
+    EndLogic();
+  }
+}
+
+TEST_F(qorLogicWithManagersTest, OnlyAnAllowedOperationRunsFromTheCommandLineAndOnlyByOption)
+{
+  const struct
+  {
+    std::vector<std::string> Arguments;
+    bool Allowed;
+    std::vector<std::string> Runs;
+  } cases[] = {
+    { { "Kavor", "--operation", "qorWordsOp", "a", "b  c", "d" }, true, { "a b  c d" } },
+    { { "Kavor", "--operation", "qorWordsOp" }, true, { "" } },
+    { { "Kavor", "--operation", "qorWordsOp", "a" }, false, {} },
+    { { "Kavor", "qorWordsOp", "a" }, true, {} },
+    { { "Kavor", "--operation" }, true, {} },
+  };
+  for (const auto &c : cases)
+  {
+    SCOPED_TRACE(testing::PrintToString(c.Arguments));
+    qorWordsOp::Runs().clear();
+    NewLogic();
+    std::vector<char *> argv;
+    for (const std::string &argument : c.Arguments)
+    {
+      argv.push_back(const_cast<char *>(argument.c_str()));
+    }
+    Logic->SetUpManagers();
+    Logic->PlugOperation(std::make_unique<qorWordsOp>());
+    if (c.Allowed)
+    {
+      Logic->AllowCommandLineOperation("qorWordsOp");
+    }
+    Logic->Show();
+    Logic->Init(static_cast<int>(argv.size()), argv.data());
+    EXPECT_EQ(qorWordsOp::Runs(), c.Runs);
+    EXPECT_EQ(Logic->GetVMEManager()->GetRoot()->GetNumberOfChildren(), 0);
+    EndLogic();
+  }
+}
+
+TEST_F(qorLogicWithManagersTest, NewAndOpenForgetUndoRedoAndTheClipboard)
+{
+  Start();
+  AddSelectedNode();
+  Command(OP_FIRST_TEMPLATE);
+  Command(OP_UNDO);
+  Command(OP_REDO);
+  Logic->GetOpManager()->OpRunCopy();
+  ASSERT_TRUE(Enabled(OP_UNDO));
+  ASSERT_NE(qorOpEdit::GetClipboard(), nullptr);
+
+  Boxes().Answer = wxNO;
+  Command(MENU_FILE_NEW);
+  EXPECT_EQ(Logic->GetVMEManager()->GetRoot()->GetNumberOfChildren(), 0);
+  EXPECT_FALSE(Enabled(OP_UNDO));
+  EXPECT_FALSE(Enabled(OP_REDO));
+  EXPECT_EQ(qorOpEdit::GetClipboard(), nullptr);
+  EXPECT_EQ(Logic->GetMainFrame()->GetTitle(), "qor");
+
+  // A cancelled question keeps the project as it was.
+  AddSelectedNode();
+  Boxes().Answer = wxCANCEL;
+  Command(MENU_FILE_NEW);
+  EXPECT_EQ(Logic->GetVMEManager()->GetRoot()->GetNumberOfChildren(), 1);
+}
+
+TEST_F(qorLogicWithManagersTest, TheWindowLayoutSurvivesARestart)
+{
+  Start();
+  EXPECT_FALSE(std::filesystem::exists(qorLogicWithManagers::GetLayoutFileName()));
+  EXPECT_EQ(Logic->GetMainFrame()->GetSize(), wxSize(800, 600)) << "no layout file yet";
+  Logic->GetMainFrame()->SetSize(-40, -30, 900, 700);
+  Command(MENU_VIEW_LOGBAR);
+  EXPECT_FALSE(Logic->GetMainFrame()->DockPaneIsShown("logbar"));
+  Command(MENU_FILE_QUIT);
+  ASSERT_TRUE(std::filesystem::exists(qorLogicWithManagers::GetLayoutFileName()));
+  EXPECT_TRUE(qorPumpEventsUntil([] { return qorGetFrame() == nullptr; }));
+
+  NewLogic();
+  Start();
+  qorGUIMDIFrame *frame = Logic->GetMainFrame();
+  EXPECT_EQ(frame->GetSize(), wxSize(900, 700));
+  EXPECT_GE(frame->GetPosition().x, 0);
+  EXPECT_GE(frame->GetPosition().y, 0);
+  EXPECT_EQ(frame->GetMinSize(), wxSize(800, 580));
+  EXPECT_FALSE(frame->DockPaneIsShown("logbar"));
+  EXPECT_TRUE(frame->DockPaneIsShown("sidebar"));
+  EXPECT_TRUE(frame->DockPaneIsShown("toolbar"));
+}
+
+TEST_F(qorLogicWithManagersTest, OnlyVTKAndSTLFilesAreImported)
+{
+  Start();
+  const struct
+  {
+    const char *File;
+    bool Refused;
+  } cases[] = {
+    { "/data/scan.vti", true },
+    { "/data/notes", true },
+    { "/data/SCAN.STL", false },
+    { "/data/mesh.vtk", false },
+  };
+  for (const auto &c : cases)
+  {
+    SCOPED_TRACE(c.File);
+    Boxes().Boxes.clear();
+    qorString file(c.File);
+    qorEvent import(this, IMPORT_FILE, &file);
+    Logic->OnEvent(&import);
+    ASSERT_EQ(Boxes().Boxes.size(), c.Refused ? 1u : 0u);
+    if (c.Refused)
+    {
+      EXPECT_EQ(Boxes().Boxes[0].Caption, "Warning");
+      EXPECT_EQ(Boxes().Boxes[0].Message, "Can not import this type of file!");
+    }
+  }
+}
+
+TEST_F(qorLogicWithManagersTest, AFatalExceptionWritesARecoveryCopyAndKeepsTheOriginal)
+{
+  std::filesystem::create_directories(Sandbox.Root() / "case");
+  Start();
+  AddSelectedNode();
+  {
+    qorAnsweringChooser chooser((Sandbox.Root() / "case" / "hip.xdl").string());
+    Command(MENU_FILE_SAVE);
+  }
+  // The copy goes beside the document, in the project's folder.
+  const std::filesystem::path path = Logic->GetVMEManager()->GetFileName();
+  const std::filesystem::path folder = path.parent_path();
+  const std::string original = ReadFile(path);
+  ASSERT_FALSE(original.empty());
+  qorSmartPointer<qorVMEGroup> late = qorVMEGroup::New();
+  late->SetName("late work");
+  Logic->VmeAdd(late);
+  ASSERT_TRUE(Logic->GetVMEManager()->IsModified());
+
+  Boxes().Answer = wxYES;
+  Logic->HandleException();
+  ASSERT_EQ(Boxes().Boxes.size(), 1u) << "no save question after the exception";
+  EXPECT_EQ(Boxes().Boxes[0].Caption, "Fatal Exception!");
+  EXPECT_EQ(Logic->GetMainFrame(), nullptr) << "the program quits";
+  EXPECT_EQ(ReadFile(path), original) << "the original is never written over";
+
+  std::vector<std::filesystem::path> copies;
+  for (const auto &entry : std::filesystem::directory_iterator(folder))
+  {
+    if (entry.is_directory() && entry.path().filename().string().rfind("hip_recovery_", 0) == 0)
+    {
+      copies.push_back(entry.path() / "hip.xdl");
+    }
+  }
+  ASSERT_EQ(copies.size(), 1u);
+  const std::string copy = ReadFile(copies[0]);
+  EXPECT_NE(copy.find("late work"), std::string::npos);
+  EXPECT_EQ(std::filesystem::status(copies[0].parent_path()).permissions() &
+              std::filesystem::perms::all,
+            std::filesystem::perms::owner_all);
+  EXPECT_TRUE(qorPumpEventsUntil([] { return qorGetFrame() == nullptr; }));
+}
+
+TEST_F(qorLogicWithManagersTest, TheLogBarAndTheLogFileWriteStampedLines)
+{
+  Logic->GetMainFrame()->SetTitle("Planner");
+  Start();
+  wxTextCtrl *bar = Logic->GetLogBar();
+  ASSERT_NE(bar, nullptr);
+  vtkOutputWindow::GetInstance()->DisplayText("the mapper is slow\n\n");
+  wxLog::FlushActive();
+  const std::string shown = bar->GetValue().utf8_string();
+  EXPECT_TRUE(std::regex_search(shown, std::regex("^[0-9]{2}:[0-9]{2}:[0-9]{2}:[0-9]{3} Welcome\n")))
+    << shown;
+  EXPECT_NE(shown.find(" [VTK]the mapper is slow\n"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("slow\n\n"), std::string::npos) << shown;
+
+  const std::filesystem::path logs(Logic->GetApplicationSettings()->GetLogFolder().GetCStr());
+  std::vector<std::filesystem::path> files;
+  for (const auto &entry : std::filesystem::directory_iterator(logs))
+  {
+    files.push_back(entry.path());
+  }
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_TRUE(std::regex_match(files[0].filename().string(),
+                               std::regex("Planner_[0-9]{4}_[0-9]{2}_[0-9]{1,2}_[0-9]{2}_[ 0-9][0-9]\\.log")))
+    << files[0];
+  EXPECT_NE(ReadFile(files[0]).find(" Welcome\n"), std::string::npos);
+
+  std::tm time{};
+  time.tm_year = 2018 - 1900;
+  time.tm_mon = 2;
+  time.tm_mday = 5;
+  time.tm_hour = 9;
+  time.tm_min = 7;
+  EXPECT_EQ(qorLogicWithManagers::LogFileName("/logs", "Planner", time),
+            "/logs/Planner_2018_03_5_09_ 7.log");
+}
+
+TEST_F(qorLogicWithManagersTest, AnUnusableLogFolderIsReportedAndNoFileIsWrittenWhenOff)
+{
+  EndLogic();
+  const std::string missing = (Sandbox.Root() / "no" / "such").string();
+  qorOpenConfig()->Write("LogFolder", wxString::FromUTF8(missing));
+  NewLogic();
+  Start();
+  ASSERT_EQ(Boxes().Boxes.size(), 1u);
+  EXPECT_EQ(Boxes().Boxes[0].Caption, "Warning");
+  EXPECT_EQ(Boxes().Boxes[0].Message.rfind("Unable to create log file " + missing + "/qor_", 0), 0u)
+    << Boxes().Boxes[0].Message;
+  EXPECT_NE(Logic->GetLogBar()->GetValue().Find("Welcome"), wxNOT_FOUND) << "the bar still logs";
+
+  EndLogic();
+  Boxes().Boxes.clear();
+  const std::string logs = (Sandbox.Root() / "logs").string();
+  std::filesystem::create_directories(logs);
+  {
+    std::unique_ptr<wxConfigBase> config = qorOpenConfig();
+    config->Write("LogFolder", wxString::FromUTF8(logs));
+    config->Write("LogToFile", 0L);
+  }
+  NewLogic();
+  Start();
+  EXPECT_TRUE(Boxes().Boxes.empty());
+  EXPECT_TRUE(std::filesystem::is_empty(logs));
 }

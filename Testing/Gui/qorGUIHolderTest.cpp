@@ -80,7 +80,8 @@ TEST(qorGUINamedPanel, TitleBarAndCloseButton)
   EXPECT_EQ(untitled->GetTitleBar(), nullptr);
   EXPECT_EQ(untitled->GetTitleLabel(), nullptr);
   EXPECT_EQ(untitled->FindWindow(ID_CLOSE_SASH), nullptr);
-  untitled->SetTitle("ignored");
+  untitled->SetTitle("kept");
+  EXPECT_EQ(untitled->GetTitleText(), "kept") << "a hidden title is still known";
 
   wxObject *made = wxCreateDynamicObject("qorGUILab");
   EXPECT_NE(wxDynamicCast(made, qorGUILab), nullptr);

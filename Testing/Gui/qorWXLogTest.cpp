@@ -56,6 +56,23 @@ TEST(qorWXLog, WritesToTheLogBarAndTheFile)
   frame->Destroy();
 }
 
+TEST(qorWXLog, AnExistingFileIsAppendedTo)
+{
+  const std::string path = wxFileName::CreateTempFileName("qorlog").utf8_string();
+  std::ofstream(path) << "earlier run\n";
+  {
+    qorWXLog target;
+    ASSERT_EQ(target.SetFileName(path), 0);
+    target.LogToFile(true);
+    wxLog *previous = wxLog::SetActiveTarget(&target);
+    qorLogMessage("later run");
+    wxLog::FlushActive();
+    wxLog::SetActiveTarget(previous);
+  }
+  EXPECT_TRUE(std::regex_match(ReadFile(path), std::regex("earlier run\n[0-9:]{12} later run\n")));
+  wxRemoveFile(wxString::FromUTF8(path));
+}
+
 TEST(qorWXLog, UnwritableFileIsReported)
 {
   qorWXLog target;

@@ -1,7 +1,11 @@
 #include "KavorPlan.h"
 
+#include "KavorCTLogic.h"
+#include "qorEvent.h"
+
 #include "qorConfig.h"
 #include "qorFrame.h"
+#include "qorOp.h"
 #include "qorGUIMDIFrame.h"
 #include "qorLogicWithManagers.h"
 #include "qorOpManager.h"
@@ -15,8 +19,12 @@
 #include <gtest/gtest.h>
 #include <wx/bitmap.h>
 #include <wx/config.h>
+#include <wx/textctrl.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -67,6 +75,22 @@ TEST(KavorPlan, StartUpShowsTheMainFrameWithANewProject)
   EXPECT_EQ(logic->GetOpManager()->GetSelectedVme(),
             static_cast<qorVME *>(logic->GetVMEManager()->GetRoot()));
   EXPECT_FALSE(logic->GetUseSnapshotManager());
+
+  // The planning steps built so far run from their tools.
+  std::vector<std::string> plugged;
+  for (int i = 0; i < logic->GetOpManager()->GetNumberOfOps(); ++i)
+  {
+    plugged.push_back(logic->GetOpManager()->GetOp(i)->GetTypeName());
+  }
+  for (int tool : { KavorCTLogic::TOOL_SELECT_SIDE,
+                    KavorCTLogic::TOOL_ACETABULAR,
+                    KavorCTLogic::TOOL_FEMORAL,
+                    KavorCTLogic::TOOL_RESTART_PLANNING })
+  {
+    EXPECT_NE(std::find(plugged.begin(), plugged.end(), KavorCTLogic::ToolOperation(tool)),
+              plugged.end())
+      << tool;
+  }
 
   // No wizard settings in this program.
   std::unique_ptr<wxConfigBase> config = qorOpenConfig();
@@ -144,4 +168,60 @@ TEST(KavorPlan, RegistryDefaultsAreWrittenOnceAndKept)
   config->SetPath("/Importer Dicom");
   EXPECT_EQ(config->ReadLong("EnableTimeBar", -1), 1);
   EXPECT_EQ(config->ReadLong("EnableTypeImage", -1), 0);
+}
+
+TEST(KavorPlan, HotKeysNeverTakeWhatIsTypedIntoATextField)
+{
+  qorTestSandbox sandbox;
+  qorSecondApp second;
+  KavorPlan &app = *second.App;
+  ASSERT_TRUE(app.OnInit());
+  KavorCTLogic *logic = app.GetLogic();
+  auto *field = new wxTextCtrl(logic->GetMainFrame(), wxID_ANY);
+  const auto key = [](wxEventType type, int code, bool control)
+  {
+    wxKeyEvent event(type);
+    event.m_keyCode = code;
+    event.m_controlDown = control;
+    return event;
+  };
+  const struct
+  {
+    const char *Case;
+    wxKeyEvent Event;
+    wxWindow *Focus;
+    int Result;
+    bool PickerMode;
+  } cases[] = {
+    { "O typed into a field", key(wxEVT_KEY_DOWN, 'O', false), field, -1, false },
+    { "Ctrl+A in a field selects its text", key(wxEVT_KEY_DOWN, 'A', true), field, -1, false },
+    { "A without Ctrl", key(wxEVT_KEY_DOWN, 'A', false), nullptr, -1, false },
+    { "Ctrl+A", key(wxEVT_KEY_DOWN, 'A', true), nullptr, 1, false },
+    { "Ctrl+F", key(wxEVT_KEY_DOWN, 'F', true), nullptr, 1, false },
+    { "Ctrl+R", key(wxEVT_KEY_DOWN, 'R', true), nullptr, 1, false },
+    { "Ctrl+O opens a project", key(wxEVT_KEY_DOWN, 'O', true), nullptr, -1, false },
+    { "O down", key(wxEVT_KEY_DOWN, 'O', false), nullptr, 1, true },
+    { "O up", key(wxEVT_KEY_UP, 'O', false), nullptr, -1, false },
+  };
+  for (const auto &c : cases)
+  {
+    EXPECT_EQ(app.FilterKey(c.Event, c.Focus), c.Result) << c.Case;
+    EXPECT_EQ(logic->GetPickerOnlyMode(), c.PickerMode) << c.Case;
+  }
+
+  // While an operation runs O neither switches the mode on nor, released, off.
+  qorEvent starting(nullptr, OP_RUN_STARTING);
+  logic->OnEvent(&starting);
+  EXPECT_EQ(app.FilterKey(key(wxEVT_KEY_DOWN, 'O', false), nullptr), -1);
+  EXPECT_FALSE(logic->GetPickerOnlyMode());
+  qorEvent terminated(nullptr, OP_RUN_TERMINATED);
+  logic->OnEvent(&terminated);
+  app.FilterKey(key(wxEVT_KEY_DOWN, 'O', false), nullptr);
+  logic->OnEvent(&starting);
+  EXPECT_EQ(app.FilterKey(key(wxEVT_KEY_UP, 'O', false), nullptr), -1);
+  EXPECT_TRUE(logic->GetPickerOnlyMode());
+  logic->OnEvent(&terminated);
+
+  EXPECT_EQ(app.OnExit(), 0);
+  EXPECT_TRUE(qorPumpEventsUntil([] { return qorGetFrame() == nullptr; }));
 }

@@ -1,0 +1,584 @@
+#include "KavorCTLogic.h"
+
+#include "appOpSelectSideProsthesis.h"
+#include "appPlanningViewInterface.h"
+#include "appProsthesisArchiveImporter.h"
+#include "appProsthesisDB.h"
+#include "appVMEProsthesis.h"
+#include "appVMEProsthesisComponent.h"
+#include "qorAbsSideBar.h"
+#include "qorDesktopHelpers.h"
+#include "qorEvent.h"
+#include "qorGUIApplicationSettings.h"
+#include "qorGUIMDIFrame.h"
+#include "qorLog.h"
+#include "qorLogicIds.h"
+#include "qorOp.h"
+#include "qorOpManager.h"
+#include "qorTagArray.h"
+#include "qorTagItem.h"
+#include "qorVMEIterator.h"
+#include "qorVMEManager.h"
+#include "qorVMERoot.h"
+#include "qorVMEVolumeGray.h"
+#include "qorView.h"
+#include "qorViewManager.h"
+
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/menu.h>
+#include <wx/toolbar.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+qorIdFactoryDefineIdAccessor(KavorCTLogic, GetSlicerMovedId, "KavorCTLogic::SLICER_MOVED")
+qorIdFactoryDefineIdAccessor(KavorCTLogic, GetImagesFolderId, "KavorCTLogic::IMAGES_FOLDER")
+qorIdFactoryDefineIdAccessor(KavorCTLogic,
+                             GetProsthesisListSelectId,
+                             "KavorCTLogic::PROSTHESIS_LIST_SELECT")
+
+namespace
+{
+constexpr int RECENT_FILE_FIRST = 5050;
+constexpr int RECENT_FILE_LAST = 5058;
+
+struct PlanningTool
+{
+  int Id;
+  const char *Operation;
+};
+
+const PlanningTool g_Tools[] = {
+  { KavorCTLogic::TOOL_IMPORT_DICOM, "qorOpImporterDicomOffis" },
+  { KavorCTLogic::TOOL_2D_MEASURE, "appOp2DMeasure" },
+  { KavorCTLogic::TOOL_SELECT_SIDE, "appOpSelectSideProsthesis" },
+  { KavorCTLogic::TOOL_ACETABULAR, "appOpBuildAcetabularProsthesis" },
+  { KavorCTLogic::TOOL_FEMORAL, "appOpBuildFemoralProsthesis" },
+  { KavorCTLogic::TOOL_RESTART_PLANNING, "appOpRestartPlanning" },
+  { KavorCTLogic::TOOL_GENERATE_REPORT, "appOpGenerateReport" },
+};
+
+/** The layout of the planning view that a view tool asks for. */
+int ViewTemplate(int toolId)
+{
+  switch (toolId)
+  {
+    case KavorCTLogic::TOOL_VIEW_ARBITRARY_SLICE:
+      return KavorCTLogic::PLANNING_VIEW_TEMPLATE + appPlanningViewInterface::LAYOUT_ARBITRARY;
+    case KavorCTLogic::TOOL_VIEW_BLENDCT_ARBITRARY:
+      return KavorCTLogic::PLANNING_VIEW_TEMPLATE +
+             appPlanningViewInterface::LAYOUT_BLENDCT_ARBITRARY;
+    case KavorCTLogic::TOOL_VIEW_SLICES:
+      return KavorCTLogic::PLANNING_VIEW_TEMPLATE + appPlanningViewInterface::LAYOUT_SLICES;
+    default:
+      return KavorCTLogic::PLANNING_VIEW_TEMPLATE + appPlanningViewInterface::LAYOUT_BLENDCT;
+  }
+}
+
+/** Every node of the tree under `root`, in pre-order. */
+std::vector<qorVME *> TreeNodes(qorVME *root)
+{
+  std::vector<qorVME *> nodes;
+  if (!root)
+  {
+    return nodes;
+  }
+  std::unique_ptr<qorVMEIterator> iterator = root->NewIterator();
+  for (int done = iterator->GoToFirstNode(); !done; done = iterator->GoToNextNode())
+  {
+    nodes.push_back(iterator->GetCurrentNode());
+  }
+  return nodes;
+}
+
+/** Copies through a temporary file beside the target, so no half file is ever left there. */
+bool CopyWhole(const std::string &from, const std::string &to)
+{
+  const wxString target = wxString::FromUTF8(to);
+  const wxString part = target + ".part";
+  if (!wxCopyFile(wxString::FromUTF8(from), part, true))
+  {
+    wxRemoveFile(part);
+    return false;
+  }
+  if (!wxRenameFile(part, target, false))
+  {
+    wxRemoveFile(part);
+    return false;
+  }
+  return true;
+}
+} // namespace
+
+KavorCTLogic::KavorCTLogic()
+  : m_ConfigDirectory(qorGetConfigDirectory())
+{
+  m_Win->Maximize();
+  SetFileExtension("hip");
+
+  m_Handlers.SetRange(RECENT_FILE_FIRST,
+                      RECENT_FILE_LAST,
+                      [this](qorEventBase *event)
+                      { OpenProjectFile([this, event] { FileHistory(event->GetId()); }); });
+  m_Handlers.Set(MENU_FILE_OPEN,
+                 [this](qorEventBase *event)
+                 {
+                   const qorString *text = static_cast<qorEvent *>(event)->GetString();
+                   OpenProjectFile(
+                     [this, text]
+                     {
+                       FileOpen(text && !text->IsEmpty() ? text->GetCStr() : nullptr);
+                       UpdateFrameTitle();
+                     });
+                 });
+  m_Handlers.SetRange(TOOL_IMPORT_DICOM,
+                      TOOL_GENERATE_REPORT,
+                      [this](qorEventBase *event)
+                      {
+                        if (m_OpManager)
+                        {
+                          m_OpManager->OpRunByName(ToolOperation(event->GetId()));
+                        }
+                      });
+  m_Handlers.SetRange(TOOL_VIEW_ARBITRARY_SLICE,
+                      TOOL_VIEW_SLICES,
+                      [this](qorEventBase *event) { ViewCreate(ViewTemplate(event->GetId())); });
+  // Picks move the rotation centre only through the picker-only interactor, which the
+  // planning interaction brings; other picks stop here.
+  m_Handlers.Set(VME_PICKED, [](qorEventBase *) {});
+  m_Handlers.Set(GetSlicerMovedId(),
+                 [this](qorEventBase *)
+                 {
+                   if (appPlanningViewInterface *view = GetPlanningView())
+                   {
+                     view->OnSlicerMoved();
+                   }
+                 });
+  m_Handlers.Set(appVMEProsthesis::GetProsthesisResetId(),
+                 [this](qorEventBase *) { FitViewsToSelection(true); });
+  m_Handlers.Set(appVMEProsthesis::GetProsthesisChangedId(),
+                 [this](qorEventBase *) { FitViewsToSelection(false); });
+  m_Handlers.Set(GetImagesFolderId(),
+                 [this](qorEventBase *event)
+                 {
+                   if (qorString *answer = static_cast<qorEvent *>(event)->GetString())
+                   {
+                     *answer = GetImagesFolder();
+                   }
+                 });
+  // The side operations tell that the root's side tag changed.
+  m_Handlers.Set(appOpSelectSideProsthesis::GetSideChangedId(),
+                 [this](qorEventBase *) { UpdateSide(); });
+  m_Handlers.Set(GetProsthesisListSelectId(),
+                 [this](qorEventBase *event)
+                 { SelectProsthesisByType(static_cast<int>(static_cast<qorEvent *>(event)->GetArg())); });
+}
+
+KavorCTLogic::~KavorCTLogic() = default;
+
+const char *KavorCTLogic::ToolOperation(int toolId)
+{
+  for (const PlanningTool &tool : g_Tools)
+  {
+    if (tool.Id == toolId)
+    {
+      return tool.Operation;
+    }
+  }
+  return nullptr;
+}
+
+template<class Open>
+void KavorCTLogic::OpenProjectFile(Open open)
+{
+  m_OpeningFile = true;
+  open();
+  m_OpeningFile = false;
+  ShowPlanningNodes();
+}
+
+// -----------------------------------------------------------------------------------------
+// Start-up
+
+void KavorCTLogic::Init(int argc, char **argv)
+{
+  m_Version = "2.0";
+  qorLogicWithManagers::Init(argc, argv);
+  if (m_Win)
+  {
+    m_Win->ShowDockPane("logbar", false);
+  }
+  qorGUIApplicationSettings::MakeUserFolder(qorGetAppDataDirectory().c_str());
+  FirstRunSetUp();
+  qorEvent create(this, VIEW_CREATE, static_cast<long>(PLANNING_VIEW_TEMPLATE));
+  OnEvent(&create);
+}
+
+bool KavorCTLogic::FirstRunSetUp()
+{
+  const std::string marker = qorGetAppDataDirectory() + "/firstRun";
+  if (wxFileName::FileExists(wxString::FromUTF8(marker)))
+  {
+    return true;
+  }
+  const std::string shipped = m_ConfigDirectory + "/" + DATABASE_FOLDER + "/";
+  const std::string folder = appProsthesisDB::GetDataBaseDirectory();
+  const std::string database = folder + "/" + appProsthesisDB::FILE_NAME;
+  if (!qorGUIApplicationSettings::MakeUserFolder(folder.c_str()))
+  {
+    qorLogMessage("The prosthesis database folder %s could not be made.", folder.c_str());
+    return false;
+  }
+  // The user's own database is never replaced by the shipped one.
+  if (!wxFileName::FileExists(wxString::FromUTF8(database)) &&
+      !CopyWhole(shipped + appProsthesisDB::FILE_NAME, database))
+  {
+    qorLogMessage("The prosthesis database could not be copied to %s.", database.c_str());
+    return false;
+  }
+  // The demonstration prostheses come through the operation that adds archives to the
+  // database; until it is plugged the set-up waits for the next start.
+  appProsthesisArchiveImporter *importer = nullptr;
+  for (int i = 0; m_OpManager && i < m_OpManager->GetNumberOfOps() && !importer; ++i)
+  {
+    importer = dynamic_cast<appProsthesisArchiveImporter *>(m_OpManager->GetOp(i));
+  }
+  const std::string archive = shipped + "DemoProsthesis.zip";
+  if (!importer || !importer->ImportArchive(archive.c_str()))
+  {
+    qorLogMessage("The demonstration prostheses of %s are not in the database yet.",
+                  archive.c_str());
+    return false;
+  }
+  if (FILE *file = std::fopen(marker.c_str(), "w"))
+  {
+    std::fclose(file);
+    return true;
+  }
+  return false;
+}
+
+// -----------------------------------------------------------------------------------------
+// Menu bar and tool bar
+
+void KavorCTLogic::CreateMenu()
+{
+  m_MenuBar = new wxMenuBar;
+  m_MenuBar->Append(NewFileMenu(false), _("&File"));
+  m_MenuBar->Append(NewEditMenu(false), _("&Edit"));
+  AppendManagerMenus();
+  FinishMenuBar();
+}
+
+void KavorCTLogic::CreateToolbar()
+{
+  NewToolBar();
+  AddTool(MENU_FILE_NEW, "New project", "FILE_NEW");
+  AddTool(MENU_FILE_OPEN, "Open project", "FILE_OPEN");
+  AddTool(MENU_FILE_SAVE, "Save project", "FILE_SAVE");
+  m_ToolBar->AddSeparator();
+  AddTool(TOOL_IMPORT_DICOM, "Importer DICOM", "IMPORT_DICOM");
+  m_ToolBar->AddSeparator();
+  AddTool(TOOL_2D_MEASURE, "2D Measures", "MEASURES_2D");
+  AddTool(TOOL_SELECT_SIDE, "Select Side Prosthesis", "SIDE_PROSTHESIS");
+  AddTool(TOOL_ACETABULAR, "Add Acetabular Prosthesis", "GENERATE_ACETABULAR");
+  AddTool(TOOL_FEMORAL, "Add Femoral Prosthesis", "GENERATE_FEMORAL");
+  AddTool(TOOL_RESTART_PLANNING, "Restart Planinng", "REPLAN");
+  m_ToolBar->AddSeparator();
+  AddTool(TOOL_GENERATE_REPORT, "Generate Report", "GENERATE_REPORT");
+  m_ToolBar->AddSeparator();
+  AddTool(TOOL_VIEW_BLENDCT, "View BlendCT", "VIEW_BLENDCT");
+  AddTool(TOOL_VIEW_BLENDCT_ARBITRARY, "View BlendCT + Arbitrary Slice", "VIEW_BLENDCT_ARBITRARY");
+  AddTool(TOOL_VIEW_ARBITRARY_SLICE, "View Arbitrary Slice", "VIEW_ARBITRARY");
+  AddTool(TOOL_VIEW_SLICES, "View Slices", "VIEW_SLICES");
+  AddSnapshotTools();
+  EnableItem(TOOL_IMPORT_DICOM, true);
+  for (int id = TOOL_2D_MEASURE; id <= TOOL_GENERATE_REPORT; ++id)
+  {
+    EnableItem(id, false);
+  }
+}
+
+qorOp *KavorCTLogic::GetOperation(const char *typeName) const
+{
+  for (int i = 0; m_OpManager && typeName && i < m_OpManager->GetNumberOfOps(); ++i)
+  {
+    qorOp *op = m_OpManager->GetOp(i);
+    if (op && std::string(op->GetTypeName()) == typeName)
+    {
+      return op;
+    }
+  }
+  return nullptr;
+}
+
+void KavorCTLogic::EnableMenuAndToolbar()
+{
+  qorLogicWithManagers::EnableMenuAndToolbar();
+  qorVME *selected = m_OpManager ? m_OpManager->GetSelectedVme() : nullptr;
+  for (const PlanningTool &tool : g_Tools)
+  {
+    qorOp *op = GetOperation(tool.Operation);
+    EnableItem(tool.Id, IsIdle() && selected && op && op->Accept(selected));
+  }
+}
+
+// -----------------------------------------------------------------------------------------
+// Nodes
+
+void KavorCTLogic::VmeAdded(qorVME *node)
+{
+  qorLogicWithManagers::VmeAdded(node);
+  if (qorVMEVolumeGray::SafeDownCast(node) && !m_OpeningFile)
+  {
+    VmeShow(node, true);
+    ResetBlendSlices();
+    CameraUpdate();
+  }
+}
+
+void KavorCTLogic::VmeSelect(qorVME *node)
+{
+  if (appVMEProsthesisComponent::SafeDownCast(node))
+  {
+    qorVME *owner = node->GetParent();
+    while (owner && !appVMEProsthesis::SafeDownCast(owner))
+    {
+      owner = owner->GetParent();
+    }
+    node = owner;
+  }
+  if (appVMEProsthesis::SafeDownCast(node) || qorVMERoot::SafeDownCast(node))
+  {
+    qorLogicWithManagers::VmeSelect(node);
+  }
+}
+
+void KavorCTLogic::VmeShow(qorVME *node, bool show)
+{
+  if (auto *prosthesis = appVMEProsthesis::SafeDownCast(node))
+  {
+    for (int i = 0; i < prosthesis->GetNumberOfComponents(); ++i)
+    {
+      appVMEProsthesisComponent *component = prosthesis->GetComponent(i);
+      qorLogicWithManagers::VmeShow(component, show && component->GetShow());
+    }
+    if (qorView *view = m_ViewManager ? m_ViewManager->GetSelectedView() : nullptr)
+    {
+      view->CameraUpdate();
+    }
+  }
+  else if (qorVMEVolumeGray::SafeDownCast(node) && show)
+  {
+    UpdateSide();
+  }
+  qorLogicWithManagers::VmeShow(node, show);
+}
+
+void KavorCTLogic::ShowPlanningNodes()
+{
+  qorVME *volume = nullptr;
+  std::vector<appVMEProsthesis *> prostheses;
+  for (qorVME *node : TreeNodes(m_VMEManager ? m_VMEManager->GetRoot() : nullptr))
+  {
+    if (qorVMEVolumeGray::SafeDownCast(node))
+    {
+      volume = node;
+    }
+    if (auto *prosthesis = appVMEProsthesis::SafeDownCast(node))
+    {
+      prostheses.push_back(prosthesis);
+    }
+  }
+  if (volume)
+  {
+    VmeShow(volume, true);
+  }
+  if (!prostheses.empty())
+  {
+    VmeSelect(prostheses.back());
+    for (appVMEProsthesis *prosthesis : prostheses)
+    {
+      VmeShow(prosthesis, true);
+    }
+  }
+}
+
+void KavorCTLogic::SelectProsthesisByType(int type)
+{
+  qorVME *selected = m_OpManager ? m_OpManager->GetSelectedVme() : nullptr;
+  for (qorVME *node : TreeNodes(m_VMEManager ? m_VMEManager->GetRoot() : nullptr))
+  {
+    auto *prosthesis = appVMEProsthesis::SafeDownCast(node);
+    if (prosthesis && node != selected && prosthesis->GetProsthesisType() == type)
+    {
+      VmeSelect(node);
+    }
+  }
+}
+
+// -----------------------------------------------------------------------------------------
+// The project's images
+
+qorString KavorCTLogic::GetImagesFolder()
+{
+  if (!m_VMEManager)
+  {
+    return qorString();
+  }
+  if (!*m_VMEManager->GetFileName())
+  {
+    FileSaveAs();
+    CameraUpdate();
+  }
+  // A compressed project's document lives in its working folder, which is packed on saving.
+  const char *document = m_VMEManager->GetFileName();
+  if (!*document)
+  {
+    return qorString();
+  }
+  const wxString folder = wxFileName(wxString::FromUTF8(document)).GetPath() + "/images";
+  if (!wxFileName::DirExists(folder) && !wxFileName::Mkdir(folder, wxS_DIR_DEFAULT))
+  {
+    qorLogMessage("The images folder %s could not be made.", folder.utf8_str().data());
+    return qorString();
+  }
+  return qorString(folder + "/");
+}
+
+// -----------------------------------------------------------------------------------------
+// The planning view
+
+appPlanningViewInterface *KavorCTLogic::GetPlanningView() const
+{
+  qorView *view = m_ViewManager ? m_ViewManager->GetSelectedView() : nullptr;
+  return dynamic_cast<appPlanningViewInterface *>(view);
+}
+
+void KavorCTLogic::ViewCreate(int templateId)
+{
+  if (!m_ViewManager)
+  {
+    return;
+  }
+  if (!m_ViewManager->GetSelectedView())
+  {
+    qorView *view = m_ViewManager->ViewCreate(PLANNING_VIEW_TEMPLATE);
+    if (view && view->GetFrame())
+    {
+      view->GetFrame()->SetMaxSize(view->GetFrame()->GetSize());
+    }
+    if (view)
+    {
+      // The new view is the one worked with, whether or not its frame is activated.
+      qorEvent select(this, VIEW_SELECT, view);
+      m_ViewManager->OnEvent(&select);
+    }
+    ShowPlanningNodes();
+  }
+  if (appPlanningViewInterface *planning = GetPlanningView())
+  {
+    planning->SetLayoutConfiguration(templateId - PLANNING_VIEW_TEMPLATE);
+  }
+}
+
+int KavorCTLogic::LateralProjection(const char *side)
+{
+  wxString text = wxString::FromUTF8(side ? side : "");
+  text.Replace("(\"", "");
+  text.Replace("\")", "");
+  text.Replace("\"", "");
+  text.Replace("^", " ");
+  text.Replace("_", " ");
+  if (text == "Left")
+  {
+    return 1;
+  }
+  return text == "Right" ? 2 : 0;
+}
+
+void KavorCTLogic::UpdateSide()
+{
+  appPlanningViewInterface *view = GetPlanningView();
+  if (!view || !m_VMEManager || !m_VMEManager->GetRoot())
+  {
+    return;
+  }
+  qorTagItem *side = m_VMEManager->GetRoot()->GetTagArray()->GetTag("SideProsthesis");
+  if (side)
+  {
+    qorString value;
+    side->GetValueAsSingleString(value);
+    view->AdjustSlices();
+    view->SetLateralProjection(LateralProjection(value.GetCStr()));
+    return;
+  }
+  view->ResetSlicesCommand();
+  view->SetLateralProjection(0);
+}
+
+void KavorCTLogic::FitViewsToSelection(bool force)
+{
+  appPlanningViewInterface *view = GetPlanningView();
+  if (!view)
+  {
+    return;
+  }
+  if (force || view->GetFollowSelected())
+  {
+    view->AdjustSlices();
+    view->SaveState();
+    if (force && view->AlignToImplantFrontalPlane())
+    {
+      return;
+    }
+  }
+  else
+  {
+    view->UpdateBlendCTCamera();
+  }
+  if (!view->IsSlicerLocked() || !view->AlignToImplantFrontalPlane())
+  {
+    view->UpdateArbitraryCamera();
+  }
+}
+
+void KavorCTLogic::ToggleFollowSelection()
+{
+  if (appPlanningViewInterface *view = GetPlanningView())
+  {
+    view->SetFollowSelected(!view->GetFollowSelected());
+    view->AdjustSlices();
+    view->SaveState();
+  }
+}
+
+void KavorCTLogic::ResetBlendSlices()
+{
+  if (appPlanningViewInterface *view = GetPlanningView())
+  {
+    view->ResetSlicesCommand();
+    view->SaveState();
+  }
+}
+
+void KavorCTLogic::SetPickerOnlyMode(bool on)
+{
+  if (on == m_PickerOnlyMode)
+  {
+    return;
+  }
+  m_PickerOnlyMode = on;
+  qorVME *selected = m_OpManager ? m_OpManager->GetSelectedVme() : nullptr;
+  if (!appVMEProsthesis::SafeDownCast(selected))
+  {
+    return;
+  }
+  qorView *view = m_ViewManager ? m_ViewManager->GetSelectedView() : nullptr;
+  if (view && view->GetWindow())
+  {
+    view->GetWindow()->SetCursor(wxCursor(on ? wxCURSOR_BULLSEYE : wxCURSOR_ARROW));
+  }
+}
