@@ -39,6 +39,8 @@ public:
     : m_TestApp(wxAppConsole::GetInstance())
     , App(std::make_unique<KavorPlan>())
   {
+    // No wxEntry runs for this application, so nothing else sets its command line.
+    App->argc = 0;
     wxApp::SetInstance(m_TestApp);
   }
   ~qorSecondApp()
