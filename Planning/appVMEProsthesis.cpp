@@ -4,7 +4,9 @@
 #include "appVMEOutputProsthesis.h"
 #include "appVMEProsthesisComponent.h"
 #include "qorAbsLogicManager.h"
+#include "qorDesktopHelpers.h"
 #include "qorEvent.h"
+#include "qorFrame.h"
 #include "qorGUI.h"
 #include "qorGUIDialog.h"
 #include "qorIndent.h"
@@ -31,6 +33,8 @@
 #include <wx/defs.h>
 #include <wx/intl.h>
 #include <wx/listbox.h>
+#include <wx/sizer.h>
+#include <wx/window.h>
 
 #include <algorithm>
 #include <memory>
@@ -141,7 +145,10 @@ appVMEProsthesis::appVMEProsthesis()
   m_OutlineCorner->SetInputConnection(m_OutlineSource->GetOutputPort());
 }
 
-appVMEProsthesis::~appVMEProsthesis() = default;
+appVMEProsthesis::~appVMEProsthesis()
+{
+  TakeOutComponentGuis();
+}
 
 qorVMEOutput *appVMEProsthesis::GetOutput()
 {
@@ -339,6 +346,170 @@ void appVMEProsthesis::FinishChooser()
   }
 }
 
+namespace
+{
+/** A row of the panel's pose part: what it shows and which value it edits. */
+struct appProsthesisPoseRow
+{
+  const char *Label;
+  const char *Tooltip;
+  bool Rotation;
+  int Axis;
+};
+
+const appProsthesisPoseRow appProsthesisPoseRows[] = {
+  { "Med-Lat", "Medio-Lateral (Translate X)", false, 0 },
+  { "Ant-Post", "Antero-Posterior (Translate Y)", false, 1 },
+  { "Prox-Dist", "Proximo-Distal (Translate Z)", false, 2 },
+  { "Sagittal", "Sagittal Plane (Rotate X)", true, 0 },
+  { "Frontal", "Frontal Plane (Rotate Y)", true, 1 },
+  { "Transverse", "Transverse Plane (Rotate Z)", true, 2 },
+};
+} // namespace
+
+qorGUI *appVMEProsthesis::CreateGui()
+{
+  // The components' panels outlive this one: they go back to the frame before it goes.
+  TakeOutComponentGuis();
+  DeleteGui();
+  const wxString kind = GetProsthesisType() == appProsthesisDB::FEMORAL ? "Femoral" : "Acetabular";
+  m_Gui = new qorGUI(this);
+  m_Gui->ClearWhenDestroyed(m_Gui);
+  m_Gui->Divider(0);
+  m_Gui->Button(ID_MODIFY, wxGetTranslation("Modify " + kind + " Prosthesis"));
+  m_Gui->Divider(1);
+
+  m_Gui->Label(_("Components"), true);
+  m_ComponentsGui = new qorGUI(this);
+  m_ComponentsGui->ClearWhenDestroyed(m_ComponentsGui);
+  m_Gui->AddGui(m_ComponentsGui, 0, wxEXPAND);
+  m_Gui->Divider(0);
+  m_Gui->Divider(1);
+
+  m_Gui->Label(_("Position"), true);
+  LoadPoseEntries();
+  for (int row = 0; row < 6; ++row)
+  {
+    if (row == 0 || row == 3)
+    {
+      m_Gui->Label(row == 0 ? _("Translate:") : _("Rotate:"));
+    }
+    const appProsthesisPoseRow &pose = appProsthesisPoseRows[row];
+    double *value = pose.Rotation ? &m_Orientation[pose.Axis] : &m_Position[pose.Axis];
+    const int id = GetPoseEntryId(row);
+    m_Gui->DoubleUpDown(
+      id, id + 1, id + 2, wxGetTranslation(pose.Label), value, -1e299, 1e299, -1, pose.Tooltip);
+  }
+  m_Gui->Divider(0);
+  m_Gui->Button(ID_RESET, _("Reset"), " ");
+  m_Gui->Divider(1);
+  AddComponentGuis();
+  m_Gui->FitGui();
+  m_Gui->Update();
+  EnableGui(!m_Locked);
+  return m_Gui;
+}
+
+void appVMEProsthesis::EnableGui(bool enable)
+{
+  if (!m_Gui)
+  {
+    return;
+  }
+  m_Gui->Enable(ID_MODIFY, enable);
+  for (int id = ID_POSE_FIRST; id <= ID_POSE_LAST; ++id)
+  {
+    m_Gui->Enable(id, enable);
+  }
+  m_Gui->Enable(ID_RESET, enable);
+  // The cup or stem is the placed part; heads and necks may still change size.
+  if (!m_Components.empty())
+  {
+    m_Components.front()->GetGui()->Enable(appVMEProsthesisComponent::ID_SIZE_LIST, enable);
+  }
+}
+
+void appVMEProsthesis::AddComponentGuis()
+{
+  if (!m_ComponentsGui)
+  {
+    return;
+  }
+  for (appVMEProsthesisComponent *component : m_Components)
+  {
+    qorGUI *panel = component->GetGui();
+    if (!m_ComponentsGui->GetSizer()->GetItem(panel))
+    {
+      m_ComponentsGui->Add(panel, 0, wxEXPAND, 0);
+    }
+  }
+  m_ComponentsGui->FitGui();
+  m_ComponentsGui->Refresh();
+  m_Gui->FitGui();
+}
+
+void appVMEProsthesis::PutComponentGuis()
+{
+  if (qorHasGUIApplication())
+  {
+    GetGui();
+  }
+  AddComponentGuis();
+  EnableGui(!m_Locked);
+}
+
+void appVMEProsthesis::TakeOutComponentGuis()
+{
+  if (!m_ComponentsGui)
+  {
+    return;
+  }
+  wxWindow *keeper = qorGetPanelKeeper(m_ComponentsGui);
+  const wxWindowList &children = m_ComponentsGui->GetChildren();
+  const std::vector<wxWindow *> panels(children.begin(), children.end());
+  for (wxWindow *panel : panels)
+  {
+    m_ComponentsGui->GetSizer()->Detach(panel);
+    if (keeper)
+    {
+      panel->Reparent(keeper);
+    }
+    // Panels show themselves when moved, so hide after the move.
+    panel->Hide();
+  }
+  m_ComponentsGui->FitGui();
+}
+
+bool appVMEProsthesis::OnPanelEvent(int id)
+{
+  if (id == ID_MODIFY)
+  {
+    if (CheckDB() == QOR_OK)
+    {
+      // Another model of the same prosthesis stays where the user put this one.
+      m_PlaceOnReset = false;
+      ShowModelPage();
+      m_PlaceOnReset = true;
+    }
+    return true;
+  }
+  if (id == ID_RESET)
+  {
+    ResetPose();
+    return true;
+  }
+  if (id < ID_POSE_FIRST || id > ID_POSE_LAST)
+  {
+    return false;
+  }
+  const appProsthesisPoseRow &pose = appProsthesisPoseRows[(id - ID_POSE_FIRST) / 3];
+  double &value = pose.Rotation ? m_Orientation[pose.Axis] : m_Position[pose.Axis];
+  const int control = (id - ID_POSE_FIRST) % 3;
+  value += control == 1 ? -1 : control == 2 ? 1 : 0;
+  ApplyPoseEntries();
+  return true;
+}
+
 qorResult appVMEProsthesis::LoadModel()
 {
   const appProsthesisBusyFlag loading(m_Loading);
@@ -476,6 +647,7 @@ qorResult appVMEProsthesis::LoadModel()
   SetTagString(APP_TAG_MANUFACTURE_NAME, m_ManufacturerName);
   SetTagString(APP_TAG_MODEL_NAME, m_ModelName);
   UpdateName();
+  PutComponentGuis();
   ResetPose();
   UpdateOutline();
   CreateRotationRefSys();
@@ -493,6 +665,7 @@ void appVMEProsthesis::TakeDownComponents()
       logic->VmeShow(component, false);
     }
   }
+  TakeOutComponentGuis();
   if (!m_Components.empty() && m_Components.front()->GetParent() == this)
   {
     RemoveChild(m_Components.front());
@@ -676,6 +849,10 @@ void appVMEProsthesis::OnEvent(qorEventBase *event)
         break;
     }
   }
+  if (e && m_Gui && e->GetSender() == m_Gui && OnPanelEvent(e->GetId()))
+  {
+    return;
+  }
   if (e && e->GetId() == appVMEProsthesisComponent::ID_SIZE_LIST)
   {
     for (appVMEProsthesisComponent *component : m_Components)
@@ -716,6 +893,7 @@ void appVMEProsthesis::InternalPreUpdate()
   {
     SetTagString(APP_TAG_PROSTHESIS_LOCKED, normalised);
   }
+  PutComponentGuis();
   if (!m_Components.empty())
   {
     CreateRotationRefSys();
@@ -729,6 +907,7 @@ void appVMEProsthesis::SetLocked(bool locked)
 {
   m_Locked = locked;
   SetTagString(APP_TAG_PROSTHESIS_LOCKED, locked ? "true" : "false");
+  EnableGui(!locked);
 }
 
 void appVMEProsthesis::SetAbsPose(const qorMatrix &pose)

@@ -101,6 +101,32 @@ public:
   wxListBox *GetChooserList() const { return m_ChooserDialog ? m_ChooserList : nullptr; }
   ///@}
 
+  /** @name The settings panel */
+  ///@{
+  /** The module ids of the panel: "Modify", the six pose rows (entry, minus, plus), "Reset". */
+  enum
+  {
+    ID_MODIFY = MINID + 3,
+    ID_POSE_FIRST = MINID + 9,
+    ID_POSE_LAST = MINID + 26,
+    ID_RESET = MINID + 27
+  };
+  /** The entry id of a pose row: 0..2 position x y z, 3..5 rotation about x y z. */
+  static constexpr int GetPoseEntryId(int row) { return ID_POSE_FIRST + 3 * row; }
+  /**
+    "Modify" (the model page of the chosen manufacturer), the components' panels, the six pose
+    rows and "Reset"; the controls are disabled while the prosthesis is locked.
+  */
+  qorGUI *CreateGui() override;
+  /**
+    Enables or disables "Modify", the pose rows, "Reset" and the first component's size list;
+    the other components' sizes stay free to change.
+  */
+  void EnableGui(bool enable);
+  /** Moves every component's panel, in chain order, into the panel's components part. */
+  void AddComponentGuis();
+  ///@}
+
   /**
     Builds the components of the chosen model from its document in the database folder,
     each with the geometry of its first size. The new model replaces the current one only
@@ -229,6 +255,12 @@ private:
   void LoadPoseEntries();
   /** Sets the absolute pose at the node's current time. */
   void SetAbsPose(const qorMatrix &pose);
+  /** Makes sure the panel exists (GUI programs only) and holds the components' panels. */
+  void PutComponentGuis();
+  /** Moves the components' panels out of the panel, back to the main frame, hidden. */
+  void TakeOutComponentGuis();
+  /** What a control of the panel asks for; false for ids that are not the panel's. */
+  bool OnPanelEvent(int id);
 
   vtkSmartPointer<vtkOutlineSource> m_OutlineSource;
   vtkSmartPointer<vtkOutlineCornerFilter> m_OutlineCorner;
@@ -248,6 +280,8 @@ private:
   qorSmartPointer<appProsthesisDB> m_DB;
   wxWeakRef<qorGUIDialog> m_ChooserDialog;
   wxListBox *m_ChooserList = nullptr;
+  /** The components part of the panel; null while the panel does not exist. */
+  qorGUI *m_ComponentsGui = nullptr;
 };
 
 #endif

@@ -21,6 +21,19 @@ enum qorLogicId
   MANAGE_SNAPSHOT = 10190,
   /** Query: the event's text becomes the project file's name. */
   PROJECT_FILE_NAME = 10191,
+  WIZARD_RUN_STARTING = 10192,
+  WIZARD_RUN_TERMINATED = 10194,
+  WIZARD_OP_RUN_BY_NAME = 10197,
+  WIZARD_UPDATE_TITLE = 10198,
+  WIZARD_OP_RUN = 10199,
+  WIZARD_OP_DELETE = 10200,
+  WIZARD_OP_NEW = 10201,
+  WIZARD_RUN_NEXT = 10202,
+  WIZARD_RELOAD_XDL = 10203,
+  WIZARD_INFORMATION_BOXES_SET = 10204,
+  WIZARD_INFORMATION_BOXES_GET = 10205,
+  /** The i-th wizard plugged into the wizard manager has this id plus i. */
+  WIZARD_MENU_FIRST = 10206,
   /** Runs the item of the operations menu whose text is the event's text. */
   OP_RUN_BY_MENU_LABEL = 13203
 };

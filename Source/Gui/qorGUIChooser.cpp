@@ -2,6 +2,7 @@
 
 #include <wx/colordlg.h>
 #include <wx/dirdlg.h>
+#include <wx/textdlg.h>
 
 namespace
 {
@@ -31,6 +32,22 @@ public:
       return false;
     }
     colour = dialog.GetColourData().GetColour();
+    return true;
+  }
+
+  bool AskText(wxWindow *parent,
+               const wxString &message,
+               const wxString &caption,
+               wxString &text,
+               bool multiline) override
+  {
+    const long style = multiline ? wxTE_MULTILINE | wxRESIZE_BORDER : 0;
+    wxTextEntryDialog dialog(parent, message, caption, text, wxOK | wxCANCEL | wxCENTRE | style);
+    if (dialog.ShowModal() != wxID_OK)
+    {
+      return false;
+    }
+    text = dialog.GetValue();
     return true;
   }
 };

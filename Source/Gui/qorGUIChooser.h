@@ -7,8 +7,9 @@ class wxString;
 class wxWindow;
 
 /**
-  Opens the folder and colour choosers of the picker rows. The application uses the GUI
-  library's dialogs; tests install their own chooser so that nothing waits for a click.
+  Opens the folder and colour choosers of the picker rows and asks for short texts. The
+  application uses the GUI library's dialogs; tests install their own chooser so that nothing
+  waits for a click.
 */
 class qorGUIChooser
 {
@@ -25,6 +26,16 @@ public:
                             wxString &folder) = 0;
   /** Lets the user pick a colour; true and `colour` set when the user confirmed. */
   virtual bool ChooseColour(wxWindow *parent, wxColour &colour) = 0;
+  /**
+    Asks for a text in a centred entry dialog with "OK" and "Cancel", preset with `text`; a
+    multi-line entry grows with its resizable dialog. True and `text` set to the entry when
+    the user confirmed; `text` unchanged otherwise.
+  */
+  virtual bool AskText(wxWindow *parent,
+                       const wxString &message,
+                       const wxString &caption,
+                       wxString &text,
+                       bool multiline = false) = 0;
 
   /** The chooser in use; the GUI library's dialogs until another is installed. */
   static qorGUIChooser *GetChooser();

@@ -1,5 +1,6 @@
 #include "qorViewVTK.h"
 
+#include "qorAnimate.h"
 #include "qorAttachCamera.h"
 #include "qorAvatar3D.h"
 #include "qorCheckGuiThread.h"
@@ -9,6 +10,7 @@
 #include "qorFrame.h"
 #include "qorGUI.h"
 #include "qorIndent.h"
+#include "qorLightKit.h"
 #include "qorLog.h"
 #include "qorMatrix.h"
 #include "qorObjectFactory.h"
@@ -19,10 +21,12 @@
 #include "qorSceneGraph.h"
 #include "qorSceneNode.h"
 #include "qorSmartPointer.h"
+#include "qorTextKit.h"
 #include "qorVME.h"
 #include "qorVMELandmark.h"
 #include "qorVMELandmarkCloud.h"
 #include "qorVMEOutput.h"
+#include "qorVMERoot.h"
 #include "qorViewIds.h"
 #include "vtkQORRayCast3DPicker.h"
 
@@ -69,6 +73,9 @@ qorViewVTK::~qorViewVTK()
   m_Picker2D = nullptr;
   m_Picker3D = nullptr;
   m_AttachCamera.reset();
+  m_TextKit.reset();
+  m_LightKit.reset();
+  m_AnimateKit.reset();
   // The scene graph takes its assemblies out of the unit's renderers, which must still live.
   m_Sg.reset();
   m_Rwi.reset();
@@ -158,6 +165,10 @@ void qorViewVTK::VmeAdd(qorVME *node)
   {
     m_Sg->VmeAdd(node);
   }
+  if (m_AnimateKit && qorVMERoot::SafeDownCast(node))
+  {
+    m_AnimateKit->SetInputVME(node);
+  }
 }
 
 void qorViewVTK::VmeRemove(qorVME *node)
@@ -165,6 +176,10 @@ void qorViewVTK::VmeRemove(qorVME *node)
   if (m_Sg)
   {
     m_Sg->VmeRemove(node);
+  }
+  if (m_AnimateKit && qorVMERoot::SafeDownCast(node))
+  {
+    m_AnimateKit->ResetKit();
   }
 }
 
@@ -556,6 +571,14 @@ qorGUI *qorViewVTK::CreateGui()
   m_Gui->AddGui(m_Rwi->GetGui(), 1, wxEXPAND);
   m_AttachCamera = std::make_unique<qorAttachCamera>(m_Gui, m_Rwi.get(), this);
   m_Gui->RollOut(ID_ROLLOUT_ATTACH_CAMERA, " Attach camera", m_AttachCamera->GetGui(), false);
+  m_TextKit = std::make_unique<qorTextKit>(m_Gui, GetFrontRenderer());
+  m_Gui->RollOut(ID_ROLLOUT_TEXT_KIT, " Text kit", m_TextKit->GetGui(), false);
+  m_LightKit = std::make_unique<qorLightKit>(m_Gui, GetFrontRenderer());
+  m_Gui->RollOut(ID_ROLLOUT_LIGHT_KIT, " Light kit", m_LightKit->GetGui(), false);
+  qorVME *selected = m_Sg ? m_Sg->GetSelectedVme() : nullptr;
+  m_AnimateKit =
+    std::make_unique<qorAnimate>(GetFrontRenderer(), selected ? selected->GetRoot() : nullptr);
+  m_Gui->RollOut(ID_ROLLOUT_ANIMATE_KIT, " Animate kit", m_AnimateKit->GetGui(), false);
   m_Gui->Divider(0);
   return m_Gui;
 }

@@ -10,10 +10,13 @@
 #include <map>
 #include <memory>
 
+class qorAnimate;
 class qorAttachCamera;
+class qorLightKit;
 class qorMatrix;
 class qorSceneNode;
 class qorRWI;
+class qorTextKit;
 class vtkCellPicker;
 class vtkQORRayCast3DPicker;
 class vtkRenderWindow;
@@ -25,7 +28,8 @@ class vtkRenderer;
   or landmark cloud) the plug table's pipe for the node's class, else the node's own default;
   for a node without data the bounding-box pipe "qorPipeBox". Pipes are made by class name
   through the pipe factory. It picks nodes under the mouse (a window position) or along a 3-D
-  tracker's pose, and its panel carries the unit's camera panel and the camera attachment. A
+  tracker's pose, and its panel carries the unit's camera panel, the camera attachment and the
+  text, light and camera-pose kits; the pose kit follows the tree roots added to the view. A
   template holds only its construction values and plug table; `Copy` makes a working view.
   GUI thread only.
 */
@@ -63,7 +67,9 @@ public:
 
   /** @name Nodes, through the scene graph */
   ///@{
+  /** A tree root added becomes the pose kit's root. */
   void VmeAdd(qorVME *node) override;
+  /** A tree root removed empties the pose kit. */
   void VmeRemove(qorVME *node) override;
   void VmeSelect(qorVME *node, bool select) override;
   void VmeShow(qorVME *node, bool show) override;
@@ -118,7 +124,7 @@ public:
   bool PickAt(int x, int y) override;
   ///@}
 
-  /** The base's panel, the unit's camera panel and the camera attachment. */
+  /** The base's panel, the unit's camera panel, the camera attachment and the three kits. */
   qorGUI *CreateGui() override;
   /** The base's line, name, id, multiplicity and visible count, then the scene graph. */
   void Print(std::ostream &os, const int tabs = 0) const override;
@@ -133,8 +139,13 @@ public:
   /** The pipe the view makes for the node; empty when the node cannot be drawn. */
   void GetVisualPipeName(qorVME *node, qorString &pipeName);
 
-  /** The camera attachment, made with the panel. */
+  /** @name The panel's tools, made with the panel */
+  ///@{
   qorAttachCamera *GetAttachCamera() const { return m_AttachCamera.get(); }
+  qorTextKit *GetTextKit() const { return m_TextKit.get(); }
+  qorLightKit *GetLightKit() const { return m_LightKit.get(); }
+  qorAnimate *GetAnimateKit() const { return m_AnimateKit.get(); }
+  ///@}
 
 protected:
   explicit qorViewVTK(const qorString &label = "vtkView",
@@ -185,6 +196,9 @@ protected:
   std::unique_ptr<qorRWI> m_Rwi;
   std::unique_ptr<qorSceneGraph> m_Sg;
   std::unique_ptr<qorAttachCamera> m_AttachCamera;
+  std::unique_ptr<qorTextKit> m_TextKit;
+  std::unique_ptr<qorLightKit> m_LightKit;
+  std::unique_ptr<qorAnimate> m_AnimateKit;
   int m_CameraPosition;
   bool m_ShowAxes;
   int m_StereoType;

@@ -1,13 +1,19 @@
 #include "qorPipeFactoryVME.h"
 
 #include "qorFactorySingleton.h"
+#include "qorPipeGizmo.h"
+#include "qorPipeLandmarkCloud.h"
 #include "qorPipeMesh.h"
+#include "qorPipeMeter.h"
+#include "qorPipePointSet.h"
 #include "qorPipeRefSys.h"
 #include "qorPipeSurface.h"
 #include "qorPipeSurfaceSlice.h"
 #include "qorPipeVolumeArbSlice.h"
 #include "qorPipeVolumeOrthoSlice.h"
 #include "qorPipeVolumeProjected.h"
+#include "qorPipeVolumeSliceBlend.h"
+#include "qorPipeWrappedMeter.h"
 #include "qorVisualPipeSlicerSlice.h"
 
 namespace
@@ -25,13 +31,23 @@ qorPipeFactoryVME::qorPipeFactoryVME()
   RegisterNewPipe(
     "qorPipeSurface", "Pipe to render vtk polydata as surface rendering", &Make<qorPipeSurface>);
   RegisterNewPipe("qorPipeRefSys", "Pipe for VME RefSys", &Make<qorPipeRefSys>);
+  RegisterNewPipe("qorPipeGizmo", "Pipe to render gizmos", &Make<qorPipeGizmo>);
+  RegisterNewPipe("qorPipeMeter", "Pipe for qorVMEMeter", &Make<qorPipeMeter>);
   RegisterNewPipe("qorPipeVolumeProjected",
                   "Pipe for render vtk volumes as a projected image along X,Y or Z axes",
                   &Make<qorPipeVolumeProjected>);
+  RegisterNewPipe("qorPipePointSet", "Pipe for render vtk pointset", &Make<qorPipePointSet>);
+  RegisterNewPipe(
+    "qorPipeLandmarkCloud", "Pipe for render landmark clouds", &Make<qorPipeLandmarkCloud>);
   RegisterNewPipe("qorPipeMesh", "Pipe for render Mesh", &Make<qorPipeMesh>);
+  RegisterNewPipe(
+    "qorPipeWrappedMeter", "Pipe to Visualize Wrapped Meter", &Make<qorPipeWrappedMeter>);
   RegisterNewPipe("qorVisualPipeSlicerSlice",
                   "Pipe to Visualize Slicer as borders cutted from a plane.",
                   &Make<qorVisualPipeSlicerSlice>);
+  RegisterNewPipe("qorPipeVolumeSliceBlend",
+                  "Pipe for rendering volume with 2 slices with opacity.",
+                  &Make<qorPipeVolumeSliceBlend>);
   RegisterNewPipe("qorPipeVolumeArbSlice", "qorPipeVolumeArbSlice.", &Make<qorPipeVolumeArbSlice>);
   RegisterNewPipe(
     "qorPipeVolumeOrthoSlice", "qorPipeVolumeOrthoSlice.", &Make<qorPipeVolumeOrthoSlice>);

@@ -4,6 +4,7 @@
 #include "qorEvent.h"
 #include "qorGUI.h"
 #include "qorGUIMaterialButton.h"
+#include "qorPipeSelectionOutline.h"
 #include "qorVME.h"
 #include "qorVMEOutput.h"
 #include "vtkQORPolyDataNormals.h"
@@ -13,7 +14,6 @@
 #include <vtkNew.h>
 #include <vtkOutlineCornerFilter.h>
 #include <vtkPolyData.h>
-#include <vtkPolyDataMapper.h>
 #include <vtkProperty.h>
 #include <wx/intl.h>
 
@@ -139,27 +139,13 @@ void qorPipeGenericPolydata::ExecutePipe()
 
   vtkNew<vtkOutlineCornerFilter> corners;
   feed(corners);
-  vtkNew<vtkPolyDataMapper> cornersMapper;
-  cornersMapper->SetInputConnection(corners->GetOutputPort());
-  vtkNew<vtkProperty> white;
-  white->SetColor(1, 1, 1);
-  white->SetAmbient(1.0);
-  white->SetRepresentationToWireframe();
-  white->SetInterpolationToFlat();
-  m_OutlineActor = vtkSmartPointer<vtkActor>::New();
-  m_OutlineActor->SetMapper(cornersMapper);
-  m_OutlineActor->SetProperty(white);
-  m_OutlineActor->PickableOff();
-  m_OutlineActor->VisibilityOff();
+  m_OutlineActor = qorPipeSelectionOutline::Make(corners->GetOutputPort());
 }
 
 void qorPipeGenericPolydata::Select(bool select)
 {
   m_Selected = select;
-  if (m_Actor && m_Actor->GetVisibility())
-  {
-    m_OutlineActor->SetVisibility(select);
-  }
+  qorPipeSelectionOutline::Select(m_OutlineActor, m_Actor, select);
 }
 
 void qorPipeGenericPolydata::SetWireframe(bool wireframe)

@@ -4,6 +4,7 @@
 #include "qorPipeVolumeSliceBase.h"
 
 class vtkImageData;
+class vtkPolyDataMapper;
 class vtkQORVolumeSlicer;
 class vtkTexture;
 

@@ -2,6 +2,7 @@
 
 #include "qorGUI.h"
 #include "qorOBB.h"
+#include "qorPipeVolumeDecorations.h"
 #include "qorVMEOutputVolume.h"
 #include "vtkQORVolumeOrthoSlicer.h"
 
@@ -78,56 +79,17 @@ void qorPipeVolumeOrthoSlice::CreateSlice(int direction)
   m_VolumeOutput->Update();
   vtkDataSet *data = m_VolumeOutput->GetVTKData();
 
-  m_Slicer[direction] = vtkSmartPointer<vtkQORVolumeOrthoSlicer>::New();
-  m_Slicer[direction]->SetSclicingMode(direction);
-  m_Slicer[direction]->SetSliceOrigin(m_Origin);
-  m_Slicer[direction]->SetInputData(data);
-
-  m_Texture[direction] = vtkSmartPointer<vtkTexture>::New();
-  vtkTexture *texture = m_Texture[direction];
-  texture->RepeatOff();
-  texture->SetInterpolate(m_Interpolation);
-  texture->SetQualityTo32Bit();
-  texture->SetInputConnection(m_Slicer[direction]->GetOutputPort());
-  texture->SetLookupTable(m_ColorLUT);
-  texture->SetColorModeToMapScalars();
-
+  m_Slicer[direction] = qorPipeVolumeDecorations::MakeSlicer(data, direction, m_Origin);
+  m_Texture[direction] =
+    qorPipeVolumeDecorations::MakeSliceTexture(m_Slicer[direction], m_ColorLUT, m_Interpolation);
   double b[6];
   data->GetBounds(b);
-  const double o = m_Origin[direction];
-  m_SlicePlane[direction] = vtkSmartPointer<vtkPlaneSource>::New();
-  vtkPlaneSource *plane = m_SlicePlane[direction];
-  switch (direction)
-  {
-    case SLICE_X:
-      plane->SetOrigin(o, b[2], b[4]);
-      plane->SetPoint1(o, b[3], b[4]);
-      plane->SetPoint2(o, b[2], b[5]);
-      break;
-    case SLICE_Y:
-      plane->SetOrigin(b[0], o, b[4]);
-      plane->SetPoint1(b[1], o, b[4]);
-      plane->SetPoint2(b[0], o, b[5]);
-      break;
-    default:
-      plane->SetOrigin(b[0], b[2], o);
-      plane->SetPoint1(b[1], b[2], o);
-      plane->SetPoint2(b[0], b[3], o);
-      break;
-  }
-
-  m_SliceMapper[direction] = vtkSmartPointer<vtkPolyDataMapper>::New();
-  m_SliceMapper[direction]->SetInputConnection(plane->GetOutputPort());
-  m_SliceMapper[direction]->ScalarVisibilityOff();
-
-  m_SliceActor[direction] = vtkSmartPointer<vtkActor>::New();
-  vtkActor *actor = m_SliceActor[direction];
-  actor->SetMapper(m_SliceMapper[direction]);
-  actor->SetTexture(texture);
-  actor->GetProperty()->SetAmbient(1.0);
-  actor->GetProperty()->SetDiffuse(0.0);
-  actor->GetProperty()->SetOpacity(m_SliceOpacity);
-  AddProp(m_AssemblyUsed, actor);
+  m_SlicePlane[direction] =
+    qorPipeVolumeDecorations::MakeSliceRectangle(b, direction, m_Origin[direction]);
+  m_SliceActor[direction] = qorPipeVolumeDecorations::MakeSliceActor(
+    m_SlicePlane[direction], m_Texture[direction], m_SliceOpacity);
+  m_SliceMapper[direction] = vtkPolyDataMapper::SafeDownCast(m_SliceActor[direction]->GetMapper());
+  AddProp(m_AssemblyUsed, m_SliceActor[direction]);
 }
 
 void qorPipeVolumeOrthoSlice::DeleteSlice(int direction)

@@ -4,6 +4,7 @@
 #include "qorPipeVolumeSliceBase.h"
 
 class vtkPlaneSource;
+class vtkPolyDataMapper;
 class vtkQORVolumeOrthoSlicer;
 class vtkTexture;
 

@@ -13,9 +13,6 @@
 #include <vtkActor.h>
 #include <vtkDataSet.h>
 #include <vtkLookupTable.h>
-#include <vtkOutlineSource.h>
-#include <vtkPolyDataMapper.h>
-#include <vtkProperty.h>
 #include <wx/intl.h>
 
 qorPipeVolumeSliceBase::qorPipeVolumeSliceBase() = default;
@@ -71,11 +68,8 @@ void qorPipeVolumeSliceBase::CreateDecorations(vtkDataSet *data, vtkMapper *slic
   m_TickActor->SetVisibility(m_ShowTicks);
   AddProp(m_AssemblyUsed, m_TickActor);
 
-  m_VolumeBoxActor = qorPipeVolumeDecorations::MakeCorners(data);
-  m_VolumeBoxActor->SetVisibility(m_ShowVolumeBox);
-  // In the slices' own assembly the corners would lie on the slice edges: just outside.
-  const double scale = m_AssemblyUsed == m_AssemblyFront ? 1.01 : 1.0;
-  m_VolumeBoxActor->SetScale(scale, scale, scale);
+  m_VolumeBoxActor = qorPipeVolumeDecorations::MakeVolumeBox(
+    data, m_ShowVolumeBox, m_AssemblyUsed == m_AssemblyFront);
   AddProp(m_AssemblyFront, m_VolumeBoxActor);
 
   if (m_ShowBounds)
@@ -85,25 +79,14 @@ void qorPipeVolumeSliceBase::CreateDecorations(vtkDataSet *data, vtkMapper *slic
     m_VolumeOutput->GetVMELocalBounds(box);
     double bounds[6];
     box.GetBounds(bounds);
-    m_BoundsBox = vtkSmartPointer<vtkOutlineSource>::New();
-    m_BoundsBox->SetBounds(bounds);
-    m_BoundsMapper = vtkSmartPointer<vtkPolyDataMapper>::New();
-    m_BoundsMapper->SetInputConnection(m_BoundsBox->GetOutputPort());
-    m_BoundsActor = vtkSmartPointer<qorLODActor>::New();
-    m_BoundsActor->SetMapper(m_BoundsMapper);
+    m_BoundsActor = qorPipeVolumeDecorations::MakeBounds(bounds);
     AddProp(m_AssemblyUsed, m_BoundsActor);
   }
 
   // The slices sit in the back renderer: the copy lets the front one see and pick them.
   if (m_AssemblyBack)
   {
-    m_GhostActor = vtkSmartPointer<vtkActor>::New();
-    m_GhostActor->SetMapper(sliceMapper);
-    m_GhostActor->PickableOff();
-    vtkProperty *ghostProperty = m_GhostActor->GetProperty();
-    ghostProperty->SetOpacity(0);
-    ghostProperty->SetRepresentationToPoints();
-    ghostProperty->SetInterpolationToFlat();
+    m_GhostActor = qorPipeVolumeDecorations::MakeGhost(sliceMapper);
     AddProp(m_AssemblyFront, m_GhostActor);
   }
 }

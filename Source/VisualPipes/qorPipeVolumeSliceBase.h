@@ -13,8 +13,6 @@ class vtkActor;
 class vtkDataSet;
 class vtkLookupTable;
 class vtkMapper;
-class vtkOutlineSource;
-class vtkPolyDataMapper;
 
 /**
   What the volume slice pipes share around their slices: the volume's material and its
@@ -116,8 +114,6 @@ protected:
   vtkSmartPointer<vtkActor> m_VolumeBoxActor;
   vtkSmartPointer<vtkActor> m_TickActor;
   vtkSmartPointer<vtkActor> m_GhostActor;
-  vtkSmartPointer<vtkOutlineSource> m_BoundsBox;
-  vtkSmartPointer<vtkPolyDataMapper> m_BoundsMapper;
   vtkSmartPointer<qorLODActor> m_BoundsActor;
   bool m_SliceParametersInitialized = false;
   bool m_ShowVolumeBox = false;

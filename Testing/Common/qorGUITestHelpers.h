@@ -35,7 +35,10 @@ public:
   wxFrame *Frame;
 };
 
-/** Answers the folder and colour choosers with canned results while it lives. */
+/**
+  Answers the folder and colour choosers with canned results while it lives; text questions
+  take their answers from `Texts` in order (cancelled when none is left) and are recorded.
+*/
 class qorFakeChooser : public qorGUIChooser
 {
 public:
@@ -56,8 +59,35 @@ public:
     return Ok;
   }
 
+  bool AskText(wxWindow *,
+               const wxString &message,
+               const wxString &caption,
+               wxString &text,
+               bool multiline) override
+  {
+    Questions.push_back({ message, caption, text, multiline });
+    if (Texts.empty())
+    {
+      return false;
+    }
+    text = Texts.front();
+    Texts.erase(Texts.begin());
+    return true;
+  }
+
+  /** What one text question showed: message, caption, the preset text and its kind. */
+  struct Question
+  {
+    wxString Message;
+    wxString Caption;
+    wxString Preset;
+    bool Multiline;
+  };
+
   bool Ok = true;
   wxString Folder;
+  std::vector<wxString> Texts;
+  std::vector<Question> Questions;
   wxColour Colour;
   std::vector<wxString> Starts;
   int ColourCalls = 0;

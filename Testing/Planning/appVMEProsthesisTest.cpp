@@ -5,6 +5,7 @@
 #include "appVMEProsthesisComponent.h"
 #include "qorEvent.h"
 #include "qorEventRecorder.h"
+#include "qorGUIDialog.h"
 #include "qorMatrix.h"
 #include "qorTagArray.h"
 #include "qorTestRecorders.h"
@@ -18,12 +19,17 @@
 #include <vtkMatrix4x4.h>
 #include <vtkPolyData.h>
 
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/listbox.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -167,6 +173,9 @@ protected:
     qorTagItem *tag = node->GetTagArray()->GetTag(name);
     return tag ? tag->GetValue() : "(none)";
   }
+
+  /** The demonstration cup, loaded and placed on the right side of a 0..100 cube volume. */
+  appVMEProsthesis *AddPlacedRightCup();
 
   qorEventRecorder m_Up;
 };
@@ -417,6 +426,17 @@ std::vector<double> appProsthesisAbsPose(qorVME *node)
   }
   return pose;
 }
+
+appVMEProsthesis *appVMEProsthesisTest::AddPlacedRightCup()
+{
+  qorVME *volume = appProsthesisCubeVolume();
+  EXPECT_EQ(Root()->AddChild(volume), QOR_OK);
+  Root()->GetTagArray()->SetTag(APP_TAG_SIDE_PROSTHESIS, APP_SIDE_RIGHT, qorTagItem::STRING);
+  appVMEProsthesis *cup = AddProsthesis(appProsthesisDB::ACETABULAR);
+  cup->SetVolume(volume);
+  EXPECT_EQ(Load(cup, "Demo Implants", "Demo Cup"), QOR_OK);
+  return cup->GetModelLoaded() ? cup : nullptr;
+}
 } // namespace
 
 TEST_F(appVMEProsthesisTest, ResetPlacesTheCupInTheVolumeOnTheOperatedSide)
@@ -447,12 +467,9 @@ TEST_F(appVMEProsthesisTest, ResetPlacesTheCupInTheVolumeOnTheOperatedSide)
 
 TEST_F(appVMEProsthesisTest, ResetBringsTheStemsHeadOntoTheCupAndModifyKeepsThePose)
 {
-  qorVME *volume = appProsthesisCubeVolume();
-  ASSERT_EQ(Root()->AddChild(volume), QOR_OK);
-  Root()->GetTagArray()->SetTag(APP_TAG_SIDE_PROSTHESIS, APP_SIDE_RIGHT, qorTagItem::STRING);
-  appVMEProsthesis *cup = AddProsthesis(appProsthesisDB::ACETABULAR);
-  cup->SetVolume(volume);
-  ASSERT_EQ(Load(cup, "Demo Implants", "Demo Cup"), QOR_OK);
+  appVMEProsthesis *cup = AddPlacedRightCup();
+  ASSERT_NE(cup, nullptr);
+  qorVME *volume = cup->GetVolume();
   ASSERT_EQ(appProsthesisAbsPose(cup), (std::vector<double>{ 30, 60, 75, 0, 45, 0 }));
   appVMEProsthesis *stem = AddProsthesis(appProsthesisDB::FEMORAL);
   stem->SetVolume(volume);
@@ -539,4 +556,192 @@ TEST_F(appVMEProsthesisTest, TheLockIsKeptAsATag)
     EXPECT_EQ(cup->GetLocked(), locked);
     EXPECT_EQ(Tag(cup, APP_TAG_PROSTHESIS_LOCKED), locked ? "true" : "false");
   }
+}
+
+namespace
+{
+/** The control of the panel made for the module id; fails the test when there is not one. */
+template <class T>
+T *appProsthesisControl(qorGUI *gui, int moduleId)
+{
+  auto controls = qorFindControls<T>(gui, moduleId);
+  EXPECT_EQ(controls.size(), 1u) << moduleId;
+  return controls.size() == 1 ? controls[0] : nullptr;
+}
+
+/** The panels held by the prosthesis panel's components part, in order. */
+std::vector<wxWindow *> appProsthesisComponentPanels(appVMEProsthesis *prosthesis)
+{
+  std::vector<wxWindow *> panels;
+  qorGUI *first = prosthesis->GetComponent(0)->GetGui();
+  wxWindow *part = first->GetParent();
+  EXPECT_EQ(part->GetParent(), prosthesis->GetGui());
+  for (wxSizerItem *item : part->GetSizer()->GetChildren())
+  {
+    panels.push_back(item->GetWindow());
+  }
+  return panels;
+}
+} // namespace
+
+TEST_F(appVMEProsthesisTest, ThePanelHoldsModifyTheComponentsThePoseRowsAndReset)
+{
+  appVMEProsthesis *stem = AddProsthesis(appProsthesisDB::FEMORAL);
+  ASSERT_EQ(Load(stem, "Demo Implants", "Demo Stem Right"), QOR_OK);
+  qorGUI *panel = stem->GetGui();
+  ASSERT_NE(panel, nullptr);
+  auto *modify = appProsthesisControl<wxButton>(panel, appVMEProsthesis::ID_MODIFY);
+  ASSERT_NE(modify, nullptr);
+  EXPECT_EQ(modify->GetLabel(), "Modify Femoral Prosthesis");
+  ASSERT_NE(appProsthesisControl<wxButton>(panel, appVMEProsthesis::ID_RESET), nullptr);
+
+  const struct
+  {
+    const char *Tooltip;
+  } rows[] = { { "Medio-Lateral (Translate X)" }, { "Antero-Posterior (Translate Y)" },
+               { "Proximo-Distal (Translate Z)" }, { "Sagittal Plane (Rotate X)" },
+               { "Frontal Plane (Rotate Y)" },    { "Transverse Plane (Rotate Z)" } };
+  for (int row = 0; row < 6; ++row)
+  {
+    const int id = appVMEProsthesis::GetPoseEntryId(row);
+    auto *entry = appProsthesisControl<wxTextCtrl>(panel, id);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->GetToolTipText(), rows[row].Tooltip);
+    EXPECT_EQ(qorFindControls<wxButton>(panel, id + 1).size(), 1u) << row;
+    EXPECT_EQ(qorFindControls<wxButton>(panel, id + 2).size(), 1u) << row;
+  }
+
+  // The components' panels sit in the panel in chain order, and a size picked there loads.
+  std::vector<wxWindow *> chain;
+  for (int i = 0; i < stem->GetNumberOfComponents(); ++i)
+  {
+    chain.push_back(stem->GetComponent(i)->GetGui());
+  }
+  EXPECT_EQ(appProsthesisComponentPanels(stem), chain);
+  PickSize(stem->GetComponent(0), 2);
+  EXPECT_EQ(Tag(stem->GetComponent(0), APP_TAG_SIZE_NAME), "Size 3");
+  EXPECT_EQ(Pose(stem->GetComponent(1)), Frame(-45, 6));
+
+  // Another model replaces the panels; the old ones leave the panel.
+  ASSERT_EQ(Load(stem, "Demo Implants", "Demo Stem Right"), QOR_OK);
+  const std::vector<wxWindow *> after = appProsthesisComponentPanels(stem);
+  ASSERT_EQ(after.size(), 3u);
+  for (wxWindow *old : chain)
+  {
+    EXPECT_EQ(std::count(after.begin(), after.end(), old), 0);
+  }
+}
+
+TEST_F(appVMEProsthesisTest, PoseRowsMoveTheProsthesisAndResetPlacesItAgain)
+{
+  appVMEProsthesis *cup = AddPlacedRightCup();
+  ASSERT_NE(cup, nullptr);
+  const std::vector<double> placed{ 30, 60, 75, 0, 45, 0 };
+  ASSERT_EQ(appProsthesisAbsPose(cup), placed);
+  qorGUI *panel = cup->GetGui();
+  EXPECT_EQ(appProsthesisControl<wxButton>(panel, appVMEProsthesis::ID_MODIFY)->GetLabel(),
+            "Modify Acetabular Prosthesis");
+
+  // An edited Prox-Dist entry is the absolute z the prosthesis goes to.
+  auto *proxDist = appProsthesisControl<wxTextCtrl>(panel, appVMEProsthesis::GetPoseEntryId(2));
+  ASSERT_NE(proxDist, nullptr);
+  proxDist->SetValue("80");
+  qorSendCommand(proxDist, wxEVT_TEXT_ENTER);
+  std::vector<double> expected{ 30, 60, 80, 0, 45, 0 };
+  EXPECT_EQ(appProsthesisAbsPose(cup), expected);
+
+  // Each step button changes its row's value by exactly 1, and the entry follows.
+  const struct
+  {
+    int Row;
+    int Step;
+  } steps[] = { { 0, +1 }, { 1, -1 }, { 2, +1 }, { 4, +1 }, { 4, -1 }, { 5, -1 } };
+  for (const auto &s : steps)
+  {
+    const int id = appVMEProsthesis::GetPoseEntryId(s.Row);
+    Click(panel, s.Step > 0 ? id + 2 : id + 1);
+    expected[s.Row] += s.Step;
+    EXPECT_EQ(appProsthesisAbsPose(cup), expected) << s.Row << " " << s.Step;
+    double shown = 0;
+    ASSERT_TRUE(appProsthesisControl<wxTextCtrl>(panel, id)->GetValue().ToDouble(&shown));
+    EXPECT_NEAR(shown, expected[s.Row], 1e-9) << s.Row;
+  }
+
+  Click(panel, appVMEProsthesis::ID_RESET);
+  EXPECT_EQ(appProsthesisAbsPose(cup), placed);
+  double shown = 0;
+  ASSERT_TRUE(proxDist->GetValue().ToDouble(&shown));
+  EXPECT_NEAR(shown, 75, 1e-9);
+}
+
+TEST_F(appVMEProsthesisTest, ALockedProsthesisFreezesItsPoseControlsAndFirstSizeList)
+{
+  appVMEProsthesis *stem = AddProsthesis(appProsthesisDB::FEMORAL);
+  ASSERT_EQ(Load(stem, "Demo Implants", "Demo Stem Right"), QOR_OK);
+  qorGUI *panel = stem->GetGui();
+  std::vector<int> nodeIds{ appVMEProsthesis::ID_MODIFY, appVMEProsthesis::ID_RESET };
+  for (int id = appVMEProsthesis::ID_POSE_FIRST; id <= appVMEProsthesis::ID_POSE_LAST; ++id)
+  {
+    nodeIds.push_back(id);
+  }
+  for (bool locked : { true, false })
+  {
+    stem->SetLocked(locked);
+    for (int id : nodeIds)
+    {
+      auto controls = qorFindControls<wxControl>(panel, id);
+      ASSERT_FALSE(controls.empty()) << id;
+      for (wxControl *control : controls)
+      {
+        EXPECT_EQ(control->IsThisEnabled(), !locked) << id;
+      }
+    }
+    for (int i = 0; i < stem->GetNumberOfComponents(); ++i)
+    {
+      auto *sizes = appProsthesisControl<wxListBox>(stem->GetComponent(i)->GetGui(),
+                                                    appVMEProsthesisComponent::ID_SIZE_LIST);
+      EXPECT_EQ(sizes->IsThisEnabled(), i != 0 || !locked) << i;
+    }
+  }
+}
+
+TEST_F(appVMEProsthesisTest, ModifyOffersTheManufacturersModelsAndKeepsThePose)
+{
+  AddVolume(APP_SIDE_RIGHT);
+  appVMEProsthesis *stem = AddProsthesis(appProsthesisDB::FEMORAL);
+  ASSERT_EQ(Load(stem, "Demo Implants", "Demo Stem Right"), QOR_OK);
+  qorGUI *panel = stem->GetGui();
+  Click(panel, appVMEProsthesis::GetPoseEntryId(0) + 2);
+  const std::vector<double> moved = appProsthesisAbsPose(stem);
+  const std::vector<wxWindow *> before = appProsthesisComponentPanels(stem);
+
+  std::vector<std::string> offered;
+  bool placing = true;
+  WhenModal(
+    [&]
+    {
+      ASSERT_NE(stem->GetChooserList(), nullptr);
+      for (const wxString &entry : stem->GetChooserList()->GetStrings())
+      {
+        offered.push_back(entry.utf8_string());
+      }
+      placing = stem->GetPlaceOnReset();
+      stem->GetChooserList()->SetStringSelection("Demo Stem");
+      Click(stem->GetChooserDialog(), appVMEProsthesis::ID_FINISH);
+    });
+  Click(panel, appVMEProsthesis::ID_MODIFY);
+  EXPECT_EQ(offered, std::vector<std::string>{ "Demo Stem" });
+  EXPECT_FALSE(placing);
+  EXPECT_TRUE(stem->GetPlaceOnReset());
+  EXPECT_EQ(stem->GetChooserDialog(), nullptr);
+  EXPECT_EQ(appProsthesisAbsPose(stem), moved);
+  EXPECT_NE(appProsthesisComponentPanels(stem), before);
+
+  // Without a database the button tells the user and opens no page.
+  std::filesystem::remove(DataBase() / appProsthesisDB::FILE_NAME);
+  const size_t boxes = NewBoxes().size();
+  Click(panel, appVMEProsthesis::ID_MODIFY);
+  ASSERT_GT(NewBoxes().size(), boxes);
+  EXPECT_EQ(NewBoxes().back(), "Error loading prosthesis in the DB!");
+  EXPECT_EQ(stem->GetChooserDialog(), nullptr);
 }

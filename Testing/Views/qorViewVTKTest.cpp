@@ -1,4 +1,5 @@
 #include "qorViewVTK.h"
+#include "qorAnimate.h"
 #include "qorAttachCamera.h"
 #include "qorAvatar3D.h"
 #include "qorDeviceButtonsPadMouse.h"
@@ -8,6 +9,8 @@
 #include "qorGUITestHelpers.h"
 #include "qorPumpEventsUntil.h"
 #include "qorRWIBase.h"
+#include "qorTagArray.h"
+#include "qorTextKit.h"
 #include "qorTestRecorders.h"
 #include "qorVMELandmark.h"
 #include "qorVMELandmarkCloud.h"
@@ -16,6 +19,7 @@
 #include "qorViewsTestScene.h"
 
 #include <gtest/gtest.h>
+#include <vtkActor2DCollection.h>
 #include <vtkMatrix4x4.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
@@ -289,6 +293,37 @@ TEST_F(qorViewVTKTest, PanelCarriesTheCameraAttachment)
   ASSERT_NE(View->GetGui(), nullptr);
   ASSERT_NE(View->GetAttachCamera(), nullptr);
   EXPECT_NE(View->GetAttachCamera()->GetGui(), nullptr);
+}
+
+TEST_F(qorViewVTKTest, PanelCarriesTheKitsAndThePoseKitFollowsTheRoot)
+{
+  EXPECT_EQ(Template->GetTextKit(), nullptr);
+  Open();
+  qorTagItem pose;
+  pose.SetName("FLY_TO_overview");
+  for (int i = 0; i < 10; ++i)
+  {
+    pose.SetValue(i, i);
+  }
+  Root->GetTagArray()->SetTag(pose);
+  ASSERT_NE(View->GetGui(), nullptr);
+  ASSERT_NE(View->GetTextKit(), nullptr);
+  ASSERT_NE(View->GetLightKit(), nullptr);
+  qorAnimate *poses = View->GetAnimateKit();
+  ASSERT_NE(poses, nullptr);
+  EXPECT_NE(View->GetFrontRenderer()->GetActors2D()->IsItemPresent(
+              View->GetTextKit()->GetTextActor()),
+            0);
+
+  // A root added to the view gives the pose kit its poses; removed, it empties the kit.
+  EXPECT_EQ(poses->GetNumberOfPoses(), 0);
+  View->VmeAdd(Group);
+  EXPECT_EQ(poses->GetNumberOfPoses(), 0);
+  View->VmeAdd(Root);
+  ASSERT_EQ(poses->GetNumberOfPoses(), 1);
+  EXPECT_EQ(poses->GetPoseName(0), "overview");
+  View->VmeRemove(Root);
+  EXPECT_EQ(poses->GetNumberOfPoses(), 0);
 }
 
 TEST_F(qorViewVTKTest, LandmarkShowsWithItsCloudWhenTheCloudShowsIt)

@@ -17,6 +17,12 @@ TEST(qorPipeFactoryVME, MakesThePolydataPipesByNameButNeverTheirBases)
     { "qorPipeSurface", "Pipe to render vtk polydata as surface rendering" },
     { "qorPipeRefSys", "Pipe for VME RefSys" },
     { "qorPipeMesh", "Pipe for render Mesh" },
+    { "qorPipeGizmo", "Pipe to render gizmos" },
+    { "qorPipeMeter", "Pipe for qorVMEMeter" },
+    { "qorPipePointSet", "Pipe for render vtk pointset" },
+    { "qorPipeLandmarkCloud", "Pipe for render landmark clouds" },
+    { "qorPipeWrappedMeter", "Pipe to Visualize Wrapped Meter" },
+    { "qorPipeVolumeSliceBlend", "Pipe for rendering volume with 2 slices with opacity." },
   };
   for (const auto &row : rows)
   {
@@ -27,7 +33,7 @@ TEST(qorPipeFactoryVME, MakesThePolydataPipesByNameButNeverTheirBases)
     pipe->Delete();
     EXPECT_STREQ(factory->GetClassDescription(row.Name), row.Description);
   }
-  for (const char *base : { "qorPipeWithScalar", "qorPipeGenericPolydata" })
+  for (const char *base : { "qorPipeWithScalar", "qorPipeGenericPolydata", "qorPipeMeterBase" })
   {
     EXPECT_EQ(qorObjectFactory::CreateInstance(base), nullptr) << base;
   }

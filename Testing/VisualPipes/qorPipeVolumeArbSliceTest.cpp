@@ -51,26 +51,8 @@ vtkImageData *qorArbSliceTestCut(qorPipeVolumeArbSlice *pipe)
   return vtkImageData::SafeDownCast(pipe->GetImageSlicer()->GetOutput());
 }
 
-class qorPipeVolumeArbSliceTest : public qorVolumeSliceTestScene
+class qorPipeVolumeArbSliceTest : public qorVolumeSlicePipeTest<qorPipeVolumeArbSlice>
 {
-protected:
-  void SetUp() override
-  {
-    qorVolumeSliceTestScene::SetUp();
-    MakeVolume(qorVolumeSliceTestImage());
-    Pipe = qorPipeVolumeArbSlice::New();
-  }
-  /** The scene node holds the pipe once it is shown; until then the test does. */
-  void TearDown() override
-  {
-    if (!SceneNode)
-    {
-      Pipe->Delete();
-    }
-    qorVolumeSliceTestScene::TearDown();
-  }
-
-  qorPipeVolumeArbSlice *Pipe = nullptr;
 };
 } // namespace
 

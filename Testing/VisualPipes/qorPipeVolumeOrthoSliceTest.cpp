@@ -45,26 +45,8 @@ std::vector<double> qorOrthoSliceTestTickHeights(vtkActor *ticks)
   return z;
 }
 
-class qorPipeVolumeOrthoSliceTest : public qorVolumeSliceTestScene
+class qorPipeVolumeOrthoSliceTest : public qorVolumeSlicePipeTest<qorPipeVolumeOrthoSlice>
 {
-protected:
-  void SetUp() override
-  {
-    qorVolumeSliceTestScene::SetUp();
-    MakeVolume(qorVolumeSliceTestImage());
-    Pipe = qorPipeVolumeOrthoSlice::New();
-  }
-  /** The scene node holds the pipe once it is shown; until then the test does. */
-  void TearDown() override
-  {
-    if (!SceneNode)
-    {
-      Pipe->Delete();
-    }
-    qorVolumeSliceTestScene::TearDown();
-  }
-
-  qorPipeVolumeOrthoSlice *Pipe = nullptr;
 };
 } // namespace
 
@@ -347,15 +329,7 @@ TEST_F(qorPipeVolumeOrthoSliceTest, BackRendererTakesTheSlicesAndTheFrontAGhost)
   Pipe->SetSlice(nullptr, normal);
   EXPECT_EQ(ghost->GetMapper(), Pipe->GetSliceActor(0)->GetMapper());
 
-  Pipe->Select(true);
-  EXPECT_TRUE(Pipe->GetVolumeBoxActor()->GetVisibility());
-  Pipe->Select(false);
-  EXPECT_FALSE(Pipe->GetVolumeBoxActor()->GetVisibility());
-
-  // Deleting the pipe empties both assemblies.
-  SceneNode->DeletePipe();
-  EXPECT_EQ(front->GetParts()->GetNumberOfItems(), 0);
-  EXPECT_EQ(back->GetParts()->GetNumberOfItems(), 0);
+  ExpectBoxFollowsSelectionAndNothingStays();
 }
 
 TEST_F(qorPipeVolumeOrthoSliceTest, DataChangesOfTheNodeReachTheSliceOthersTheListener)

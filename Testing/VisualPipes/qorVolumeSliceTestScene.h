@@ -163,4 +163,46 @@ protected:
   std::unique_ptr<qorSceneNode> SceneNode;
 };
 
+/**
+  The scene with a new pipe of class P for the test volume. The scene node holds the pipe
+  once it is shown; until then the test does.
+*/
+template<class P>
+class qorVolumeSlicePipeTest : public qorVolumeSliceTestScene
+{
+protected:
+  void SetUp() override
+  {
+    qorVolumeSliceTestScene::SetUp();
+    MakeVolume(qorVolumeSliceTestImage());
+    Pipe = P::New();
+  }
+  void TearDown() override
+  {
+    if (!SceneNode)
+    {
+      Pipe->Delete();
+    }
+    qorVolumeSliceTestScene::TearDown();
+  }
+  /**
+    Selecting shows the volume's box and unselecting hides it; letting the shown pipe go
+    empties the scene node's assemblies.
+  */
+  void ExpectBoxFollowsSelectionAndNothingStays()
+  {
+    Pipe->Select(true);
+    EXPECT_TRUE(Pipe->GetVolumeBoxActor()->GetVisibility());
+    Pipe->Select(false);
+    EXPECT_FALSE(Pipe->GetVolumeBoxActor()->GetVisibility());
+    vtkQORAssembly *front = SceneNode->GetAssemblyFront();
+    vtkQORAssembly *back = SceneNode->GetAssemblyBack();
+    SceneNode->DeletePipe();
+    EXPECT_EQ(front->GetParts()->GetNumberOfItems(), 0);
+    EXPECT_TRUE(!back || back->GetParts()->GetNumberOfItems() == 0);
+  }
+
+  P *Pipe = nullptr;
+};
+
 #endif

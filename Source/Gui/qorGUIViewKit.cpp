@@ -1,0 +1,31 @@
+#include "qorGUIViewKit.h"
+
+#include "qorAbsLogicManager.h"
+#include "qorGUI.h"
+
+qorGUIViewKit::qorGUIViewKit(wxWindow *parent)
+  : m_Gui(new qorGUI(this))
+{
+  m_Gui->ClearWhenDestroyed(m_Gui);
+  if (parent)
+  {
+    m_Gui->Reparent(parent);
+  }
+}
+
+qorGUIViewKit::~qorGUIViewKit()
+{
+  if (m_Gui)
+  {
+    m_Gui->SetListener(nullptr);
+    delete m_Gui;
+  }
+}
+
+void qorGUIViewKit::CameraUpdate()
+{
+  if (qorAbsLogicManager *logic = GetLogicManager())
+  {
+    logic->CameraUpdate();
+  }
+}
