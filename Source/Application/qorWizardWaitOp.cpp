@@ -1,6 +1,7 @@
 #include "qorWizardWaitOp.h"
 
 #include "qorGUI.h"
+#include "qorIds.h"
 
 #include <wx/intl.h>
 
