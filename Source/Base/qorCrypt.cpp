@@ -12,6 +12,7 @@
 
 #include <wx/config.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -19,6 +20,7 @@
 #include <memory>
 #include <new>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -35,6 +37,19 @@ std::string DefaultPassPhrase()
 const CryptoPP::byte *Bytes(const char *data)
 {
   return reinterpret_cast<const CryptoPP::byte *>(data);
+}
+
+/** Hands the plain bytes over without a second copy when `out` holds nothing yet. */
+void AppendPlain(std::string &out, std::string &plain)
+{
+  if (out.empty())
+  {
+    out.swap(plain);
+  }
+  else
+  {
+    out += plain;
+  }
 }
 } // namespace
 
@@ -126,7 +141,7 @@ bool qorDecryptFile(const char *fileName, std::string &out, const char *passPhra
   {
     return false;
   }
-  out += plain;
+  AppendPlain(out, plain);
   return true;
 }
 
@@ -160,23 +175,49 @@ bool qorEncryptToBase64String(const char *bytes, std::size_t length, std::string
 
 bool qorDecryptFromBase64String(const char *base64, std::string &out, const char *passPhrase)
 {
-  if (!base64 || !passPhrase)
+  if (!base64)
+  {
+    return false;
+  }
+  std::size_t left = std::strlen(base64);
+  return qorDecryptFromBase64Reader(
+    [&base64, &left](char *buffer, std::size_t size)
+    {
+      const std::size_t n = std::min(left, size);
+      std::memcpy(buffer, base64, n);
+      base64 += n;
+      left -= n;
+      return n;
+    },
+    out,
+    passPhrase);
+}
+
+bool qorDecryptFromBase64Reader(const std::function<std::size_t(char *, std::size_t)> &read,
+                                std::string &out,
+                                const char *passPhrase)
+{
+  if (!read || !passPhrase)
   {
     return false;
   }
   std::string plain;
   try
   {
-    CryptoPP::StringSource(base64,
-                           true,
-                           new CryptoPP::Base64Decoder(new CryptoPP::LegacyDecryptorWithMAC(
-                             passPhrase, new CryptoPP::StringSink(plain), true)));
+    CryptoPP::Base64Decoder decoder(
+      new CryptoPP::LegacyDecryptorWithMAC(passPhrase, new CryptoPP::StringSink(plain), true));
+    std::vector<char> block(std::size_t(1) << 16);
+    for (std::size_t n = 0; (n = read(block.data(), block.size())) > 0;)
+    {
+      decoder.Put(Bytes(block.data()), n);
+    }
+    decoder.MessageEnd();
   }
   catch (const std::exception &)
   {
     return false;
   }
-  out += plain;
+  AppendPlain(out, plain);
   return true;
 }
 
@@ -203,4 +244,10 @@ bool qorDefaultEncryptToBase64String(const char *bytes, std::size_t length, std:
 bool qorDefaultDecryptFromBase64String(const char *base64, std::string &out)
 {
   return qorDecryptFromBase64String(base64, out, DefaultPassPhrase().c_str());
+}
+
+bool qorDefaultDecryptFromBase64Reader(const std::function<std::size_t(char *, std::size_t)> &read,
+                                       std::string &out)
+{
+  return qorDecryptFromBase64Reader(read, out, DefaultPassPhrase().c_str());
 }

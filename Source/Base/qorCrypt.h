@@ -2,6 +2,7 @@
 #define qorCrypt_h
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 /**
@@ -33,6 +34,13 @@ bool qorEncryptToBase64String(const char *bytes, std::size_t length, std::string
                               const char *passPhrase);
 /** Decodes Base64 (characters outside the alphabet are skipped), decrypts and verifies. */
 bool qorDecryptFromBase64String(const char *base64, std::string &out, const char *passPhrase);
+/**
+  The same for Base64 text that `read` hands over piece by piece (it fills the buffer it is
+  given and answers the bytes put there, 0 at the end), so the text is never held whole.
+*/
+bool qorDecryptFromBase64Reader(const std::function<std::size_t(char *, std::size_t)> &read,
+                                std::string &out,
+                                const char *passPhrase);
 
 /** The same with the default pass phrase, the configuration value "DefaultPassPhrase". */
 bool qorDefaultEncryptToFile(const char *bytes, std::size_t length, const char *fileName);
@@ -40,5 +48,7 @@ bool qorDefaultDecryptFile(const char *fileName, std::string &out);
 bool qorDefaultEncryptToBase64String(const char *text, std::string &out);
 bool qorDefaultEncryptToBase64String(const char *bytes, std::size_t length, std::string &out);
 bool qorDefaultDecryptFromBase64String(const char *base64, std::string &out);
+bool qorDefaultDecryptFromBase64Reader(const std::function<std::size_t(char *, std::size_t)> &read,
+                                       std::string &out);
 
 #endif

@@ -105,6 +105,12 @@ int qorStorage::Store()
                           "what was not read");
     return 1;
   }
+  if (m_ReadInPart && qorIsRegularFile(m_URL.GetCStr()))
+  {
+    qorErrorMacro("The tree was read only in part: saving it over \"" << m_URL.GetCStr()
+                                                                      << "\" would lose the rest");
+    return 1;
+  }
   const qorString folder = GetFolderPart(GetURL());
   RemoveStaleTmpFiles(folder.IsEmpty() ? "." : folder.GetCStr());
   RemoveStaleTmpFiles(GetTmpFolder());
@@ -125,6 +131,7 @@ int qorStorage::Store()
 int qorStorage::Restore()
 {
   m_ErrorCode = 0;
+  m_ReadInPart = false;
   m_ParsedURL = m_URL;
   const int result = InternalRestore();
   m_UnreadURL = result != 0 ? m_URL : qorString();

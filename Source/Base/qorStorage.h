@@ -84,6 +84,12 @@ public:
   void SetUpgradeFlag(bool flag) { m_NeedsUpgrade = flag; }
   ///@}
 
+  /**
+    Marks the tree in memory as read in part, as an import that lost some of its document
+    leaves it: until the next restore, a store does not write it over an existing document.
+  */
+  void MarkReadInPart() { m_ReadInPart = true; }
+
   /** The folder part of a path (before the last '/' or '\'); "" when there is none. */
   static qorString GetFolderPart(const char *path);
 
@@ -114,6 +120,7 @@ private:
 
   /** The URL of the last restore that failed, which a store must not write over. */
   qorString m_UnreadURL;
+  bool m_ReadInPart = false;
 };
 
 #endif

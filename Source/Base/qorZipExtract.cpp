@@ -3,7 +3,6 @@
 #include "qorDesktopHelpers.h"
 #include "qorLog.h"
 
-#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/wfstream.h>
@@ -384,7 +383,7 @@ void Extract(const std::string &archivePath,
                          ": " + refused);
       continue;
     }
-    if (listed.Entry->IsDir() || !wxMatchWild("*.*", name.AfterLast('/'), false))
+    if (listed.Entry->IsDir())
     {
       continue;
     }

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -127,6 +128,54 @@ bool MoveFile(const char *source, const char *target)
 
 /** "#new.<process>.<number>": the journal of one save, beside its document. */
 const char *const qorXMLStorageJournalPrefix = "#new.";
+
+/** What a journal notes of a file, to tell it unchanged later: its size and time. */
+std::string JournalStamp(const struct stat &info)
+{
+  return std::to_string(static_cast<long long>(info.st_size)) + " " +
+         std::to_string(static_cast<long long>(info.st_mtim.tv_sec)) + " " +
+         std::to_string(static_cast<long long>(info.st_mtim.tv_nsec));
+}
+
+/** The name of a journal line "<size> <seconds> <nanoseconds> <name>"; empty for another line. */
+std::string JournalName(const std::string &line, std::string &stamp)
+{
+  size_t at = 0;
+  for (int field = 0; field < 3; ++field)
+  {
+    const size_t end = line.find(' ', at);
+    if (end == std::string::npos || end == at || line.find_first_not_of("0123456789", at) != end)
+    {
+      return "";
+    }
+    at = end + 1;
+  }
+  stamp = line.substr(0, at - 1);
+  return line.substr(at);
+}
+
+/**
+  A name of the document's data files: the document's name without its extension, a dot, the
+  number of the item or vector, a dot and the extension.
+*/
+bool IsDataFileOf(const std::string &documentName, const std::string &name)
+{
+  const std::string stem = documentName.substr(0, documentName.rfind('.'));
+  if (stem.empty() || name.compare(0, stem.size() + 1, stem + ".") != 0)
+  {
+    return false;
+  }
+  const std::string rest = name.substr(stem.size() + 1);
+  const size_t dot = rest.find('.');
+  const auto alphanumeric = [](const std::string &text)
+  {
+    return !text.empty() && std::all_of(text.begin(),
+                                        text.end(),
+                                        [](unsigned char c) { return std::isalnum(c) != 0; });
+  };
+  return dot != std::string::npos && dot > 0 && rest.find_first_not_of("0123456789") == dot &&
+         alphanumeric(rest.substr(dot + 1));
+}
 
 /** The whole content of a regular file; false when it cannot be read. */
 bool ReadWholeFile(const std::string &path, std::string &content)
@@ -291,7 +340,8 @@ qorResult qorXMLStorage::StoreToURL(const char *fileName, const char *url)
   {
     return QOR_ERROR;
   }
-  AddToJournal(url);
+  // A moved file keeps its size and time: those of the file moved are noted.
+  AddToJournal(url, fileName);
   return MoveFile(fileName, InURLFolder(url).GetCStr()) ? QOR_OK : QOR_ERROR;
 }
 
@@ -371,9 +421,10 @@ qorResult qorXMLStorage::WriteDocument(const void *data, size_t size, qorString 
   return QOR_OK;
 }
 
-void qorXMLStorage::AddToJournal(const char *url)
+void qorXMLStorage::AddToJournal(const char *url, const char *file)
 {
-  if (!m_Storing)
+  struct stat info;
+  if (!m_Storing || lstat(file, &info) != 0 || !S_ISREG(info.st_mode))
   {
     return;
   }
@@ -389,8 +440,7 @@ void qorXMLStorage::AddToJournal(const char *url)
     lines = qorString::BaseName(GetURL());
     lines += "\n";
   }
-  lines += url;
-  lines += "\n";
+  lines += JournalStamp(info) + " " + url + "\n";
   // Without a journal the save goes on; only the clean-up after a kill is lost.
   const int fd = open(m_Journal.GetCStr(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
   if (fd >= 0)
@@ -416,6 +466,7 @@ void qorXMLStorage::RemoveFilesOfKilledSaves()
   {
     folder = ".";
   }
+  const std::string documentName = qorString::BaseName(GetURL());
   std::error_code error;
   for (const auto &entry : std::filesystem::directory_iterator(folder.GetCStr(), error))
   {
@@ -427,23 +478,26 @@ void qorXMLStorage::RemoveFilesOfKilledSaves()
       continue;
     }
     std::istringstream lines(journal);
-    std::string documentName;
-    std::getline(lines, documentName);
+    std::string journalDocument;
+    std::getline(lines, journalDocument);
     const std::string documentPath = folder.GetCStr() + std::string("/") + documentName;
     std::string document;
-    // A document that is there but cannot be read may name every file.
-    if (documentName.empty() ||
+    // Another document's journal is left to that document's saves; a document that is there
+    // but cannot be read may name every file.
+    if (documentName.empty() || journalDocument != documentName ||
         (std::filesystem::exists(documentPath, error) && !ReadWholeFile(documentPath, document)))
     {
       continue;
     }
-    for (std::string name; std::getline(lines, name);)
+    for (std::string line; std::getline(lines, line);)
     {
-      struct stat info;
+      std::string stamp;
+      const std::string name = JournalName(line, stamp);
       const std::string path = folder.GetCStr() + std::string("/") + name;
-      if (name.empty() || name[0] == '#' || name == documentName ||
-          name.find('/') != std::string::npos || MayBeNamedIn(document, name) ||
-          lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid())
+      struct stat info;
+      if (!IsDataFileOf(documentName, name) || MayBeNamedIn(document, name) ||
+          lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid() ||
+          JournalStamp(info) != stamp)
       {
         continue;
       }
@@ -557,6 +611,15 @@ int qorXMLStorage::StoreDocument()
   {
     qorErrorMessage("XML error, an error occurred creating the XML document!");
     return IO_WRITE_ERROR;
+  }
+  // Released files are deleted once the document is in place; a kill before leaves them
+  // to the next save.
+  for (const std::string &name : m_GarbageCollector)
+  {
+    if (IsFileInDirectory(name.c_str()))
+    {
+      AddToJournal(name.c_str(), InURLFolder(name.c_str()).GetCStr());
+    }
   }
   if (!MoveFile(written.GetCStr(), GetURL()))
   {

@@ -73,8 +73,9 @@ public:
   /** The temporary folder; when none is set, the URL's folder. */
   const char *GetTmpFolder() override;
   /**
-    Writes the document. First it removes the data files that saves killed before their
-    document was in place left behind: those their journals list and the document does not name.
+    Writes the document. First it removes the data files that killed saves of the document
+    left behind: those their journals list as written or released by them, still as they were
+    then, named as the document's data files are, and not named by the document.
   */
   int InternalStore() override;
   int InternalRestore() override;
@@ -95,11 +96,17 @@ private:
   /** The bare name inside the URL's folder. */
   qorString InURLFolder(const char *name) const;
   int StoreDocument();
-  /** Notes a data file name in this save's journal before the file is moved into place. */
-  void AddToJournal(const char *url);
+  /**
+    Notes a data file name in this save's journal, with the size and time of `file`, the file
+    that is or becomes the data file; nothing when `file` is not there.
+  */
+  void AddToJournal(const char *url, const char *file);
   /** This save ended, in place or failed: its journal goes. */
   void RemoveJournal();
-  /** Deletes what the journals of killed saves list and their documents do not name. */
+  /**
+    Deletes what the journals of killed saves of this document list, are unchanged since and
+    their document does not name.
+  */
   void RemoveFilesOfKilledSaves();
   /** Writes the serialised document to a new file beside the URL; 0 on success. */
   qorResult WriteDocument(const void *data, size_t size, qorString &written);

@@ -7,6 +7,8 @@
 
 #include <vtkRenderWindowInteractor.h>
 
+#include <algorithm>
+
 qorIdFactoryDefineIdAccessor(qorDeviceButtonsPadMouse, GetMouse2DMoveId, "MOUSE_2D_MOVE");
 qorIdFactoryDefineIdAccessor(qorDeviceButtonsPadMouse, GetMouseCharEventId, "MOUSE_CHAR_EVENT");
 qorIdFactoryDefineIdAccessor(qorDeviceButtonsPadMouse, GetMouseDClickId, "MOUSE_DCLICK");
@@ -55,7 +57,7 @@ void qorDeviceButtonsPadMouse::OnEvent(qorEventBase *event)
     return;
   }
   // Render windows send pointer events with their VTK interactor as sender.
-  auto *rwi = static_cast<vtkRenderWindowInteractor *>(event->GetSender());
+  vtkRenderWindowInteractor *rwi = FindRWI(event->GetSender());
   if (id == GetMouse2DMoveId())
   {
     m_RWI = rwi;
@@ -80,6 +82,34 @@ void qorDeviceButtonsPadMouse::OnEvent(qorEventBase *event)
     e->Get2DPosition(m_LastPosition);
     Resend(e);
   }
+}
+
+void qorDeviceButtonsPadMouse::AddRWI(vtkRenderWindowInteractor *rwi)
+{
+  if (!rwi || FindRWI(rwi))
+  {
+    return;
+  }
+  // Render windows that are gone leave empty places behind.
+  m_KnownRWIs.erase(std::remove_if(m_KnownRWIs.begin(),
+                                   m_KnownRWIs.end(),
+                                   [](const vtkWeakPointer<vtkRenderWindowInteractor> &known)
+                                   { return !known; }),
+                    m_KnownRWIs.end());
+  m_KnownRWIs.emplace_back(rwi);
+}
+
+vtkRenderWindowInteractor *qorDeviceButtonsPadMouse::FindRWI(void *sender) const
+{
+  for (const vtkWeakPointer<vtkRenderWindowInteractor> &known : m_KnownRWIs)
+  {
+    // Compared as addresses: the sender may be of any type.
+    if (known && static_cast<void *>(known.Get()) == sender)
+    {
+      return known;
+    }
+  }
+  return nullptr;
 }
 
 void qorDeviceButtonsPadMouse::Resend(qorEventBase *event)
@@ -107,6 +137,11 @@ void qorDeviceButtonsPadMouse::SendButtonEvent(qorEventInteraction *event)
 {
   event->Set2DPosition(m_LastPosition);
   qorDeviceButtonsPad::SendButtonEvent(event);
+}
+
+vtkRenderWindowInteractor *qorDeviceButtonsPadMouse::GetRWI() const
+{
+  return m_RWI;
 }
 
 vtkRenderer *qorDeviceButtonsPadMouse::GetRenderer() const

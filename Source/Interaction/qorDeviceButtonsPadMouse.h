@@ -3,6 +3,10 @@
 
 #include "qorDeviceButtonsPad.h"
 
+#include <vtkWeakPointer.h> // held by value
+
+#include <vector>
+
 class qorView;
 class vtkRenderWindowInteractor;
 class vtkRenderer;
@@ -39,8 +43,16 @@ public:
   bool IsButtonPressed() const { return m_ButtonPressed; }
   /** The view last announced by `VIEW_SELECT`; null before. */
   qorView *GetSelectedView() const { return m_SelectedView; }
-  /** The render window that sent the last move, wheel turn, press or double click. */
-  vtkRenderWindowInteractor *GetRWI() const { return m_RWI; }
+  /**
+    Takes `rwi` as a render window that sends its pointer events here. Only senders so taken
+    are used as render windows: an event from any other sender leaves the mouse without one.
+  */
+  void AddRWI(vtkRenderWindowInteractor *rwi);
+  /**
+    The render window that sent the last move, wheel turn, press or double click; null when
+    that event came from another sender or the render window is gone.
+  */
+  vtkRenderWindowInteractor *GetRWI() const;
   /** The renderer of that render window under the last position; null without one. */
   vtkRenderer *GetRenderer() const;
 
@@ -58,7 +70,13 @@ protected:
   double m_LastPosition[2] = { 0, 0 };
   bool m_ButtonPressed = false;
   qorView *m_SelectedView = nullptr;
-  vtkRenderWindowInteractor *m_RWI = nullptr;
+  vtkWeakPointer<vtkRenderWindowInteractor> m_RWI;
+
+private:
+  /** The sender as one of the render windows taken by `AddRWI`; null for any other. */
+  vtkRenderWindowInteractor *FindRWI(void *sender) const;
+
+  std::vector<vtkWeakPointer<vtkRenderWindowInteractor>> m_KnownRWIs;
 };
 
 #endif

@@ -478,6 +478,7 @@ void qorInteractionManager::OnBindDevice(qorEvent *event)
   if (!device)
   {
     qorErrorMacro("Bind Restoring Error: unknown device ID!");
+    m_BindingRefused = true;
     return;
   }
   if (action)
@@ -615,7 +616,10 @@ qorResult qorInteractionManager::InternalRestore(qorStorageElement *element)
   {
     return QOR_ERROR;
   }
-  return element->RestoreObject("DeviceBindings", m_StaticRouter.Get());
+  m_BindingRefused = false;
+  const qorResult result = element->RestoreObject("DeviceBindings", m_StaticRouter.Get());
+  // Settings that bind a device that is not there are not the settings that were saved.
+  return m_BindingRefused ? QOR_ERROR : result;
 }
 
 void qorInteractionManager::Relay(qorEventBase *event)

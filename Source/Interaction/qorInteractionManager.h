@@ -135,7 +135,7 @@ public:
 
   /** @name Interaction settings file */
   ///@{
-  /** The storage's result: 0 on success. */
+  /** The storage's result: 0 on success; a binding of a device that is not there fails it. */
   int LoadSettings(const char *path);
   int StoreSettings(const char *path);
   qorResult InternalStore(qorStorageElement *element) override;
@@ -176,6 +176,8 @@ protected:
   wxWeakRef<qorGUI> m_BindingsGui;
   qorDevice *m_SelectedDevice = nullptr;
   qorString m_SettingsFile;
+  /** A binding of the settings being restored named a device that is not there. */
+  bool m_BindingRefused = false;
   qorSmartPointer<qorDeviceManager> m_DeviceManager;
   qorSmartPointer<qorInteractorPER> m_PositionalRouter;
   qorSmartPointer<qorInteractorSER> m_StaticRouter;

@@ -337,7 +337,24 @@ qorResult jyaMaterial::InternalRestore(qorStorageElement *element)
   read |= element->RestoreDouble("SpecularIntensity", m_SpecularIntensity);
   read |= element->RestoreDouble("SpecularPower", m_SpecularPower);
   read |= element->RestoreDouble("Opacity", m_Opacity);
-  read |= element->RestoreDouble("Representation", m_Representation);
+  double representation = m_Representation;
+  if (element->RestoreDouble("Representation", representation) == QOR_OK)
+  {
+    // Becomes a property's representation: points, wireframe or surface (never NaN).
+    if (representation >= VTK_POINTS && representation <= VTK_SURFACE)
+    {
+      m_Representation = representation;
+    }
+    else
+    {
+      qorWarningMacro("Material \"" << m_MaterialName.GetCStr() << "\": Representation "
+                                    << representation << " refused");
+    }
+  }
+  else
+  {
+    read = QOR_ERROR;
+  }
   read |= element->RestoreInteger("MaterialType", m_MaterialType);
   if (m_MaterialType == USE_LOOKUPTABLE)
   {

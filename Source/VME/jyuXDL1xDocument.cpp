@@ -118,6 +118,7 @@ qorResult jyuXDL1xDocument::InternalRestore(qorStorageElement *element)
     qorErrorMacro("XDLImporter: no root to read the document into");
     return QOR_ERROR;
   }
+  m_Lost = false;
   // The nodes read are initialised with the root, once their links are known.
   m_Root->Shutdown();
   qorString name;
@@ -139,7 +140,7 @@ qorResult jyuXDL1xDocument::InternalRestore(qorStorageElement *element)
     }
     else if (qorString::Equals(child->GetName(), "VME"))
     {
-      qorSmartPointer<qorVME> node = ReadNode(child);
+      qorSmartPointer<qorVME> node = ReadNode(child, 1);
       if (!node || m_Root->AddChild(node) != QOR_OK)
       {
         qorErrorMacro("Error while restoring a VME (parent is the root)");
@@ -154,7 +155,18 @@ qorResult jyuXDL1xDocument::InternalRestore(qorStorageElement *element)
     node->UpdateId();
   }
   ResolveLinkNodes();
-  return m_Root->Initialize();
+  const int result = m_Root->Initialize();
+  if (m_Lost)
+  {
+    // The tree lacks what the document holds: it fails the import and is not saved over a
+    // document of its own.
+    element->GetStorage()->SetErrorCode(qorXMLStorage::IO_OBJECTS_LOST);
+    if (qorStorage *storage = m_Root->GetStorage())
+    {
+      storage->MarkReadInPart();
+    }
+  }
+  return result;
 }
 
 void jyuXDL1xDocument::ResolveLinkNodes()
@@ -241,8 +253,15 @@ qorVME *jyuXDL1xDocument::FindLinkTarget(qorVME *start, const char *path)
   return nullptr;
 }
 
-qorSmartPointer<qorVME> jyuXDL1xDocument::ReadNode(qorStorageElement *element)
+qorSmartPointer<qorVME> jyuXDL1xDocument::ReadNode(qorStorageElement *element, int level)
 {
+  if (level > qorVME::MaxTreeDepth)
+  {
+    // Stopped here, before the recursion can exhaust the stack.
+    qorErrorMacro("XDLImporter: the nodes nest deeper than " << qorVME::MaxTreeDepth << " levels");
+    m_Lost = true;
+    return {};
+  }
   qorString oldType;
   if (!element->GetAttribute("Type", oldType))
   {
@@ -298,7 +317,7 @@ qorSmartPointer<qorVME> jyuXDL1xDocument::ReadNode(qorStorageElement *element)
     }
     else if (qorString::Equals(childName, "VME"))
     {
-      qorSmartPointer<qorVME> subNode = ReadNode(child);
+      qorSmartPointer<qorVME> subNode = ReadNode(child, level + 1);
       if (!subNode)
       {
         qorErrorMacro("XDLImporter: error restoring child VME (parent=\"" << name << "\")");
@@ -344,6 +363,14 @@ int jyuXDL1xDocument::ReadTags(qorStorageElement *element, qorTagArray *tags)
       qorErrorMacro("XDLImporter: skipped the tag \"" << tagName << "\" of " << components
                                                       << " components");
       continue;
+    }
+    // Components the document declares but does not hold are not made.
+    const int held = static_cast<int>(itemElement->GetChildren().size());
+    if (components > held)
+    {
+      qorWarningMacro("XDLImporter: the tag \"" << tagName << "\" declares " << components
+                                                << " components but holds " << held);
+      components = held;
     }
     int type = qorStorageElement::ToInteger(typeText);
     if (typeText == "NUM")
@@ -534,10 +561,15 @@ int jyuXDL1xDocument::ReadItem(qorStorageElement *element, qorVME *node)
   // anywhere.
   qorString localName;
   qorStorage *storage = element->GetStorage();
-  if (storage && storage->ResolveInputURL(dataFile, localName) == 0 &&
-      item->ReadDataFromFile(localName, 0) != 0)
+  if (storage && storage->ResolveInputURL(dataFile, localName) != 0)
+  {
+    qorErrorMacro("XDLImporter: cannot find the data file \"" << dataFile << "\"");
+    m_Lost = true;
+  }
+  else if (storage && item->ReadDataFromFile(localName, 0) != 0)
   {
     qorErrorMacro("XDLImporter: cannot read the data file \"" << dataFile << "\"");
+    m_Lost = true;
   }
   generic->GetDataVector()->AppendItem(item);
   generic->GetDataVector()->SetCrypting(item->GetCrypting());

@@ -37,8 +37,11 @@ public:
   static qorVME *FindLinkTarget(qorVME *start, const char *path);
 
 private:
-  /** A node of the class the old type maps to, with everything below it; null on failure. */
-  qorSmartPointer<qorVME> ReadNode(qorStorageElement *element);
+  /**
+    A node of the class the old type maps to, with everything below it; null on failure. The
+    node is at `level` below the root; deeper than a tree may nest, nothing is read.
+  */
+  qorSmartPointer<qorVME> ReadNode(qorStorageElement *element, int level);
   /** The "TItem" children of a "TArray" element, as tags; 0. */
   int ReadTags(qorStorageElement *element, qorTagArray *tags);
   /** A "VItem" element as a data item of the node; 1 when an attribute is missing. */
@@ -53,6 +56,8 @@ private:
   void ResolveLinkNodes();
 
   qorVMERoot *m_Root = nullptr;
+  /** A data file or nodes of the document could not be read into the tree. */
+  bool m_Lost = false;
 };
 
 #endif

@@ -205,6 +205,8 @@ qorResult qorVMEGenericAbstract::ReparentTo(qorVME *newParent)
   {
     return QOR_ERROR;
   }
+  // The walk below holds the node while it runs: a fresh one (count 0) would go with it.
+  Register(this);
   if (newParent && newParent->GetRoot() != GetRoot())
   {
     const std::unique_ptr<qorVMEIterator> iterator = NewIterator();
@@ -241,6 +243,8 @@ qorResult qorVMEGenericAbstract::ReparentTo(qorVME *newParent)
       m_DataVector->Modified();
     }
   }
+  // Given back without deleting the node: the move takes a reference of its own.
+  --m_ReferenceCount;
   return qorVME::ReparentTo(newParent);
 }
 

@@ -1,6 +1,7 @@
 #include "qorVMEItem.h"
 
 #include "qorCrypt.h"
+#include "qorCryptChecksum.h"
 #include "qorDesktopHelpers.h"
 #include "qorEventIO.h"
 #include "qorIds.h"
@@ -202,21 +203,33 @@ bool qorVMEItem::ExtractFileFromArchive(const char *archive, std::string *text, 
 {
   const std::string where =
     std::string(m_URL.GetCStr()) + " of the archive " + (archive ? archive : "");
+  std::string sum;
+  bool decrypted = false;
   const std::string problem = qorIsRegularFile(archive)
-                                ? CopyArchiveEntry(archive, text, file)
+                                ? CopyArchiveEntry(archive, text, file, sum, decrypted)
                                 : "Cannot read the archive " + std::string(archive ? archive : "");
   if (!problem.empty())
   {
     qorErrorMacro(problem << where);
     return false;
   }
-  std::string sum;
-  const bool summed = file ? qorCalculateFileChecksum(file, sum)
-                           : qorCalculateStringChecksum(text->data(), text->size(), sum);
-  return summed && MatchesChecksum(sum, where.c_str());
+  if (!MatchesChecksum(sum, where.c_str()))
+  {
+    return false;
+  }
+  if (!file && !decrypted)
+  {
+    qorErrorMacro("Cannot decrypt item " << m_URL.GetCStr() << " of the archive");
+    return false;
+  }
+  return true;
 }
 
-std::string qorVMEItem::CopyArchiveEntry(const char *archive, std::string *text, const char *file)
+std::string qorVMEItem::CopyArchiveEntry(const char *archive,
+                                         std::string *text,
+                                         const char *file,
+                                         std::string &sum,
+                                         bool &decrypted)
 {
   // wx reports stream problems through the log, and a GUI log would show them in a box.
   wxLogNull quiet;
@@ -256,37 +269,52 @@ std::string qorVMEItem::CopyArchiveEntry(const char *archive, std::string *text,
     out.open(file, std::ios::binary | std::ios::trunc);
   }
   unsigned long long read = 0;
-  std::vector<char> block(65536);
   bool fits = !file || static_cast<bool>(out);
-  while (fits)
+  qorCryptChecksum summed;
+  // The next piece of the entry, never beyond what it declares; 0 at its end.
+  const auto next = [&](char *buffer, std::size_t size) -> std::size_t
   {
-    zip.Read(block.data(), block.size());
-    const size_t n = zip.LastRead();
-    if (n == 0)
+    if (!fits)
     {
-      break;
+      return 0;
     }
+    zip.Read(buffer, size);
+    const size_t n = zip.LastRead();
     read += n;
     fits = read <= static_cast<unsigned long long>(declared);
-    if (fits && file)
+    if (!fits)
+    {
+      return 0;
+    }
+    summed.Update(buffer, n);
+    return n;
+  };
+  if (file)
+  {
+    std::vector<char> block(65536);
+    for (size_t n = 0; (n = next(block.data(), block.size())) > 0 && fits;)
     {
       fits = static_cast<bool>(out.write(block.data(), static_cast<std::streamsize>(n)));
     }
-    else if (fits)
-    {
-      text->append(block.data(), n);
-    }
-  }
-  if (file)
-  {
     out.close();
     fits = fits && static_cast<bool>(out);
+  }
+  else
+  {
+    // Encrypted entries are decrypted as they are read: their text is never held whole.
+    decrypted = qorDefaultDecryptFromBase64Reader(next, *text);
+    // After a failure the rest is read all the same: size and checksum tell damaged data.
+    std::vector<char> rest(65536);
+    while (!decrypted && next(rest.data(), rest.size()) > 0)
+    {
+    }
   }
   if (!fits || zip.GetLastError() != wxSTREAM_EOF ||
       read != static_cast<unsigned long long>(declared))
   {
     return "Damaged, its size or checksum does not match its data: the entry ";
   }
+  sum = summed.Final();
   return "";
 }
 
@@ -311,17 +339,7 @@ bool qorVMEItem::TakeArchiveData(const char *archive, std::string &text, qorStri
     return true;
   }
   // Encrypted items go into the archive as Base64 text of the encrypted data.
-  std::string entry;
-  if (!ExtractFileFromArchive(archive, &entry, nullptr))
-  {
-    return false;
-  }
-  if (!qorDefaultDecryptFromBase64String(entry.c_str(), text))
-  {
-    qorErrorMacro("Cannot decrypt item " << m_URL.GetCStr() << " of the archive");
-    return false;
-  }
-  return true;
+  return ExtractFileFromArchive(archive, &text, nullptr);
 }
 
 bool qorVMEItem::WriteToArchive(wxZipOutputStream &zip)

@@ -131,13 +131,21 @@ public:
   virtual bool WriteToArchive(wxZipOutputStream &zip);
 
   /**
-    Streams the archive's entry named by the URL into `file` when one is given, else into
-    `text` (at most 2 GiB), never more than the entry declares; its size and checksum are
-    checked. False, with an error naming the archive and the entry, when it cannot be had.
+    Streams the archive's entry named by the URL into `file` when one is given, else, as the
+    Base64 text of encrypted data, decrypted into `text` as it is read (at most 2 GiB of it);
+    never more than the entry declares, and its size and checksum are checked. False, with an
+    error naming the archive and the entry, when it cannot be had.
   */
   bool ExtractFileFromArchive(const char *archive, std::string *text, const char *file);
-  /** The copy of ExtractFileFromArchive; empty when done, else what went wrong. */
-  std::string CopyArchiveEntry(const char *archive, std::string *text, const char *file);
+  /**
+    The copy of ExtractFileFromArchive; empty when done, else what went wrong. The entry's
+    checksum goes into `sum`; `decrypted` tells whether its text decrypted.
+  */
+  std::string CopyArchiveEntry(const char *archive,
+                               std::string *text,
+                               const char *file,
+                               std::string &sum,
+                               bool &decrypted);
 
   void Print(std::ostream &os, const int tabs = 0) const override;
 

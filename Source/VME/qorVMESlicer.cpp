@@ -80,8 +80,11 @@ bool qorVMESlicer::CanCopy(qorVME *node)
 
 qorResult qorVMESlicer::DeepCopy(qorVME *source)
 {
+  // Setting up the data pipe asks for its output, which would cut at once.
+  m_Copying = true;
   if (qorVME::DeepCopy(source) != QOR_OK)
   {
+    m_Copying = false;
     return QOR_ERROR;
   }
   qorVMESlicer *slicer = qorVMESlicer::SafeDownCast(source);
@@ -94,6 +97,9 @@ qorResult qorVMESlicer::DeepCopy(qorVME *source)
   SetUpDataPipe();
   m_SlicedName = slicer->m_SlicedName;
   GetMaterial()->SetMaterialTexture(qorVMEOutputSurface::SafeDownCast(m_Output)->GetTexture());
+  m_Copying = false;
+  // The next update cuts.
+  Modified();
   return QOR_OK;
 }
 
@@ -145,6 +151,10 @@ void qorVMESlicer::UpdateMaterial(jyaMaterial *material)
 
 void qorVMESlicer::InternalPreUpdate()
 {
+  if (m_Copying)
+  {
+    return;
+  }
   qorVME *volume = GetSlicedVME();
   if (!volume)
   {
@@ -217,7 +227,7 @@ void qorVMESlicer::InternalPreUpdate()
 void qorVMESlicer::InternalUpdate()
 {
   qorVME *volume = GetSlicedVME();
-  if (!volume || !volume->GetOutput())
+  if (m_Copying || !volume || !volume->GetOutput())
   {
     return;
   }

@@ -88,6 +88,8 @@ protected:
   double m_Yspc = 0.3;
   /** Applies the material to its property and table after each new texture (default: on). */
   bool m_UpdateVTKPropertiesFromMaterial = true;
+  /** Set while DeepCopy runs: nothing is cut, so a copy equals its source until either changes. */
+  bool m_Copying = false;
 };
 
 #endif

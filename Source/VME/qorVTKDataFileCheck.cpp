@@ -75,6 +75,24 @@ int VTKBinaryValueSize(const std::string &type)
   return it == sizes.end() ? -1 : it->second;
 }
 
+/** No data set of ours has more points than this; beyond, counts would overflow. */
+const std::uint64_t VTKMostPoints = std::uint64_t(1) << 62;
+
+/** The points of a grid of these dimensions; false when there would be more than any set has. */
+bool VTKPointsOfDimensions(const std::uint64_t dimensions[3], std::uint64_t &points)
+{
+  points = 1;
+  for (int i = 0; i < 3; ++i)
+  {
+    if (dimensions[i] != 0 && points > VTKMostPoints / dimensions[i])
+    {
+      return false;
+    }
+    points *= dimensions[i];
+  }
+  return true;
+}
+
 /** Walks a legacy file section by section without building anything. */
 class qorVTKFileWalker
 {
@@ -108,6 +126,10 @@ private:
 
   std::istream &m_In;
   std::uint64_t m_Size;
+  std::string m_DataSet;
+  /** The points the dimensions declare, once there are dimensions. */
+  bool m_HaveDimensions = false;
+  std::uint64_t m_DimensionPoints = 0;
   bool m_Binary = false;
   bool m_HavePoints = false;
   std::uint64_t m_Points = 0;
@@ -306,9 +328,13 @@ std::string qorVTKFileWalker::Section(const std::string &keyword)
   if (keyword == "dimensions")
   {
     const std::uint64_t most = std::uint64_t(1) << 31;
-    return Number(a) && Number(b) && Number(c) && a < most && b < most && c < most
-             ? ""
-             : "bad dimensions";
+    if (!Number(a) || !Number(b) || !Number(c) || a >= most || b >= most || c >= most)
+    {
+      return "bad dimensions";
+    }
+    const std::uint64_t dimensions[3] = { a, b, c };
+    m_HaveDimensions = VTKPointsOfDimensions(dimensions, m_DimensionPoints);
+    return m_HaveDimensions ? "" : "dimensions of more points than any data set has";
   }
   if (keyword == "spacing" || keyword == "aspect_ratio" || keyword == "origin")
   {
@@ -357,7 +383,12 @@ std::string qorVTKFileWalker::Section(const std::string &keyword)
       return "data without its count";
     }
     m_Entries = a;
-    return "";
+    // A grid has one value per point its dimensions declare: the reader takes both as given.
+    const bool grid = m_DataSet == "structured_points" || m_DataSet == "structured_grid" ||
+                      m_DataSet == "rectilinear_grid";
+    return keyword == "point_data" && grid && m_HaveDimensions && a != m_DimensionPoints
+             ? "point data that does not fill its dimensions"
+             : "";
   }
   if (keyword == "scalars")
   {
@@ -518,7 +549,7 @@ std::string qorVTKFileWalker::Walk()
     return "it is neither ASCII nor binary";
   }
   m_Binary = word == "binary";
-  std::string dataset;
+  std::string &dataset = m_DataSet;
   if (!Word(word) || word != "dataset" || !Word(dataset))
   {
     return "it holds no data set";
@@ -577,6 +608,19 @@ int VTKPointsOfCellType(int type, int &least)
   const auto o = open.find(type);
   least = o == open.end() ? -1 : o->second;
   return 0;
+}
+
+/** The points of a data set's dimensions; false for negative ones or too many points. */
+bool VTKDimensionsHold(const int dimensions[3], std::uint64_t &points)
+{
+  if (dimensions[0] < 0 || dimensions[1] < 0 || dimensions[2] < 0)
+  {
+    return false;
+  }
+  const std::uint64_t wide[3] = { std::uint64_t(dimensions[0]),
+                                  std::uint64_t(dimensions[1]),
+                                  std::uint64_t(dimensions[2]) };
+  return VTKPointsOfDimensions(wide, points);
 }
 
 std::string VTKCheckCellArray(vtkCellArray *cells, vtkIdType points)
@@ -679,9 +723,8 @@ std::string qorVTKDataFileCheck::CheckDataSet(vtkDataSet *data)
   {
     int dimensions[3];
     structured->GetDimensions(dimensions);
-    const vtkIdType expected =
-      static_cast<vtkIdType>(dimensions[0]) * dimensions[1] * dimensions[2];
-    if (dimensions[0] < 0 || dimensions[1] < 0 || dimensions[2] < 0 || expected != points)
+    std::uint64_t expected = 0;
+    if (!VTKDimensionsHold(dimensions, expected) || expected != static_cast<std::uint64_t>(points))
     {
       problem = "points that do not fill its dimensions";
     }
@@ -705,9 +748,10 @@ std::string qorVTKDataFileCheck::CheckDataSet(vtkDataSet *data)
   {
     int dimensions[3];
     image->GetDimensions(dimensions);
-    if (dimensions[0] < 0 || dimensions[1] < 0 || dimensions[2] < 0)
+    std::uint64_t expected = 0;
+    if (!VTKDimensionsHold(dimensions, expected) || expected != static_cast<std::uint64_t>(points))
     {
-      problem = "negative dimensions";
+      problem = "dimensions that no point count holds";
     }
   }
   if (problem.empty())

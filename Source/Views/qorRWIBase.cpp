@@ -389,6 +389,11 @@ bool qorRWIBase::Render()
 void qorRWIBase::SetMouse(qorDeviceButtonsPadMouse *mouse)
 {
   m_Mouse = mouse;
+  if (mouse)
+  {
+    // The mouse takes our pointer events' sender for a render window only once told so.
+    mouse->AddRWI(m_Interactor);
+  }
 }
 
 vtkCamera *qorRWIBase::GetCamera()
@@ -485,8 +490,9 @@ void qorRWIBase::ButtonDown(wxMouseEvent &event, int button, unsigned long vtkEv
   {
     SendInteraction(qorDeviceButtonsPad::GetButtonDownId(), button, event);
   }
-  // Lets the window take the keyboard focus, as a click on it should.
-  event.Skip();
+  // A click takes the keyboard focus; the press goes no further, since the GUI library's own
+  // handlers would act on it (a modal box for Ctrl+Alt+middle) while the mouse is captured.
+  SetFocus();
 }
 
 void qorRWIBase::ButtonUp(wxMouseEvent &event, int button, unsigned long vtkEvent)

@@ -4,8 +4,11 @@
 #include "qorPipeGizmo.h"
 #include "qorPipeLandmarkCloud.h"
 #include "qorPipeMesh.h"
+#include "qorPipeMeshSlice.h"
 #include "qorPipeMeter.h"
 #include "qorPipePointSet.h"
+#include "qorPipePolyline.h"
+#include "qorPipePolylineSlice.h"
 #include "qorPipeRefSys.h"
 #include "qorPipeSurface.h"
 #include "qorPipeSurfaceSlice.h"
@@ -37,6 +40,7 @@ qorPipeFactoryVME::qorPipeFactoryVME()
                   "Pipe for render vtk volumes as a projected image along X,Y or Z axes",
                   &Make<qorPipeVolumeProjected>);
   RegisterNewPipe("qorPipePointSet", "Pipe for render vtk pointset", &Make<qorPipePointSet>);
+  RegisterNewPipe("qorPipePolyline", "Pipe for render polylines", &Make<qorPipePolyline>);
   RegisterNewPipe(
     "qorPipeLandmarkCloud", "Pipe for render landmark clouds", &Make<qorPipeLandmarkCloud>);
   RegisterNewPipe("qorPipeMesh", "Pipe for render Mesh", &Make<qorPipeMesh>);
@@ -52,6 +56,8 @@ qorPipeFactoryVME::qorPipeFactoryVME()
   RegisterNewPipe(
     "qorPipeVolumeOrthoSlice", "qorPipeVolumeOrthoSlice.", &Make<qorPipeVolumeOrthoSlice>);
   RegisterNewPipe("qorPipeSurfaceSlice", "qorPipeSurfaceSlice.", &Make<qorPipeSurfaceSlice>);
+  RegisterNewPipe("qorPipePolylineSlice", "qorPipePolylineSlice.", &Make<qorPipePolylineSlice>);
+  RegisterNewPipe("qorPipeMeshSlice", "qorPipeMeshSlice.", &Make<qorPipeMeshSlice>);
 }
 
 qorPipeFactoryVME *qorPipeFactoryVME::GetInstance()

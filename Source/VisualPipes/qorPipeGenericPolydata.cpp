@@ -5,6 +5,7 @@
 #include "qorGUI.h"
 #include "qorGUIMaterialButton.h"
 #include "qorPipeSelectionOutline.h"
+#include "qorPipeWireframe.h"
 #include "qorVME.h"
 #include "qorVMEOutput.h"
 #include "vtkQORPolyDataNormals.h"
@@ -151,21 +152,8 @@ void qorPipeGenericPolydata::Select(bool select)
 void qorPipeGenericPolydata::SetWireframe(bool wireframe)
 {
   m_Wireframe = wireframe;
-  vtkProperty *property = m_Actor->GetProperty();
-  property->SetRepresentation(wireframe ? VTK_WIREFRAME : VTK_SURFACE);
-  if (m_Material)
-  {
-    m_Material->m_Representation = property->GetRepresentation();
-  }
-  m_Actor->Modified();
-  m_EdgesActor->SetVisibility(!wireframe && m_ShowEdges);
-  m_EdgesActor->Modified();
-  if (qorGUI *gui = GetGui())
-  {
-    gui->Enable(ID_THICKNESS, wireframe);
-    gui->Enable(ID_EDGES, !wireframe);
-    gui->Update();
-  }
+  qorPipeWireframe::Apply(
+    m_Actor, m_EdgesActor, m_Material, wireframe, m_ShowEdges != 0, GetGui(), ID_THICKNESS, ID_EDGES);
   RenderViews();
 }
 

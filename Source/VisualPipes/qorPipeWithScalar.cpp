@@ -66,23 +66,33 @@ vtkActor *qorPipeWithScalar::GetActor() const
   return m_Actor;
 }
 
-void qorPipeWithScalar::BuildScalarList(vtkDataSet *data)
+int qorPipeWithScalar::ListArrays(vtkDataSet *data,
+                                  bool skipGeometryArrays,
+                                  std::vector<qorString> &names,
+                                  std::vector<qorString> &labels)
 {
-  m_ScalarNames = qorPipeWithScalarArrayNames(data ? data->GetPointData() : nullptr,
-                                              qorPipeWithScalarIsGeometryArray);
-  m_PointArrayCount = GetScalarCount();
+  names = qorPipeWithScalarArrayNames(data ? data->GetPointData() : nullptr,
+                                      [skipGeometryArrays](const char *name)
+                                      { return skipGeometryArrays && qorPipeWithScalarIsGeometryArray(name); });
+  const int pointArrays = static_cast<int>(names.size());
   for (qorString &name : qorPipeWithScalarArrayNames(data ? data->GetCellData() : nullptr,
                                                      [](const char *) { return false; }))
   {
-    m_ScalarNames.push_back(name);
+    names.push_back(name);
   }
-  m_ScalarLabels.clear();
-  for (int i = 0; i < GetScalarCount(); ++i)
+  labels.clear();
+  for (int i = 0; i < static_cast<int>(names.size()); ++i)
   {
-    qorString label(i < m_PointArrayCount ? "[POINT] " : "[CELL] ");
-    label << m_ScalarNames[i];
-    m_ScalarLabels.push_back(label);
+    qorString label(i < pointArrays ? "[POINT] " : "[CELL] ");
+    label << names[i];
+    labels.push_back(label);
   }
+  return pointArrays;
+}
+
+void qorPipeWithScalar::BuildScalarList(vtkDataSet *data)
+{
+  m_PointArrayCount = ListArrays(data, true, m_ScalarNames, m_ScalarLabels);
   if (m_ScalarIndex < 0 || m_ScalarIndex >= GetScalarCount())
   {
     m_ScalarIndex = 0;

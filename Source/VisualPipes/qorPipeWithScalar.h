@@ -65,6 +65,16 @@ public:
   bool GetScalarMapEnabled() const { return m_ScalarMapEnabled != 0; }
   ///@}
 
+  /**
+    The names of the data's named arrays and their labels ("[POINT] " or "[CELL] " and the
+    name), point arrays first; with `skipGeometryArrays` the point arrays "normals" and
+    "scalars" are left out. Answers the number of point arrays listed.
+  */
+  static int ListArrays(vtkDataSet *data,
+                        bool skipGeometryArrays,
+                        std::vector<qorString> &names,
+                        std::vector<qorString> &labels);
+
   /** The table the data is coloured through; null before `Create`. */
   vtkLookupTable *GetLookupTable() const;
   vtkMapper *GetMapper() const;

@@ -404,6 +404,22 @@ void vtkXRayVolumeMapper::Render(vtkRenderer *renderer, vtkVolume *volume)
   this->TimeToDraw = std::max(this->Timer->GetElapsedTime(), static_cast<double>(0.0001f));
 }
 
+double *vtkXRayVolumeMapper::GetBounds()
+{
+  double *bounds = this->Superclass::GetBounds();
+  if (!this->GetInput())
+  {
+    if (!this->MissingInputReported)
+    {
+      this->MissingInputReported = true;
+      this->IsDataValid(true);
+    }
+    return nullptr;
+  }
+  this->MissingInputReported = false;
+  return this->IsDataValid(false) ? bounds : nullptr;
+}
+
 void vtkXRayVolumeMapper::UpdateImageCache(vtkRenderer *renderer, vtkVolume *volume)
 {
   int size[2];
@@ -1097,6 +1113,8 @@ void vtkXRayVolumeMapper::PrintSelf(ostream &os, vtkIndent indent)
      << ", " << this->ViewDirection[2] << ")\n";
   os << indent << "AllocatedTextureMemory: " << this->AllocatedTextureMemory << "\n";
   os << indent << "PercentageOfResidentTextures: " << this->PercentageOfResidentTextures << "\n";
+  os << indent << "MissingInputReported: " << (this->MissingInputReported ? "true" : "false")
+     << "\n";
   os << indent << "ExposureCorrection: (" << ExposureCorrection[0] << ", " << ExposureCorrection[1]
      << ")\n";
   os << indent << "Gamma: " << Gamma << "\n";

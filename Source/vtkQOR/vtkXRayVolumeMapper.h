@@ -62,6 +62,14 @@ public:
 
   /** Accumulates the radiograph of the current view, or draws the one kept for it. */
   void Render(vtkRenderer *renderer, vtkVolume *volume) override;
+  /**
+    The input's bounds; none (null) while there is no input or it cannot be drawn. VTK culls a
+    volume whose bounds are not set before its mapper runs: unknown bounds keep it, so `Render`
+    tells what is wrong with the input. A missing input, which VTK never asks a mapper to
+    draw, is told here, once each time it goes missing.
+  */
+  double *GetBounds() override;
+  using Superclass::GetBounds;
   /** Frees the textures and buffers held in `window`'s OpenGL context. */
   void ReleaseGraphicsResources(vtkWindow *window) override;
 
@@ -136,6 +144,8 @@ protected:
   double ViewDirection[3] = {};
   vtkTypeInt64 AllocatedTextureMemory = 0;
   int PercentageOfResidentTextures = 0;
+  /** The missing input has been told since the input went missing. */
+  bool MissingInputReported = false;
   /** The mapped image: RGB when it covers the viewport, else one grey byte per pixel. */
   std::vector<unsigned char> Pixels;
   bool PixelsAreRGB = false;

@@ -142,11 +142,12 @@ TEST_F(qorZipExtractTest, ChoosesTheArchiveFolderElseTheTopLevel)
     { "items/b.vtk", "B" }, { "items/sub/x.vtk", "X" }, { "items/plain", "P" },
   };
   const std::vector<Case> cases = {
-    { "folder wins", folderAndTop, { "a", "b" } },
+    { "folder wins", folderAndTop, { "a", "b", "plain" } },
     { "top level",
       { { "doc.3.vtk", "3" }, { "other/x.vtk", "X" }, { "doc.4.sca", "4" } },
       { "doc.3", "doc.4" } },
-    { "nothing matches", { { "other/x.vtk", "X" }, { "plain", "P" } }, {} },
+    { "names without a dot", { { "other/x.vtk", "X" }, { "README", "R" } }, { "README" } },
+    { "nothing at the top", { { "other/x.vtk", "X" } }, {} },
   };
   for (const Case &c : cases)
   {

@@ -99,6 +99,17 @@ void WriteSeeds(const std::filesystem::path &seeds)
     }
   }
   WriteSeed(seeds / "matrix", NumberOfDataTypes - 1, "1 2 3\n4 5 6\n");
+  // Grids whose dimensions declare far more points than they hold values for.
+  const std::string header = "# vtk DataFile Version 4.2\nlarge\nASCII\nDATASET ";
+  WriteSeed(seeds / "large-image",
+            1,
+            header + "STRUCTURED_POINTS\nDIMENSIONS 2147483647 65536 3\nSPACING 1 1 1\n"
+                     "ORIGIN 0 0 0\nPOINT_DATA 8\nSCALARS s short 1\nLOOKUP_TABLE default\n"
+                     "0 1 2 3 4 5 6 7\n");
+  WriteSeed(seeds / "large-grid",
+            2,
+            header + "STRUCTURED_GRID\nDIMENSIONS 2147483647 2147483647 2\nPOINTS 2 float\n"
+                     "0 0 0 1 1 1\n");
 }
 /** Writes the data set as VTK does, and reads it back through a second item. */
 void WriteAgain(vtkDataSet *data, int type, qorVMEGeneric *node)

@@ -2,12 +2,16 @@
 // each after a line "@@FILE <name>".
 #include "qorFuzzHelpers.h"
 
+#include "jyaMaterial.h"
 #include "qorDataVector.h"
+#include "qorVMEFactory.h"
 #include "qorVMEGeneric.h"
 #include "qorVMEItem.h"
 #include "qorVMEIterator.h"
 #include "qorVMERoot.h"
+#include "qorVMESlicer.h"
 #include "qorVMEStorage.h"
+#include "qorVMEVolumeGray.h"
 
 #include <vtkCellArray.h>
 #include <vtkImageData.h>
@@ -68,6 +72,77 @@ void Touch(qorVMERoot *root)
   }
 }
 
+/** Stores the project and writes it, document and data files, as the seed `seed`. */
+void WriteSeed(qorVMEStorage *storage, const std::filesystem::path &seed)
+{
+  if (storage->Store() != 0)
+  {
+    std::fprintf(stderr, "qorFuzzProject: the seed %s could not be stored\n", seed.c_str());
+  }
+  storage->Delete();
+  std::string input = qorFuzzRead(qorFuzzWork() / "doc.xdl");
+  for (const auto &entry : std::filesystem::directory_iterator(qorFuzzWork()))
+  {
+    if (entry.path().filename() != "doc.xdl")
+    {
+      input += FileMarker + entry.path().filename().string() + "\n" + qorFuzzRead(entry.path());
+    }
+  }
+  qorFuzzWrite(seed, input);
+  qorFuzzClean();
+}
+
+/** A new project in the working folder. */
+qorVMEStorage *NewSeedProject()
+{
+  qorFuzzClean();
+  qorVMEStorage *storage = qorVMEStorage::New();
+  storage->SetURL((qorFuzzWork() / "doc.xdl").c_str());
+  return storage;
+}
+
+/**
+  One node of every kind the node factory makes, each with a material, and a slicer cutting
+  a volume: the stored fields of every kind, materials among them, are there to be changed.
+*/
+void WriteKindSeeds(const std::filesystem::path &seeds, vtkImageData *image)
+{
+  for (const std::string &name : qorVMEFactory::GetInstance()->GetClassOverrideNames())
+  {
+    qorObject *made = qorObjectFactory::CreateInstance(name.c_str());
+    qorVME *node = qorVME::SafeDownCast(made);
+    if (!node || name == "qorVMERoot" || !node->GetVisibleToTraverse())
+    {
+      if (made)
+      {
+        made->Delete();
+      }
+      continue;
+    }
+    qorVMEStorage *storage = NewSeedProject();
+    node->SetName(name.c_str());
+    if (storage->GetRoot()->AddChild(node) != 0)
+    {
+      // A kind that lives only under nodes of another kind.
+      node->Delete();
+      storage->Delete();
+      continue;
+    }
+    node->GetOrMakeAttribute<jyaMaterial>("MaterialAttributes")->m_Representation = 1;
+    WriteSeed(storage, seeds / ("kind-" + name));
+  }
+  qorVMEStorage *storage = NewSeedProject();
+  qorVMEVolumeGray *volume = qorVMEVolumeGray::New();
+  volume->SetName("volume");
+  static_cast<void>(storage->GetRoot()->AddChild(volume));
+  static_cast<void>(volume->SetData(image, 0));
+  qorVMESlicer *slicer = qorVMESlicer::New();
+  slicer->SetName("slicer");
+  static_cast<void>(storage->GetRoot()->AddChild(slicer));
+  slicer->SetSlicedVME(volume);
+  WriteSeed(storage, seeds / "slicer");
+}
+
 /** The seed projects: per-item files, an archive, encrypted data, several data kinds. */
 void WriteSeeds(const std::filesystem::path &seeds)
 {
@@ -91,9 +166,7 @@ void WriteSeeds(const std::filesystem::path &seeds)
   {
     for (int items : { 1, 2 })
     {
-      qorFuzzClean();
-      qorVMEStorage *storage = qorVMEStorage::New();
-      storage->SetURL((qorFuzzWork() / "doc.xdl").c_str());
+      qorVMEStorage *storage = NewSeedProject();
       qorVMEGeneric *node = qorVMEGeneric::New();
       node->SetName("node");
       qorFuzzCheck(storage->GetRoot()->AddChild(node), "adding the node");
@@ -104,23 +177,10 @@ void WriteSeeds(const std::filesystem::path &seeds)
         qorFuzzCheck(node->SetData(image, 1), "the image");
         qorFuzzCheck(node->SetData(grid, 2), "the grid");
       }
-      if (storage->Store() != 0)
-      {
-        std::fprintf(stderr, "qorFuzzProject: a seed project could not be stored\n");
-      }
-      storage->Delete();
-      std::string input = qorFuzzRead(qorFuzzWork() / "doc.xdl");
-      for (const auto &entry : std::filesystem::directory_iterator(qorFuzzWork()))
-      {
-        if (entry.path().filename() != "doc.xdl")
-        {
-          input += FileMarker + entry.path().filename().string() + "\n" + qorFuzzRead(entry.path());
-        }
-      }
-      qorFuzzWrite(seeds / ("project" + std::to_string(number++)), input);
+      WriteSeed(storage, seeds / ("project" + std::to_string(number++)));
     }
   }
-  qorFuzzClean();
+  WriteKindSeeds(seeds, image);
 }
 } // namespace
 

@@ -962,6 +962,23 @@ TEST_F(qorVMEManagerTest, CompressedProjectsOpenFromEitherLayout)
             (m_Folder / "stamped.xdl").string());
 }
 
+TEST_F(qorVMEManagerTest, FilesWithoutExtensionStayInTheCompressedProject)
+{
+  const std::string document = qorReadFile(WriteStampedDocument("Kavor"));
+  const fs::path archive = m_Folder / "Case1.zxdl";
+  WriteZip(archive, { { "Case1.xdl", document }, { "README", "read me" }, { "notes", "mine" } });
+  ASSERT_EQ(m_Manager->OpenProject(archive.c_str()), 0);
+  EXPECT_EQ(FilesIn(m_Manager->GetTmpDirectory()),
+            (std::vector<std::string>{ "Case1.xdl", "README", "notes" }));
+  qorVMEManagerTestNode::Make("added", m_Manager->GetRoot());
+  ASSERT_EQ(m_Manager->SaveProject(), qorVMEManager::PROJECT_OK);
+  EXPECT_EQ(ZipEntries(archive),
+            (std::vector<std::string>{ "Case1.xdl", "Case1.xdl.bak", "README", "notes" }));
+  ASSERT_EQ(m_Manager->OpenProject(archive.c_str()), 0);
+  EXPECT_EQ(qorReadFile(fs::path(m_Manager->GetTmpDirectory()) / "notes"), "mine");
+  EXPECT_EQ(m_Manager->GetRoot()->GetNumberOfChildren(), 2);
+}
+
 TEST_F(qorVMEManagerTest, UnusableArchivesLeaveAnEmptyProject)
 {
   struct Case

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <functional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,7 +13,43 @@ namespace fs = std::filesystem;
 
 namespace
 {
-using qorXMLStorageTest = qorXMLStorageFixture;
+class qorXMLStorageTest : public qorXMLStorageFixture
+{
+protected:
+  /**
+    A save that stores the data files and names `named` in its document, whose journal is
+    left behind as `leftJournal`, as a save of another process killed at that moment leaves
+    it; the save's result (`documentResult` for the document's own).
+  */
+  int KilledSave(const std::vector<std::string> &files,
+                 const std::string &named,
+                 const std::string &leftJournal,
+                 qorResult documentResult)
+  {
+    const std::string ourJournals = "#new." + std::to_string(getpid()) + ".";
+    return Write(
+      [&](qorStorageElement *root) -> qorResult
+      {
+        for (const std::string &file : files)
+        {
+          qorString tmp;
+          m_Storage->GetTmpFile(tmp);
+          WriteFile(tmp.GetCStr(), "data");
+          EXPECT_EQ(m_Storage->StoreToURL(tmp.GetCStr(), file.c_str()), QOR_OK);
+        }
+        for (const auto &entry : fs::directory_iterator(m_Folder))
+        {
+          if (entry.path().filename().string().rfind(ourJournals, 0) == 0)
+          {
+            fs::copy_file(entry.path(), m_Folder / leftJournal);
+          }
+        }
+        EXPECT_TRUE(fs::exists(m_Folder / leftJournal));
+        EXPECT_EQ(root->StoreText("Item", named.c_str()), QOR_OK);
+        return documentResult;
+      });
+  }
+};
 
 const char *const Header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 
@@ -21,6 +58,30 @@ std::string Document(const std::string &root, const std::string &attributes,
 {
   return std::string(Header) + "<" + root + attributes + ">" + content + "</" + root + ">\n";
 }
+
+/** The id of a process that is gone, as that of a save killed half-way is. */
+pid_t GoneProcess()
+{
+  const pid_t gone = fork();
+  if (gone == 0)
+  {
+    _exit(0);
+  }
+  waitpid(gone, nullptr, 0);
+  return gone;
+}
+
+/** A storage whose process ends right after its document is in place, before anything else. */
+class qorXMLStorageKilledAfterRename : public qorXMLStorage
+{
+  qorTypeMacro(qorXMLStorageKilledAfterRename, qorXMLStorage);
+
+public:
+  void EmptyGarbage() override { _exit(0); }
+
+protected:
+  qorXMLStorageKilledAfterRename() = default;
+};
 
 bool ContainsLine(const std::vector<std::string> &boxes, const std::string &text)
 {
@@ -305,13 +366,7 @@ TEST_F(qorXMLStorageTest, TemporaryFiles)
 
 TEST_F(qorXMLStorageTest, NextSaveRemovesWhatAKilledSaveLeft)
 {
-  // A process that is gone, as a save killed half-way is.
-  const pid_t gone = fork();
-  if (gone == 0)
-  {
-    _exit(0);
-  }
-  waitpid(gone, nullptr, 0);
+  const pid_t gone = GoneProcess();
   const fs::path tmpFolder = m_Storage->GetTmpFolder();
   const std::vector<fs::path> stale = {m_Folder / ("#tmp." + std::to_string(gone) + ".3"),
                                        tmpFolder / ("#tmp." + std::to_string(gone) + ".0")};
@@ -338,42 +393,13 @@ TEST_F(qorXMLStorageTest, NextSaveRemovesWhatAKilledSaveLeft)
 
 TEST_F(qorXMLStorageTest, NextSaveRemovesDataFilesOfAKilledSave)
 {
-  const pid_t gone = fork();
-  if (gone == 0)
-  {
-    _exit(0);
-  }
-  waitpid(gone, nullptr, 0);
+  const pid_t gone = GoneProcess();
   const std::string ourJournals = "#new." + std::to_string(getpid()) + ".";
-  // A save stores its data files; a copy of its journal is left behind as a save of another
-  // process would leave it when killed at that moment.
-  const auto killedSave = [&](const std::vector<std::string> &files, const std::string &named,
-                            const std::string &leftJournal, qorResult documentResult) {
-    return Write([&](qorStorageElement *root) -> qorResult {
-      for (const std::string &file : files)
-      {
-        qorString tmp;
-        m_Storage->GetTmpFile(tmp);
-        WriteFile(tmp.GetCStr(), "data");
-        EXPECT_EQ(m_Storage->StoreToURL(tmp.GetCStr(), file.c_str()), QOR_OK);
-      }
-      for (const auto &entry : fs::directory_iterator(m_Folder))
-      {
-        if (entry.path().filename().string().rfind(ourJournals, 0) == 0)
-        {
-          fs::copy_file(entry.path(), m_Folder / leftJournal);
-        }
-      }
-      EXPECT_TRUE(fs::exists(m_Folder / leftJournal));
-      EXPECT_EQ(root->StoreText("Item", named.c_str()), QOR_OK);
-      return documentResult;
-    });
-  };
   const std::string goneJournal = "#new." + std::to_string(gone) + ".0";
 
   // Killed before its document was in place: nothing names its files.
   ASSERT_EQ(Write(nullptr), 0);
-  EXPECT_NE(killedSave({"doc.7.vtk", "doc.8.zvtk"}, "doc.7.vtk", goneJournal, QOR_ERROR), 0);
+  EXPECT_NE(KilledSave({ "doc.7.vtk", "doc.8.zvtk" }, "doc.7.vtk", goneJournal, QOR_ERROR), 0);
   WriteFile(m_Folder / "notes.txt", "the user's");
   ASSERT_EQ(Write(nullptr), 0);
   EXPECT_FALSE(fs::exists(m_Folder / "doc.7.vtk"));
@@ -382,14 +408,14 @@ TEST_F(qorXMLStorageTest, NextSaveRemovesDataFilesOfAKilledSave)
   EXPECT_TRUE(fs::exists(m_Folder / "notes.txt"));
 
   // Killed after its document was in place: the document needs the file it names.
-  ASSERT_EQ(killedSave({"doc.9.vtk", "doc.10.vtk"}, "doc.9.vtk", goneJournal, QOR_OK), 0);
+  ASSERT_EQ(KilledSave({ "doc.9.vtk", "doc.10.vtk" }, "doc.9.vtk", goneJournal, QOR_OK), 0);
   ASSERT_EQ(Write(nullptr), 0);
   EXPECT_TRUE(fs::exists(m_Folder / "doc.9.vtk"));
   EXPECT_FALSE(fs::exists(m_Folder / "doc.10.vtk"));
 
   // A save of a running process keeps its files; no journal outlives a save of ours.
   const std::string runningJournal = "#new." + std::to_string(getppid()) + ".0";
-  EXPECT_NE(killedSave({"doc.11.vtk"}, "", runningJournal, QOR_ERROR), 0);
+  EXPECT_NE(KilledSave({ "doc.11.vtk" }, "", runningJournal, QOR_ERROR), 0);
   ASSERT_EQ(Write(nullptr), 0);
   EXPECT_TRUE(fs::exists(m_Folder / "doc.11.vtk"));
   EXPECT_TRUE(fs::exists(m_Folder / runningJournal));
@@ -397,6 +423,107 @@ TEST_F(qorXMLStorageTest, NextSaveRemovesDataFilesOfAKilledSave)
   {
     EXPECT_NE(entry.path().filename().string().rfind(ourJournals, 0), 0u) << entry.path();
   }
+}
+
+TEST_F(qorXMLStorageTest, JournalsLeftBehindDeleteOnlyTheirOwnUnchangedDataFiles)
+{
+  const std::string goneJournal = "#new." + std::to_string(GoneProcess()) + ".0";
+  const auto killedSave = [&](const std::vector<std::string> &files)
+  { return KilledSave(files, "", goneJournal, QOR_ERROR); };
+  const struct
+  {
+    const char *Name;
+    std::function<void()> Leave;
+    std::vector<std::string> Kept;
+  } cases[] = {
+    { "a journal that names the user's files",
+      [&]
+      {
+        WriteFile(m_Folder / "notes.txt", "the user's");
+        WriteFile(m_Folder / "other.xdl", "another document");
+        WriteFile(m_Folder / "doc.12.vtk", "kept by the user");
+        WriteFile(m_Folder / goneJournal, "doc.xdl\nnotes.txt\nother.xdl\ndoc.12.vtk\n");
+      },
+      { "notes.txt", "other.xdl", "doc.12.vtk" } },
+    { "a data file changed since its save was killed",
+      [&]
+      {
+        EXPECT_NE(killedSave({ "doc.13.vtk" }), 0);
+        WriteFile(m_Folder / "doc.13.vtk", "changed by the user");
+      },
+      { "doc.13.vtk" } },
+    { "a file of another name than the document's data files",
+      [&] {
+        EXPECT_NE(killedSave({ "notes.vtk", "doc.vtk", "doc.14.vtk.old" }), 0);
+      },
+      { "notes.vtk", "doc.vtk", "doc.14.vtk.old" } },
+  };
+  for (const auto &c : cases)
+  {
+    SCOPED_TRACE(c.Name);
+    c.Leave();
+    ASSERT_EQ(Write(nullptr), 0);
+    for (const std::string &name : c.Kept)
+    {
+      EXPECT_TRUE(fs::exists(m_Folder / name)) << name;
+    }
+    for (const auto &entry : fs::directory_iterator(m_Folder))
+    {
+      fs::remove(entry.path());
+    }
+  }
+
+  // The journal of another document's save is left to that document.
+  EXPECT_NE(killedSave({ "doc.15.vtk" }), 0);
+  m_URL = (m_Folder / "other.xdl").string();
+  m_Storage->SetURL(m_URL.c_str());
+  ASSERT_EQ(Write(nullptr), 0);
+  EXPECT_TRUE(fs::exists(m_Folder / "doc.15.vtk"));
+  EXPECT_TRUE(fs::exists(m_Folder / goneJournal));
+}
+
+TEST_F(qorXMLStorageTest, AKillRightAfterTheDocumentLeavesNoOldDataFileForEver)
+{
+  // The document names its data file; the next save replaces it by another.
+  ASSERT_EQ(Write(
+              [&](qorStorageElement *root)
+              {
+                qorString tmp;
+                m_Storage->GetTmpFile(tmp);
+                WriteFile(tmp.GetCStr(), "old data");
+                EXPECT_EQ(m_Storage->StoreToURL(tmp.GetCStr(), "doc.5.vtk"), 0);
+                return root->StoreText("Item", "doc.5.vtk");
+              }),
+            0);
+  const pid_t saving = fork();
+  if (saving == 0)
+  {
+    qorXMLStorage *killed = qorXMLStorageKilledAfterRename::New();
+    killed->SetFileType("XDL");
+    killed->SetVersion("2.2");
+    killed->SetDocument(&m_Document);
+    killed->SetURL(m_URL.c_str());
+    m_Document.OnStore = [&](qorStorageElement *root)
+    {
+      qorString tmp;
+      killed->GetTmpFile(tmp);
+      WriteFile(tmp.GetCStr(), "new data");
+      const bool stored =
+        killed->StoreToURL(tmp.GetCStr(), "doc.6.vtk") == 0 && killed->ReleaseURL("doc.5.vtk") == 0;
+      return stored ? root->StoreText("Item", "doc.6.vtk") : 1;
+    };
+    // Comes back only when the save failed before its document was in place.
+    _exit(killed->Store() == 0 ? 2 : 1);
+  }
+  int status = 0;
+  waitpid(saving, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_NE(ReadFile(m_URL).find("doc.6.vtk"), std::string::npos);
+  ASSERT_TRUE(fs::exists(m_Folder / "doc.5.vtk"));
+
+  ASSERT_EQ(Write([](qorStorageElement *root) { return root->StoreText("Item", "doc.6.vtk"); }), 0);
+  EXPECT_FALSE(fs::exists(m_Folder / "doc.5.vtk"));
+  EXPECT_TRUE(fs::exists(m_Folder / "doc.6.vtk"));
 }
 
 TEST_F(qorXMLStorageTest, ADocumentThatFailedToOpenIsNotSavedOver)

@@ -28,6 +28,7 @@ protected:
     m_Window->AddRenderer(m_Left);
     m_Window->AddRenderer(m_Right);
     m_RWI->SetRenderWindow(m_Window);
+    m_Mouse->AddRWI(m_RWI);
   }
 
   /** A pointer event of the render window, as it hands it to the mouse. */
@@ -96,6 +97,7 @@ TEST_F(qorDeviceButtonsPadMouseTest, ButtonsAndWheelAreRecordedAndSentOn)
     bool OtherRWI;  // the remembered render window afterwards is the second one
   };
   vtkNew<vtkRenderWindowInteractor> other;
+  m_Mouse->AddRWI(other);
   const std::vector<Step> steps = {
     { qorDeviceButtonsPad::GetButtonDownId(), 10, false, true, false },
     // A release keeps the render window of the press.
@@ -125,6 +127,41 @@ TEST_F(qorDeviceButtonsPadMouseTest, ButtonsAndWheelAreRecordedAndSentOn)
     m_Mouse->GetLastPosition(last);
     EXPECT_EQ(last[0], step.X);
   }
+}
+
+TEST_F(qorDeviceButtonsPadMouseTest, OnlyItsRenderWindowsAreTakenForRenderWindows)
+{
+  const int move = qorDeviceButtonsPadMouse::GetMouse2DMoveId();
+  qorSmartPointer<qorDeviceButtonsPadMouse> otherDevice = qorDeviceButtonsPadMouse::New();
+  vtkNew<vtkRenderWindowInteractor> untold;
+  int plain = 7;
+  void *const senders[] = { otherDevice.Get(), m_Mouse.Get(), untold.Get(), &plain, nullptr };
+  for (void *sender : senders)
+  {
+    Send(move, 150, 30);
+    ASSERT_EQ(m_Mouse->GetRWI(), m_RWI.Get());
+    for (const int id : { move, qorDeviceButtonsPad::GetButtonDownId() })
+    {
+      m_Input.Clear();
+      qorEventInteraction event(sender, id, 0, 0);
+      event.Set2DPosition(20, 30);
+      m_Mouse->OnEvent(&event);
+      // Still sent on; only the render window is unknown.
+      EXPECT_EQ(m_Input.Events().size(), 1u);
+      EXPECT_EQ(m_Mouse->GetRWI(), nullptr);
+      EXPECT_EQ(m_Mouse->GetRenderer(), nullptr);
+    }
+  }
+
+  // A render window that is gone is no render window of the mouse any more.
+  {
+    vtkNew<vtkRenderWindowInteractor> gone;
+    m_Mouse->AddRWI(gone);
+    Send(move, 150, 30, 0, 0, gone);
+    EXPECT_EQ(m_Mouse->GetRWI(), gone.Get());
+  }
+  EXPECT_EQ(m_Mouse->GetRWI(), nullptr);
+  EXPECT_EQ(m_Mouse->GetRenderer(), nullptr);
 }
 
 TEST_F(qorDeviceButtonsPadMouseTest, KeysKeepTheirWholeCode)

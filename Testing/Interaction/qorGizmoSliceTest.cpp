@@ -506,6 +506,7 @@ TEST_F(qorGizmoSliceTest, MouseDragOnTheGizmoNodeMovesItThroughItsCompositor)
   view->SetPickedPosition(0, 0, 12);
   qorSmartPointer<qorDeviceButtonsPadMouse> mouse = qorDeviceButtonsPadMouse::New();
   mouse->SetID(1);
+  mouse->AddRWI(rwi);
   qorEvent select(nullptr, VIEW_SELECT, view.Get());
   mouse->OnEvent(&select);
   auto *behavior = qorInteractor::SafeDownCast(gizmo.GetGizmoVME()->GetBehavior());

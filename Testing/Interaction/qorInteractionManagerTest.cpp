@@ -214,6 +214,23 @@ TEST_F(qorInteractionManagerTest, BindingOfAnUnknownDeviceIsLogged)
   EXPECT_EQ(action->GetDevices().size(), 1u);
 }
 
+TEST_F(qorInteractionManagerTest, SettingsBindingAMissingDeviceFailToLoad)
+{
+  const std::string path = (Sandbox.Root() / "interaction.xml").string();
+  ASSERT_EQ(Manager->StoreSettings(path.c_str()), 0);
+  const std::string text = qorReadFile(path);
+  const std::regex mouseBinding("(<Device[^>]*)ID=\"1\"");
+  ASSERT_TRUE(std::regex_search(text, mouseBinding)) << text;
+  qorWriteFile(path, std::regex_replace(text, mouseBinding, "$1ID=\"42\""));
+  qorLogCapture log;
+  EXPECT_NE(Manager->LoadSettings(path.c_str()), 0);
+  EXPECT_NE(log.Text().find("Bind Restoring Error: unknown device ID!"), std::string::npos)
+    << log.Text();
+  // The settings saved load again.
+  ASSERT_EQ(Manager->StoreSettings(path.c_str()), 0);
+  EXPECT_EQ(Manager->LoadSettings(path.c_str()), 0);
+}
+
 TEST_F(qorInteractionManagerTest, ViewSelectionReachesTheMouse)
 {
   Manager->ViewSelected(First.Get());

@@ -57,6 +57,7 @@ public:
       camera->SetParallelProjection(i != VIEW_PERSPECTIVE);
       camera->SetParallelScale(50);
       Rwi[i]->SetRenderWindow(Window[i]);
+      Mouse->AddRWI(Rwi[i]);
     }
     qorEvent select(nullptr, VIEW_SELECT, View.Get());
     Mouse->OnEvent(&select);

@@ -52,6 +52,7 @@ protected:
     Camera()->SetFocalPoint(0, 0, 0);
     Camera()->SetViewUp(0, 1, 0);
     Rwi->SetRenderWindow(Window);
+    Mouse->AddRWI(Rwi);
 
     Mover->SetDevice(Mouse);
     Mover->AddObserver(&Up, MCH_UP);

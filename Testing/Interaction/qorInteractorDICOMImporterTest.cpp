@@ -42,6 +42,7 @@ protected:
     camera->SetParallelScale(50);
     Renderer->ResetCameraClippingRange(-10, 210, -10, 110, -1, 1);
     Rwi->SetRenderWindow(Window);
+    Mouse->AddRWI(Rwi);
     Importer->SetDevice(Mouse);
     Importer->SetRWI(Renderer, nullptr);
     const double bounds[6] = { 0, 200, 0, 100, 0, 0 };

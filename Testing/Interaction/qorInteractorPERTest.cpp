@@ -54,6 +54,7 @@ protected:
     Window->SetSize(400, 300);
     Window->AddRenderer(Renderer);
     Rwi->SetRenderWindow(Window);
+    Mouse->AddRWI(Rwi);
     Renderer->GetActiveCamera()->SetPosition(0, 0, 10);
     Renderer->GetActiveCamera()->SetFocalPoint(0, 0, 0);
 

@@ -42,6 +42,12 @@ public:
     // No wxEntry runs for this application, so nothing else sets its command line.
     App->argc = 0;
     wxApp::SetInstance(m_TestApp);
+    // Only the program's entry sets the command line: without it the count is whatever memory
+    // held, and start-up would read arguments that are not there.
+    char program[] = "Kavor-Plan";
+    char *arguments[] = { program, nullptr };
+    App->argc = 1;
+    App->argv.Init(App->argc, arguments);
   }
   ~qorSecondApp()
   {

@@ -280,6 +280,21 @@ TEST_F(jyaMaterialStorageTest, DamagedDocumentsKeepTheFieldsTheyLack)
     EXPECT_EQ(damaged->m_ColorLut->GetNumberOfTableValues(), 128);
   }
 
+  // A representation no property has is refused and the field kept.
+  for (const char *value : { "1e30", "-1e30", "nan", "-1", "3" })
+  {
+    SCOPED_TRACE(value);
+    ASSERT_EQ(Store(material), 0);
+    EditFile("<Representation>2<", std::string("<Representation>") + value + "<");
+    qorSmartPointer<jyaMaterial> damaged = jyaMaterial::New();
+    damaged->m_Representation = VTK_WIREFRAME;
+    qorLogCapture log;
+    EXPECT_EQ(Restore(damaged), 0);
+    EXPECT_NE(log.Text().find("Representation"), std::string::npos) << log.Text();
+    EXPECT_EQ(damaged->m_Representation, VTK_WIREFRAME);
+    EXPECT_EQ(damaged->m_Prop->GetRepresentation(), VTK_WIREFRAME);
+  }
+
   // Without its name the attribute cannot be read.
   ASSERT_EQ(Store(material), QOR_OK);
   EditFile("<Name>MaterialAttributes</Name>", "");

@@ -19,6 +19,8 @@
 #include <vtkPointData.h>
 #include <vtkPolyData.h>
 #include <vtkSphereSource.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
 
 #include <chrono>
 #include <cstdio>
@@ -412,6 +414,20 @@ std::string qorDamageReplaced(std::string text, const std::string &from, const s
   return at == std::string::npos ? text : text.replace(at, from.size(), to);
 }
 
+/** A size in kB from the process's status ("VmRSS:", "VmHWM:" for its peak); -1 unknown. */
+long qorStatusKilobytes(const std::string &key)
+{
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+  {
+    if (line.rfind(key, 0) == 0)
+    {
+      return std::stol(line.substr(key.size()));
+    }
+  }
+  return -1;
+}
+
 /** The text with the count after the first `keyword` replaced by `count`. */
 std::string qorDamageInflated(std::string text, const std::string &keyword, const std::string &count)
 {
@@ -531,7 +547,7 @@ TEST_F(qorVMEProjectTest, DamagedDataFilesAreRefusedAndKept)
   }
 }
 
-TEST_F(qorVMEProjectTest, CellsOutsideTheirPointsAreRefused)
+TEST_F(qorVMEProjectTest, DataThatDoesNotAddUpIsRefused)
 {
   // Text files as another tool may write them: the counts add up, the ids do not.
   const std::string polygons = "# vtk DataFile Version 4.2\nx\nASCII\nDATASET POLYDATA\n"
@@ -539,6 +555,15 @@ TEST_F(qorVMEProjectTest, CellsOutsideTheirPointsAreRefused)
   const std::string grid = "# vtk DataFile Version 4.2\nx\nASCII\nDATASET UNSTRUCTURED_GRID\n"
                            "POINTS 3 float\n0 0 0 1 0 0 0 1 0\nCELLS 1 4\n3 0 1 2\n"
                            "CELL_TYPES 1\n@T\n";
+  // Dimensions declare the points of a grid; the values follow.
+  const std::string image = "# vtk DataFile Version 4.2\nx\nASCII\nDATASET STRUCTURED_POINTS\n"
+                            "DIMENSIONS @D\nSPACING 1 1 1\nORIGIN 0 0 0\nPOINT_DATA 8\n"
+                            "SCALARS s float 1\nLOOKUP_TABLE default\n0 1 2 3 4 5 6 7\n";
+  const std::string noValues = "# vtk DataFile Version 4.2\nx\nASCII\nDATASET STRUCTURED_POINTS\n"
+                               "DIMENSIONS @D\nSPACING 1 1 1\nORIGIN 0 0 0\n";
+  const std::string structured = "# vtk DataFile Version 4.2\nx\nASCII\n"
+                                 "DATASET STRUCTURED_GRID\nDIMENSIONS @D\nPOINTS 0 float\n";
+  const std::string huge = "2000000000 2000000000 2000000000";
   const struct
   {
     const char *DataType;
@@ -554,6 +579,12 @@ TEST_F(qorVMEProjectTest, CellsOutsideTheirPointsAreRefused)
     { "vtkUnstructuredGrid", qorDamageReplaced(grid, "@T", "10"), false },
     { "vtkUnstructuredGrid", qorDamageReplaced(grid, "@T", "200"), false },
     { "vtkPolyData", qorDamageReplaced(polygons, "POINTS 3", "POINTS 2"), false },
+    { "vtkImageData", qorDamageReplaced(image, "@D", "2 2 2"), true },
+    { "vtkImageData", qorDamageReplaced(image, "@D", "2 2 3"), false },
+    { "vtkImageData", qorDamageReplaced(image, "@D", huge), false },
+    { "vtkImageData", qorDamageReplaced(noValues, "@D", "2 2 2"), true },
+    { "vtkImageData", qorDamageReplaced(noValues, "@D", huge), false },
+    { "vtkStructuredGrid", qorDamageReplaced(structured, "@D", huge), false },
   };
   for (const auto &c : cases)
   {
@@ -572,7 +603,29 @@ TEST_F(qorVMEProjectTest, CellsOutsideTheirPointsAreRefused)
   }
 }
 
-TEST_F(qorVMEProjectTest, DamagedArchivesAreReportedAndKept)
+namespace
+{
+/** Projects of one node whose two items are archived together. */
+class qorVMEArchivedProjectTest : public qorVMEProjectTest
+{
+protected:
+  /** Stores such a project at `url` and opens it again; the caller deletes what it answers. */
+  static qorVMEStorage *StoreAndReopen(const std::string &url, bool crypting)
+  {
+    qorVMEStorage *storage = NewStorage(url);
+    qorVMEGeneric *node = AddNode(storage, { 0, 1 });
+    node->SetCrypting(crypting);
+    node->GetDataVector()->SetSingleFileMode(true);
+    EXPECT_EQ(storage->Store(), 0);
+    storage->Delete();
+    qorVMEStorage *reopened = NewStorage(url);
+    EXPECT_EQ(reopened->Restore(), 0);
+    return reopened;
+  }
+};
+} // namespace
+
+TEST_F(qorVMEArchivedProjectTest, DamagedArchivesAreReportedAndKept)
 {
   const std::vector<qorDataFileDamage> cases = {
     {"truncated", true, [](const std::string &t) { return t.substr(0, t.size() - 30); },
@@ -602,14 +655,7 @@ TEST_F(qorVMEProjectTest, DamagedArchivesAreReportedAndKept)
   for (const auto &c : cases)
   {
     SCOPED_TRACE(c.Name);
-    qorVMEStorage *storage = NewStorage(m_URL);
-    qorVMEGeneric *node = AddNode(storage, {0, 1});
-    node->GetDataVector()->SetSingleFileMode(true);
-    ASSERT_EQ(storage->Store(), 0);
-    storage->Delete();
-
-    qorVMEStorage *reopened = NewStorage(m_URL);
-    ASSERT_EQ(reopened->Restore(), 0);
+    qorVMEStorage *reopened = StoreAndReopen(m_URL, false);
     qorVMEItemVTK *item = ItemAt(FirstNode(reopened), 0);
     const fs::path archive = m_Folder / item->GetArchiveFileName();
     // Stored uncompressed would not matter: the damage is done to the bytes on disk.
@@ -638,6 +684,38 @@ TEST_F(qorVMEProjectTest, DamagedArchivesAreReportedAndKept)
       fs::remove(entry.path());
     }
   }
+}
+
+TEST_F(qorVMEArchivedProjectTest, EncryptedEntriesAreDecryptedAsTheyAreRead)
+{
+  qorVMEStorage *reopened = StoreAndReopen(m_URL, true);
+  qorVMEItemVTK *item = ItemAt(FirstNode(reopened), 0);
+  const fs::path archive = m_Folder / item->GetArchiveFileName();
+  // A small archive whose entry unpacks to 128 MB of Base64 text.
+  {
+    wxFFileOutputStream file(archive.string());
+    wxZipOutputStream zip(file);
+    zip.PutNextEntry(wxString::FromUTF8(item->GetURL()));
+    const std::string block(std::size_t(1) << 20, 'A');
+    for (int i = 0; i < 128; ++i)
+    {
+      zip.Write(block.data(), block.size());
+    }
+    zip.Close();
+  }
+  ASSERT_LT(fs::file_size(archive), 2u << 20);
+  // The peak of the resident memory starts anew at the present size.
+  std::ofstream("/proc/self/clear_refs") << "5";
+  const long before = qorStatusKilobytes("VmRSS:");
+  {
+    qorLogCapture log;
+    EXPECT_EQ(item->GetData(), nullptr);
+    EXPECT_NE(log.Text().find(archive.filename().string()), std::string::npos) << log.Text();
+  }
+  const long peak = qorStatusKilobytes("VmHWM:");
+  ASSERT_GT(before, 0);
+  EXPECT_LT(peak - before, 32 * 1024) << "kB more at the peak";
+  reopened->Delete();
 }
 
 TEST_F(qorVMEProjectTest, AFailedSaveLeavesTheOldProjectWhole)

@@ -5,7 +5,9 @@
 #include "qorMatrix.h"
 #include "qorMatrixVector.h"
 #include "qorTestLogic.h"
+#include "qorTestSandbox.h"
 #include "qorVMEItemVTK.h"
+#include "qorVMEManager.h"
 #include "qorVMEOutput.h"
 #include "qorVMERoot.h"
 #include "qorVMEStorage.h"
@@ -27,6 +29,24 @@ void AddPose(qorVMEGeneric *node, double t)
   node->SetMatrix(pose);
 }
 
+/** A generic node that tells when it is deleted. */
+class qorVMEGenericWatched : public qorVMEGeneric
+{
+  qorTypeMacro(qorVMEGenericWatched, qorVMEGeneric);
+
+public:
+  bool *Deleted = nullptr;
+
+protected:
+  qorVMEGenericWatched() = default;
+  ~qorVMEGenericWatched() override
+  {
+    if (Deleted)
+    {
+      *Deleted = true;
+    }
+  }
+};
 } // namespace
 
 TEST(qorVMEGeneric, TimeBoundsAndAnimation)
@@ -131,6 +151,35 @@ TEST_F(qorVMEProjectTest, ReparentingIntoAnotherTreeGivesItemsNewFiles)
   EXPECT_TRUE(std::filesystem::exists(m_Folder / item->GetURL()));
   other->Delete();
   storage->Delete();
+}
+
+TEST(qorVMEGeneric, FreshNodesJoinAProjectAndStay)
+{
+  qorTestSandbox sandbox;
+  vtkNew<vtkSphereSource> sphere;
+  sphere->Update();
+  for (const int children : { 0, 2 })
+  {
+    qorVMEManager manager;
+    manager.NewProject();
+    bool deleted = false;
+    // Fresh from New: nobody holds it yet.
+    qorVMEGenericWatched *node = qorVMEGenericWatched::New();
+    node->Deleted = &deleted;
+    node->SetData(sphere->GetOutput(), 0);
+    for (int i = 0; i < children; ++i)
+    {
+      node->AddChild(qorVMEGeneric::New());
+    }
+    manager.VmeAdd(node);
+    ASSERT_FALSE(deleted) << children << " children";
+    EXPECT_EQ(node->GetParent(), manager.GetRoot());
+    EXPECT_EQ(node->GetReferenceCount(), 1);
+    EXPECT_EQ(node->GetNumberOfChildren(), children);
+    EXPECT_GT(node->GetId(), 0);
+    manager.GetRoot()->CleanTree();
+    EXPECT_TRUE(deleted);
+  }
 }
 
 TEST_F(qorVMEProjectTest, CopiesKeepPosesAndItems)

@@ -396,6 +396,25 @@ TEST(qorVMESlicer, CopiesIntoAWorkingSlicer)
   generic->Delete();
 }
 
+TEST(qorVMESlicer, ACopyEqualsItsSourceUntilEitherChanges)
+{
+  SlicerScene scene;
+  scene.Slicer->SetPose(0, 0, 1, 0, 0, 0, 0);
+  // Neither has cut the volume yet; the copy is of the source's own class.
+  qorVMESlicer *copy = qorVMESlicer::SafeDownCast(scene.Slicer->NewObjectInstance());
+  ASSERT_NE(copy, nullptr);
+  scene.Root->AddChild(copy);
+  ASSERT_EQ(copy->DeepCopy(scene.Slicer), 0);
+  EXPECT_TRUE(copy->Equals(scene.Slicer));
+  EXPECT_TRUE(scene.Slicer->Equals(copy));
+  // Both cut alike.
+  copy->GetOutput()->Update();
+  scene.Polygon();
+  EXPECT_TRUE(copy->Equals(scene.Slicer));
+  copy->SetPose(0, 0, 2, 0, 0, 0, 0);
+  EXPECT_FALSE(copy->Equals(scene.Slicer));
+}
+
 TEST_F(qorVMEProjectTest, SlicersKeepTheirPoseAndVolume)
 {
   qorVMEStorage *storage = NewStorage(m_URL);

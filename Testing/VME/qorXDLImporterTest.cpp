@@ -231,7 +231,8 @@ TEST_F(qorXDLImporterTest, ReadsTagsItemsAndMaterials)
   };
   const TagCase tagCases[] = {
     { "pair", qorTagItem::NUMERIC, { "1.5", "2" } },
-    { "wide", 7, { "a", "", "" } },
+    // Declared components the document does not hold are not made.
+    { "wide", 7, { "a" } },
     { "odd", qorTagItem::STRING, { "x", "z" } },
   };
   for (const TagCase &c : tagCases)
@@ -302,6 +303,74 @@ TEST_F(qorXDLImporterTest, ReadsDataFilesOnlyBesideTheDocument)
   EXPECT_NE(log.Text().find("Refused the file name \"../outside.vtk\""), std::string::npos);
   EXPECT_NE(log.Text().find("XDLImporter: error restoring VME-Item of node: \"without file\""),
             std::string::npos);
+}
+
+TEST_F(qorXDLImporterTest, TagsHoldOnlyTheComponentsTheDocumentHolds)
+{
+  // A few bytes that declare a hundred thousand components each.
+  std::string tags;
+  for (int i = 0; i < 20; ++i)
+  {
+    tags +=
+      "<TItem Tag=\"t" + std::to_string(i) + "\" Mult=\"100000\" Type=\"STR\"><TC>x</TC></TItem>";
+  }
+  qorLogCapture log;
+  ASSERT_EQ(Import(OldNode("qorVMEGeneric", "n", "<TArray>" + tags + "</TArray>")), 0);
+  for (int i = 0; i < 20; ++i)
+  {
+    const qorTagItem *tag = Child(0)->GetTagArray()->GetTag(("t" + std::to_string(i)).c_str());
+    ASSERT_NE(tag, nullptr) << i;
+    EXPECT_EQ(tag->GetNumberOfComponents(), 1) << i;
+    EXPECT_STREQ(tag->GetValue(0), "x");
+  }
+  EXPECT_NE(log.Text().find("\"t0\" declares 100000 components but holds 1"), std::string::npos)
+    << log.Text();
+}
+
+TEST_F(qorXDLImporterTest, DocumentsReadInPartFailAndAreNotSavedOverAProject)
+{
+  std::string deep = OldNode("qorVMEGeneric", "leaf");
+  for (int level = 1; level < 3000; ++level)
+  {
+    deep = OldNode("qorVMEGeneric", "level", deep);
+  }
+  const struct
+  {
+    const char *Name;
+    std::string Body;
+    const char *Logged;
+  } cases[] = {
+    { "a missing data file",
+      OldNode("qorVMEGeneric", "kept", OldItem("sphere.vtk")) +
+        OldNode("qorVMEGeneric", "lost", OldItem("missing.vtk")),
+      "cannot find the data file \"missing.vtk\"" },
+    { "nodes nested deeper than a tree may be", deep, "nest deeper than" },
+  };
+  // A good project, which a scratch tree is about to be saved over.
+  const std::string project = (m_Folder / "project.xdl").string();
+  qorVMEStorage *good = NewStorage(project);
+  good->GetRoot()->AddChild(qorVMEGeneric::New());
+  ASSERT_EQ(good->Store(), 0);
+  good->Delete();
+  const std::string saved = qorReadFile(project);
+  for (const auto &c : cases)
+  {
+    SCOPED_TRACE(c.Name);
+    m_Scratch->Delete();
+    m_Scratch = qorVMEStorage::New();
+    qorLogCapture log;
+    EXPECT_NE(Import(c.Body), 0);
+    EXPECT_NE(log.Text().find(c.Logged), std::string::npos) << log.Text();
+    m_Scratch->SetURL(project.c_str());
+    EXPECT_NE(m_Scratch->Store(), 0);
+    EXPECT_EQ(qorReadFile(project), saved);
+  }
+  // What could be read is there all the same.
+  m_Scratch->Delete();
+  m_Scratch = qorVMEStorage::New();
+  EXPECT_NE(Import(cases[0].Body), 0);
+  ASSERT_EQ(Root()->GetNumberOfChildren(), 2);
+  EXPECT_EQ(PointsOf(Child(0)), 50);
 }
 
 TEST_F(qorXDLImporterTest, TurnsLinkNodesIntoLinks)

@@ -165,8 +165,11 @@ protected:
     Rwi.reset();
   }
 
-  /** A mouse event of the GUI library at (x, y) from the top-left corner. */
-  void Mouse(wxEventType type, int x, int y, int modifiers = 0, int rotation = 0)
+  /**
+    A mouse event of the GUI library at (x, y) from the top-left corner; true when the window
+    handled it and did not pass it on.
+  */
+  bool Mouse(wxEventType type, int x, int y, int modifiers = 0, int rotation = 0)
   {
     wxMouseEvent event(type);
     event.m_x = x;
@@ -177,7 +180,7 @@ protected:
     event.m_wheelRotation = rotation;
     event.m_wheelDelta = 120;
     event.SetEventObject(Canvas);
-    Canvas->GetEventHandler()->ProcessEvent(event);
+    return Canvas->GetEventHandler()->ProcessEvent(event);
   }
   /** A key event of the GUI library: a character, or a special key without one. */
   void Key(wxEventType type, int code, bool character = true)
@@ -301,6 +304,32 @@ TEST_F(qorRWIBaseTest, PressesTellTheFrameAboveThatTheViewWasClicked)
   Mouse(wxEVT_LEFT_DCLICK, 4, 4);
   Mouse(wxEVT_LEFT_UP, 4, 4);
   EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(qorRWIBaseTest, PressesTakeTheFocusAndGoNoFurther)
+{
+  wxWindow *other = new wxPanel(Frame.Frame);
+  const struct
+  {
+    wxEventType Down;
+    wxEventType Up;
+    int Modifiers;
+  } presses[] = {
+    { wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, 0 },
+    { wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP, 0 },
+    { wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_UP, 0 },
+    // Passed on, this one would open the GUI library's own modal box over the captured mouse.
+    { wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_UP, 2 | 4 },
+  };
+  for (const auto &press : presses)
+  {
+    other->SetFocus();
+    ASSERT_TRUE(Mouse(press.Down, 4, 4, press.Modifiers)) << press.Modifiers;
+    EXPECT_TRUE(qorPumpEventsUntil([this] { return wxWindow::FindFocus() == Canvas; }));
+    EXPECT_TRUE(Canvas->HasCapture());
+    Mouse(press.Up, 4, 4, press.Modifiers);
+    EXPECT_FALSE(Canvas->HasCapture());
+  }
 }
 
 TEST_F(qorRWIBaseTest, OnlyCharactersReachTheMouseWithTheirWholeCode)

@@ -16,6 +16,7 @@ TEST(qorPipeFactoryVME, MakesThePolydataPipesByNameButNeverTheirBases)
   } rows[] = {
     { "qorPipeSurface", "Pipe to render vtk polydata as surface rendering" },
     { "qorPipeRefSys", "Pipe for VME RefSys" },
+    { "qorPipePolyline", "Pipe for render polylines" },
     { "qorPipeMesh", "Pipe for render Mesh" },
     { "qorPipeGizmo", "Pipe to render gizmos" },
     { "qorPipeMeter", "Pipe for qorVMEMeter" },
@@ -23,6 +24,8 @@ TEST(qorPipeFactoryVME, MakesThePolydataPipesByNameButNeverTheirBases)
     { "qorPipeLandmarkCloud", "Pipe for render landmark clouds" },
     { "qorPipeWrappedMeter", "Pipe to Visualize Wrapped Meter" },
     { "qorPipeVolumeSliceBlend", "Pipe for rendering volume with 2 slices with opacity." },
+    { "qorPipePolylineSlice", "qorPipePolylineSlice." },
+    { "qorPipeMeshSlice", "qorPipeMeshSlice." },
   };
   for (const auto &row : rows)
   {

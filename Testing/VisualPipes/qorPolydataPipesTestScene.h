@@ -89,13 +89,14 @@ inline qorVMESurface *qorPolydataPipesTestSurface(vtkPolyData *data)
 
 /**
   A view's scene showing a node, initialised, through a pipe of class T; `prepare` runs on the
-  node's material before the pipe is made. The panel, when asked for, lives in a test frame.
+  node's material before the pipe is made, `preparePipe` on the pipe before its `Create`. The
+  panel, when asked for, lives in a test frame.
 */
 template<class T>
 struct qorPolydataPipesTestScene
 {
-  template<class Prepare>
-  qorPolydataPipesTestScene(qorVME *node, Prepare prepare)
+  template<class Prepare, class PreparePipe>
+  qorPolydataPipesTestScene(qorVME *node, Prepare prepare, PreparePipe preparePipe)
     : Node(node)
   {
     Scene.Add(node);
@@ -105,7 +106,12 @@ struct qorPolydataPipesTestScene
     {
       prepare(material);
     }
-    Pipe = Scene.MakePipe<T>(node);
+    Pipe = Scene.MakePipe<T>(node, preparePipe);
+  }
+  template<class Prepare>
+  qorPolydataPipesTestScene(qorVME *node, Prepare prepare)
+    : qorPolydataPipesTestScene(node, prepare, [](T *) {})
+  {
   }
   explicit qorPolydataPipesTestScene(qorVME *node)
     : qorPolydataPipesTestScene(node, [](jyaMaterial *) {})

@@ -371,6 +371,9 @@ TEST_F(vtkXRayVolumeMapperFrames, InputErrorsReachTheLog)
     const char *Message;
   };
   const Case cases[] = {
+    // A volume without input, or without data in it, has no bounds: told all the same.
+    { nullptr, "XRAY mapper: No data to render." },
+    { vtkSmartPointer<vtkImageData>::New(), "XRAY mapper: the data type is not supported" },
     { XRayMapperTestCube(VTK_UNSIGNED_CHAR, 1, 1), "XRAY mapper: 2D datasets are not supported" },
     { XRayMapperTestCube(VTK_UNSIGNED_CHAR, 2),
       "XRAY mapper: only monochrome images are currently supported." },
