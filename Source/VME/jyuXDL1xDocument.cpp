@@ -155,7 +155,7 @@ qorResult jyuXDL1xDocument::InternalRestore(qorStorageElement *element)
     node->UpdateId();
   }
   ResolveLinkNodes();
-  const int result = m_Root->Initialize();
+  const qorResult result = m_Root->Initialize();
   if (m_Lost)
   {
     // The tree lacks what the document holds: it fails the import and is not saved over a

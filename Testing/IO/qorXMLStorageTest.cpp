@@ -503,14 +503,14 @@ TEST_F(qorXMLStorageTest, AKillRightAfterTheDocumentLeavesNoOldDataFileForEver)
     killed->SetVersion("2.2");
     killed->SetDocument(&m_Document);
     killed->SetURL(m_URL.c_str());
-    m_Document.OnStore = [&](qorStorageElement *root)
+    m_Document.OnStore = [&](qorStorageElement *root) -> qorResult
     {
       qorString tmp;
       killed->GetTmpFile(tmp);
       WriteFile(tmp.GetCStr(), "new data");
-      const bool stored =
-        killed->StoreToURL(tmp.GetCStr(), "doc.6.vtk") == 0 && killed->ReleaseURL("doc.5.vtk") == 0;
-      return stored ? root->StoreText("Item", "doc.6.vtk") : 1;
+      const bool stored = killed->StoreToURL(tmp.GetCStr(), "doc.6.vtk") == QOR_OK &&
+                          killed->ReleaseURL("doc.5.vtk") == QOR_OK;
+      return stored ? root->StoreText("Item", "doc.6.vtk") : QOR_ERROR;
     };
     // Comes back only when the save failed before its document was in place.
     _exit(killed->Store() == 0 ? 2 : 1);

@@ -166,10 +166,10 @@ TEST(qorVMEGeneric, FreshNodesJoinAProjectAndStay)
     // Fresh from New: nobody holds it yet.
     qorVMEGenericWatched *node = qorVMEGenericWatched::New();
     node->Deleted = &deleted;
-    node->SetData(sphere->GetOutput(), 0);
+    EXPECT_EQ(node->SetData(sphere->GetOutput(), 0), QOR_OK);
     for (int i = 0; i < children; ++i)
     {
-      node->AddChild(qorVMEGeneric::New());
+      EXPECT_EQ(node->AddChild(qorVMEGeneric::New()), QOR_OK);
     }
     manager.VmeAdd(node);
     ASSERT_FALSE(deleted) << children << " children";

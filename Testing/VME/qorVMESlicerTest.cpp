@@ -403,8 +403,8 @@ TEST(qorVMESlicer, ACopyEqualsItsSourceUntilEitherChanges)
   // Neither has cut the volume yet; the copy is of the source's own class.
   qorVMESlicer *copy = qorVMESlicer::SafeDownCast(scene.Slicer->NewObjectInstance());
   ASSERT_NE(copy, nullptr);
-  scene.Root->AddChild(copy);
-  ASSERT_EQ(copy->DeepCopy(scene.Slicer), 0);
+  ASSERT_EQ(scene.Root->AddChild(copy), QOR_OK);
+  ASSERT_EQ(copy->DeepCopy(scene.Slicer), QOR_OK);
   EXPECT_TRUE(copy->Equals(scene.Slicer));
   EXPECT_TRUE(scene.Slicer->Equals(copy));
   // Both cut alike.

@@ -349,7 +349,7 @@ TEST_F(qorXDLImporterTest, DocumentsReadInPartFailAndAreNotSavedOverAProject)
   // A good project, which a scratch tree is about to be saved over.
   const std::string project = (m_Folder / "project.xdl").string();
   qorVMEStorage *good = NewStorage(project);
-  good->GetRoot()->AddChild(qorVMEGeneric::New());
+  EXPECT_EQ(good->GetRoot()->AddChild(qorVMEGeneric::New()), QOR_OK);
   ASSERT_EQ(good->Store(), 0);
   good->Delete();
   const std::string saved = qorReadFile(project);
