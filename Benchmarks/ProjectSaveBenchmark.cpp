@@ -91,8 +91,8 @@ struct ProjectBenchmarkState
     Saving->NewProject();
     qorVMEVolumeGray *volume = qorVMEVolumeGray::New();
     volume->SetName("CT");
-    volume->SetData(qorBenchmark::Phantom(), 0, qorVMEGeneric::DATA_REFERENCE);
-    if (Saving->GetRoot()->AddChild(volume) != QOR_OK)
+    if (volume->SetData(qorBenchmark::Phantom(), 0, qorVMEGeneric::DATA_REFERENCE) != QOR_OK ||
+        Saving->GetRoot()->AddChild(volume) != QOR_OK)
     {
       std::fprintf(stderr, "the volume was refused\n");
     }

@@ -34,6 +34,15 @@ const double qorSegmentationBone = 600;
 const double qorSegmentationMarrowLow = 200;
 const double qorSegmentationMarrowHigh = 400;
 
+/** Tells of a step of the scene that failed; the row then times a scene without it. */
+void qorSegmentationCheck(qorResult result, const char *what)
+{
+  if (result != QOR_OK)
+  {
+    std::fprintf(stderr, "%s failed\n", what);
+  }
+}
+
 /** An ITK image over the voxels of a VTK image, without copying them. */
 template<class TImage>
 typename TImage::Pointer qorSegmentationImport(vtkImageData *image)
@@ -117,10 +126,11 @@ struct qorSegmentationScene
   qorSegmentationScene()
   {
     Root = qorVMERoot::New();
-    Root->Initialize();
+    qorSegmentationCheck(Root->Initialize(), "initializing the root");
     Volume = qorVMEVolumeGray::New();
-    Volume->SetData(qorBenchmark::Phantom(), 0, qorVMEGeneric::DATA_REFERENCE);
-    Root->AddChild(Volume);
+    qorSegmentationCheck(
+      Volume->SetData(qorBenchmark::Phantom(), 0, qorVMEGeneric::DATA_REFERENCE), "the phantom");
+    qorSegmentationCheck(Root->AddChild(Volume), "adding the volume");
     Threshold = AddSegmentation();
     Full = AddSegmentation();
   }
@@ -135,7 +145,7 @@ struct qorSegmentationScene
   qorVMESegmentationVolume *AddSegmentation()
   {
     qorVMESegmentationVolume *node = qorVMESegmentationVolume::New();
-    Root->AddChild(node);
+    qorSegmentationCheck(Root->AddChild(node), "adding a segmentation");
     node->SetVolumeLink(Volume);
     return node;
   }
@@ -144,8 +154,8 @@ struct qorSegmentationScene
   qorVMEVolumeGray *AddMask(vtkImageData *mask)
   {
     qorVMEVolumeGray *node = qorVMEVolumeGray::New();
-    node->SetData(mask, 0, qorVMEGeneric::DATA_REFERENCE);
-    Root->AddChild(node);
+    qorSegmentationCheck(node->SetData(mask, 0, qorVMEGeneric::DATA_REFERENCE), "a mask");
+    qorSegmentationCheck(Root->AddChild(node), "adding a mask");
     return node;
   }
 

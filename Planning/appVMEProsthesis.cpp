@@ -374,14 +374,12 @@ qorGUI *appVMEProsthesis::CreateGui()
   DeleteGui();
   const wxString kind = GetProsthesisType() == appProsthesisDB::FEMORAL ? "Femoral" : "Acetabular";
   m_Gui = new qorGUI(this);
-  m_Gui->ClearWhenDestroyed(m_Gui);
   m_Gui->Divider(0);
   m_Gui->Button(ID_MODIFY, wxGetTranslation("Modify " + kind + " Prosthesis"));
   m_Gui->Divider(1);
 
   m_Gui->Label(_("Components"), true);
   m_ComponentsGui = new qorGUI(this);
-  m_ComponentsGui->ClearWhenDestroyed(m_ComponentsGui);
   m_Gui->AddGui(m_ComponentsGui, 0, wxEXPAND);
   m_Gui->Divider(0);
   m_Gui->Divider(1);

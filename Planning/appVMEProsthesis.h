@@ -281,7 +281,7 @@ private:
   wxWeakRef<qorGUIDialog> m_ChooserDialog;
   wxListBox *m_ChooserList = nullptr;
   /** The components part of the panel; null while the panel does not exist. */
-  qorGUI *m_ComponentsGui = nullptr;
+  wxWeakRef<qorGUI> m_ComponentsGui;
 };
 
 #endif

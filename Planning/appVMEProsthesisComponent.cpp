@@ -188,7 +188,6 @@ qorGUI *appVMEProsthesisComponent::CreateGui()
 {
   DeleteGui();
   m_Gui = new qorGUI(this);
-  m_Gui->ClearWhenDestroyed(m_Gui);
   m_Gui->Bool(ID_SHOW, m_Name, &m_Show, true);
   m_SizeListBox = m_Gui->ListBox(ID_SIZE_LIST, wxEmptyString, 60);
   m_Gui->Divider(0);

@@ -91,7 +91,6 @@ void qorGUIApplicationSettings::InitializeSettings()
 void qorGUIApplicationSettings::CreateGui()
 {
   m_Gui = new qorGUI(this);
-  m_Gui->ClearWhenDestroyed(m_Gui);
   m_Gui->Label(qorString(_("Application General Settings")), true);
   m_Gui->Divider(1);
   m_Gui->Bool(ID_LOG_TO_FILE, qorString(_("Log to file *")), &m_LogToFile, true);

@@ -37,7 +37,6 @@ void qorWizardSettings::InitializeSettings()
 void qorWizardSettings::CreateGui()
 {
   m_Gui = new qorGUI(this);
-  m_Gui->ClearWhenDestroyed(m_Gui);
   m_Gui->Label(_("Wizard Settings"));
   m_Gui->Label("");
   m_Gui->Label("");

@@ -49,18 +49,22 @@ void jyaApplicationLayout::SetVisibility(const char *barName, int visibility)
   }
 }
 
-void jyaApplicationLayout::DeepCopy(const qorAttribute *other)
+qorResult jyaApplicationLayout::DeepCopy(const qorAttribute *other)
 {
-  Superclass::DeepCopy(other);
   const jyaApplicationLayout *layout = dynamic_cast<const jyaApplicationLayout *>(other);
-  if (!layout || layout == this)
+  if (Superclass::DeepCopy(other) != QOR_OK || !layout)
   {
-    return;
+    return QOR_ERROR;
+  }
+  if (layout == this)
+  {
+    return QOR_OK;
   }
   SetApplicationInfo(layout->m_Maximized, layout->m_Position, layout->m_Size);
   m_SideBarVisibility = layout->m_SideBarVisibility;
   m_ToolBarVisibility = layout->m_ToolBarVisibility;
   m_LogBarVisibility = layout->m_LogBarVisibility;
+  return QOR_OK;
 }
 
 bool jyaApplicationLayout::Equals(const qorAttribute *other) const
@@ -74,42 +78,43 @@ bool jyaApplicationLayout::Equals(const qorAttribute *other) const
          m_LogBarVisibility == layout->m_LogBarVisibility;
 }
 
-int jyaApplicationLayout::InternalStore(qorStorageElement *element)
+qorResult jyaApplicationLayout::InternalStore(qorStorageElement *element)
 {
-  if (Superclass::InternalStore(element) != 0)
+  if (Superclass::InternalStore(element) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
-  element->StoreInteger("APPLICATION_MAXIMIZED", m_Maximized);
-  element->StoreIntArray("APPLICATION_SIZE", m_Size, 2);
-  element->StoreIntArray("APPLICATION_POSITION", m_Position, 2);
-  element->StoreInteger("TOOLBAR_VISIBILITY", m_ToolBarVisibility);
-  element->StoreInteger("SIDEBAR_VISIBILITY", m_SideBarVisibility);
-  element->StoreInteger("LOGBAR_VISIBILITY", m_LogBarVisibility);
-  return 0;
+  qorResult result = element->StoreInteger("APPLICATION_MAXIMIZED", m_Maximized);
+  result |= element->StoreIntArray("APPLICATION_SIZE", m_Size, 2);
+  result |= element->StoreIntArray("APPLICATION_POSITION", m_Position, 2);
+  result |= element->StoreInteger("TOOLBAR_VISIBILITY", m_ToolBarVisibility);
+  result |= element->StoreInteger("SIDEBAR_VISIBILITY", m_SideBarVisibility);
+  result |= element->StoreInteger("LOGBAR_VISIBILITY", m_LogBarVisibility);
+  return result;
 }
 
-int jyaApplicationLayout::InternalRestore(qorStorageElement *element)
+qorResult jyaApplicationLayout::InternalRestore(qorStorageElement *element)
 {
-  if (Superclass::InternalRestore(element) != 0)
+  if (Superclass::InternalRestore(element) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
-  element->RestoreInteger("APPLICATION_MAXIMIZED", m_Maximized);
+  // A value the document lacks keeps the one the layout had.
+  qorMayFail({ element->RestoreInteger("APPLICATION_MAXIMIZED", m_Maximized) });
   // Read into a scratch pair so that a short array leaves the field as it was.
   int pair[2];
-  if (element->RestoreIntArrayByName("APPLICATION_SIZE", pair, 2) == 0)
+  if (element->RestoreIntArrayByName("APPLICATION_SIZE", pair, 2) == QOR_OK)
   {
     m_Size[0] = pair[0];
     m_Size[1] = pair[1];
   }
-  if (element->RestoreIntArrayByName("APPLICATION_POSITION", pair, 2) == 0)
+  if (element->RestoreIntArrayByName("APPLICATION_POSITION", pair, 2) == QOR_OK)
   {
     m_Position[0] = pair[0];
     m_Position[1] = pair[1];
   }
-  element->RestoreInteger("TOOLBAR_VISIBILITY", m_ToolBarVisibility);
-  element->RestoreInteger("SIDEBAR_VISIBILITY", m_SideBarVisibility);
-  element->RestoreInteger("LOGBAR_VISIBILITY", m_LogBarVisibility);
-  return 0;
+  qorMayFail({ element->RestoreInteger("TOOLBAR_VISIBILITY", m_ToolBarVisibility),
+    element->RestoreInteger("SIDEBAR_VISIBILITY", m_SideBarVisibility),
+    element->RestoreInteger("LOGBAR_VISIBILITY", m_LogBarVisibility) });
+  return QOR_OK;
 }

@@ -23,13 +23,13 @@ public:
   int GetLogBarVisibility() const { return m_LogBarVisibility; }
 
   /** From another layout: the name, the window state and the bar flags. */
-  void DeepCopy(const qorAttribute *other) override;
+  qorResult DeepCopy(const qorAttribute *other) override;
   /** True for a layout of the same name, window state and bar flags. */
   bool Equals(const qorAttribute *other) const override;
 
-  int InternalStore(qorStorageElement *element) override;
+  qorResult InternalStore(qorStorageElement *element) override;
   /** Restores every field it finds; 1 only when the name is missing. */
-  int InternalRestore(qorStorageElement *element) override;
+  qorResult InternalRestore(qorStorageElement *element) override;
 
 protected:
   jyaApplicationLayout();

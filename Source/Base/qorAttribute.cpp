@@ -10,12 +10,17 @@ qorAttribute *qorAttribute::New()
   return attribute;
 }
 
-void qorAttribute::DeepCopy(const qorAttribute *other)
+qorResult qorAttribute::DeepCopy(const qorAttribute *other)
 {
-  if (other && other != this)
+  if (!other)
+  {
+    return QOR_ERROR;
+  }
+  if (other != this)
   {
     m_Name = other->m_Name;
   }
+  return QOR_OK;
 }
 
 bool qorAttribute::Equals(const qorAttribute *other) const
@@ -35,7 +40,11 @@ qorAttribute *qorAttribute::MakeCopy() const
     }
     return nullptr;
   }
-  copy->DeepCopy(this);
+  if (copy->DeepCopy(this) != QOR_OK)
+  {
+    copy->Delete();
+    return nullptr;
+  }
   return copy;
 }
 
@@ -44,12 +53,12 @@ void qorAttribute::Print(std::ostream &os, const int tabs) const
   os << qorIndent(tabs) << "Name: " << m_Name.GetCStr() << std::endl;
 }
 
-int qorAttribute::InternalStore(qorStorageElement *element)
+qorResult qorAttribute::InternalStore(qorStorageElement *element)
 {
   return element->StoreText("Name", m_Name.GetCStr());
 }
 
-int qorAttribute::InternalRestore(qorStorageElement *element)
+qorResult qorAttribute::InternalRestore(qorStorageElement *element)
 {
-  return element->RestoreTextByName("Name", m_Name) == 0 ? 0 : 1;
+  return element->RestoreTextByName("Name", m_Name);
 }

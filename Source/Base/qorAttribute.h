@@ -23,8 +23,11 @@ public:
   const char *GetName() const { return m_Name.GetCStr(); }
   void SetName(const char *name) { m_Name.Copy(name); }
 
-  /** Copies the other attribute's state; the base copies the name. */
-  virtual void DeepCopy(const qorAttribute *other);
+  /**
+    Copies the other attribute's state; the base copies the name. QOR_ERROR for none, or for
+    one of another class, whose state a subclass cannot take.
+  */
+  virtual qorResult DeepCopy(const qorAttribute *other);
   /** True when `other` is of this attribute's class (or derived from it) and has its name. */
   virtual bool Equals(const qorAttribute *other) const;
   /** A new attribute of this class holding a deep copy; null when the class cannot be made. */
@@ -34,9 +37,9 @@ public:
   void Print(std::ostream &os, const int tabs = 0) const override;
 
   /** The name as the nested element "Name". */
-  int InternalStore(qorStorageElement *element) override;
-  /** The name from the nested element "Name"; 1 when it is missing. */
-  int InternalRestore(qorStorageElement *element) override;
+  qorResult InternalStore(qorStorageElement *element) override;
+  /** The name from the nested element "Name"; QOR_ERROR when it is missing. */
+  qorResult InternalRestore(qorStorageElement *element) override;
 
 protected:
   qorAttribute() = default;

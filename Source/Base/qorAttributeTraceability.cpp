@@ -42,14 +42,17 @@ void qorAttributeTraceability::RemoveLastTrialEvent()
   }
 }
 
-void qorAttributeTraceability::DeepCopy(const qorAttribute *other)
+qorResult qorAttributeTraceability::DeepCopy(const qorAttribute *other)
 {
   const qorAttributeTraceability *trail = dynamic_cast<const qorAttributeTraceability *>(other);
   if (!trail || trail == this)
   {
-    return;
+    return trail ? QOR_OK : QOR_ERROR;
   }
-  Superclass::DeepCopy(other);
+  if (Superclass::DeepCopy(other) != QOR_OK)
+  {
+    return QOR_ERROR;
+  }
   for (const Record &record : trail->m_Records)
   {
     Record copy = record;
@@ -59,36 +62,37 @@ void qorAttributeTraceability::DeepCopy(const qorAttribute *other)
     }
     m_Records.push_back(copy);
   }
+  return QOR_OK;
 }
 
-int qorAttributeTraceability::InternalStore(qorStorageElement *element)
+qorResult qorAttributeTraceability::InternalStore(qorStorageElement *element)
 {
-  const int result = Superclass::InternalStore(element);
-  if (result != 0)
+  if (Superclass::InternalStore(element) != QOR_OK)
   {
-    return result;
+    return QOR_ERROR;
   }
+  qorResult result = QOR_OK;
   for (const Record &record : m_Records)
   {
-    element->StoreText("TrialEvent", record.TrialEvent);
-    element->StoreText("Operation", record.Operation);
-    element->StoreText("Parameters", record.Parameters);
-    element->StoreText("Date", record.Date);
-    element->StoreText("Application", record.Application);
-    element->StoreText("OperatorID", record.OperatorID);
+    result |= element->StoreText("TrialEvent", record.TrialEvent);
+    result |= element->StoreText("Operation", record.Operation);
+    result |= element->StoreText("Parameters", record.Parameters);
+    result |= element->StoreText("Date", record.Date);
+    result |= element->StoreText("Application", record.Application);
+    result |= element->StoreText("OperatorID", record.OperatorID);
     if (IsCreate(record.TrialEvent))
     {
-      element->StoreText("IsNatural", record.IsNatural);
+      result |= element->StoreText("IsNatural", record.IsNatural);
     }
   }
-  return 0;
+  return result;
 }
 
-int qorAttributeTraceability::InternalRestore(qorStorageElement *element)
+qorResult qorAttributeTraceability::InternalRestore(qorStorageElement *element)
 {
-  if (Superclass::InternalRestore(element) != 0)
+  if (Superclass::InternalRestore(element) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
   qorStorageElement::ChildrenVector trialEvents, operations, parameters, dates, applications,
     operators, naturals;
@@ -104,28 +108,32 @@ int qorAttributeTraceability::InternalRestore(qorStorageElement *element)
   for (size_t i = 0; i < trialEvents.size(); ++i)
   {
     Record record;
-    trialEvents[i]->RestoreText(record.TrialEvent);
+    qorResult read = trialEvents[i]->RestoreText(record.TrialEvent);
     const bool create = IsCreate(record.TrialEvent);
-    if (i >= operations.size() || i >= dates.size() || i >= applications.size() ||
-        i >= operators.size() || (create && created >= naturals.size()))
+    const bool whole = i < operations.size() && i < dates.size() && i < applications.size() &&
+                       i < operators.size() && (!create || created < naturals.size());
+    if (whole)
+    {
+      read |= operations[i]->RestoreText(record.Operation);
+      if (i < parameters.size())
+      {
+        read |= parameters[i]->RestoreText(record.Parameters);
+      }
+      read |= dates[i]->RestoreText(record.Date);
+      read |= applications[i]->RestoreText(record.Application);
+      read |= operators[i]->RestoreText(record.OperatorID);
+      if (create)
+      {
+        read |= naturals[created++]->RestoreText(record.IsNatural);
+      }
+    }
+    if (!whole || read != QOR_OK)
     {
       // An audit record that cannot be read whole is a failure, not a shorter trail.
       qorLogMessage("%s", "Problems restoring audit trials attribute");
-      return 1;
-    }
-    operations[i]->RestoreText(record.Operation);
-    if (i < parameters.size())
-    {
-      parameters[i]->RestoreText(record.Parameters);
-    }
-    dates[i]->RestoreText(record.Date);
-    applications[i]->RestoreText(record.Application);
-    operators[i]->RestoreText(record.OperatorID);
-    if (create)
-    {
-      naturals[created++]->RestoreText(record.IsNatural);
+      return QOR_ERROR;
     }
     m_Records.push_back(record);
   }
-  return 0;
+  return QOR_OK;
 }

@@ -28,12 +28,12 @@ public:
   void RemoveLastTrialEvent();
 
   /** From another audit trail: copies the name and appends copies of its records. */
-  void DeepCopy(const qorAttribute *other) override;
+  qorResult DeepCopy(const qorAttribute *other) override;
 
   /** The name, then the fields of every record as sibling elements, record after record. */
-  int InternalStore(qorStorageElement *element) override;
+  qorResult InternalStore(qorStorageElement *element) override;
   /** Appends the stored records; 1 when the name or a field of a record is missing. */
-  int InternalRestore(qorStorageElement *element) override;
+  qorResult InternalRestore(qorStorageElement *element) override;
 
 protected:
   struct Record

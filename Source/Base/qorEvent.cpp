@@ -1,5 +1,6 @@
 #include "qorEvent.h"
 
+#include "qorLabeled.h"
 #include "qorLog.h"
 #include "qorString.h"
 
@@ -11,7 +12,6 @@ namespace
 {
 qorEvent::NodeNameReader g_NodeNameReader = nullptr;
 qorEvent::ViewLabelReader g_ViewLabelReader = nullptr;
-qorEvent::OpLabelReader g_OpLabelReader = nullptr;
 
 template <class T> const char *ReadLabel(const char *(*reader)(const T *), const T *object)
 {
@@ -47,12 +47,6 @@ qorEvent::qorEvent(void *sender, int id, qorObject *qorobj, long arg)
 {
   Init(sender, id, arg);
   m_QorObject = qorobj;
-}
-
-qorEvent::qorEvent(void *sender, int id, qorOp *op, long arg)
-{
-  Init(sender, id, arg);
-  m_Op = op;
 }
 
 qorEvent::qorEvent(void *sender, int id, qorString *s, long arg)
@@ -204,7 +198,9 @@ std::string qorEvent::GetLogText() const
   }
   if (m_Op)
   {
-    s << " op= " << static_cast<const void *>(m_Op) << " : " << ReadLabel(g_OpLabelReader, m_Op);
+    const auto *labeled = dynamic_cast<const qorLabeled *>(m_Op);
+    s << " op= " << static_cast<const void *>(m_Op) << " : "
+      << (labeled ? labeled->GetLabel().GetCStr() : "");
   }
   if (m_Win)
   {
@@ -255,9 +251,4 @@ qorEvent::NodeNameReader qorEvent::SetNodeNameReader(NodeNameReader reader)
 qorEvent::ViewLabelReader qorEvent::SetViewLabelReader(ViewLabelReader reader)
 {
   return std::exchange(g_ViewLabelReader, reader);
-}
-
-qorEvent::OpLabelReader qorEvent::SetOpLabelReader(OpLabelReader reader)
-{
-  return std::exchange(g_OpLabelReader, reader);
 }

@@ -3,6 +3,8 @@
 
 #include "qorEventBase.h"
 
+#include <cstddef>
+#include <type_traits>
 #include <vector>
 
 class qorMatrix;
@@ -32,7 +34,12 @@ public:
   qorEvent(void *sender, int id, double d, long arg = 0);
   qorEvent(void *sender, int id, qorMatrix *m1, qorMatrix *m2 = nullptr);
   qorEvent(void *sender, int id, qorObject *qorobj, long arg = 0);
-  qorEvent(void *sender, int id, qorOp *op, long arg = 0);
+  /** An operation's event; `Op` is `qorOp` or one of its subclasses. */
+  template <class Op, std::enable_if_t<std::is_convertible_v<Op *, qorOp *>, int> = 0>
+  qorEvent(void *sender, int id, Op *op, long arg = 0) : qorEvent(sender, id, arg)
+  {
+    SetOp(op);
+  }
   qorEvent(void *sender, int id, qorString *s, long arg = 0);
   qorEvent(void *sender, int id, qorVME *vme, bool b = false, long arg = 0);
   qorEvent(void *sender, int id, qorView *view, wxWindow *win = nullptr);
@@ -68,8 +75,17 @@ public:
   void SetVme(qorVME *vme) { m_Vme = vme; }
   qorView *GetView() const { return m_View; }
   void SetView(qorView *view) { m_View = view; }
-  qorOp *GetOp() const { return m_Op; }
-  void SetOp(qorOp *op) { m_Op = op; }
+  /**
+    The operation. `qorOp` belongs to a library above this one, so the accessors are templates:
+    they are compiled where the caller knows the class.
+  */
+  template <class Op = qorOp> Op *GetOp() const { return dynamic_cast<Op *>(m_Op); }
+  template <class Op> void SetOp(Op *op)
+  {
+    static_assert(std::is_convertible_v<Op *, qorOp *>, "an event's operation is a qorOp");
+    m_Op = op;
+  }
+  void SetOp(std::nullptr_t) { m_Op = nullptr; }
   qorMatrix *GetMatrix() const { return m_Matrix; }
   void SetMatrix(qorMatrix *m) { m_Matrix = m; }
   qorMatrix *GetOldMatrix() const { return m_OldMatrix; }
@@ -100,16 +116,14 @@ public:
   void SetVtkObj(vtkObject *o) { m_VtkObj = o; }
 
   /**
-    The libraries that define nodes, views and operations tell the event log how to name
-    them when they start; until they do, the log prints an empty name. Each setter returns
-    the reader installed before.
+    The libraries that define nodes and views tell the event log how to name them when they
+    start; until they do, the log prints an empty name. Each setter returns the reader
+    installed before. An operation is named by its label (`qorLabeled`).
   */
   using NodeNameReader = const char *(*)(const qorVME *);
   using ViewLabelReader = const char *(*)(const qorView *);
-  using OpLabelReader = const char *(*)(const qorOp *);
   static NodeNameReader SetNodeNameReader(NodeNameReader reader);
   static ViewLabelReader SetViewLabelReader(ViewLabelReader reader);
-  static OpLabelReader SetOpLabelReader(OpLabelReader reader);
 
 protected:
   long m_Arg = 0;
@@ -118,7 +132,8 @@ protected:
   qorString *m_String = nullptr;
   qorVME *m_Vme = nullptr;
   qorView *m_View = nullptr;
-  qorOp *m_Op = nullptr;
+  /** A `qorOp`, held by its base class, which this library knows. */
+  qorObject *m_Op = nullptr;
   qorMatrix *m_Matrix = nullptr;
   qorMatrix *m_OldMatrix = nullptr;
   qorObject *m_QorObject = nullptr;

@@ -25,7 +25,7 @@ public:
   }
 
   /** QOR_OK when the instance is registered, QOR_ERROR when there is none. */
-  static int Initialize() { return GetInstance() ? QOR_OK : QOR_ERROR; }
+  static qorResult Initialize() { return GetInstance() ? QOR_OK : QOR_ERROR; }
 
 private:
   static qorSmartPointer<T> &Held()

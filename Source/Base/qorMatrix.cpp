@@ -5,7 +5,7 @@
 
 #include <vtkMatrix4x4.h>
 
-qorMatrix::qorMatrix() : m_VTKMatrix(vtkMatrix4x4::New())
+qorMatrix::qorMatrix() : m_VTKMatrix(vtkSmartPointer<vtkMatrix4x4>::New())
 {
 }
 
@@ -20,13 +20,7 @@ qorMatrix::qorMatrix(vtkMatrix4x4 *matrix)
   SetVTKMatrix(matrix, 0);
 }
 
-qorMatrix::~qorMatrix()
-{
-  if (m_VTKMatrix)
-  {
-    m_VTKMatrix->UnRegister(nullptr);
-  }
-}
+qorMatrix::~qorMatrix() = default;
 
 qorMatrix &qorMatrix::operator=(const qorMatrix &other)
 {
@@ -57,15 +51,14 @@ void qorMatrix::SetVTKMatrix(vtkMatrix4x4 *matrix, double timeStamp)
     qorErrorMacro("Trying to set NULL internl VTK matrix or negative timestamp");
     return;
   }
-  // Take the new reference first: the same matrix may be set again.
-  matrix->Register(nullptr);
-  if (m_VTKMatrix)
-  {
-    m_VTKMatrix->UnRegister(nullptr);
-  }
   m_VTKMatrix = matrix;
   m_TimeStamp = timeStamp;
   m_VTKMatrix->Modified();
+}
+
+vtkMatrix4x4 *qorMatrix::GetVTKMatrix() const
+{
+  return m_VTKMatrix;
 }
 
 double *qorMatrix::GetElements()

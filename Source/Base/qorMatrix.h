@@ -3,6 +3,7 @@
 
 #include "qorReferenceCounted.h"
 
+#include <vtkSmartPointer.h>
 #include <vtkType.h>
 
 class vtkMatrix4x4;
@@ -33,7 +34,7 @@ public:
   void DeepCopy(vtkMatrix4x4 *matrix);
   /** Adopts the VTK matrix (no copy) and the time stamp; refused for null or a negative stamp. */
   void SetVTKMatrix(vtkMatrix4x4 *matrix, double timeStamp = 0);
-  vtkMatrix4x4 *GetVTKMatrix() const { return m_VTKMatrix; }
+  vtkMatrix4x4 *GetVTKMatrix() const;
 
   double GetTimeStamp() const { return m_TimeStamp; }
   void SetTimeStamp(double t) { m_TimeStamp = t; }
@@ -68,7 +69,7 @@ public:
   static void GetVersor(int axis, const qorMatrix &matrix, double out[3]);
 
 private:
-  vtkMatrix4x4 *m_VTKMatrix = nullptr;
+  vtkSmartPointer<vtkMatrix4x4> m_VTKMatrix;
   double m_TimeStamp = 0;
 };
 

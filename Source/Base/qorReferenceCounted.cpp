@@ -25,6 +25,16 @@ void qorReferenceCounted::Register(void *)
   ++m_ReferenceCount;
 }
 
+void qorReferenceCounted::UnRegisterKeepingObject()
+{
+  if (!m_HeapFlag)
+  {
+    qorErrorMacro("Trying to UnRegister a non-dynamically allocated object.");
+    return;
+  }
+  --m_ReferenceCount;
+}
+
 void qorReferenceCounted::UnRegister(void *)
 {
   if (!m_HeapFlag)

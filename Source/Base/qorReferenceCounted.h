@@ -3,6 +3,9 @@
 
 #include "qorObject.h"
 
+template<class T>
+class qorSmartPointer;
+
 /**
   Intrusive reference counting. An object made by `New` starts with count 0, so one
   `Delete` (or `UnRegister`) destroys it; holders keep what they hold in a `qorSmartPointer`,
@@ -28,6 +31,13 @@ protected:
   qorReferenceCounted() = default;
 
   int m_ReferenceCount = 0;
+
+private:
+  template<class T>
+  friend class qorSmartPointer;
+
+  /** One reference fewer, never destroying the object: for `qorSmartPointer::Release`. */
+  void UnRegisterKeepingObject();
 };
 
 #endif

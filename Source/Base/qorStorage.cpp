@@ -114,7 +114,7 @@ int qorStorage::Store()
   const qorString folder = GetFolderPart(GetURL());
   RemoveStaleTmpFiles(folder.IsEmpty() ? "." : folder.GetCStr());
   RemoveStaleTmpFiles(GetTmpFolder());
-  if (OpenDirectory(folder.GetCStr()) == 1)
+  if (OpenDirectory(folder.GetCStr()) == QOR_ERROR)
   {
     qorErrorMessage("I/O Error: store failed because path not found!");
     return 1;

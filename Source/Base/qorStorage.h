@@ -2,6 +2,7 @@
 #define qorStorage_h
 
 #include "qorObject.h"
+#include "qorResult.h"
 #include "qorString.h"
 
 #include <set>
@@ -29,9 +30,9 @@ public:
   virtual int ResolveInputURL(const char *url, qorString &fileName,
     qorObserver *requester = nullptr) = 0;
   /** Moves a written file to its final name `url`; 0 on success. */
-  virtual int StoreToURL(const char *fileName, const char *url) = 0;
+  virtual qorResult StoreToURL(const char *fileName, const char *url) = 0;
   /** Marks a file of the storage as no longer needed; 0. */
-  virtual int ReleaseURL(const char *url) = 0;
+  virtual qorResult ReleaseURL(const char *url) = 0;
   /** A new temporary file name in the temporary folder: "#tmp.", the process id, ".", a number. */
   virtual void GetTmpFile(qorString &fileName);
   virtual void SetTmpFolder(const char *folder);
@@ -41,7 +42,7 @@ public:
   /** Reads the document from the parsed URL; 0 on success. */
   virtual int InternalRestore() = 0;
   /** Lists a folder into the set of present files; 0 when it could be listed. */
-  virtual int OpenDirectory(const char *folder) = 0;
+  virtual qorResult OpenDirectory(const char *folder) = 0;
 
   /**
     Lists the URL's folder and writes the document; 0 or the subclass's error code. First it

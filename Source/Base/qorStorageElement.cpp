@@ -93,15 +93,15 @@ bool qorStorageElement::ToCount(const char *text, int &value)
   return true;
 }
 
-int qorStorageElement::RestoreTextCopy(char *&text)
+qorResult qorStorageElement::RestoreTextCopy(char *&text)
 {
   qorString content;
-  if (RestoreText(content) != 0)
+  if (RestoreText(content) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
   text = content.Duplicate();
-  return 0;
+  return QOR_OK;
 }
 
 qorStorageElement *qorStorageElement::FindNestedElement(const char *name)
@@ -177,90 +177,90 @@ void qorStorageElement::SetAttributeInteger(const char *name, int value)
   SetAttribute(name, qorString(static_cast<double>(value)).GetCStr());
 }
 
-int qorStorageElement::StoreDouble(const char *name, double value)
+qorResult qorStorageElement::StoreDouble(const char *name, double value)
 {
   return StoreText(name, qorString(value).GetCStr());
 }
 
-int qorStorageElement::StoreInteger(const char *name, int value)
+qorResult qorStorageElement::StoreInteger(const char *name, int value)
 {
   return StoreText(name, qorString(static_cast<double>(value)).GetCStr());
 }
 
-int qorStorageElement::RestoreDouble(const char *name, double &value)
+qorResult qorStorageElement::RestoreDouble(const char *name, double &value)
 {
   qorString text;
-  if (RestoreTextByName(name, text) != 0)
+  if (RestoreTextByName(name, text) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
   value = ToDouble(text.GetCStr());
-  return 0;
+  return QOR_OK;
 }
 
-int qorStorageElement::RestoreInteger(const char *name, int &value)
+qorResult qorStorageElement::RestoreInteger(const char *name, int &value)
 {
   qorString text;
-  if (RestoreTextByName(name, text) != 0)
+  if (RestoreTextByName(name, text) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
   value = ToInteger(text.GetCStr());
-  return 0;
+  return QOR_OK;
 }
 
-int qorStorageElement::RestoreTextByName(const char *name, qorString &text)
+qorResult qorStorageElement::RestoreTextByName(const char *name, qorString &text)
 {
   qorStorageElement *element = FindNestedElementOrWarn(name);
-  return element ? element->RestoreText(text) : 1;
+  return element ? element->RestoreText(text) : QOR_ERROR;
 }
 
-int qorStorageElement::RestoreMatrix(const char *name, qorMatrix *matrix)
+qorResult qorStorageElement::RestoreMatrix(const char *name, qorMatrix *matrix)
 {
   qorStorageElement *element = FindNestedElementOrWarn(name);
-  return element ? element->RestoreMatrix(matrix) : 1;
+  return element ? element->RestoreMatrix(matrix) : QOR_ERROR;
 }
 
-int qorStorageElement::RestoreIntVectorByName(const char *name, std::vector<int> &values, int n)
+qorResult qorStorageElement::RestoreIntVectorByName(const char *name, std::vector<int> &values, int n)
 {
   qorStorageElement *element = FindNestedElementOrWarn(name);
-  return element ? element->RestoreIntVector(values, n) : 1;
+  return element ? element->RestoreIntVector(values, n) : QOR_ERROR;
 }
 
-int qorStorageElement::RestoreDoubleVectorByName(const char *name, std::vector<double> &values,
+qorResult qorStorageElement::RestoreDoubleVectorByName(const char *name, std::vector<double> &values,
   int n)
 {
   qorStorageElement *element = FindNestedElementOrWarn(name);
-  return element ? element->RestoreDoubleVector(values, n) : 1;
+  return element ? element->RestoreDoubleVector(values, n) : QOR_ERROR;
 }
 
-int qorStorageElement::RestoreIntArrayByName(const char *name, int *values, int n)
+qorResult qorStorageElement::RestoreIntArrayByName(const char *name, int *values, int n)
 {
   qorStorageElement *element = FindNestedElementOrWarn(name);
-  return element ? element->RestoreIntArray(values, n) : 1;
+  return element ? element->RestoreIntArray(values, n) : QOR_ERROR;
 }
 
-int qorStorageElement::RestoreDoubleArrayByName(const char *name, double *values, int n)
+qorResult qorStorageElement::RestoreDoubleArrayByName(const char *name, double *values, int n)
 {
   qorStorageElement *element = FindNestedElementOrWarn(name);
-  return element ? element->RestoreDoubleArray(values, n) : 1;
+  return element ? element->RestoreDoubleArray(values, n) : QOR_ERROR;
 }
 
-int qorStorageElement::RestoreStringVectorByName(const char *name,
+qorResult qorStorageElement::RestoreStringVectorByName(const char *name,
   std::vector<qorString> &strings, int n, const char *itemName)
 {
   qorStorageElement *element = FindNestedElementOrWarn(name);
-  return element ? element->RestoreStringVector(strings, n, itemName) : 1;
+  return element ? element->RestoreStringVector(strings, n, itemName) : QOR_ERROR;
 }
 
-int qorStorageElement::RestoreObject(const char *name, qorStorable *object)
+qorResult qorStorageElement::RestoreObject(const char *name, qorStorable *object)
 {
   qorStorageElement *element = FindNestedElement(name);
   if (!element || !object)
   {
-    return 1;
+    return QOR_ERROR;
   }
-  return object->Restore(element) == 0 ? 0 : 1;
+  return object->Restore(element);
 }
 
 qorStorageElement *qorStorageElement::StoreObjectAs(const char *name, qorStorable *object,
@@ -272,7 +272,7 @@ qorStorageElement *qorStorageElement::StoreObjectAs(const char *name, qorStorabl
   }
   qorStorageElement *element = AppendChild(name);
   element->SetAttribute("Type", typeName);
-  if (object->Store(element) == 0)
+  if (object->Store(element) == QOR_OK)
   {
     return element;
   }
@@ -296,7 +296,7 @@ qorStorageElement *qorStorageElement::StoreObject(const char *name, qorObject *o
   return StoreObjectAs(name, storable, object->GetTypeName());
 }
 
-int qorStorageElement::StoreObjectVector(const char *name, const std::vector<qorObject *> &objects,
+qorResult qorStorageElement::StoreObjectVector(const char *name, const std::vector<qorObject *> &objects,
   const char *itemName)
 {
   qorStorageElement *list = AppendChild(name);
@@ -319,12 +319,12 @@ int qorStorageElement::StoreObjectVector(const char *name, const std::vector<qor
       qorErrorMacro("Failed to store object of type \"" << object->GetTypeName()
                                                          << "\" in vector of objects");
       list->SetAttributeInteger("NumberOfItems", written);
-      return 1;
+      return QOR_ERROR;
     }
     ++written;
   }
   list->SetAttributeInteger("NumberOfItems", written);
-  return 0;
+  return QOR_OK;
 }
 
 qorObject *qorStorageElement::RestoreNewObject()
@@ -357,7 +357,7 @@ qorObject *qorStorageElement::RestoreNewObject()
     object->Delete();
     return nullptr;
   }
-  if (storable->Restore(this) != 0)
+  if (storable->Restore(this) != QOR_OK)
   {
     qorErrorMacro("Problems restoring object of type " << object->GetTypeName()
                                                        << " from element <" << GetName() << ">");
@@ -367,12 +367,12 @@ qorObject *qorStorageElement::RestoreNewObject()
   return object;
 }
 
-int qorStorageElement::RestoreObjectVector(qorStorageElement *element,
+qorResult qorStorageElement::RestoreObjectVector(qorStorageElement *element,
   std::vector<qorObject *> &objects, const char *itemName)
 {
   if (!element)
   {
-    return 1;
+    return QOR_ERROR;
   }
   int expected = 0;
   qorString countText;
@@ -415,18 +415,18 @@ int qorStorageElement::RestoreObjectVector(qorStorageElement *element,
   }
   if (failed)
   {
-    return 1;
+    return QOR_ERROR;
   }
   if (counted && found != expected)
   {
     qorWarningMacro("Error while restoring <" << GetName()
                                               << "> element: wrong number of items in Objects vector");
-    return 1;
+    return QOR_ERROR;
   }
-  return 0;
+  return QOR_OK;
 }
 
-int qorStorageElement::RestoreObjectVectorByName(const char *name,
+qorResult qorStorageElement::RestoreObjectVectorByName(const char *name,
   std::vector<qorObject *> &objects, const char *itemName)
 {
   qorStorageElement *element = FindNestedElement(name);
@@ -434,7 +434,7 @@ int qorStorageElement::RestoreObjectVectorByName(const char *name,
   {
     qorWarningMacro("Error while restoring <" << GetName() << "> element: cannot find nested element <"
                                               << (name ? name : "") << ">");
-    return 1;
+    return QOR_ERROR;
   }
   return RestoreObjectVector(element, objects, itemName);
 }

@@ -1,6 +1,7 @@
 #ifndef qorStorageElement_h
 #define qorStorageElement_h
 
+#include "qorResult.h"
 #include "qorString.h"
 
 #include <vector>
@@ -17,7 +18,7 @@ class qorStorage;
   C locale with "%.16g" (integers as doubles, so 5 is "5") and read back with the
   leading-number rule, integers truncated toward zero.
   Elements belong to their storage and live only while it writes or reads a document.
-  Restores answer 0 on success and 1 on failure; a failed restore keeps what it read.
+  A failed restore keeps what it read.
 */
 class qorStorageElement
 {
@@ -38,55 +39,56 @@ public:
   /** False, and `value` untouched, when the attribute is absent. */
   virtual bool GetAttribute(const char *name, qorString &value) = 0;
 
-  /** Appends a nested element holding the text; 0. */
-  virtual int StoreText(const char *name, const char *text) = 0;
-  /** Appends a nested element holding the 16 elements row by row and the time stamp; 0. */
-  virtual int StoreMatrix(const char *name, const qorMatrix *matrix) = 0;
-  /** Appends a nested element with one `itemName` element per string of the first n; 0. */
-  virtual int StoreStringVector(const char *name, const std::vector<qorString> &strings, int n,
-    const char *itemName) = 0;
+  /** Appends a nested element holding the text. */
+  virtual qorResult StoreText(const char *name, const char *text) = 0;
+  /** Appends a nested element holding the 16 elements row by row and the time stamp. */
+  virtual qorResult StoreMatrix(const char *name, const qorMatrix *matrix) = 0;
+  /** Appends a nested element with one `itemName` element per string of the first n. */
+  virtual qorResult StoreStringVector(const char *name, const std::vector<qorString> &strings,
+    int n, const char *itemName) = 0;
   ///@{
-  /** Append a nested element whose text holds the first n numbers; 0. */
-  virtual int StoreIntVector(const char *name, const std::vector<int> &values, int n) = 0;
-  virtual int StoreDoubleVector(const char *name, const std::vector<double> &values, int n) = 0;
-  virtual int StoreIntArray(const char *name, const int *values, int n) = 0;
-  virtual int StoreDoubleArray(const char *name, const double *values, int n) = 0;
+  /** Append a nested element whose text holds the first n numbers. */
+  virtual qorResult StoreIntVector(const char *name, const std::vector<int> &values, int n) = 0;
+  virtual qorResult StoreDoubleVector(const char *name, const std::vector<double> &values,
+    int n) = 0;
+  virtual qorResult StoreIntArray(const char *name, const int *values, int n) = 0;
+  virtual qorResult StoreDoubleArray(const char *name, const double *values, int n) = 0;
   ///@}
 
   /** Reads this element's 16 elements and time stamp; elements not read are 0. */
-  virtual int RestoreMatrix(qorMatrix *matrix) = 0;
+  virtual qorResult RestoreMatrix(qorMatrix *matrix) = 0;
   /** Reads the texts of this element's `itemName` children into entries 0.. n-1. */
-  virtual int RestoreStringVector(std::vector<qorString> &strings, int n,
+  virtual qorResult RestoreStringVector(std::vector<qorString> &strings, int n,
     const char *itemName) = 0;
   ///@{
   /** Read n numbers of this element's text; lists shorter than n are grown to n. */
-  virtual int RestoreIntVector(std::vector<int> &values, int n) = 0;
-  virtual int RestoreDoubleVector(std::vector<double> &values, int n) = 0;
-  virtual int RestoreIntArray(int *values, int n) = 0;
-  virtual int RestoreDoubleArray(double *values, int n) = 0;
+  virtual qorResult RestoreIntVector(std::vector<int> &values, int n) = 0;
+  virtual qorResult RestoreDoubleVector(std::vector<double> &values, int n) = 0;
+  virtual qorResult RestoreIntArray(int *values, int n) = 0;
+  virtual qorResult RestoreDoubleArray(double *values, int n) = 0;
   ///@}
 
   /** This element's text as a new copy that the caller releases with delete[]. */
-  virtual int RestoreTextCopy(char *&text);
-  /** This element's text content; 0. */
-  virtual int RestoreText(qorString &text) = 0;
+  virtual qorResult RestoreTextCopy(char *&text);
+  /** This element's text content. */
+  virtual qorResult RestoreText(qorString &text) = 0;
 
   /**
     Appends a nested element `name` with the attribute NumberOfItems and one `itemName`
     element (with its Type) per object stored. Null entries are skipped with a warning and
-    objects whose storable flag is cleared are left out; 1 when an object fails to store.
+    objects whose storable flag is cleared are left out; QOR_ERROR when an object fails to store.
   */
-  virtual int StoreObjectVector(const char *name, const std::vector<qorObject *> &objects,
+  virtual qorResult StoreObjectVector(const char *name, const std::vector<qorObject *> &objects,
     const char *itemName);
   /**
     Makes and restores an object for every `itemName` child of `element` and appends it to
-    the list. 1 when one of them fails (the others are kept; the storage's error code
+    the list. QOR_ERROR when one of them fails (the others are kept; the storage's error code
     becomes 2) or when their number differs from NumberOfItems.
   */
-  virtual int RestoreObjectVector(qorStorageElement *element, std::vector<qorObject *> &objects,
-    const char *itemName);
-  /** `RestoreObjectVector` on the first nested element `name`; 1 when it is missing. */
-  virtual int RestoreObjectVectorByName(const char *name, std::vector<qorObject *> &objects,
+  virtual qorResult RestoreObjectVector(qorStorageElement *element,
+    std::vector<qorObject *> &objects, const char *itemName);
+  /** `RestoreObjectVector` on the first nested element `name`; QOR_ERROR when it is missing. */
+  virtual qorResult RestoreObjectVectorByName(const char *name, std::vector<qorObject *> &objects,
     const char *itemName);
 
   /** A new nested element at the end, owned by this element. */
@@ -106,23 +108,23 @@ public:
   void SetAttributeDouble(const char *name, double value);
   void SetAttributeInteger(const char *name, int value);
 
-  int StoreDouble(const char *name, double value);
-  int StoreInteger(const char *name, int value);
-  int RestoreDouble(const char *name, double &value);
-  int RestoreInteger(const char *name, int &value);
-  int RestoreTextByName(const char *name, qorString &text);
-  /** `RestoreMatrix` of the first nested element `name`; 1 when it is missing. */
-  int RestoreMatrix(const char *name, qorMatrix *matrix);
+  qorResult StoreDouble(const char *name, double value);
+  qorResult StoreInteger(const char *name, int value);
+  qorResult RestoreDouble(const char *name, double &value);
+  qorResult RestoreInteger(const char *name, int &value);
+  qorResult RestoreTextByName(const char *name, qorString &text);
+  /** `RestoreMatrix` of the first nested element `name`; QOR_ERROR when it is missing. */
+  qorResult RestoreMatrix(const char *name, qorMatrix *matrix);
 
-  int RestoreIntVectorByName(const char *name, std::vector<int> &values, int n);
-  int RestoreDoubleVectorByName(const char *name, std::vector<double> &values, int n);
-  int RestoreIntArrayByName(const char *name, int *values, int n);
-  int RestoreDoubleArrayByName(const char *name, double *values, int n);
-  int RestoreStringVectorByName(const char *name, std::vector<qorString> &strings, int n,
+  qorResult RestoreIntVectorByName(const char *name, std::vector<int> &values, int n);
+  qorResult RestoreDoubleVectorByName(const char *name, std::vector<double> &values, int n);
+  qorResult RestoreIntArrayByName(const char *name, int *values, int n);
+  qorResult RestoreDoubleArrayByName(const char *name, double *values, int n);
+  qorResult RestoreStringVectorByName(const char *name, std::vector<qorString> &strings, int n,
     const char *itemName);
 
-  /** Restores an existing object from the first nested element `name`; 1 when missing. */
-  int RestoreObject(const char *name, qorStorable *object);
+  /** Restores an existing object from the first nested element `name`; QOR_ERROR when missing. */
+  qorResult RestoreObject(const char *name, qorStorable *object);
   /** A nested element `name` with Type = `typeName` holding the object; null on failure. */
   qorStorageElement *StoreObjectAs(const char *name, qorStorable *object, const char *typeName);
   /** `StoreObjectAs` with the object's class name; null for null or non-storable objects. */

@@ -58,25 +58,30 @@ void qorTagArray::GetTagList(std::vector<std::string> &names) const
   }
 }
 
-void qorTagArray::DeepCopy(const qorTagArray *other)
+qorResult qorTagArray::DeepCopy(const qorTagArray *other)
 {
-  if (!other || other == this)
+  if (other == this)
   {
-    return;
+    return QOR_OK;
   }
-  qorAttribute::DeepCopy(other);
+  if (qorAttribute::DeepCopy(other) != QOR_OK)
+  {
+    return QOR_ERROR;
+  }
   for (const auto &tag : other->m_Tags)
   {
     SetTag(tag.second);
   }
+  return QOR_OK;
 }
 
-void qorTagArray::DeepCopy(const qorAttribute *other)
+qorResult qorTagArray::DeepCopy(const qorAttribute *other)
 {
-  if (other && other->IsA(GetStaticTypeId()))
+  if (!other || !other->IsA(GetStaticTypeId()))
   {
-    DeepCopy(static_cast<const qorTagArray *>(other));
+    return QOR_ERROR;
   }
+  return DeepCopy(static_cast<const qorTagArray *>(other));
 }
 
 bool qorTagArray::Equals(const qorTagArray *other) const
@@ -106,47 +111,45 @@ void qorTagArray::Print(std::ostream &os, const int tabs) const
   }
 }
 
-int qorTagArray::InternalStore(qorStorageElement *element)
+qorResult qorTagArray::InternalStore(qorStorageElement *element)
 {
-  const int result = Superclass::InternalStore(element);
-  if (result != 0)
+  if (Superclass::InternalStore(element) != QOR_OK)
   {
-    return result;
+    return QOR_ERROR;
   }
   element->SetAttributeInteger("NumberOfTags", GetNumberOfTags());
   for (auto &tag : m_Tags)
   {
-    const int stored = tag.second.Store(element->AppendChild("TItem"));
-    if (stored != 0)
+    if (tag.second.Store(element->AppendChild("TItem")) != QOR_OK)
     {
-      return stored;
+      return QOR_ERROR;
     }
   }
-  return 0;
+  return QOR_OK;
 }
 
-int qorTagArray::InternalRestore(qorStorageElement *element)
+qorResult qorTagArray::InternalRestore(qorStorageElement *element)
 {
-  if (Superclass::InternalRestore(element) != 0)
+  if (Superclass::InternalRestore(element) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
   qorString countText;
   int expected = 0;
   if (!element->GetAttribute("NumberOfTags", countText))
   {
-    return 0;
+    return QOR_OK;
   }
   if (!qorStorageElement::ToCount(countText, expected))
   {
     qorErrorMacro("Error Restoring TagArray: NumberOfTags \"" << countText.GetCStr()
                                                               << "\" is not a count");
-    return 1;
+    return QOR_ERROR;
   }
   qorStorageElement::ChildrenVector tagElements;
   element->GetNestedElementsByName("TItem", tagElements);
   int counted = 0;
-  int result = 0;
+  qorResult result = QOR_OK;
   for (qorStorageElement *child : element->GetChildren())
   {
     if (counted >= expected)
@@ -161,7 +164,7 @@ int qorTagArray::InternalRestore(qorStorageElement *element)
     result = item.Restore(child);
     SetTag(item);
     ++counted;
-    if (result != 0)
+    if (result != QOR_OK)
     {
       break;
     }
@@ -172,5 +175,5 @@ int qorTagArray::InternalRestore(qorStorageElement *element)
   }
   qorErrorMacro("Error Restoring TagArray: wrong number of restored items, should be "
                 << expected << ", found " << element->GetChildren().size());
-  return 1;
+  return QOR_ERROR;
 }

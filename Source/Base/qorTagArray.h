@@ -30,9 +30,9 @@ public:
 
   /** Copies the name and sets every tag of `other` into this array; tags only this array has
       stay. */
-  void DeepCopy(const qorTagArray *other);
-  /** The same for another tag array; nothing for other attributes. */
-  void DeepCopy(const qorAttribute *other) override;
+  qorResult DeepCopy(const qorTagArray *other);
+  /** The same for another tag array; QOR_ERROR, nothing copied, for other attributes. */
+  qorResult DeepCopy(const qorAttribute *other) override;
   using qorAttribute::Equals;
   /** Same tags (names, types, components); the attribute names are not compared. */
   bool Equals(const qorTagArray *other) const;
@@ -40,9 +40,9 @@ public:
   void Print(std::ostream &os, const int tabs = 0) const override;
 
   /** The name, the attribute "NumberOfTags" and one "TItem" element per tag in name order. */
-  int InternalStore(qorStorageElement *element) override;
+  qorResult InternalStore(qorStorageElement *element) override;
   /** Sets the stored tags into the array; 1 when fewer than "NumberOfTags" could be read. */
-  int InternalRestore(qorStorageElement *element) override;
+  qorResult InternalRestore(qorStorageElement *element) override;
 
 protected:
   qorTagArray() = default;

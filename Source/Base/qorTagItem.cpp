@@ -206,7 +206,7 @@ void qorTagItem::Print(std::ostream &os, const int tabs) const
   os << std::endl;
 }
 
-int qorTagItem::InternalStore(qorStorageElement *element)
+qorResult qorTagItem::InternalStore(qorStorageElement *element)
 {
   element->SetAttribute("Name", m_Name.GetCStr());
   element->SetAttributeInteger("Mult", GetNumberOfComponents());
@@ -214,25 +214,25 @@ int qorTagItem::InternalStore(qorStorageElement *element)
   return element->StoreStringVector("TItem", m_Components, GetNumberOfComponents(), "TC");
 }
 
-int qorTagItem::InternalRestore(qorStorageElement *element)
+qorResult qorTagItem::InternalRestore(qorStorageElement *element)
 {
   qorString name;
   if (!element->GetAttribute("Name", name))
   {
-    return 1;
+    return QOR_ERROR;
   }
   m_Name = name;
   qorString type;
   if (!element->GetAttribute("Type", type))
   {
-    return 1;
+    return QOR_ERROR;
   }
   m_Type = StoredType(type);
   qorString countText;
   int count = 0;
   if (!element->GetAttribute("Mult", countText))
   {
-    return 1;
+    return QOR_ERROR;
   }
   // Components the document declares but does not hold stay empty; a damaged count must
   // not make us allocate far beyond what the document holds.
@@ -243,21 +243,21 @@ int qorTagItem::InternalRestore(qorStorageElement *element)
   {
     qorWarningMacro("The tag " << m_Name.GetCStr() << " declares \"" << countText.GetCStr()
                                << "\" components");
-    return 1;
+    return QOR_ERROR;
   }
   const int declared = count;
   count = std::min(count, std::max(stored, MaxEmptyComponents));
   m_Components.clear();
   SetNumberOfComponents(count);
-  if (element->RestoreStringVectorByName("TItem", m_Components, GetNumberOfComponents(), "TC") != 0)
+  if (element->RestoreStringVectorByName("TItem", m_Components, GetNumberOfComponents(), "TC") != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
   if (declared != stored)
   {
     qorWarningMacro("The tag " << m_Name.GetCStr() << " declares " << declared
                                << " components but holds " << stored);
-    return 1;
+    return QOR_ERROR;
   }
-  return 0;
+  return QOR_OK;
 }

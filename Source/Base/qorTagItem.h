@@ -79,9 +79,9 @@ public:
   virtual void Print(std::ostream &os, const int tabs = 0) const;
 
   /** Attributes "Name", "Mult" and "Type", and the components as "TC" texts in "TItem". */
-  int InternalStore(qorStorageElement *element) override;
+  qorResult InternalStore(qorStorageElement *element) override;
   /** 1 when "Name", "Type", "Mult" or "TItem" is missing; fields read before stay. */
-  int InternalRestore(qorStorageElement *element) override;
+  qorResult InternalRestore(qorStorageElement *element) override;
 
 protected:
   qorString m_Name;

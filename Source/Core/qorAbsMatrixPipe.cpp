@@ -21,7 +21,7 @@ qorAbsMatrixPipe::~qorAbsMatrixPipe()
   m_Frame->SetInputFrame(nullptr);
 }
 
-int qorAbsMatrixPipe::SetVME(qorVME *node)
+qorResult qorAbsMatrixPipe::SetVME(qorVME *node)
 {
   if (qorMatrixPipe::SetVME(node) != QOR_OK)
   {

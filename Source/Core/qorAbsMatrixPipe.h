@@ -18,7 +18,7 @@ public:
   ~qorAbsMatrixPipe() override;
 
   /** Binds the frame to the node's local pose and to the parent's absolute pipe. */
-  int SetVME(qorVME *node) override;
+  qorResult SetVME(qorVME *node) override;
   /** Includes the frame's inputs: the local pose and every ancestor's pose. */
   vtkMTimeType GetMTime() override;
 

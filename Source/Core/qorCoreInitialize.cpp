@@ -2,6 +2,7 @@
 
 #include "qorEvent.h"
 #include "qorGUICheckTree.h"
+#include "qorLog.h"
 #include "qorPipeFactory.h"
 #include "qorVME.h"
 #include "qorVMEIterator.h"
@@ -45,6 +46,9 @@ void qorCoreInitialize()
   access.IsDataAvailable = [](qorVME *node) { return node->IsDataAvailable(); };
   access.VisitSubtreeAndLinks = &qorCoreVisitSubtreeAndLinks;
   qorGUICheckTree::SetNodeAccess(access);
-  qorPipeFactory::Initialize();
+  if (qorPipeFactory::Initialize() != QOR_OK)
+  {
+    qorErrorMacro("The pipe factory could not be registered");
+  }
   qorVME::GetItemDataModifiedId();
 }

@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-int qorDataPipe::SetVME(qorVME *node)
+qorResult qorDataPipe::SetVME(qorVME *node)
 {
   if (node && !Accept(node))
   {
@@ -30,7 +30,7 @@ void qorDataPipe::SetTimeStamp(double t)
   }
 }
 
-int qorDataPipe::DeepCopy(qorDataPipe *pipe)
+qorResult qorDataPipe::DeepCopy(qorDataPipe *pipe)
 {
   if (!pipe || !pipe->IsATypeName(GetTypeName()))
   {
@@ -43,9 +43,10 @@ int qorDataPipe::DeepCopy(qorDataPipe *pipe)
 qorDataPipe *qorDataPipe::NewCopy()
 {
   qorDataPipe *copy = qorDataPipe::SafeDownCast(NewObjectInstance());
-  if (copy)
+  if (copy && copy->DeepCopy(this) != QOR_OK)
   {
-    copy->DeepCopy(this);
+    copy->Delete();
+    return nullptr;
   }
   return copy;
 }

@@ -5,6 +5,7 @@
 #include "qorOBB.h"
 #include "qorObserver.h"
 #include "qorReferenceCounted.h"
+#include "qorResult.h"
 #include "qorTimeStamped.h"
 
 class qorVME;
@@ -25,7 +26,7 @@ class qorDataPipe
 
 public:
   /** Null, or a node `Accept` takes: stored, 0. Otherwise an error and 1. */
-  int SetVME(qorVME *node);
+  qorResult SetVME(qorVME *node);
   qorVME *GetVME() const { return m_VME; }
 
   /** Marks the pipe modified when the time changes. */
@@ -37,7 +38,7 @@ public:
   virtual vtkDataSet *GetVTKData() { return nullptr; }
   virtual bool Accept(qorVME *node) { return node != nullptr; }
   /** Takes the other pipe's node when it is of this class; 1 otherwise. */
-  virtual int DeepCopy(qorDataPipe *pipe);
+  virtual qorResult DeepCopy(qorDataPipe *pipe);
   /** A new pipe of the same class, deep-copied; the caller owns it. */
   qorDataPipe *NewCopy();
 

@@ -12,7 +12,7 @@ qorMatrixPipe::~qorMatrixPipe()
   m_VME = nullptr;
 }
 
-int qorMatrixPipe::SetVME(qorVME *node)
+qorResult qorMatrixPipe::SetVME(qorVME *node)
 {
   if (node && !Accept(node))
   {
@@ -61,7 +61,7 @@ void qorMatrixPipe::InternalUpdate()
   }
 }
 
-int qorMatrixPipe::DeepCopy(qorMatrixPipe *pipe)
+qorResult qorMatrixPipe::DeepCopy(qorMatrixPipe *pipe)
 {
   if (!pipe || !pipe->IsA(GetTypeId()))
   {
@@ -74,9 +74,10 @@ int qorMatrixPipe::DeepCopy(qorMatrixPipe *pipe)
 qorMatrixPipe *qorMatrixPipe::NewCopy()
 {
   qorMatrixPipe *copy = qorMatrixPipe::SafeDownCast(NewObjectInstance());
-  if (copy)
+  if (copy && copy->DeepCopy(this) != QOR_OK)
   {
-    copy->DeepCopy(this);
+    copy->Delete();
+    return nullptr;
   }
   return copy;
 }

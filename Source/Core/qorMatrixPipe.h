@@ -1,6 +1,7 @@
 #ifndef qorMatrixPipe_h
 #define qorMatrixPipe_h
 
+#include "qorResult.h"
 #include "qorTransformBase.h"
 
 class qorVME;
@@ -18,7 +19,7 @@ public:
   ~qorMatrixPipe() override;
 
   /** Null, or a node `Accept` takes: stored, 0. Otherwise an error and 1. */
-  virtual int SetVME(qorVME *node);
+  virtual qorResult SetVME(qorVME *node);
   qorVME *GetVME() const { return m_VME; }
 
   /** Marks the pipe modified when t differs exactly; the stamp follows unless equal under
@@ -31,7 +32,7 @@ public:
   vtkMTimeType GetMTime() override;
   virtual bool Accept(qorVME *node) { return true; }
   /** 0 when the other pipe is of this class or derived from it. */
-  virtual int DeepCopy(qorMatrixPipe *pipe);
+  virtual qorResult DeepCopy(qorMatrixPipe *pipe);
   /** A new pipe of the same class, deep-copied; the caller owns it. */
   qorMatrixPipe *NewCopy();
 

@@ -1,5 +1,6 @@
 #include "qorMatrixVector.h"
 
+#include "qorSmartPointer.h"
 #include "qorStorageElement.h"
 
 void qorMatrixVector::SetMatrix(const qorMatrix &matrix)
@@ -9,26 +10,26 @@ void qorMatrixVector::SetMatrix(const qorMatrix &matrix)
   InsertItem(copy);
 }
 
-int qorMatrixVector::InternalStore(qorStorageElement *element)
+qorResult qorMatrixVector::InternalStore(qorStorageElement *element)
 {
   element->SetAttributeInteger("NumberOfItems", GetNumberOfItems());
   for (auto &entry : m_Items)
   {
-    if (element->StoreMatrix("Matrix", entry.second) != 0)
+    if (element->StoreMatrix("Matrix", entry.second) != QOR_OK)
     {
-      return 1;
+      return QOR_ERROR;
     }
   }
-  return 0;
+  return QOR_OK;
 }
 
-int qorMatrixVector::InternalRestore(qorStorageElement *element)
+qorResult qorMatrixVector::InternalRestore(qorStorageElement *element)
 {
   qorString countText;
   int count = 0;
   if (!element->GetAttribute("NumberOfItems", countText))
   {
-    return 1;
+    return QOR_ERROR;
   }
   qorStorageElement::ChildrenVector matrices;
   element->GetNestedElementsByName("Matrix", matrices);
@@ -40,17 +41,12 @@ int qorMatrixVector::InternalRestore(qorStorageElement *element)
   }
   for (qorStorageElement *matrixElement : matrices)
   {
-    qorMatrix *matrix = qorMatrix::New();
-    if (matrixElement->RestoreMatrix(matrix) != 0)
+    const qorSmartPointer<qorMatrix> matrix = qorMatrix::New();
+    if (matrixElement->RestoreMatrix(matrix) != QOR_OK)
     {
-      matrix->Delete();
-      return 1;
+      return QOR_ERROR;
     }
     AppendItem(matrix);
-    if (matrix->GetReferenceCount() == 0)
-    {
-      matrix->Delete();
-    }
   }
-  return countMatches ? 0 : 1;
+  return countMatches ? QOR_OK : QOR_ERROR;
 }

@@ -18,8 +18,8 @@ public:
 protected:
   qorMatrixVector() = default;
 
-  int InternalStore(qorStorageElement *element) override;
-  int InternalRestore(qorStorageElement *element) override;
+  qorResult InternalStore(qorStorageElement *element) override;
+  qorResult InternalRestore(qorStorageElement *element) override;
 };
 
 #endif

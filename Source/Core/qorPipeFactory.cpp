@@ -37,7 +37,7 @@ qorPipeFactory *qorPipeFactory::GetInstance()
   return qorFactorySingleton<qorPipeFactory>::GetInstance();
 }
 
-int qorPipeFactory::Initialize()
+qorResult qorPipeFactory::Initialize()
 {
   return qorFactorySingleton<qorPipeFactory>::Initialize();
 }

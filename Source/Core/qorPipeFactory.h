@@ -2,6 +2,7 @@
 #define qorPipeFactory_h
 
 #include "qorObjectFactory.h"
+#include "qorResult.h"
 
 /**
   The registry of visual pipes by class name. A process-wide singleton registered with the
@@ -20,7 +21,7 @@ public:
   */
   static qorPipeFactory *GetInstance();
   /** Registers the singleton unless the registry holds it; QOR_ERROR when there is none. */
-  static int Initialize();
+  static qorResult Initialize();
 
   const char *GetFrameworkVersion() const override { return QOR_SOURCE_VERSION; }
   const char *GetDescription() const override { return "Factory for QOR Pipes"; }

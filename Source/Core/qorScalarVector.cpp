@@ -3,24 +3,27 @@
 #include "qorLog.h"
 #include "qorStorageElement.h"
 
-int qorScalarVector::InternalStore(qorStorageElement *element)
+qorResult qorScalarVector::InternalStore(qorStorageElement *element)
 {
   element->SetAttributeInteger("NumberOfItems", GetNumberOfItems());
   for (const auto &entry : m_Items)
   {
     const double pair[2] = { entry.first, entry.second };
-    element->StoreDoubleArray("Scalar", pair, 2);
+    if (element->StoreDoubleArray("Scalar", pair, 2) != QOR_OK)
+    {
+      return QOR_ERROR;
+    }
   }
-  return 0;
+  return QOR_OK;
 }
 
-int qorScalarVector::InternalRestore(qorStorageElement *element)
+qorResult qorScalarVector::InternalRestore(qorStorageElement *element)
 {
   qorString countText;
   int count = 0;
   if (!element->GetAttribute("NumberOfItems", countText))
   {
-    return 1;
+    return QOR_ERROR;
   }
   qorStorageElement::ChildrenVector scalars;
   element->GetNestedElementsByName("Scalar", scalars);
@@ -34,11 +37,11 @@ int qorScalarVector::InternalRestore(qorStorageElement *element)
   for (qorStorageElement *scalar : scalars)
   {
     double pair[2];
-    if (scalar->RestoreDoubleArray(pair, 2) != 0)
+    if (scalar->RestoreDoubleArray(pair, 2) != QOR_OK)
     {
-      return 1;
+      return QOR_ERROR;
     }
     AppendItem(pair[0], pair[1]);
   }
-  return countMatches ? 0 : 1;
+  return countMatches ? QOR_OK : QOR_ERROR;
 }

@@ -14,8 +14,8 @@ class qorScalarVector
 protected:
   qorScalarVector() = default;
 
-  int InternalStore(qorStorageElement *element) override;
-  int InternalRestore(qorStorageElement *element) override;
+  qorResult InternalStore(qorStorageElement *element) override;
+  qorResult InternalRestore(qorStorageElement *element) override;
 };
 
 #endif

@@ -73,24 +73,25 @@ qorVME::~qorVME()
   DeleteGui();
   delete m_Output;
   m_Output = nullptr;
-  // The pipes go first: nothing said while the node is taken apart may reach them.
+  // The pipes go first: nothing said while the node is taken apart may reach them. A pipe
+  // always lets go of its node.
   if (m_DataPipe)
   {
-    m_DataPipe->SetVME(nullptr);
+    qorMayFail({ m_DataPipe->SetVME(nullptr) });
   }
   m_DataPipe.Reset();
-  m_AbsMatrixPipe->SetVME(nullptr);
+  qorMayFail({ m_AbsMatrixPipe->SetVME(nullptr) });
   m_AbsMatrixPipe.Reset();
   if (m_MatrixPipe)
   {
-    m_MatrixPipe->SetVME(nullptr);
+    qorMayFail({ m_MatrixPipe->SetVME(nullptr) });
   }
   m_MatrixPipe.Reset();
   RemoveAllLinks();
   m_BackLinks.clear();
   InvokeEvent(this, NODE_DESTROYED);
   RemoveAllChildren();
-  SetParent(nullptr);
+  DetachFromParent();
 }
 
 void qorVME::UnRegister(void *owner)
@@ -110,15 +111,14 @@ void qorVME::UnRegister(void *owner)
 // ---------------------------------------------------------------------------------------
 // Tree
 
-int qorVME::AddChild(qorVME *node)
+qorResult qorVME::AddChild(qorVME *node)
 {
   qorGuiThreadCheckMacro();
   if (!node || node->SetParent(this) != QOR_OK)
   {
     return QOR_ERROR;
   }
-  m_Children.push_back(node);
-  node->Register(this);
+  m_Children.emplace_back(node);
   node->AnnounceAttached();
   Modified();
   return QOR_OK;
@@ -157,16 +157,21 @@ void qorVME::CollectIds(std::vector<std::pair<qorVME *, int>> &ids)
   }
 }
 
-int qorVME::SetParent(qorVME *parent)
+void qorVME::DetachFromParent()
+{
+  if (m_Parent)
+  {
+    AnnounceDetached();
+    m_Parent = nullptr;
+    Modified();
+  }
+}
+
+qorResult qorVME::SetParent(qorVME *parent)
 {
   if (!parent)
   {
-    if (m_Parent)
-    {
-      AnnounceDetached();
-      m_Parent = nullptr;
-      Modified();
-    }
+    DetachFromParent();
     return QOR_OK;
   }
 
@@ -186,7 +191,7 @@ int qorVME::SetParent(qorVME *parent)
     qorErrorMacro("Cannot reparent the VME: " << GetName() << " under the node named "
                                               << parent->GetName() << ": the tree would nest "
                                               << levels << " levels, more than " << MaxTreeDepth);
-    return 1;
+    return QOR_ERROR;
   }
 
   qorVME *oldParent = m_Parent;
@@ -235,8 +240,14 @@ int qorVME::SetParent(qorVME *parent)
   }
 
   Modified();
-  m_AbsMatrixPipe->SetVME(this);
+  UpdateAbsMatrixPipe();
   return QOR_OK;
+}
+
+void qorVME::UpdateAbsMatrixPipe()
+{
+  // The absolute pose pipe takes every node.
+  qorMayFail({ m_AbsMatrixPipe->SetVME(this) });
 }
 
 void qorVME::UpdateSubtreeIds()
@@ -284,7 +295,7 @@ void qorVME::RemoveChildAt(int index, bool onlyVisible)
   child->Shutdown();
   if (child->m_Parent == this)
   {
-    child->SetParent(nullptr);
+    child->DetachFromParent();
   }
   else
   {
@@ -295,9 +306,11 @@ void qorVME::RemoveChildAt(int index, bool onlyVisible)
   const auto it = std::find(m_Children.begin(), m_Children.end(), child);
   if (it != m_Children.end())
   {
+    // The reference goes after the list entry, so a node destroyed now is no longer listed.
+    qorSmartPointer<qorVME> removed = std::move(*it);
     m_Children.erase(it);
+    removed.Reset();
   }
-  child->UnRegister(this);
   if (qorAbsLogicManager *logic = GetLogicManager())
   {
     logic->EnableMenuAndToolbar();
@@ -309,13 +322,13 @@ void qorVME::RemoveAllChildren()
 {
   for (qorVME *child : m_Children)
   {
-    child->SetParent(nullptr);
+    child->DetachFromParent();
   }
-  std::vector<qorVME *> children;
+  std::vector<qorSmartPointer<qorVME>> children;
   children.swap(m_Children);
-  for (qorVME *child : children)
+  for (qorSmartPointer<qorVME> &child : children)
   {
-    child->UnRegister(this);
+    child.Reset();
   }
 }
 
@@ -328,7 +341,7 @@ void qorVME::CleanTree()
   RemoveAllChildren();
 }
 
-int qorVME::ReparentTo(qorVME *newParent)
+qorResult qorVME::ReparentTo(qorVME *newParent)
 {
   qorGuiThreadCheckMacro();
   if (newParent && IsInTree(newParent))
@@ -340,7 +353,8 @@ int qorVME::ReparentTo(qorVME *newParent)
     return QOR_OK;
   }
 
-  Register(this);
+  // Held while it moves: the old parent lets it go before the new one takes it.
+  qorSmartPointer<qorVME> moving = this;
   qorVME *oldParent = m_Parent;
   const bool wasInitialized = m_Initialized;
   int oldIndex = -1;
@@ -352,7 +366,7 @@ int qorVME::ReparentTo(qorVME *newParent)
     oldParent->RemoveChild(this);
   }
 
-  int result = QOR_OK;
+  qorResult result = QOR_OK;
   if (newParent)
   {
     if (newParent->AddChild(this) != QOR_OK)
@@ -364,13 +378,13 @@ int qorVME::ReparentTo(qorVME *newParent)
         m_Parent = oldParent;
         auto &siblings = oldParent->m_Children;
         siblings.insert(
-          siblings.begin() + std::min<int>(oldIndex, static_cast<int>(siblings.size())), this);
-        Register(oldParent);
-        if (wasInitialized)
+          siblings.begin() + std::min<int>(oldIndex, static_cast<int>(siblings.size())), moving);
+        if (wasInitialized && Initialize() != QOR_OK)
         {
-          Initialize();
+          qorErrorMacro("The node " << GetName() << " is back under " << oldParent->GetName()
+                                    << " but could not be initialized again");
         }
-        m_AbsMatrixPipe->SetVME(this);
+        UpdateAbsMatrixPipe();
         Modified();
         AnnounceAttached();
       }
@@ -378,15 +392,13 @@ int qorVME::ReparentTo(qorVME *newParent)
   }
   else
   {
-    SetParent(nullptr);
+    DetachFromParent();
   }
   if (result != QOR_OK && !m_Parent)
   {
-    // Nobody else may hold the node: give the reference back without destroying it.
-    --m_ReferenceCount;
-    return result;
+    // A node that came without parent goes back as it came, to its caller: not destroyed.
+    moving.Release();
   }
-  UnRegister(this);
   return result;
 }
 
@@ -408,7 +420,7 @@ qorVME *qorVME::GetChild(int index, bool onlyVisible) const
   }
   if (!onlyVisible)
   {
-    return index < GetNumberOfChildren() ? m_Children[static_cast<size_t>(index)] : nullptr;
+    return index < GetNumberOfChildren() ? m_Children[static_cast<size_t>(index)].Get() : nullptr;
   }
   for (qorVME *child : m_Children)
   {
@@ -726,9 +738,9 @@ void qorVME::DetachDependentNodes()
   qorVME *top = GetRoot();
   for (qorVME *node : GetDependentNodes())
   {
-    if (node->GetRoot() == top)
+    if (node->GetRoot() == top && node->ReparentTo(nullptr) != QOR_OK)
     {
-      node->ReparentTo(nullptr);
+      qorErrorMacro("Cannot detach the dependent node " << node->GetName());
     }
   }
 }
@@ -772,7 +784,12 @@ void qorVME::ResolveLinks()
     {
       continue;
     }
-    node->Initialize();
+    if (node->Initialize() != QOR_OK)
+    {
+      qorWarningMacro("The landmark cloud " << node->GetName() << " linked as \""
+                                            << sub.Name.GetCStr()
+                                            << "\" could not be initialized");
+    }
     qorVME *landmark = node->GetSubElement(sub.SubId);
     RemoveLink(sub.Name);
     if (landmark)
@@ -848,7 +865,7 @@ void qorVME::OnNodeDestroyed(qorEventBase *event)
 // ---------------------------------------------------------------------------------------
 // Life cycle
 
-int qorVME::Initialize()
+qorResult qorVME::Initialize()
 {
   if (m_Initialized)
   {
@@ -872,7 +889,7 @@ void qorVME::Shutdown()
   }
 }
 
-int qorVME::InternalInitialize()
+qorResult qorVME::InternalInitialize()
 {
   ResolveLinks();
   for (qorVME *child : m_Children)
@@ -888,7 +905,7 @@ int qorVME::InternalInitialize()
       return QOR_ERROR;
     }
   }
-  m_AbsMatrixPipe->SetVME(this);
+  UpdateAbsMatrixPipe();
   return QOR_OK;
 }
 
@@ -900,7 +917,7 @@ bool qorVME::CanCopy(qorVME *node)
   return node != nullptr;
 }
 
-int qorVME::DeepCopy(qorVME *source)
+qorResult qorVME::DeepCopy(qorVME *source)
 {
   if (!CanCopy(source))
   {
@@ -996,9 +1013,11 @@ qorVME *qorVME::MakeCopy(qorVME *node)
     return nullptr;
   }
   qorVME *copy = qorVME::SafeDownCast(node->NewObjectInstance());
-  if (copy)
+  if (copy && copy->DeepCopy(node) != QOR_OK)
   {
-    copy->DeepCopy(node);
+    // Half a copy is no copy.
+    copy->Delete();
+    return nullptr;
   }
   return copy;
 }
@@ -1010,18 +1029,23 @@ qorVME *qorVME::CopyTree(qorVME *source, qorVME *parent)
   {
     return nullptr;
   }
-  top->Register(nullptr);
-  top->ReparentTo(parent);
+  // Held while its subtree is copied under it.
+  qorSmartPointer<qorVME> held = top;
+  if (top->ReparentTo(parent) != QOR_OK)
+  {
+    qorErrorMacro("The copy of " << source->GetName() << " could not be put under "
+                                 << NameOrNull(parent));
+  }
   for (qorVME *child : source->m_Children)
   {
     if (child->m_VisibleToTraverse)
     {
-      CopyTree(child, top);
+      // A copy that its parent refused goes with this holder.
+      const qorSmartPointer<qorVME> copy = CopyTree(child, top);
     }
   }
-  // Give back the reference taken above without deleting the node.
-  --top->m_ReferenceCount;
-  return top;
+  // Held by its parent now, or handed to the caller as a new node.
+  return held.Release();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1175,7 +1199,7 @@ void qorVME::SetAbsPose(double x, double y, double z, double rx, double ry, doub
 // ---------------------------------------------------------------------------------------
 // Pipes and output
 
-int qorVME::SetDataPipe(qorDataPipe *pipe)
+qorResult qorVME::SetDataPipe(qorDataPipe *pipe)
 {
   if (pipe == m_DataPipe)
   {
@@ -1187,7 +1211,8 @@ int qorVME::SetDataPipe(qorDataPipe *pipe)
   }
   if (m_DataPipe)
   {
-    m_DataPipe->SetVME(nullptr);
+    // Letting go of a node never fails.
+    qorMayFail({ m_DataPipe->SetVME(nullptr) });
   }
   m_DataPipe = pipe;
   if (m_DataPipe)
@@ -1198,7 +1223,7 @@ int qorVME::SetDataPipe(qorDataPipe *pipe)
   return QOR_OK;
 }
 
-int qorVME::SetMatrixPipe(qorMatrixPipe *pipe)
+qorResult qorVME::SetMatrixPipe(qorMatrixPipe *pipe)
 {
   if (pipe == m_MatrixPipe)
   {
@@ -1210,7 +1235,8 @@ int qorVME::SetMatrixPipe(qorMatrixPipe *pipe)
   }
   if (m_MatrixPipe)
   {
-    m_MatrixPipe->SetVME(nullptr);
+    // Letting go of a node never fails.
+    qorMayFail({ m_MatrixPipe->SetVME(nullptr) });
     m_MatrixPipe->SetTimeStamp(m_CurrentTime);
   }
   m_MatrixPipe = pipe;
@@ -1218,7 +1244,7 @@ int qorVME::SetMatrixPipe(qorMatrixPipe *pipe)
   {
     m_MatrixPipe->SetTimeStamp(m_CurrentTime);
   }
-  m_AbsMatrixPipe->SetVME(this);
+  UpdateAbsMatrixPipe();
   InvokeEvent(this, VME_MATRIX_CHANGED);
   return QOR_OK;
 }
@@ -1235,7 +1261,7 @@ void qorVME::SetOutput(qorVMEOutput *output)
   {
     m_Output->SetVME(this);
   }
-  m_AbsMatrixPipe->SetVME(this);
+  UpdateAbsMatrixPipe();
 }
 
 bool qorVME::Update()
@@ -1291,7 +1317,7 @@ void qorVME::ForwardDownEvent(qorEventBase *event)
   }
   event->SetChannel(MCH_DOWN);
   // A child may leave the tree while it handles the event: walk a copy.
-  const std::vector<qorVME *> children = m_Children;
+  const std::vector<qorVME *> children(m_Children.begin(), m_Children.end());
   for (qorVME *child : children)
   {
     child->OnEvent(event);
@@ -1427,7 +1453,6 @@ qorGUI *qorVME::CreateGui()
 {
   DeleteGui();
   m_Gui = new qorGUI(this);
-  m_Gui->ClearWhenDestroyed(m_Gui);
   m_GuiName = m_Name;
   m_GuiCrypting = m_Crypting;
 
@@ -1551,7 +1576,7 @@ void qorVME::Print(std::ostream &os, const int tabs) const
 // ---------------------------------------------------------------------------------------
 // Storage
 
-int qorVME::InternalStore(qorStorageElement *element)
+qorResult qorVME::InternalStore(qorStorageElement *element)
 {
   element->SetAttribute("Name", GetName());
   element->SetAttributeInteger("Id", m_Id);
@@ -1561,7 +1586,13 @@ int qorVME::InternalStore(qorStorageElement *element)
   {
     attributes.push_back(entry.second);
   }
-  element->StoreObjectVector("Attributes", attributes, "Item");
+  // An attribute that cannot be written is left out of a document that is still written; the
+  // storage tells that a part is missing.
+  if (element->StoreObjectVector("Attributes", attributes, "Item") != QOR_OK &&
+      element->GetStorage())
+  {
+    element->GetStorage()->SetErrorCode(2);
+  }
 
   qorStorageElement *links = element->AppendChild("Links");
   links->SetAttributeInteger("NumberOfLinks", GetNumberOfLinks());
@@ -1583,13 +1614,13 @@ int qorVME::InternalStore(qorStorageElement *element)
   }
   // A child that cannot write its data fails the whole document, so no save reports success
   // while data is missing.
-  const int childrenResult = element->StoreObjectVector("Children", children, "Node");
+  const qorResult childrenResult = element->StoreObjectVector("Children", children, "Node");
 
   element->SetAttributeInteger("Crypting", m_Crypting);
-  return childrenResult != 0 ? 1 : 0;
+  return childrenResult;
 }
 
-int qorVME::InternalRestore(qorStorageElement *element)
+qorResult qorVME::InternalRestore(qorStorageElement *element)
 {
   // Children are read before their parents take them: stop the recursion here, by the
   // element's nesting, before a hostile document can exhaust the stack.
@@ -1600,7 +1631,7 @@ int qorVME::InternalRestore(qorStorageElement *element)
     {
       qorErrorMacro("I/O error restoring node of type "
                     << GetTypeName() << " : nodes nest deeper than " << MaxTreeDepth << " levels");
-      return 1;
+      return QOR_ERROR;
     }
   }
 
@@ -1609,7 +1640,7 @@ int qorVME::InternalRestore(qorStorageElement *element)
   {
     qorErrorMacro("I/O error restoring node of type " << GetTypeName()
                                                       << " : cannot found Name attribute.");
-    return 1;
+    return QOR_ERROR;
   }
   m_Name = name;
   m_GuiName = name;
@@ -1619,20 +1650,20 @@ int qorVME::InternalRestore(qorStorageElement *element)
   {
     qorErrorMacro("I/O error restoring node " << GetName() << " of type " << GetTypeName()
                                               << " : cannot found Id attribute.");
-    return 1;
+    return QOR_ERROR;
   }
   if (!qorStorageElement::ToExactInteger(id, m_Id))
   {
     qorErrorMacro("I/O error restoring node " << GetName() << " of type " << GetTypeName()
                                               << " : its Id \"" << id.GetCStr()
                                               << "\" is not a whole number.");
-    return 1;
+    return QOR_ERROR;
   }
   Modified();
 
   m_Attributes.clear();
   std::vector<qorObject *> attributes;
-  if (element->RestoreObjectVectorByName("Attributes", attributes, "Item") != 0)
+  if (element->RestoreObjectVectorByName("Attributes", attributes, "Item") != QOR_OK)
   {
     qorErrorMacro("Problems restoring attributes for node " << GetName());
     if (element->GetStorage()->GetErrorCode() != 2)
@@ -1641,7 +1672,7 @@ int qorVME::InternalRestore(qorStorageElement *element)
       {
         o->Delete();
       }
-      return 1;
+      return QOR_ERROR;
     }
   }
   for (qorObject *o : attributes)
@@ -1669,7 +1700,7 @@ int qorVME::InternalRestore(qorStorageElement *element)
       qorWarningMacro("I/O error restoring node " << GetName() << ": NumberOfLinks \""
                                                   << countText.GetCStr() << "\" but "
                                                   << items.size() << " links");
-      return 1;
+      return QOR_ERROR;
     }
     for (int i = 0; i < count; ++i)
     {
@@ -1689,7 +1720,7 @@ int qorVME::InternalRestore(qorStorageElement *element)
         qorErrorMacro("I/O error restoring node " << GetName() << ": the link \""
                                                   << linkName.GetCStr()
                                                   << "\" names no whole node id.");
-        return 1;
+        return QOR_ERROR;
       }
       if (nodeId == -1)
       {
@@ -1710,7 +1741,7 @@ int qorVME::InternalRestore(qorStorageElement *element)
   RemoveAllChildren();
 
   std::vector<qorObject *> children;
-  if (element->RestoreObjectVectorByName("Children", children, "Node") != 0 &&
+  if (element->RestoreObjectVectorByName("Children", children, "Node") != QOR_OK &&
       element->GetStorage()->GetErrorCode() != 2)
   {
     qorErrorMacro("Problems restoring children for node " << GetName());
@@ -1718,33 +1749,33 @@ int qorVME::InternalRestore(qorStorageElement *element)
     {
       o->Delete();
     }
-    return 1;
+    return QOR_ERROR;
   }
-  int result = 0;
+  qorResult result = QOR_OK;
   for (qorObject *o : children)
   {
-    qorVME *child = result == 0 ? qorVME::SafeDownCast(o) : nullptr;
+    qorVME *child = result == QOR_OK ? qorVME::SafeDownCast(o) : nullptr;
     if (child && child->CanReparentTo(this))
     {
       // Under this node already, so attaching it keeps the ids it was read with.
       child->m_Parent = this;
-      if (AddChild(child) == 0)
+      if (AddChild(child) == QOR_OK)
       {
         continue;
       }
       child->m_Parent = nullptr;
     }
-    if (result == 0)
+    if (result == QOR_OK)
     {
       qorErrorMacro("I/O error restoring node " << GetName() << ": a child of type "
                                                 << o->GetTypeName() << " cannot be its child");
-      result = 1;
+      result = QOR_ERROR;
     }
     o->Delete();
   }
-  if (result != 0)
+  if (result != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
 
   int crypting = 0;
@@ -1752,16 +1783,16 @@ int qorVME::InternalRestore(qorStorageElement *element)
   {
     SetCrypting(crypting);
   }
-  return 0;
+  return QOR_OK;
 }
 
-int qorVME::RestoreWithPose(qorStorageElement *element, qorTransform *pose)
+qorResult qorVME::RestoreWithPose(qorStorageElement *element, qorTransform *pose)
 {
   qorMatrix matrix;
-  if (qorVME::InternalRestore(element) != 0 || element->RestoreMatrix("Transform", &matrix) != 0)
+  if (qorVME::InternalRestore(element) != QOR_OK || element->RestoreMatrix("Transform", &matrix) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
   pose->SetMatrix(matrix);
-  return 0;
+  return QOR_OK;
 }

@@ -11,6 +11,8 @@
 #include "qorString.h"
 #include "qorTimeStamped.h"
 
+#include <wx/weakref.h>
+
 #include <map>
 #include <memory>
 #include <set>
@@ -85,7 +87,7 @@ public:
   /** @name Tree */
   ///@{
   /** QOR_ERROR when the child refuses this node as parent. */
-  [[nodiscard]] virtual int AddChild(qorVME *node);
+  virtual qorResult AddChild(qorVME *node);
   virtual void RemoveChild(qorVME *node);
   virtual void RemoveChildAt(int index, bool onlyVisible = false);
   /** Detaches every child and releases them; no event of its own. */
@@ -93,8 +95,8 @@ public:
   /** Empties the subtree bottom-up. */
   void CleanTree();
   /** Moves the node; on failure it is put back where it was and QOR_ERROR is returned. */
-  [[nodiscard]] virtual int ReparentTo(qorVME *newParent);
-  virtual int SetParent(qorVME *parent);
+  virtual qorResult ReparentTo(qorVME *newParent);
+  virtual qorResult SetParent(qorVME *parent);
   virtual bool CanReparentTo(qorVME *parent);
   qorVME *GetParent() const { return m_Parent; }
   int GetNumberOfChildren() const { return static_cast<int>(m_Children.size()); }
@@ -188,19 +190,25 @@ public:
   /** @name Life cycle */
   ///@{
   /** QOR_OK when initialized (also when it was already); QOR_ERROR on failure. */
-  int Initialize();
+  qorResult Initialize();
   void Shutdown();
   ///@}
 
   /** @name Copies */
   ///@{
   virtual bool CanCopy(qorVME *node);
-  virtual int DeepCopy(qorVME *source);
-  virtual int ShallowCopy(qorVME *source) { return DeepCopy(source); }
+  virtual qorResult DeepCopy(qorVME *source);
+  virtual qorResult ShallowCopy(qorVME *source) { return DeepCopy(source); }
   virtual bool Equals(qorVME *node);
-  /** A new node of the same class, deep-copied; null for a class that makes none. */
+  /**
+    A new node of the same class, deep-copied, for the caller to own; null for a class that
+    makes none or a copy that fails.
+  */
   static qorVME *MakeCopy(qorVME *node);
-  /** Copies the subtree (without nodes invisible to traverse) under `parent`. */
+  /**
+    Copies the subtree (without nodes invisible to traverse) under `parent`, which then holds
+    the copy; without parent, or refused by it, the copy is new, for the caller to own.
+  */
   static qorVME *CopyTree(qorVME *source, qorVME *parent);
   ///@}
 
@@ -243,9 +251,9 @@ public:
   /** @name Pipes and output */
   ///@{
   /** QOR_ERROR when the pipe refuses the node; the caller keeps the refused pipe then. */
-  [[nodiscard]] virtual int SetDataPipe(qorDataPipe *pipe);
+  virtual qorResult SetDataPipe(qorDataPipe *pipe);
   qorDataPipe *GetDataPipe() const { return m_DataPipe; }
-  [[nodiscard]] int SetMatrixPipe(qorMatrixPipe *pipe);
+  qorResult SetMatrixPipe(qorMatrixPipe *pipe);
   qorMatrixPipe *GetMatrixPipe() const { return m_MatrixPipe; }
   qorAbsMatrixPipe *GetAbsMatrixPipe() const { return m_AbsMatrixPipe; }
   /** The poses over time of a time-varying node; none for other nodes. */
@@ -301,18 +309,18 @@ protected:
   /** Deletes the panel; subclasses whose own fields the panel shows call it first. */
   void DeleteGui();
 
-  virtual int InternalInitialize();
+  virtual qorResult InternalInitialize();
   virtual void InternalShutdown() {}
   virtual void InternalPreUpdate() {}
   virtual void InternalUpdate() {}
 
-  int InternalStore(qorStorageElement *element) override;
-  int InternalRestore(qorStorageElement *element) override;
+  qorResult InternalStore(qorStorageElement *element) override;
+  qorResult InternalRestore(qorStorageElement *element) override;
   /**
-    The base restore, then the pose stored under "Transform" into the transform; 1 when either
-    fails. For nodes that keep their pose in a transform of their own.
+    The base restore, then the pose stored under "Transform" into the transform; QOR_ERROR
+    when either fails. For nodes that keep their pose in a transform of their own.
   */
-  int RestoreWithPose(qorStorageElement *element, qorTransform *pose);
+  qorResult RestoreWithPose(qorStorageElement *element, qorTransform *pose);
 
   /** The second half of `OnEvent`: panel events, requests, forwarding and link notices. */
   void OnNodeEvent(qorEventBase *event);
@@ -327,7 +335,8 @@ protected:
 
   void SetId(int id) { m_Id = id; }
 
-  qorGUI *m_Gui = nullptr;
+  /** Null once the window holding the panel has destroyed it. */
+  wxWeakRef<qorGUI> m_Gui;
   qorString m_Name;
   qorString m_GuiName;
   int m_Id = -1;
@@ -354,6 +363,10 @@ private:
   void AnnounceDetached();
   /** Sends NODE_ATTACHED_TO_TREE up and to the observers. */
   void AnnounceAttached();
+  /** Leaves the parent, announcing it (NODE_DETACHED_FROM_TREE); nothing without parent. */
+  void DetachFromParent();
+  /** Points the absolute pose pipe at the node again, after its parent or pipes changed. */
+  void UpdateAbsMatrixPipe();
   /** The levels of the subtree below and with this node (1 for a leaf). */
   int GetSubtreeHeight() const;
   /** Ids of the subtree, so a failed move can give them back. */
@@ -365,7 +378,8 @@ private:
   void CollectTraversable(std::vector<qorVME *> &nodes);
   void ReleaseLinkTarget(const qorString &name, Link &link);
 
-  std::vector<qorVME *> m_Children;
+  /** Each child is held once, by its parent. */
+  std::vector<qorSmartPointer<qorVME>> m_Children;
   qorVME *m_Parent = nullptr;
   std::map<qorString, qorSmartPointer<qorAttribute>> m_Attributes;
   LinkMap m_Links;

@@ -39,7 +39,6 @@ qorGUI *qorVMEOutput::CreateGui()
 {
   DeleteGui();
   m_Gui = new qorGUI(m_VME);
-  m_Gui->ClearWhenDestroyed(m_Gui);
   m_Gui->Label2("type: ", GetTypeName(), true);
   m_Gui->Divider(0);
   return m_Gui;

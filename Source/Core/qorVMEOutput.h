@@ -6,6 +6,8 @@
 #include "qorSmartPointer.h"
 #include "qorString.h"
 
+#include <wx/weakref.h>
+
 class qorAbsMatrixPipe;
 class qorGUI;
 class qorMatrix;
@@ -115,7 +117,8 @@ protected:
   qorVME *m_VME = nullptr;
   qorString m_DataType;
   qorOBB m_Bounds;
-  qorGUI *m_Gui = nullptr;
+  /** Null once the window holding the panel has destroyed it. */
+  wxWeakRef<qorGUI> m_Gui;
   qorSmartPointer<qorTransform> m_Transform;
 };
 

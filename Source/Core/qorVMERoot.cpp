@@ -124,20 +124,20 @@ const char *const *qorVMERoot::GetIcon()
   return qorVMERoot_xpm;
 }
 
-int qorVMERoot::DeepCopy(qorVME *source)
+qorResult qorVMERoot::DeepCopy(qorVME *source)
 {
-  if (qorVME::DeepCopy(source) != 0)
+  if (qorVME::DeepCopy(source) != QOR_OK)
   {
     qorErrorMacro("Cannot copy VME of type " << (source ? source->GetTypeName() : "(NULL)")
                                              << " into a VME     VME of type " << GetTypeName());
-    return 1;
+    return QOR_ERROR;
   }
   // Another kind of node has no root transform: only its node part is copied.
   if (qorVMERoot *root = qorVMERoot::SafeDownCast(source))
   {
     m_Transform->SetMatrix(*root->m_Transform->GetMatrix());
   }
-  return 0;
+  return QOR_OK;
 }
 
 bool qorVMERoot::Equals(qorVME *node)
@@ -219,59 +219,59 @@ void qorVMERoot::Print(std::ostream &os, const int tabs) const
   os << qorIndent(tabs) << "MaxItemId: " << m_MaxItemId << std::endl;
 }
 
-int qorVMERoot::StoreRootAttributes(qorStorageElement *element)
+qorResult qorVMERoot::StoreRootAttributes(qorStorageElement *element)
 {
   element->SetAttribute("MaxNodeId", qorString(static_cast<double>(m_MaxNodeId)));
-  return 0;
+  return QOR_OK;
 }
 
-int qorVMERoot::RestoreRootAttributes(qorStorageElement *element)
+qorResult qorVMERoot::RestoreRootAttributes(qorStorageElement *element)
 {
   qorString text;
   int maxNodeId = 0;
   if (!element->GetAttribute("MaxNodeId", text) ||
       !qorStorageElement::ToExactInteger(text, maxNodeId))
   {
-    return 1;
+    return QOR_ERROR;
   }
   m_MaxNodeId = maxNodeId;
-  return 0;
+  return QOR_OK;
 }
 
-int qorVMERoot::InternalStore(qorStorageElement *element)
+qorResult qorVMERoot::InternalStore(qorStorageElement *element)
 {
-  if (qorVME::InternalStore(element) != 0)
+  if (qorVME::InternalStore(element) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
-  StoreRootAttributes(element);
-  element->StoreInteger("MaxItemId", m_MaxItemId);
-  element->StoreMatrix("Transform", m_Transform->GetMatrix());
-  return 0;
+  qorResult result = StoreRootAttributes(element);
+  result |= element->StoreInteger("MaxItemId", m_MaxItemId);
+  result |= element->StoreMatrix("Transform", m_Transform->GetMatrix());
+  return result;
 }
 
-int qorVMERoot::InternalRestore(qorStorageElement *element)
+qorResult qorVMERoot::InternalRestore(qorStorageElement *element)
 {
   qorString text;
-  if (element->GetAttribute("MaxNodeId", text) && RestoreRootAttributes(element) != 0)
+  if (element->GetAttribute("MaxNodeId", text) && RestoreRootAttributes(element) != QOR_OK)
   {
     qorErrorMacro("I/O error restoring the root: MaxNodeId \"" << text.GetCStr()
                                                                << "\" is not a whole number");
-    return 1;
+    return QOR_ERROR;
   }
   if (qorStorageElement *counter = element->FindNestedElement("MaxItemId"))
   {
-    counter->RestoreText(text);
-    if (!qorStorageElement::ToExactInteger(text, m_MaxItemId))
+    if (counter->RestoreText(text) != QOR_OK ||
+        !qorStorageElement::ToExactInteger(text, m_MaxItemId))
     {
       qorErrorMacro("I/O error restoring the root: MaxItemId \"" << text.GetCStr()
                                                                  << "\" is not a whole number");
-      return 1;
+      return QOR_ERROR;
     }
   }
-  if (qorVME::InternalRestore(element) != 0)
+  if (qorVME::InternalRestore(element) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
 
   // A document without (or with a stale) MaxNodeId would hand out ids already in the tree,
@@ -296,10 +296,10 @@ int qorVMERoot::InternalRestore(qorStorageElement *element)
   }
 
   qorMatrix matrix;
-  if (element->RestoreMatrix("Transform", &matrix) != 0)
+  if (element->RestoreMatrix("Transform", &matrix) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
   m_Transform->SetMatrix(matrix);
-  return 0;
+  return QOR_OK;
 }

@@ -46,7 +46,7 @@ public:
   void GetLocalTimeStamps(std::vector<double> &stamps) override;
   qorString GetVisualPipe() override { return qorString("qorPipeBox"); }
   bool Update() override;
-  int DeepCopy(qorVME *source) override;
+  qorResult DeepCopy(qorVME *source) override;
   bool Equals(qorVME *node) override;
   /** The node's panel with the application-stamp field. */
   qorGUI *CreateGui() override;
@@ -54,9 +54,9 @@ public:
   void Print(std::ostream &os, const int tabs = 0) const override;
 
   /** Attribute MaxNodeId. */
-  virtual int StoreRootAttributes(qorStorageElement *element);
+  virtual qorResult StoreRootAttributes(qorStorageElement *element);
   /** 1 when MaxNodeId is missing or no whole number (the counter unchanged). */
-  virtual int RestoreRootAttributes(qorStorageElement *element);
+  virtual qorResult RestoreRootAttributes(qorStorageElement *element);
 
   /** The root's tree picture (XPM). */
   static const char *const *GetIcon();
@@ -64,8 +64,8 @@ public:
 protected:
   qorVMERoot();
 
-  int InternalStore(qorStorageElement *element) override;
-  int InternalRestore(qorStorageElement *element) override;
+  qorResult InternalStore(qorStorageElement *element) override;
+  qorResult InternalRestore(qorStorageElement *element) override;
 
   int m_MaxItemId = -1;
   qorSmartPointer<qorTransform> m_Transform;

@@ -262,19 +262,6 @@ void qorGUI::FitGui()
   Layout();
 }
 
-void qorGUI::ClearWhenDestroyed(qorGUI *&holder)
-{
-  Bind(wxEVT_DESTROY,
-       [&holder](wxWindowDestroyEvent &event)
-       {
-         if (event.GetEventObject() == holder)
-         {
-           holder = nullptr;
-         }
-         event.Skip();
-       });
-}
-
 void qorGUI::Update()
 {
   // The library's own transfer descends into sub-panels; each panel refreshes only its own.

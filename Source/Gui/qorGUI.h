@@ -62,11 +62,6 @@ public:
   bool Reparent(wxWindowBase *parent) override;
   /** Sizes the panel to its rows: 201 wide, as high as the rows need. */
   void FitGui();
-  /**
-    Sets `holder` to null when this panel is destroyed: an owner's panel may go with the window
-    that holds it, before the owner.
-  */
-  void ClearWhenDestroyed(qorGUI *&holder);
   /** Writes every bound variable into its control (this panel's own controls only). */
   void Update() override;
   /**

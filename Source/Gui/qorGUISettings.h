@@ -5,6 +5,8 @@
 #include "qorObserverPointer.h"
 #include "qorString.h"
 
+#include <wx/weakref.h>
+
 #include <memory>
 
 class qorGUI;
@@ -46,7 +48,8 @@ public:
   wxConfigBase *GetConfig() const { return m_Config.get(); }
 
 protected:
-  qorGUI *m_Gui = nullptr;
+  /** Null once the window holding the panel has destroyed it. */
+  wxWeakRef<qorGUI> m_Gui;
   qorString m_Label;
   std::unique_ptr<wxConfigBase> m_Config;
   qorObserverPointer m_Listener;

@@ -47,7 +47,6 @@ qorGUISettingsDialog::qorGUISettingsDialog(const qorString &title)
 
   m_RootPanel = new qorGUI(this);
   m_RootPanel->Hide();
-  m_RootPanel->ClearWhenDestroyed(m_RootPanel);
   m_Pages.push_back(std::make_unique<Page>(Page{ nullptr, "General", m_RootPanel }));
   m_Tree->AddNode(reinterpret_cast<uintptr_t>(m_Pages.front().get()), 0, "General", 0);
 

@@ -5,6 +5,8 @@
 #include "qorObserver.h"
 #include "qorString.h"
 
+#include <wx/weakref.h>
+
 #include <memory>
 #include <vector>
 
@@ -69,7 +71,7 @@ private:
   qorGUITree *m_Tree = nullptr;
   qorGUIHolder *m_Holder = nullptr;
   /** The "General" page's empty panel, which the dialog itself listens to. */
-  qorGUI *m_RootPanel = nullptr;
+  wxWeakRef<qorGUI> m_RootPanel;
 };
 
 #endif

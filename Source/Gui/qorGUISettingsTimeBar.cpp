@@ -67,7 +67,6 @@ void qorGUISettingsTimeBar::InitializeSettings()
 void qorGUISettingsTimeBar::CreateGui()
 {
   m_Gui = new qorGUI(this);
-  m_Gui->ClearWhenDestroyed(m_Gui);
   m_Gui->Bool(ID_REAL_TIME, "real time", &m_RealTimeMode);
   m_Gui->Double(ID_TIME_SCALE, "scale:", &m_TimeScale, SmallestValue, LargestValue, -1,
                 "time scale referring to the time unit: seconds");

@@ -6,7 +6,6 @@
 qorGUIViewKit::qorGUIViewKit(wxWindow *parent)
   : m_Gui(new qorGUI(this))
 {
-  m_Gui->ClearWhenDestroyed(m_Gui);
   if (parent)
   {
     m_Gui->Reparent(parent);
@@ -18,7 +17,7 @@ qorGUIViewKit::~qorGUIViewKit()
   if (m_Gui)
   {
     m_Gui->SetListener(nullptr);
-    delete m_Gui;
+    delete m_Gui.get();
   }
 }
 

@@ -4,6 +4,8 @@
 #include "qorObserver.h"
 #include "qorServiceClient.h"
 
+#include <wx/weakref.h>
+
 class qorGUI;
 class wxWindow;
 
@@ -31,7 +33,8 @@ protected:
   /** Asks the logic, when there is one, to re-render the views. */
   void CameraUpdate();
 
-  qorGUI *m_Gui = nullptr;
+  /** Null once the window holding the panel has destroyed it. */
+  wxWeakRef<qorGUI> m_Gui;
 };
 
 #endif

@@ -3,17 +3,17 @@
 #include "qorStorageElement.h"
 #include "qorVMERoot.h"
 
-int jyuXDLDocument::InternalStore(qorStorageElement *element)
+qorResult jyuXDLDocument::InternalStore(qorStorageElement *element)
 {
-  return element->StoreObject("Root", m_Root) ? 0 : 1;
+  return element->StoreObject("Root", m_Root) ? QOR_OK : QOR_ERROR;
 }
 
-int jyuXDLDocument::InternalRestore(qorStorageElement *element)
+qorResult jyuXDLDocument::InternalRestore(qorStorageElement *element)
 {
   m_Root->Shutdown();
-  if (element->RestoreObject("Root", m_Root) != 0)
+  if (element->RestoreObject("Root", m_Root) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
   return m_Root->Initialize();
 }

@@ -21,9 +21,9 @@ public:
   qorVMERoot *GetRoot() const { return m_Root; }
 
   /** The element "Root" with the root's Type and content; 1 when it could not be made. */
-  int InternalStore(qorStorageElement *element) override;
+  qorResult InternalStore(qorStorageElement *element) override;
   /** Refills the root in place from "Root" and initializes it, which resolves the links. */
-  int InternalRestore(qorStorageElement *element) override;
+  qorResult InternalRestore(qorStorageElement *element) override;
 
 protected:
   qorVMERoot *m_Root;

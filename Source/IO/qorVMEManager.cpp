@@ -367,7 +367,7 @@ int qorVMEManager::OpenRecentFile(int menuId)
   return OpenProject(file);
 }
 
-int qorVMEManager::StoreCopy(const qorString &fileName)
+qorResult qorVMEManager::StoreCopy(const qorString &fileName)
 {
   if (!m_Storage || fileName.IsEmpty())
   {
@@ -381,7 +381,7 @@ int qorVMEManager::StoreCopy(const qorString &fileName)
   return complete ? PROJECT_OK : PROJECT_FAILED;
 }
 
-int qorVMEManager::SaveProject()
+qorResult qorVMEManager::SaveProject()
 {
   if (!m_Storage)
   {
@@ -479,7 +479,7 @@ int qorVMEManager::SaveProject()
   return PROJECT_OK;
 }
 
-int qorVMEManager::SaveProjectAs()
+qorResult qorVMEManager::SaveProjectAs()
 {
   const qorString previous = m_DocumentFile;
   const qorString previousZipFile = m_ZipFile;
@@ -487,7 +487,7 @@ int qorVMEManager::SaveProjectAs()
   m_ZipFile = "";
   // Saves under the new name never back up; the old document stays as it was.
   m_MakeBakFile = false;
-  const int result = SaveProject();
+  const qorResult result = SaveProject();
   if (m_DocumentFile.IsEmpty())
   {
     m_DocumentFile = previous;
@@ -546,9 +546,10 @@ void qorVMEManager::VmeAdd(qorVME *node)
     return;
   }
   qorVMERoot *root = GetRoot();
-  if (root && !node->GetParent())
+  if (root && !node->GetParent() && node->ReparentTo(root) != QOR_OK)
   {
-    node->ReparentTo(root);
+    qorErrorMacro("The node " << node->GetName() << " could not be added to the tree");
+    return;
   }
   m_Modified = true;
 }
@@ -557,7 +558,11 @@ void qorVMEManager::VmeRemove(qorVME *node)
 {
   if (node && GetRoot())
   {
-    node->ReparentTo(nullptr);
+    if (node->ReparentTo(nullptr) != QOR_OK)
+    {
+      qorErrorMacro("The node " << node->GetName() << " could not be removed from the tree");
+      return;
+    }
     m_Modified = true;
   }
 }

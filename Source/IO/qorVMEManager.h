@@ -3,6 +3,7 @@
 
 #include "qorObserver.h"
 #include "qorObserverPointer.h"
+#include "qorResult.h"
 #include "qorString.h"
 
 #include <memory>
@@ -28,12 +29,9 @@ class qorVMEManager : public qorObserver
 {
 public:
   /** Results of the project operations. */
-  enum Result
-  {
-    PROJECT_OK = 0,
-    /** Cancelled, refused or failed: nothing, or not everything, was done. */
-    PROJECT_FAILED = 1
-  };
+  static constexpr qorResult PROJECT_OK = QOR_OK;
+  /** Cancelled, refused or failed: nothing, or not everything, was done. */
+  static constexpr qorResult PROJECT_FAILED = QOR_ERROR;
 
   /** What the node library lends the manager about the data vectors of nodes. */
   struct DataVectorAccess
@@ -82,15 +80,15 @@ public:
     Also PROJECT_FAILED, with the document written, when some node could not store all of its
     parts or a compressed project could not be packed.
   */
-  [[nodiscard]] int SaveProject();
+  qorResult SaveProject();
   /** Asks for a new name and saves there; as `SaveProject`. */
-  [[nodiscard]] int SaveProjectAs();
+  qorResult SaveProjectAs();
   /**
     For a run about to end: writes the tree as the document `fileName` (its data files beside
     it) without a dialog or a message. The current document, its backup and the modified flag
     are left alone. PROJECT_FAILED when nothing or not all was written.
   */
-  [[nodiscard]] int StoreCopy(const qorString &fileName);
+  qorResult StoreCopy(const qorString &fileName);
   /** True when the work may be dropped: unmodified, saved, or the user says No. */
   [[nodiscard]] bool AskConfirmAndSave();
   ///@}

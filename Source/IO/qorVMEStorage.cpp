@@ -3,6 +3,7 @@
 #include "jyuXDLDocument.h"
 #include "qorEventBase.h"
 #include "qorIdFactory.h"
+#include "qorLog.h"
 #include "qorVMERoot.h"
 
 // clang-format off
@@ -17,7 +18,10 @@ qorVMEStorage::qorVMEStorage()
   m_Root = qorVMERoot::New();
   m_Root->SetName("Root");
   m_Root->SetStorage(this);
-  m_Root->Initialize();
+  if (m_Root->Initialize() != QOR_OK)
+  {
+    qorErrorMacro("The root of the node tree could not be initialized");
+  }
   m_XDLDocument = std::make_unique<jyuXDLDocument>(m_Root);
   SetDocument(m_XDLDocument.get());
 }

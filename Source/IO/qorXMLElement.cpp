@@ -49,19 +49,19 @@ bool qorXMLElement::GetAttribute(const char *name, qorString &value)
   return true;
 }
 
-int qorXMLElement::StoreText(const char *name, const char *text)
+qorResult qorXMLElement::StoreText(const char *name, const char *text)
 {
   qorXMLElement *child = static_cast<qorXMLElement *>(AppendChild(name));
   DOMDocument *document = m_XMLElement->getOwnerDocument();
   child->m_XMLElement->appendChild(document->createTextNode(qorXMLString(text ? text : "")));
-  return 0;
+  return QOR_OK;
 }
 
-int qorXMLElement::StoreMatrix(const char *name, const qorMatrix *matrix)
+qorResult qorXMLElement::StoreMatrix(const char *name, const qorMatrix *matrix)
 {
   if (!matrix)
   {
-    return 1;
+    return QOR_ERROR;
   }
   const double *elements = matrix->GetElements();
   qorString text;
@@ -73,16 +73,19 @@ int qorXMLElement::StoreMatrix(const char *name, const qorMatrix *matrix)
     }
     text << "\n";
   }
-  StoreText(name, text.GetCStr());
+  if (StoreText(name, text.GetCStr()) != QOR_OK)
+  {
+    return QOR_ERROR;
+  }
   GetChildren().back()->SetAttributeDouble("TimeStamp", matrix->GetTimeStamp());
-  return 0;
+  return QOR_OK;
 }
 
-int qorXMLElement::RestoreMatrix(qorMatrix *matrix)
+qorResult qorXMLElement::RestoreMatrix(qorMatrix *matrix)
 {
   if (!matrix)
   {
-    return 1;
+    return QOR_ERROR;
   }
   double *elements = matrix->GetElements();
   qorMatrix::Zero(elements);
@@ -92,27 +95,30 @@ int qorXMLElement::RestoreMatrix(qorMatrix *matrix)
   {
     qorWarningMacro("XML Parse Error while parsing <"
                     << GetName() << "> element: wrong number of fields inside XML element");
-    return 1;
+    return QOR_ERROR;
   }
   double timeStamp = 0;
   GetAttributeAsDouble("TimeStamp", timeStamp);
   matrix->SetTimeStamp(timeStamp);
-  return 0;
+  return QOR_OK;
 }
 
-int qorXMLElement::StoreStringVector(const char *name, const std::vector<qorString> &strings,
-  int n, const char *itemName)
+qorResult qorXMLElement::StoreStringVector(const char *name,
+  const std::vector<qorString> &strings, int n, const char *itemName)
 {
   qorStorageElement *list = AppendChild(name);
   const int count = std::min(n, static_cast<int>(strings.size()));
   for (int i = 0; i < count; ++i)
   {
-    list->StoreText(itemName, strings[i].GetCStr());
+    if (list->StoreText(itemName, strings[i].GetCStr()) != QOR_OK)
+    {
+      return QOR_ERROR;
+    }
   }
-  return 0;
+  return QOR_OK;
 }
 
-template <class T> int qorXMLElement::WriteNumbers(const char *name, const T *values, int n)
+template <class T> qorResult qorXMLElement::WriteNumbers(const char *name, const T *values, int n)
 {
   qorString text;
   for (int i = 0; i < n; ++i)
@@ -122,27 +128,28 @@ template <class T> int qorXMLElement::WriteNumbers(const char *name, const T *va
   return StoreText(name, text.GetCStr());
 }
 
-int qorXMLElement::StoreIntVector(const char *name, const std::vector<int> &values, int n)
+qorResult qorXMLElement::StoreIntVector(const char *name, const std::vector<int> &values, int n)
 {
   return WriteNumbers(name, values.data(), std::min(n, static_cast<int>(values.size())));
 }
 
-int qorXMLElement::StoreDoubleVector(const char *name, const std::vector<double> &values, int n)
+qorResult qorXMLElement::StoreDoubleVector(const char *name, const std::vector<double> &values,
+  int n)
 {
   return WriteNumbers(name, values.data(), std::min(n, static_cast<int>(values.size())));
 }
 
-int qorXMLElement::StoreIntArray(const char *name, const int *values, int n)
+qorResult qorXMLElement::StoreIntArray(const char *name, const int *values, int n)
 {
   return WriteNumbers(name, values, values ? n : 0);
 }
 
-int qorXMLElement::StoreDoubleArray(const char *name, const double *values, int n)
+qorResult qorXMLElement::StoreDoubleArray(const char *name, const double *values, int n)
 {
   return WriteNumbers(name, values, values ? n : 0);
 }
 
-int qorXMLElement::RestoreStringVector(std::vector<qorString> &strings, int n,
+qorResult qorXMLElement::RestoreStringVector(std::vector<qorString> &strings, int n,
   const char *itemName)
 {
   if (static_cast<int>(strings.size()) < n)
@@ -161,11 +168,14 @@ int qorXMLElement::RestoreStringVector(std::vector<qorString> &strings, int n,
       qorWarningMacro("XML Parse Error while parsing <"
                       << GetName() << "> item_node: wrong sub-element inside nested XML element <"
                       << (itemName ? itemName : "") << ">");
-      return 1;
+      return QOR_ERROR;
     }
-    child->RestoreText(strings[read++]);
+    if (child->RestoreText(strings[read++]) != QOR_OK)
+    {
+      return QOR_ERROR;
+    }
   }
-  return 0;
+  return QOR_OK;
 }
 
 template <class T> int qorXMLElement::ReadNumbers(T *values, int n)
@@ -174,7 +184,10 @@ template <class T> int qorXMLElement::ReadNumbers(T *values, int n)
   if (values && n > 0)
   {
     qorString content;
-    RestoreText(content);
+    if (RestoreText(content) != QOR_OK)
+    {
+      return 0;
+    }
     std::istringstream stream(content.GetCStr());
     stream.imbue(std::locale::classic());
     while (read < n && stream >> values[read])
@@ -185,18 +198,18 @@ template <class T> int qorXMLElement::ReadNumbers(T *values, int n)
   return read;
 }
 
-int qorXMLElement::CheckNumbersRead(int read, int n)
+qorResult qorXMLElement::CheckNumbersRead(int read, int n)
 {
   if (read == n)
   {
-    return 0;
+    return QOR_OK;
   }
   qorWarningMacro("XML Parse Error while parsing <"
                   << GetName() << "> element: wrong number of fields inside XML element.");
-  return 1;
+  return QOR_ERROR;
 }
 
-int qorXMLElement::RestoreIntVector(std::vector<int> &values, int n)
+qorResult qorXMLElement::RestoreIntVector(std::vector<int> &values, int n)
 {
   if (static_cast<int>(values.size()) < n)
   {
@@ -205,7 +218,7 @@ int qorXMLElement::RestoreIntVector(std::vector<int> &values, int n)
   return CheckNumbersRead(ReadNumbers(values.data(), n), n);
 }
 
-int qorXMLElement::RestoreDoubleVector(std::vector<double> &values, int n)
+qorResult qorXMLElement::RestoreDoubleVector(std::vector<double> &values, int n)
 {
   if (static_cast<int>(values.size()) < n)
   {
@@ -214,21 +227,21 @@ int qorXMLElement::RestoreDoubleVector(std::vector<double> &values, int n)
   return CheckNumbersRead(ReadNumbers(values.data(), n), n);
 }
 
-int qorXMLElement::RestoreIntArray(int *values, int n)
+qorResult qorXMLElement::RestoreIntArray(int *values, int n)
 {
   return CheckNumbersRead(ReadNumbers(values, n), n);
 }
 
-int qorXMLElement::RestoreDoubleArray(double *values, int n)
+qorResult qorXMLElement::RestoreDoubleArray(double *values, int n)
 {
   return CheckNumbersRead(ReadNumbers(values, n), n);
 }
 
-int qorXMLElement::RestoreText(qorString &text)
+qorResult qorXMLElement::RestoreText(qorString &text)
 {
   qorXMLString content(m_XMLElement->getTextContent());
   text = content.GetCStr() ? content.GetCStr() : "";
-  return 0;
+  return QOR_OK;
 }
 
 qorStorageElement *qorXMLElement::AppendChild(const char *name)

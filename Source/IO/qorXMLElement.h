@@ -29,23 +29,23 @@ public:
   void SetAttribute(const char *name, const char *value) override;
   bool GetAttribute(const char *name, qorString &value) override;
 
-  int StoreText(const char *name, const char *text) override;
-  int StoreMatrix(const char *name, const qorMatrix *matrix) override;
-  int StoreStringVector(const char *name, const std::vector<qorString> &strings, int n,
+  qorResult StoreText(const char *name, const char *text) override;
+  qorResult StoreMatrix(const char *name, const qorMatrix *matrix) override;
+  qorResult StoreStringVector(const char *name, const std::vector<qorString> &strings, int n,
     const char *itemName) override;
-  int StoreIntVector(const char *name, const std::vector<int> &values, int n) override;
-  int StoreDoubleVector(const char *name, const std::vector<double> &values, int n) override;
-  int StoreIntArray(const char *name, const int *values, int n) override;
-  int StoreDoubleArray(const char *name, const double *values, int n) override;
+  qorResult StoreIntVector(const char *name, const std::vector<int> &values, int n) override;
+  qorResult StoreDoubleVector(const char *name, const std::vector<double> &values, int n) override;
+  qorResult StoreIntArray(const char *name, const int *values, int n) override;
+  qorResult StoreDoubleArray(const char *name, const double *values, int n) override;
 
   using qorStorageElement::RestoreMatrix;
-  int RestoreMatrix(qorMatrix *matrix) override;
-  int RestoreStringVector(std::vector<qorString> &strings, int n, const char *itemName) override;
-  int RestoreIntVector(std::vector<int> &values, int n) override;
-  int RestoreDoubleVector(std::vector<double> &values, int n) override;
-  int RestoreIntArray(int *values, int n) override;
-  int RestoreDoubleArray(double *values, int n) override;
-  int RestoreText(qorString &text) override;
+  qorResult RestoreMatrix(qorMatrix *matrix) override;
+  qorResult RestoreStringVector(std::vector<qorString> &strings, int n, const char *itemName) override;
+  qorResult RestoreIntVector(std::vector<int> &values, int n) override;
+  qorResult RestoreDoubleVector(std::vector<double> &values, int n) override;
+  qorResult RestoreIntArray(int *values, int n) override;
+  qorResult RestoreDoubleArray(double *values, int n) override;
+  qorResult RestoreText(qorString &text) override;
 
   qorStorageElement *AppendChild(const char *name) override;
   ChildrenVector &GetChildren() override;
@@ -55,10 +55,10 @@ public:
 private:
   /** Reads up to n numbers of type T of the element's text into `values`; how many were read. */
   template <class T> int ReadNumbers(T *values, int n);
-  /** 0 when all n numbers were read, else 1 with the wrong-number-of-fields warning. */
-  int CheckNumbersRead(int read, int n);
+  /** QOR_OK when all n numbers were read, else QOR_ERROR with the wrong-number-of-fields warning. */
+  qorResult CheckNumbersRead(int read, int n);
   /** Appends a child whose text is the numbers, each "%.16g" and a blank. */
-  template <class T> int WriteNumbers(const char *name, const T *values, int n);
+  template <class T> qorResult WriteNumbers(const char *name, const T *values, int n);
 
   XERCES_CPP_NAMESPACE::DOMElement *m_XMLElement;
   std::unique_ptr<qorXMLString> m_Name;

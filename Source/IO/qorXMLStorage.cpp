@@ -334,25 +334,25 @@ int qorXMLStorage::ResolveInputURL(const char *url, qorString &fileName, qorObse
   return qorIsRegularFile(fileName.GetCStr()) ? 0 : 2;
 }
 
-int qorXMLStorage::StoreToURL(const char *fileName, const char *url)
+qorResult qorXMLStorage::StoreToURL(const char *fileName, const char *url)
 {
   if (!fileName || !IsBareName(url))
   {
-    return 1;
+    return QOR_ERROR;
   }
   // A moved file keeps its size and time: those of the file moved are noted.
   AddToJournal(url, fileName);
-  return MoveFile(fileName, InURLFolder(url).GetCStr()) ? 0 : 1;
+  return MoveFile(fileName, InURLFolder(url).GetCStr()) ? QOR_OK : QOR_ERROR;
 }
 
-int qorXMLStorage::ReleaseURL(const char *url)
+qorResult qorXMLStorage::ReleaseURL(const char *url)
 {
   if (!IsBareName(url))
   {
-    return 1;
+    return QOR_ERROR;
   }
   m_GarbageCollector.insert(url);
-  return 0;
+  return QOR_OK;
 }
 
 const char *qorXMLStorage::GetTmpFolder()
@@ -369,55 +369,56 @@ const char *qorXMLStorage::GetTmpFolder()
   return m_DefaultTmpFolder.GetCStr();
 }
 
-int qorXMLStorage::DeleteURL(const char *url)
+qorResult qorXMLStorage::DeleteURL(const char *url)
 {
   if (!IsBareName(url) || !IsFileInDirectory(url))
   {
-    return 1;
+    return QOR_ERROR;
   }
   std::remove(InURLFolder(url).GetCStr());
-  return 0;
+  return QOR_OK;
 }
 
 void qorXMLStorage::EmptyGarbage()
 {
   for (const std::string &name : m_GarbageCollector)
   {
-    DeleteURL(name.c_str());
+    // A released name that is not in the folder is gone already.
+    qorMayFail({ DeleteURL(name.c_str()) });
   }
   m_GarbageCollector.clear();
 }
 
-int qorXMLStorage::OpenDirectory(const char *folder)
+qorResult qorXMLStorage::OpenDirectory(const char *folder)
 {
   qorDirectory listing;
   if (!listing.Load(folder && *folder ? folder : "."))
   {
-    return 1;
+    return QOR_ERROR;
   }
   m_FilesDictionary.clear();
   for (int i = 0; i < listing.GetNumberOfFiles(); ++i)
   {
     m_FilesDictionary.insert(qorString::BaseName(listing.GetFile(i)));
   }
-  return 0;
+  return QOR_OK;
 }
 
-int qorXMLStorage::WriteDocument(const void *data, size_t size, qorString &written)
+qorResult qorXMLStorage::WriteDocument(const void *data, size_t size, qorString &written)
 {
   const int fd = CreateSibling(GetFolderPart(GetURL()), written);
   if (fd < 0)
   {
-    return 1;
+    return QOR_ERROR;
   }
   KeepPermissions(fd, GetURL());
   const bool ok = qorFileDescriptor::WriteAll(fd, static_cast<const char *>(data), size);
   if (!qorFileDescriptor::SyncAndClose(fd) || !ok)
   {
     std::remove(written.GetCStr());
-    return 1;
+    return QOR_ERROR;
   }
-  return 0;
+  return QOR_OK;
 }
 
 void qorXMLStorage::AddToJournal(const char *url, const char *file)
@@ -538,7 +539,7 @@ int qorXMLStorage::StoreDocument()
   }
 
   int result = IO_OK;
-  int documentResult = 0;
+  qorResult documentResult = QOR_OK;
   MemBufFormatTarget target;
   DOMDocument *document = nullptr;
   try
@@ -597,7 +598,7 @@ int qorXMLStorage::StoreDocument()
   {
     return result;
   }
-  if (documentResult != 0)
+  if (documentResult != QOR_OK)
   {
     // A document that did not store itself completely must not replace the previous one.
     qorErrorMacro("The document could not be stored completely; \"" << GetURL()
@@ -606,7 +607,7 @@ int qorXMLStorage::StoreDocument()
   }
 
   qorString written;
-  if (WriteDocument(target.getRawBuffer(), target.getLen(), written) != 0)
+  if (WriteDocument(target.getRawBuffer(), target.getLen(), written) != QOR_OK)
   {
     qorErrorMessage("XML error, an error occurred creating the XML document!");
     return IO_WRITE_ERROR;
@@ -753,7 +754,7 @@ int qorXMLStorage::ParseDocument(const char *fileName)
                                << version.GetCStr() << ", this one reads " << m_Version.GetCStr()
                                << "): what this program does not know of it is not read");
         }
-        result = m_Document->Restore(m_RootElement) == 0 ? IO_OK : IO_ERROR;
+        result = m_Document->Restore(m_RootElement) == QOR_OK ? IO_OK : IO_ERROR;
       }
       else if (documentVersion < 2)
       {
@@ -765,7 +766,7 @@ int qorXMLStorage::ParseDocument(const char *fileName)
       {
         m_RootElement->SetAttributeDouble("Version", currentVersion);
         m_NeedsUpgrade = true;
-        result = m_Document->Restore(m_RootElement) == 0 ? IO_OK : IO_ERROR;
+        result = m_Document->Restore(m_RootElement) == QOR_OK ? IO_OK : IO_ERROR;
       }
       if (result == IO_ERROR)
       {

@@ -67,9 +67,9 @@ public:
     Moves a written file to a bare name in the URL's folder, replacing it; 0 on success. While
     a document is stored, the name is first noted in the save's journal beside the document.
   */
-  int StoreToURL(const char *fileName, const char *url) override;
+  qorResult StoreToURL(const char *fileName, const char *url) override;
   /** The bare name is deleted after the next successful store; 0. */
-  int ReleaseURL(const char *url) override;
+  qorResult ReleaseURL(const char *url) override;
   /** The temporary folder; when none is set, the URL's folder. */
   const char *GetTmpFolder() override;
   /**
@@ -79,10 +79,10 @@ public:
   */
   int InternalStore() override;
   int InternalRestore() override;
-  int OpenDirectory(const char *folder) override;
+  qorResult OpenDirectory(const char *folder) override;
 
   /** Deletes a bare name listed in the URL's folder; 0 when deleted. */
-  virtual int DeleteURL(const char *url);
+  virtual qorResult DeleteURL(const char *url);
   /** Deletes every released file. */
   virtual void EmptyGarbage();
 
@@ -109,7 +109,7 @@ private:
   */
   void RemoveFilesOfKilledSaves();
   /** Writes the serialised document to a new file beside the URL; 0 on success. */
-  int WriteDocument(const void *data, size_t size, qorString &written);
+  qorResult WriteDocument(const void *data, size_t size, qorString &written);
   int ParseDocument(const char *fileName);
 
   qorString m_FileType;

@@ -103,7 +103,7 @@ void qorAction::OnEvent(qorEventBase *event)
   InvokeEvent(event, channel);
 }
 
-int qorAction::InternalStore(qorStorageElement *element)
+qorResult qorAction::InternalStore(qorStorageElement *element)
 {
   element->SetAttribute("Name", m_Name);
   for (qorDevice *device : m_Devices)
@@ -112,10 +112,10 @@ int qorAction::InternalStore(qorStorageElement *element)
     stored->SetAttribute("Name", device->GetName());
     stored->SetAttributeInteger("ID", device->GetID());
   }
-  return 0;
+  return QOR_OK;
 }
 
-int qorAction::InternalRestore(qorStorageElement *element)
+qorResult qorAction::InternalRestore(qorStorageElement *element)
 {
   qorString name;
   if (element->GetAttribute("Name", name))
@@ -133,7 +133,7 @@ int qorAction::InternalRestore(qorStorageElement *element)
     if (!child->GetAttributeAsInteger("ID", id) || !child->GetAttribute("Name", deviceName))
     {
       qorErrorMacro("Wrong MIS file, cannot found device ID or name parsing <Action>");
-      return 1;
+      return QOR_ERROR;
     }
     // A device that kept its binding (the program's own mouse) must not be bound twice,
     // or each of its events would reach the interactors twice.
@@ -144,5 +144,5 @@ int qorAction::InternalRestore(qorStorageElement *element)
     qorEvent bind(this, GetDeviceBindId(), static_cast<long>(id));
     GetListener()->OnEvent(&bind);
   }
-  return 0;
+  return QOR_OK;
 }

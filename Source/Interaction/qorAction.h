@@ -47,12 +47,12 @@ public:
   void OnEvent(qorEventBase *event) override;
 
   /** Attribute "Name" and one "Device" (attributes "Name" and "ID") per bound device; 0. */
-  int InternalStore(qorStorageElement *element) override;
+  qorResult InternalStore(qorStorageElement *element) override;
   /**
     Takes the name and asks the listener, with one `DEVICE_BIND` per stored device not bound
     yet, to bind the device with that id; 1 for a "Device" without id or name.
   */
-  int InternalRestore(qorStorageElement *element) override;
+  qorResult InternalRestore(qorStorageElement *element) override;
 
   ///@{
   /**

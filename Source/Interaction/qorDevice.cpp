@@ -23,7 +23,7 @@ const int qorDeviceAutoStartId = MINID + 3;
 
 qorDevice::~qorDevice()
 {
-  delete m_Gui;
+  delete m_Gui.get();
 }
 
 void qorDevice::SetName(const char *name)
@@ -77,7 +77,6 @@ void qorDevice::CreateGui()
 {
   qorGuiThreadCheckMacro();
   m_Gui = new qorGUI(this);
-  m_Gui->ClearWhenDestroyed(m_Gui);
   m_StartCheck = IsInitialized() ? 1 : 0;
   m_Gui->String(qorDeviceNameId, "name", &m_Name, "");
   m_Gui->Divider(0);
@@ -126,41 +125,41 @@ void qorDevice::OnEvent(qorEventBase *event)
   qorAgentThreaded::OnEvent(event);
 }
 
-int qorDevice::InternalStore(qorStorageElement *element)
+qorResult qorDevice::InternalStore(qorStorageElement *element)
 {
-  if (element->StoreText("Name", m_Name) != 0 ||
-      element->StoreInteger("ID", m_ID - StoredIdBase) != 0 ||
-      element->StoreInteger("AutoStart", m_AutoStart) != 0)
+  if (element->StoreText("Name", m_Name) != QOR_OK ||
+      element->StoreInteger("ID", m_ID - StoredIdBase) != QOR_OK ||
+      element->StoreInteger("AutoStart", m_AutoStart) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
-  return 0;
+  return QOR_OK;
 }
 
-int qorDevice::InternalRestore(qorStorageElement *element)
+qorResult qorDevice::InternalRestore(qorStorageElement *element)
 {
   qorString name;
-  if (element->RestoreTextByName("Name", name) != 0)
+  if (element->RestoreTextByName("Name", name) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
   m_Name = name;
   int id = 0;
-  if (element->RestoreInteger("ID", id) == 0)
+  if (element->RestoreInteger("ID", id) == QOR_OK)
   {
     // Stored devices are numbered above the base; anything else would collide with the
     // program's own devices or overflow.
     if (id <= 0 || id > INT_MAX - StoredIdBase)
     {
       qorErrorMacro("Wrong device ID " << id << " for device \"" << m_Name.GetCStr() << "\"");
-      return 1;
+      return QOR_ERROR;
     }
     m_ID = id + StoredIdBase;
   }
   int autoStart = 0;
-  if (element->RestoreInteger("AutoStart", autoStart) == 0)
+  if (element->RestoreInteger("AutoStart", autoStart) == QOR_OK)
   {
     m_AutoStart = autoStart != 0 ? 1 : 0;
   }
-  return 0;
+  return QOR_OK;
 }

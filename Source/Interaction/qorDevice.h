@@ -4,6 +4,8 @@
 #include "qorAgentThreaded.h"
 #include "qorStorable.h"
 
+#include <wx/weakref.h>
+
 class qorGUI;
 
 /**
@@ -61,9 +63,9 @@ public:
   void OnEvent(qorEventBase *event) override;
 
   /** "Name", "ID" (the id less `StoredIdBase`) and "AutoStart"; 1 when one fails. */
-  int InternalStore(qorStorageElement *element) override;
+  qorResult InternalStore(qorStorageElement *element) override;
   /** Reads them back; 1 without "Name" or with an "ID" outside the stored range. */
-  int InternalRestore(qorStorageElement *element) override;
+  qorResult InternalRestore(qorStorageElement *element) override;
 
   ///@{
   /** "qorDevice::DEVICE_NAME_CHANGED", "qorDevice::DEVICE_STARTED", "qorDevice::DEVICE_STOPPED". */
@@ -78,7 +80,8 @@ protected:
   /** Builds the panel: name, start and auto start. */
   virtual void CreateGui();
 
-  qorGUI *m_Gui = nullptr;
+  /** Null once the window holding the panel has destroyed it. */
+  wxWeakRef<qorGUI> m_Gui;
   int m_ID = 0;
   int m_AutoStart = 0;
   /** The panel's "start" box: the started state. */

@@ -148,13 +148,13 @@ void qorDeviceManager::OnEvent(qorEventBase *event)
   qorAgentEventHandler::OnEvent(event);
 }
 
-int qorDeviceManager::InternalStore(qorStorageElement *element)
+qorResult qorDeviceManager::InternalStore(qorStorageElement *element)
 {
   element->SetAttributeInteger("DeviceIdCounter", m_DeviceIdCounter);
-  return element->StoreObject("DeviceSet", m_DeviceSet) ? 0 : 1;
+  return element->StoreObject("DeviceSet", m_DeviceSet) ? QOR_OK : QOR_ERROR;
 }
 
-int qorDeviceManager::InternalRestore(qorStorageElement *element)
+qorResult qorDeviceManager::InternalRestore(qorStorageElement *element)
 {
   m_RestoringFlag = true;
   int counter = 0;
@@ -172,7 +172,7 @@ int qorDeviceManager::InternalRestore(qorStorageElement *element)
     counter = qorDevice::StoredIdBase;
   }
   m_DeviceIdCounter = counter;
-  const int result = element->RestoreObject("DeviceSet", m_DeviceSet);
+  const qorResult result = element->RestoreObject("DeviceSet", m_DeviceSet);
   m_RestoringFlag = false;
   return result;
 }

@@ -52,9 +52,9 @@ public:
   void OnEvent(qorEventBase *event) override;
 
   /** Attribute "DeviceIdCounter" and the root set as "DeviceSet"; 1 when it fails. */
-  int InternalStore(qorStorageElement *element) override;
+  qorResult InternalStore(qorStorageElement *element) override;
   /** Reads them back keeping the stored ids; the root set's result. */
-  int InternalRestore(qorStorageElement *element) override;
+  qorResult InternalRestore(qorStorageElement *element) override;
 
   ///@{
   /** "qorDeviceManager::DISPATCH_START" and "qorDeviceManager::DISPATCH_END". */

@@ -187,11 +187,11 @@ void qorDeviceSet::OnEvent(qorEventBase *event)
   qorDevice::OnEvent(event);
 }
 
-int qorDeviceSet::InternalStore(qorStorageElement *element)
+qorResult qorDeviceSet::InternalStore(qorStorageElement *element)
 {
-  if (qorDevice::InternalStore(element) != 0)
+  if (qorDevice::InternalStore(element) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
   for (qorDevice *device : GetDevices())
   {
@@ -202,10 +202,10 @@ int qorDeviceSet::InternalStore(qorStorageElement *element)
     if (!element->StoreObject("Device", device))
     {
       qorErrorMacro("Error Writing " << device->GetName() << " device");
-      return 1;
+      return QOR_ERROR;
     }
   }
-  return 0;
+  return QOR_OK;
 }
 
 qorDevice *qorDeviceSet::RestoreMember(qorStorageElement *element)
@@ -244,13 +244,13 @@ qorDevice *qorDeviceSet::RestoreMember(qorStorageElement *element)
   return device;
 }
 
-int qorDeviceSet::InternalRestore(qorStorageElement *element)
+qorResult qorDeviceSet::InternalRestore(qorStorageElement *element)
 {
   const bool wasStarted = IsInitialized();
   Stop();
   RemoveAllDevices(false);
 
-  bool failed = qorDevice::InternalRestore(element) != 0;
+  bool failed = qorDevice::InternalRestore(element) != QOR_OK;
   for (qorStorageElement *child : element->GetChildren())
   {
     if (!qorString::Equals(child->GetName(), "Device"))
@@ -268,5 +268,5 @@ int qorDeviceSet::InternalRestore(qorStorageElement *element)
   }
   // A restart that succeeds must not hide devices that could not be restored.
   const bool restartFailed = wasStarted && Start() != 0;
-  return failed || restartFailed ? 1 : 0;
+  return failed || restartFailed ? QOR_ERROR : QOR_OK;
 }

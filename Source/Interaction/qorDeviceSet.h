@@ -43,13 +43,13 @@ public:
   void OnEvent(qorEventBase *event) override;
 
   /** The set's own elements, then one "Device" per member that is not persistent. */
-  int InternalStore(qorStorageElement *element) override;
+  qorResult InternalStore(qorStorageElement *element) override;
   /**
     Replaces the members that are not persistent with those of the element, restarting the
     set when it ran. A "Device" whose type is no registered device type is refused before
     anything is made, and one whose id is taken is refused too; 1 when any was.
   */
-  int InternalRestore(qorStorageElement *element) override;
+  qorResult InternalRestore(qorStorageElement *element) override;
 
   ///@{
   /**

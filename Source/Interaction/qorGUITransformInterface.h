@@ -4,6 +4,8 @@
 #include "qorObserver.h"
 #include "qorObserverPointer.h"
 
+#include <wx/weakref.h>
+
 class qorGUI;
 class qorVME;
 
@@ -45,7 +47,7 @@ protected:
   qorVME *m_InputVME;
   qorObserverPointer m_Listener;
   /** Cleared when the window holding the panel destroys it first. */
-  qorGUI *m_Gui = nullptr;
+  wxWeakRef<qorGUI> m_Gui;
   qorVME *m_RefSysVME = nullptr;
   bool m_TestMode;
 };

@@ -110,8 +110,6 @@ void qorGUITransformMouse::CreateGui()
     "xy", "xz", "yz", "surface snap", "surface snap with normal || x"
   };
   m_Gui = new qorGUI(this);
-  // The operation's panel may take this one with it before the operation lets go of us.
-  m_Gui->ClearWhenDestroyed(m_Gui);
   m_Gui->Divider(1);
   m_Gui->Label("mouse interaction", true);
   m_Gui->Label("left mouse: rotate");

@@ -117,7 +117,8 @@ void qorGizmoSlice::DestroyGizmoNode()
   m_MouseCompositor = nullptr;
   if (m_GizmoVME && m_GizmoVME->GetParent())
   {
-    static_cast<void>(m_GizmoVME->ReparentTo(nullptr));
+    // Leaving the tree cannot fail.
+    qorMayFail({ m_GizmoVME->ReparentTo(nullptr) });
   }
   m_GizmoVME = nullptr;
   m_SnapArray = nullptr;

@@ -10,7 +10,7 @@ qorInteractionFactory *qorInteractionFactory::GetInstance()
   return qorFactorySingleton<qorInteractionFactory>::GetInstance();
 }
 
-int qorInteractionFactory::Initialize()
+qorResult qorInteractionFactory::Initialize()
 {
   return qorFactorySingleton<qorInteractionFactory>::Initialize();
 }

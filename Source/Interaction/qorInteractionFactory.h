@@ -2,6 +2,7 @@
 #define qorInteractionFactory_h
 
 #include "qorObjectFactory.h"
+#include "qorResult.h"
 
 #include <set>
 #include <string>
@@ -22,7 +23,7 @@ public:
   /** The registered instance, made on the first call. */
   static qorInteractionFactory *GetInstance();
   /** Registers the instance unless the registry holds it; 1 when there is none. */
-  static int Initialize();
+  static qorResult Initialize();
 
   const char *GetFrameworkVersion() const override { return QOR_SOURCE_VERSION; }
   const char *GetDescription() const override { return "Factory for QOR Devices and Avatars"; }

@@ -7,6 +7,7 @@
 #include "qorDeviceSet.h"
 #include "qorInteractionFactory.h"
 #include "qorInteractor.h"
+#include "qorLog.h"
 
 void qorInteractionInitialize()
 {
@@ -37,5 +38,8 @@ void qorInteractionInitialize()
   {
     id();
   }
-  qorInteractionFactory::Initialize();
+  if (qorInteractionFactory::Initialize() != QOR_OK)
+  {
+    qorErrorMacro("The interaction factory could not be registered");
+  }
 }

@@ -600,26 +600,26 @@ int qorInteractionManager::StoreSettings(const char *path)
   return storage->Store();
 }
 
-int qorInteractionManager::InternalStore(qorStorageElement *element)
+qorResult qorInteractionManager::InternalStore(qorStorageElement *element)
 {
   if (!element->StoreObject("DeviceManager", m_DeviceManager))
   {
-    return 1;
+    return QOR_ERROR;
   }
-  return element->StoreObject("DeviceBindings", m_StaticRouter) ? 0 : 1;
+  return element->StoreObject("DeviceBindings", m_StaticRouter) ? QOR_OK : QOR_ERROR;
 }
 
-int qorInteractionManager::InternalRestore(qorStorageElement *element)
+qorResult qorInteractionManager::InternalRestore(qorStorageElement *element)
 {
   // Devices and their ids must exist before the bindings name them.
-  if (element->RestoreObject("DeviceManager", m_DeviceManager.Get()) != 0)
+  if (element->RestoreObject("DeviceManager", m_DeviceManager.Get()) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
   m_BindingRefused = false;
-  const int result = element->RestoreObject("DeviceBindings", m_StaticRouter.Get()) != 0 ? 1 : 0;
+  const qorResult result = element->RestoreObject("DeviceBindings", m_StaticRouter.Get());
   // Settings that bind a device that is not there are not the settings that were saved.
-  return m_BindingRefused ? 1 : result;
+  return m_BindingRefused ? QOR_ERROR : result;
 }
 
 void qorInteractionManager::Relay(qorEventBase *event)

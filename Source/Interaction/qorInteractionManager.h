@@ -138,8 +138,8 @@ public:
   /** The storage's result: 0 on success; a binding of a device that is not there fails it. */
   int LoadSettings(const char *path);
   int StoreSettings(const char *path);
-  int InternalStore(qorStorageElement *element) override;
-  int InternalRestore(qorStorageElement *element) override;
+  qorResult InternalStore(qorStorageElement *element) override;
+  qorResult InternalRestore(qorStorageElement *element) override;
   ///@}
 
   qorGUI *GetGui() const { return m_Gui; }

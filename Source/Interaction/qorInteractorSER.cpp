@@ -103,31 +103,31 @@ void qorInteractorSER::UnBindDevice(qorDevice *device)
   }
 }
 
-int qorInteractorSER::InternalStore(qorStorageElement *element)
+qorResult qorInteractorSER::InternalStore(qorStorageElement *element)
 {
   for (const auto &entry : m_Actions)
   {
     element->StoreObject("Action", entry.second);
   }
-  return 0;
+  return QOR_OK;
 }
 
-int qorInteractorSER::InternalRestore(qorStorageElement *element)
+qorResult qorInteractorSER::InternalRestore(qorStorageElement *element)
 {
   for (qorStorageElement *child : element->GetChildren())
   {
     if (!qorString::Equals(child->GetName(), "Action"))
     {
       qorErrorMacro("Unexpected element <" << child->GetName() << ">");
-      return 1;
+      return QOR_ERROR;
     }
     qorString name;
     child->GetAttribute("Name", name);
     qorAction *action = GetAction(name);
-    if (action && action->Restore(child) != 0)
+    if (action && action->Restore(child) != QOR_OK)
     {
       qorErrorMacro("I/O Error restoring action");
     }
   }
-  return 0;
+  return QOR_OK;
 }

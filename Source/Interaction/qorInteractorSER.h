@@ -52,12 +52,12 @@ public:
   void UnBindDevice(qorDevice *device);
 
   /** One "Action" per action, in name order; 0. */
-  int InternalStore(qorStorageElement *element) override;
+  qorResult InternalStore(qorStorageElement *element) override;
   /**
     Restores the actions the router has by the names in the element, skipping the others;
     1 for a child that is not an "Action".
   */
-  int InternalRestore(qorStorageElement *element) override;
+  qorResult InternalRestore(qorStorageElement *element) override;
 
 protected:
   std::map<qorString, qorSmartPointer<qorAction>> m_Actions;

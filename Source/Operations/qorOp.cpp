@@ -169,8 +169,6 @@ void qorOp::ShowGui()
 
   if (m_Gui)
   {
-    // The panel may go with the window that holds it, before the operation.
-    m_Gui->ClearWhenDestroyed(m_Gui);
     m_GuiHolder->Put(m_Gui);
   }
   m_GuiHolder->SetTitle(wxString::Format(_(" %s parameters:"), m_Label.ToWx()));

@@ -2,12 +2,15 @@
 #define qorOp_h
 
 #include "qorEventHandlerTable.h"
+#include "qorLabeled.h"
 #include "qorObject.h"
 #include "qorObserver.h"
 #include "qorObserverPointer.h"
 #include "qorServiceClient.h"
 #include "qorSmartPointer.h"
 #include "qorString.h"
+
+#include <wx/weakref.h>
 
 #include <functional>
 #include <memory>
@@ -35,6 +38,7 @@ class qorOp
   : public qorObject
   , public qorObserver
   , public qorServiceClient
+  , public qorLabeled
 {
   qorTypeMacro(qorOp, qorObject);
 
@@ -106,7 +110,7 @@ public:
 
   ///@{
   /** Set by the manager at registration and handed to every running copy. */
-  const qorString &GetLabel() const { return m_Label; }
+  const qorString &GetLabel() const override { return m_Label; }
   void SetLabel(const char *label) { m_Label = label; }
   int GetMenuId() const { return m_MenuId; }
   void SetMenuId(int id) { m_MenuId = id; }
@@ -156,7 +160,8 @@ protected:
   qorString m_MenuPath;
   qorSmartPointer<qorVME> m_Input;
   qorSmartPointer<qorVME> m_Output;
-  qorGUI *m_Gui = nullptr;
+  /** Null once the window holding the panel has destroyed it. */
+  wxWeakRef<qorGUI> m_Gui;
   qorGUIHolder *m_GuiHolder = nullptr;
   bool m_CanUndo = false;
   int m_OpKind = OPTYPE_OP;

@@ -1,8 +1,5 @@
 #include "qorOperationsInitialize.h"
 
-#include "qorEvent.h"
-#include "qorOp.h"
-
 #include <dcmtk/config/osconfig.h>
 
 #include <dcmtk/dcmdata/dcrledrg.h>
@@ -11,14 +8,7 @@
 
 #include <cstdlib>
 
-namespace
-{
-const char *qorOperationsReadOpLabel(const qorOp *op)
-{
-  return op->GetLabel().GetCStr();
-}
-
-void qorOperationsRegisterDicomDecoders()
+void qorOperationsInitialize()
 {
   static bool registered = false;
   if (registered)
@@ -36,11 +26,4 @@ void qorOperationsRegisterDicomDecoders()
       DJLSDecoderRegistration::cleanup();
       DJDecoderRegistration::cleanup();
     });
-}
-} // namespace
-
-void qorOperationsInitialize()
-{
-  qorEvent::SetOpLabelReader(&qorOperationsReadOpLabel);
-  qorOperationsRegisterDicomDecoders();
 }

@@ -66,14 +66,17 @@ jyaMaterial::~jyaMaterial()
   m_Prop->Delete();
 }
 
-void jyaMaterial::DeepCopy(const qorAttribute *other)
+qorResult jyaMaterial::DeepCopy(const qorAttribute *other)
 {
   const jyaMaterial *source = dynamic_cast<const jyaMaterial *>(other);
   if (!source || source == this)
   {
-    return;
+    return source ? QOR_OK : QOR_ERROR;
   }
-  Superclass::DeepCopy(other);
+  if (Superclass::DeepCopy(other) != QOR_OK)
+  {
+    return QOR_ERROR;
+  }
   m_MaterialName = source->m_MaterialName;
   m_Value = source->m_Value;
   std::memcpy(m_Ambient, source->m_Ambient, sizeof(m_Ambient));
@@ -94,6 +97,7 @@ void jyaMaterial::DeepCopy(const qorAttribute *other)
   m_NumValues = source->m_NumValues;
   m_MaterialType = source->m_MaterialType;
   UpdateProp();
+  return QOR_OK;
 }
 
 bool jyaMaterial::Equals(const qorAttribute *other) const
@@ -248,91 +252,93 @@ void jyaMaterial::SetMaterialTextureID(int id)
   m_TextureImage = nullptr;
 }
 
-int jyaMaterial::InternalStore(qorStorageElement *element)
+qorResult jyaMaterial::InternalStore(qorStorageElement *element)
 {
-  if (Superclass::InternalStore(element) != 0)
+  if (Superclass::InternalStore(element) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
-  element->StoreText("MaterialName", m_MaterialName.GetCStr());
-  element->StoreDouble("Value", m_Value);
+  qorResult stored = QOR_OK;
+  stored |= element->StoreText("MaterialName", m_MaterialName.GetCStr());
+  stored |= element->StoreDouble("Value", m_Value);
   for (int i = 0; i < 3; ++i)
   {
-    element->StoreDouble(jyaMaterialComponentKey("Ambient", i).GetCStr(), m_Ambient[i]);
+    stored |= element->StoreDouble(jyaMaterialComponentKey("Ambient", i).GetCStr(), m_Ambient[i]);
   }
-  element->StoreDouble("AmbientIntensity", m_AmbientIntensity);
+  stored |= element->StoreDouble("AmbientIntensity", m_AmbientIntensity);
   for (int i = 0; i < 3; ++i)
   {
-    element->StoreDouble(jyaMaterialComponentKey("Diffuse", i).GetCStr(), m_Diffuse[i]);
+    stored |= element->StoreDouble(jyaMaterialComponentKey("Diffuse", i).GetCStr(), m_Diffuse[i]);
   }
-  element->StoreDouble("DiffuseIntensity", m_DiffuseIntensity);
+  stored |= element->StoreDouble("DiffuseIntensity", m_DiffuseIntensity);
   for (int i = 0; i < 3; ++i)
   {
-    element->StoreDouble(jyaMaterialComponentKey("Specular", i).GetCStr(), m_Specular[i]);
+    stored |= element->StoreDouble(jyaMaterialComponentKey("Specular", i).GetCStr(), m_Specular[i]);
   }
-  element->StoreDouble("SpecularIntensity", m_SpecularIntensity);
-  element->StoreDouble("SpecularPower", m_SpecularPower);
-  element->StoreDouble("Opacity", m_Opacity);
-  element->StoreDouble("Representation", m_Representation);
+  stored |= element->StoreDouble("SpecularIntensity", m_SpecularIntensity);
+  stored |= element->StoreDouble("SpecularPower", m_SpecularPower);
+  stored |= element->StoreDouble("Opacity", m_Opacity);
+  stored |= element->StoreDouble("Representation", m_Representation);
   if (m_MaterialType == USE_LOOKUPTABLE)
   {
     for (int i = 0; i < 2; ++i)
     {
-      element->StoreDouble(jyaMaterialComponentKey("HueRange", i).GetCStr(), m_HueRange[i]);
+      stored |= element->StoreDouble(jyaMaterialComponentKey("HueRange", i).GetCStr(), m_HueRange[i]);
     }
     for (int i = 0; i < 2; ++i)
     {
-      element->StoreDouble(jyaMaterialComponentKey("SaturationRange", i).GetCStr(),
+      stored |= element->StoreDouble(jyaMaterialComponentKey("SaturationRange", i).GetCStr(),
                            m_SaturationRange[i]);
     }
     for (int i = 0; i < 2; ++i)
     {
-      element->StoreDouble(jyaMaterialComponentKey("TableRange", i).GetCStr(), m_TableRange[i]);
+      stored |= element->StoreDouble(jyaMaterialComponentKey("TableRange", i).GetCStr(), m_TableRange[i]);
     }
-    element->StoreInteger("NumValues", m_NumValues);
+    stored |= element->StoreInteger("NumValues", m_NumValues);
     for (int i = 0; i < m_NumValues; ++i)
     {
       double rgba[4];
       m_ColorLut->GetTableValue(i, rgba);
-      element->StoreDoubleArray(jyaMaterialLutKey(i).GetCStr(), rgba, 4);
+      stored |= element->StoreDoubleArray(jyaMaterialLutKey(i).GetCStr(), rgba, 4);
     }
   }
   else if (m_MaterialType == USE_TEXTURE)
   {
-    element->StoreInteger("TextureID", m_TextureID);
-    element->StoreInteger("TextureMappingMode", m_TextureMappingMode);
+    stored |= element->StoreInteger("TextureID", m_TextureID);
+    stored |= element->StoreInteger("TextureMappingMode", m_TextureMappingMode);
   }
-  element->StoreInteger("MaterialType", m_MaterialType);
-  return 0;
+  stored |= element->StoreInteger("MaterialType", m_MaterialType);
+  return stored;
 }
 
-int jyaMaterial::InternalRestore(qorStorageElement *element)
+qorResult jyaMaterial::InternalRestore(qorStorageElement *element)
 {
-  if (Superclass::InternalRestore(element) != 0)
+  if (Superclass::InternalRestore(element) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
-  element->RestoreTextByName("MaterialName", m_MaterialName);
-  element->RestoreDouble("Value", m_Value);
+  qorResult read = QOR_OK;
+  read |= element->RestoreTextByName("MaterialName", m_MaterialName);
+  read |= element->RestoreDouble("Value", m_Value);
   for (int i = 0; i < 3; ++i)
   {
-    element->RestoreDouble(jyaMaterialComponentKey("Ambient", i).GetCStr(), m_Ambient[i]);
+    read |= element->RestoreDouble(jyaMaterialComponentKey("Ambient", i).GetCStr(), m_Ambient[i]);
   }
-  element->RestoreDouble("AmbientIntensity", m_AmbientIntensity);
+  read |= element->RestoreDouble("AmbientIntensity", m_AmbientIntensity);
   for (int i = 0; i < 3; ++i)
   {
-    element->RestoreDouble(jyaMaterialComponentKey("Diffuse", i).GetCStr(), m_Diffuse[i]);
+    read |= element->RestoreDouble(jyaMaterialComponentKey("Diffuse", i).GetCStr(), m_Diffuse[i]);
   }
-  element->RestoreDouble("DiffuseIntensity", m_DiffuseIntensity);
+  read |= element->RestoreDouble("DiffuseIntensity", m_DiffuseIntensity);
   for (int i = 0; i < 3; ++i)
   {
-    element->RestoreDouble(jyaMaterialComponentKey("Specular", i).GetCStr(), m_Specular[i]);
+    read |= element->RestoreDouble(jyaMaterialComponentKey("Specular", i).GetCStr(), m_Specular[i]);
   }
-  element->RestoreDouble("SpecularIntensity", m_SpecularIntensity);
-  element->RestoreDouble("SpecularPower", m_SpecularPower);
-  element->RestoreDouble("Opacity", m_Opacity);
+  read |= element->RestoreDouble("SpecularIntensity", m_SpecularIntensity);
+  read |= element->RestoreDouble("SpecularPower", m_SpecularPower);
+  read |= element->RestoreDouble("Opacity", m_Opacity);
   double representation = m_Representation;
-  if (element->RestoreDouble("Representation", representation) == 0)
+  if (element->RestoreDouble("Representation", representation) == QOR_OK)
   {
     // Becomes a property's representation: points, wireframe or surface (never NaN).
     if (representation >= VTK_POINTS && representation <= VTK_SURFACE)
@@ -345,24 +351,28 @@ int jyaMaterial::InternalRestore(qorStorageElement *element)
                                     << representation << " refused");
     }
   }
-  element->RestoreInteger("MaterialType", m_MaterialType);
+  else
+  {
+    read = QOR_ERROR;
+  }
+  read |= element->RestoreInteger("MaterialType", m_MaterialType);
   if (m_MaterialType == USE_LOOKUPTABLE)
   {
     for (int i = 0; i < 2; ++i)
     {
-      element->RestoreDouble(jyaMaterialComponentKey("HueRange", i).GetCStr(), m_HueRange[i]);
+      read |= element->RestoreDouble(jyaMaterialComponentKey("HueRange", i).GetCStr(), m_HueRange[i]);
     }
     for (int i = 0; i < 2; ++i)
     {
-      element->RestoreDouble(jyaMaterialComponentKey("SaturationRange", i).GetCStr(),
+      read |= element->RestoreDouble(jyaMaterialComponentKey("SaturationRange", i).GetCStr(),
                              m_SaturationRange[i]);
     }
     for (int i = 0; i < 2; ++i)
     {
-      element->RestoreDouble(jyaMaterialComponentKey("TableRange", i).GetCStr(), m_TableRange[i]);
+      read |= element->RestoreDouble(jyaMaterialComponentKey("TableRange", i).GetCStr(), m_TableRange[i]);
     }
     int count = m_NumValues;
-    element->RestoreInteger("NumValues", count);
+    read |= element->RestoreInteger("NumValues", count);
     // Each entry has an element of its own: a count beyond them is a damaged document.
     if (count < 1 || count > static_cast<int>(element->GetChildren().size()))
     {
@@ -378,7 +388,7 @@ int jyaMaterial::InternalRestore(qorStorageElement *element)
       for (int i = 0; i < m_NumValues; ++i)
       {
         double rgba[4];
-        if (element->RestoreDoubleArrayByName(jyaMaterialLutKey(i).GetCStr(), rgba, 4) == 0)
+        if (element->RestoreDoubleArrayByName(jyaMaterialLutKey(i).GetCStr(), rgba, 4) == QOR_OK)
         {
           m_ColorLut->SetTableValue(i, rgba);
         }
@@ -387,9 +397,11 @@ int jyaMaterial::InternalRestore(qorStorageElement *element)
   }
   else if (m_MaterialType == USE_TEXTURE)
   {
-    element->RestoreInteger("TextureID", m_TextureID);
-    element->RestoreInteger("TextureMappingMode", m_TextureMappingMode);
+    read |= element->RestoreInteger("TextureID", m_TextureID);
+    read |= element->RestoreInteger("TextureMappingMode", m_TextureMappingMode);
   }
   UpdateProp();
-  return 0;
+  // A key that an older library lacks keeps the material's value; the read logged it.
+  qorMayFail({ read });
+  return QOR_OK;
 }

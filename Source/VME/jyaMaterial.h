@@ -41,7 +41,7 @@ public:
     Copies every field (the texture image is shared) and updates the property; neither the
     lookup table's entries nor the preview picture are copied.
   */
-  void DeepCopy(const qorAttribute *other) override;
+  qorResult DeepCopy(const qorAttribute *other) override;
   /**
     Equal fields, numbers within the digits a document keeps. Table entries, pictures and the
     texture image do not count: the image is the tree's data, never stored, so a restored or copied
@@ -82,9 +82,9 @@ public:
     The name, the colours and coefficients, the lookup table's settings and entries for a
     table material, the texture's node id and mapping for a texture material, and the type.
   */
-  int InternalStore(qorStorageElement *element) override;
+  qorResult InternalStore(qorStorageElement *element) override;
   /** 1 when the name is missing; other missing values keep their fields. */
-  int InternalRestore(qorStorageElement *element) override;
+  qorResult InternalRestore(qorStorageElement *element) override;
 
   vtkProperty *m_Prop;
   vtkLookupTable *m_ColorLut;

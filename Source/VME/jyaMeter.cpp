@@ -9,13 +9,16 @@ jyaMeter::jyaMeter()
   m_Name = "MeterAttributes";
 }
 
-void jyaMeter::DeepCopy(const qorAttribute *other)
+qorResult jyaMeter::DeepCopy(const qorAttribute *other)
 {
-  qorAttribute::DeepCopy(other);
   const jyaMeter *meter = jyaMeter::SafeDownCast(const_cast<qorAttribute *>(other));
-  if (!meter || meter == this)
+  if (qorAttribute::DeepCopy(other) != QOR_OK || !meter)
   {
-    return;
+    return QOR_ERROR;
+  }
+  if (meter == this)
+  {
+    return QOR_OK;
   }
   m_MeterMode = meter->m_MeterMode;
   m_ColorMode = meter->m_ColorMode;
@@ -30,6 +33,7 @@ void jyaMeter::DeepCopy(const qorAttribute *other)
   m_DistanceRange[0] = meter->m_DistanceRange[0];
   m_DistanceRange[1] = meter->m_DistanceRange[1];
   m_LabelVisibility = meter->m_LabelVisibility;
+  return QOR_OK;
 }
 
 bool jyaMeter::Equals(const qorAttribute *other) const
@@ -50,50 +54,54 @@ bool jyaMeter::Equals(const qorAttribute *other) const
 }
 
 // The keys are written and read in the same order; older documents rely on their spelling.
-int jyaMeter::InternalStore(qorStorageElement *element)
+qorResult jyaMeter::InternalStore(qorStorageElement *element)
 {
-  if (qorAttribute::InternalStore(element) != 0)
+  if (qorAttribute::InternalStore(element) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
-  element->StoreInteger("MeterMode", m_MeterMode);
-  element->StoreInteger("ColorMode", m_ColorMode);
-  element->StoreInteger("Representation", m_Representation);
-  element->StoreInteger("Capping", m_Capping);
-  element->StoreInteger("MeasureType", m_MeasureType);
-  element->StoreInteger("GenerateEvent", m_GenerateEvent);
-  element->StoreDouble("DeltaPercent", m_DeltaPercent);
-  element->StoreInteger("ThresholdEvent", m_ThresholdEvent);
-  element->StoreInteger("LabelVisibility", m_LabelVisibility);
-  element->StoreDouble("InitMeasure", m_InitMeasure);
-  element->StoreDouble("TubeRadius", m_TubeRadius);
-  element->StoreDoubleArray("DistanceRange", m_DistanceRange, 2);
-  return 0;
+  qorResult stored = QOR_OK;
+  stored |= element->StoreInteger("MeterMode", m_MeterMode);
+  stored |= element->StoreInteger("ColorMode", m_ColorMode);
+  stored |= element->StoreInteger("Representation", m_Representation);
+  stored |= element->StoreInteger("Capping", m_Capping);
+  stored |= element->StoreInteger("MeasureType", m_MeasureType);
+  stored |= element->StoreInteger("GenerateEvent", m_GenerateEvent);
+  stored |= element->StoreDouble("DeltaPercent", m_DeltaPercent);
+  stored |= element->StoreInteger("ThresholdEvent", m_ThresholdEvent);
+  stored |= element->StoreInteger("LabelVisibility", m_LabelVisibility);
+  stored |= element->StoreDouble("InitMeasure", m_InitMeasure);
+  stored |= element->StoreDouble("TubeRadius", m_TubeRadius);
+  stored |= element->StoreDoubleArray("DistanceRange", m_DistanceRange, 2);
+  return stored;
 }
 
-int jyaMeter::InternalRestore(qorStorageElement *element)
+qorResult jyaMeter::InternalRestore(qorStorageElement *element)
 {
-  if (qorAttribute::InternalRestore(element) != 0)
+  if (qorAttribute::InternalRestore(element) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
-  element->RestoreInteger("MeterMode", m_MeterMode);
-  element->RestoreInteger("ColorMode", m_ColorMode);
-  element->RestoreInteger("Representation", m_Representation);
-  element->RestoreInteger("Capping", m_Capping);
-  element->RestoreInteger("MeasureType", m_MeasureType);
-  element->RestoreInteger("GenerateEvent", m_GenerateEvent);
-  element->RestoreDouble("DeltaPercent", m_DeltaPercent);
-  element->RestoreInteger("ThresholdEvent", m_ThresholdEvent);
-  element->RestoreInteger("LabelVisibility", m_LabelVisibility);
-  element->RestoreDouble("InitMeasure", m_InitMeasure);
-  element->RestoreDouble("TubeRadius", m_TubeRadius);
+  qorResult read = QOR_OK;
+  read |= element->RestoreInteger("MeterMode", m_MeterMode);
+  read |= element->RestoreInteger("ColorMode", m_ColorMode);
+  read |= element->RestoreInteger("Representation", m_Representation);
+  read |= element->RestoreInteger("Capping", m_Capping);
+  read |= element->RestoreInteger("MeasureType", m_MeasureType);
+  read |= element->RestoreInteger("GenerateEvent", m_GenerateEvent);
+  read |= element->RestoreDouble("DeltaPercent", m_DeltaPercent);
+  read |= element->RestoreInteger("ThresholdEvent", m_ThresholdEvent);
+  read |= element->RestoreInteger("LabelVisibility", m_LabelVisibility);
+  read |= element->RestoreDouble("InitMeasure", m_InitMeasure);
+  read |= element->RestoreDouble("TubeRadius", m_TubeRadius);
   // Read aside, so that a damaged range leaves the one the attribute had.
   double range[2] = { m_DistanceRange[0], m_DistanceRange[1] };
-  if (element->RestoreDoubleArrayByName("DistanceRange", range, 2) == 0)
+  if (element->RestoreDoubleArrayByName("DistanceRange", range, 2) == QOR_OK)
   {
     m_DistanceRange[0] = range[0];
     m_DistanceRange[1] = range[1];
   }
-  return 0;
+  // A key that an older document lacks keeps the meter's value; the read logged it.
+  qorMayFail({ read });
+  return QOR_OK;
 }

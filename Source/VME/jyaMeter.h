@@ -15,14 +15,14 @@ class jyaMeter : public qorAttribute
 
 public:
   /** Copies the name and every field of another meter attribute. */
-  void DeepCopy(const qorAttribute *other) override;
+  qorResult DeepCopy(const qorAttribute *other) override;
   /** Same class, name and fields (doubles compared exactly). */
   bool Equals(const qorAttribute *other) const override;
 
   /** The name, then one value per field; only the name can fail. */
-  int InternalStore(qorStorageElement *element) override;
+  qorResult InternalStore(qorStorageElement *element) override;
   /** The name, then the fields; a missing field keeps its value and fails nothing. */
-  int InternalRestore(qorStorageElement *element) override;
+  qorResult InternalRestore(qorStorageElement *element) override;
 
   /** 0 point distance, 1 line distance, 2 line angle. */
   int m_MeterMode = 0;

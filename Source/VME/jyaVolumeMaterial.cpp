@@ -27,7 +27,7 @@ qorString jyaVolumeMaterialKey(const char *prefix, int index)
 int jyaVolumeMaterialRestoreCount(qorStorageElement *element, const char *name)
 {
   int count = -1;
-  if (element->RestoreInteger(name, count) != 0)
+  if (element->RestoreInteger(name, count) != QOR_OK)
   {
     return -1;
   }
@@ -40,16 +40,18 @@ int jyaVolumeMaterialRestoreCount(qorStorageElement *element, const char *name)
 }
 
 /** Stores the function's points as pairs (value, opacity) under `prefix` and the index. */
-void jyaVolumeMaterialStoreFunction(qorStorageElement *element,
-                                    const char *prefix,
-                                    vtkPiecewiseFunction *function)
+qorResult jyaVolumeMaterialStoreFunction(qorStorageElement *element,
+                                         const char *prefix,
+                                         vtkPiecewiseFunction *function)
 {
+  qorResult stored = QOR_OK;
   for (int i = 0; i < function->GetSize(); ++i)
   {
     double node[4];
     function->GetNodeValue(i, node);
-    element->StoreDoubleArray(jyaVolumeMaterialKey(prefix, i).GetCStr(), node, 2);
+    stored |= element->StoreDoubleArray(jyaVolumeMaterialKey(prefix, i).GetCStr(), node, 2);
   }
+  return stored;
 }
 
 /** Adds the `count` stored pairs to the function; pairs that cannot be read are skipped. */
@@ -61,7 +63,7 @@ void jyaVolumeMaterialRestoreFunction(qorStorageElement *element,
   for (int i = 0; i < count; ++i)
   {
     double pair[2];
-    if (element->RestoreDoubleArrayByName(jyaVolumeMaterialKey(prefix, i).GetCStr(), pair, 2) == 0)
+    if (element->RestoreDoubleArrayByName(jyaVolumeMaterialKey(prefix, i).GetCStr(), pair, 2) == QOR_OK)
     {
       function->AddPoint(pair[0], pair[1]);
     }
@@ -93,14 +95,17 @@ jyaVolumeMaterial::~jyaVolumeMaterial()
   m_VolumeProperty->Delete();
 }
 
-void jyaVolumeMaterial::DeepCopy(const qorAttribute *other)
+qorResult jyaVolumeMaterial::DeepCopy(const qorAttribute *other)
 {
   const jyaVolumeMaterial *source = dynamic_cast<const jyaVolumeMaterial *>(other);
   if (!source || source == this)
   {
-    return;
+    return source ? QOR_OK : QOR_ERROR;
   }
-  Superclass::DeepCopy(other);
+  if (Superclass::DeepCopy(other) != QOR_OK)
+  {
+    return QOR_ERROR;
+  }
   m_MaterialName = source->m_MaterialName;
   m_Level_LUT = source->m_Level_LUT;
   m_Window_LUT = source->m_Window_LUT;
@@ -123,6 +128,7 @@ void jyaVolumeMaterial::DeepCopy(const qorAttribute *other)
   // its range (a new or a restored material).
   m_Level_LUT = source->m_Level_LUT;
   m_Window_LUT = source->m_Window_LUT;
+  return QOR_OK;
 }
 
 bool jyaVolumeMaterial::Equals(const qorAttribute *other) const
@@ -181,66 +187,69 @@ void jyaVolumeMaterial::UpdateWindowLevel()
   m_Level_LUT = (m_TableRange[1] + m_TableRange[0]) * 0.5;
 }
 
-int jyaVolumeMaterial::InternalStore(qorStorageElement *element)
+qorResult jyaVolumeMaterial::InternalStore(qorStorageElement *element)
 {
-  if (Superclass::InternalStore(element) != 0)
+  if (Superclass::InternalStore(element) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
   UpdateFromTables();
-  element->StoreText("MaterialName", m_MaterialName.GetCStr());
-  element->StoreDouble("Level_LUT", m_Level_LUT);
-  element->StoreDouble("Window_LUT", m_Window_LUT);
-  element->StoreDouble("HueRange0", m_HueRange[0]);
-  element->StoreDouble("HueRange1", m_HueRange[1]);
-  element->StoreDouble("SaturationRange0", m_SaturationRange[0]);
-  element->StoreDouble("SaturationRange1", m_SaturationRange[1]);
-  element->StoreDouble("TableRange0", m_TableRange[0]);
-  element->StoreDouble("TableRange1", m_TableRange[1]);
-  element->StoreDouble("GammaCorrection", m_GammaCorrection);
-  element->StoreInteger("NumValues", m_NumValues);
+  qorResult stored = QOR_OK;
+  stored |= element->StoreText("MaterialName", m_MaterialName.GetCStr());
+  stored |= element->StoreDouble("Level_LUT", m_Level_LUT);
+  stored |= element->StoreDouble("Window_LUT", m_Window_LUT);
+  stored |= element->StoreDouble("HueRange0", m_HueRange[0]);
+  stored |= element->StoreDouble("HueRange1", m_HueRange[1]);
+  stored |= element->StoreDouble("SaturationRange0", m_SaturationRange[0]);
+  stored |= element->StoreDouble("SaturationRange1", m_SaturationRange[1]);
+  stored |= element->StoreDouble("TableRange0", m_TableRange[0]);
+  stored |= element->StoreDouble("TableRange1", m_TableRange[1]);
+  stored |= element->StoreDouble("GammaCorrection", m_GammaCorrection);
+  stored |= element->StoreInteger("NumValues", m_NumValues);
   for (int i = 0; i < m_NumValues; ++i)
   {
     double rgba[4];
     m_ColorLut->GetTableValue(i, rgba);
-    element->StoreDoubleArray(jyaVolumeMaterialKey("LUT_VALUE_", i).GetCStr(), rgba, 4);
+    stored |= element->StoreDoubleArray(jyaVolumeMaterialKey("LUT_VALUE_", i).GetCStr(), rgba, 4);
   }
-  element->StoreInteger("InterpolationType", m_InterpolationType);
-  element->StoreInteger("Shade", m_Shade);
+  stored |= element->StoreInteger("InterpolationType", m_InterpolationType);
+  stored |= element->StoreInteger("Shade", m_Shade);
   m_NumOpacityValues = m_OpacityTransferFunction->GetSize();
-  element->StoreInteger("NumOpacityValues", m_NumOpacityValues);
-  jyaVolumeMaterialStoreFunction(element, "OPACITY_VALUE_", m_OpacityTransferFunction);
+  stored |= element->StoreInteger("NumOpacityValues", m_NumOpacityValues);
+  stored |= jyaVolumeMaterialStoreFunction(element, "OPACITY_VALUE_", m_OpacityTransferFunction);
   m_NumGradientValues = m_GradientTransferFunction->GetSize();
-  element->StoreInteger("NumGradientValues", m_NumGradientValues);
-  jyaVolumeMaterialStoreFunction(element, "GRADIENT_VALUE_", m_GradientTransferFunction);
+  stored |= element->StoreInteger("NumGradientValues", m_NumGradientValues);
+  stored |=
+    jyaVolumeMaterialStoreFunction(element, "GRADIENT_VALUE_", m_GradientTransferFunction);
   // The colours go last, each point as value, red, green, blue, midpoint and sharpness, so
   // documents written before they were kept still read the same.
-  element->StoreInteger("NumColorValues", m_ColorTransferFunction->GetSize());
+  stored |= element->StoreInteger("NumColorValues", m_ColorTransferFunction->GetSize());
   for (int i = 0; i < m_ColorTransferFunction->GetSize(); ++i)
   {
     double node[6];
     m_ColorTransferFunction->GetNodeValue(i, node);
-    element->StoreDoubleArray(jyaVolumeMaterialKey("COLOR_VALUE_", i).GetCStr(), node, 6);
+    stored |= element->StoreDoubleArray(jyaVolumeMaterialKey("COLOR_VALUE_", i).GetCStr(), node, 6);
   }
-  return 0;
+  return stored;
 }
 
-int jyaVolumeMaterial::InternalRestore(qorStorageElement *element)
+qorResult jyaVolumeMaterial::InternalRestore(qorStorageElement *element)
 {
-  if (Superclass::InternalRestore(element) != 0)
+  if (Superclass::InternalRestore(element) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
-  element->RestoreTextByName("MaterialName", m_MaterialName);
-  element->RestoreDouble("Level_LUT", m_Level_LUT);
-  element->RestoreDouble("Window_LUT", m_Window_LUT);
-  element->RestoreDouble("HueRange0", m_HueRange[0]);
-  element->RestoreDouble("HueRange1", m_HueRange[1]);
-  element->RestoreDouble("SaturationRange0", m_SaturationRange[0]);
-  element->RestoreDouble("SaturationRange1", m_SaturationRange[1]);
-  element->RestoreDouble("TableRange0", m_TableRange[0]);
-  element->RestoreDouble("TableRange1", m_TableRange[1]);
-  element->RestoreDouble("GammaCorrection", m_GammaCorrection);
+  qorResult read = QOR_OK;
+  read |= element->RestoreTextByName("MaterialName", m_MaterialName);
+  read |= element->RestoreDouble("Level_LUT", m_Level_LUT);
+  read |= element->RestoreDouble("Window_LUT", m_Window_LUT);
+  read |= element->RestoreDouble("HueRange0", m_HueRange[0]);
+  read |= element->RestoreDouble("HueRange1", m_HueRange[1]);
+  read |= element->RestoreDouble("SaturationRange0", m_SaturationRange[0]);
+  read |= element->RestoreDouble("SaturationRange1", m_SaturationRange[1]);
+  read |= element->RestoreDouble("TableRange0", m_TableRange[0]);
+  read |= element->RestoreDouble("TableRange1", m_TableRange[1]);
+  read |= element->RestoreDouble("GammaCorrection", m_GammaCorrection);
   const int entries = jyaVolumeMaterialRestoreCount(element, "NumValues");
   if (entries > 0)
   {
@@ -252,7 +261,7 @@ int jyaVolumeMaterial::InternalRestore(qorStorageElement *element)
     {
       double rgba[4];
       if (element->RestoreDoubleArrayByName(
-            jyaVolumeMaterialKey("LUT_VALUE_", i).GetCStr(), rgba, 4) == 0)
+            jyaVolumeMaterialKey("LUT_VALUE_", i).GetCStr(), rgba, 4) == QOR_OK)
       {
         m_ColorLut->SetTableValue(i, rgba);
       }
@@ -263,8 +272,8 @@ int jyaVolumeMaterial::InternalRestore(qorStorageElement *element)
     m_ColorLut->SetTableRange(m_TableRange);
   }
   m_ColorLut->Build();
-  element->RestoreInteger("InterpolationType", m_InterpolationType);
-  element->RestoreInteger("Shade", m_Shade);
+  read |= element->RestoreInteger("InterpolationType", m_InterpolationType);
+  read |= element->RestoreInteger("Shade", m_Shade);
 
   // The document's points replace the current ones, so restoring twice does not double them.
   m_OpacityTransferFunction->RemoveAllPoints();
@@ -292,11 +301,13 @@ int jyaVolumeMaterial::InternalRestore(qorStorageElement *element)
     {
       double node[6];
       if (element->RestoreDoubleArrayByName(
-            jyaVolumeMaterialKey("COLOR_VALUE_", i).GetCStr(), node, 6) == 0)
+            jyaVolumeMaterialKey("COLOR_VALUE_", i).GetCStr(), node, 6) == QOR_OK)
       {
         m_ColorTransferFunction->AddRGBPoint(node[0], node[1], node[2], node[3], node[4], node[5]);
       }
     }
   }
-  return 0;
+  // A key that an older document lacks keeps the material's value; the read logged it.
+  qorMayFail({ read });
+  return QOR_OK;
 }

@@ -28,7 +28,7 @@ public:
     keeping the source's window and level; the table's entries and the 2-D property are not
     copied.
   */
-  void DeepCopy(const qorAttribute *other) override;
+  qorResult DeepCopy(const qorAttribute *other) override;
   /** Equal fields, numbers within the digits a document keeps; function points and table entries do
    * not count. */
   bool Equals(const qorAttribute *other) const override;
@@ -49,12 +49,12 @@ public:
     The name, window and level, the lookup table's settings and entries, interpolation and
     shading, and the points of the opacity, gradient and colour functions.
   */
-  int InternalStore(qorStorageElement *element) override;
+  qorResult InternalStore(qorStorageElement *element) override;
   /**
     Replaces the functions' points by the stored ones; window and level keep their stored
     values. 1 when the name is missing; other missing values keep their fields.
   */
-  int InternalRestore(qorStorageElement *element) override;
+  qorResult InternalRestore(qorStorageElement *element) override;
 
   vtkLookupTable *m_ColorLut;
   vtkPiecewiseFunction *m_OpacityTransferFunction;

@@ -105,18 +105,18 @@ int XDL1xWholeNumber(const qorTagItem *tag, int index)
 constexpr int XDL1xMaxTagComponents = 100000;
 } // namespace
 
-int jyuXDL1xDocument::InternalStore(qorStorageElement *)
+qorResult jyuXDL1xDocument::InternalStore(qorStorageElement *)
 {
   qorErrorMessage("Writing XDL 1.x files is not supported!");
-  return 1;
+  return QOR_ERROR;
 }
 
-int jyuXDL1xDocument::InternalRestore(qorStorageElement *element)
+qorResult jyuXDL1xDocument::InternalRestore(qorStorageElement *element)
 {
   if (!m_Root)
   {
     qorErrorMacro("XDLImporter: no root to read the document into");
-    return 1;
+    return QOR_ERROR;
   }
   m_Lost = false;
   // The nodes read are initialised with the root, once their links are known.
@@ -155,7 +155,7 @@ int jyuXDL1xDocument::InternalRestore(qorStorageElement *element)
     node->UpdateId();
   }
   ResolveLinkNodes();
-  const int result = m_Root->Initialize();
+  const qorResult result = m_Root->Initialize();
   if (m_Lost)
   {
     // The tree lacks what the document holds: it fails the import and is not saved over a
@@ -399,7 +399,8 @@ int jyuXDL1xDocument::ReadTags(qorStorageElement *element, qorTagArray *tags)
         continue;
       }
       qorString text;
-      component->RestoreText(text);
+      // A component that cannot be read stays empty, as an empty one does.
+      qorMayFail({ component->RestoreText(text) });
       tag.SetValue(text, index++);
     }
     tag.SetType(type);
@@ -586,7 +587,7 @@ int jyuXDL1xDocument::ReadMatrices(qorStorageElement *element, qorVME *node)
   for (qorStorageElement *child : element->GetChildren())
   {
     qorSmartPointer<qorMatrix> matrix = qorMatrix::New();
-    if (child->RestoreMatrix(matrix) != 0)
+    if (child->RestoreMatrix(matrix) != QOR_OK)
     {
       return 1;
     }

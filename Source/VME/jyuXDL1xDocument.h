@@ -26,9 +26,9 @@ public:
   ///@}
 
   /** Shows "Writing XDL 1.x files is not supported!" and answers 1. */
-  int InternalStore(qorStorageElement *element) override;
+  qorResult InternalStore(qorStorageElement *element) override;
   /** Reads the root element "XDL" into the root; the root's initialisation answers. */
-  int InternalRestore(qorStorageElement *element) override;
+  qorResult InternalRestore(qorStorageElement *element) override;
 
   /**
     The target of a version-1 link path ("/XDL/VME[i]/VME[j]...", child indices over all

@@ -24,8 +24,8 @@ bool RestoreSegmentationCount(qorStorageElement *element, const char *name, int 
   {
     return true;
   }
-  element->RestoreInteger(name, count);
-  if (count < 0 || count > static_cast<int>(element->GetChildren().size()))
+  if (element->RestoreInteger(name, count) != QOR_OK || count < 0 ||
+      count > static_cast<int>(element->GetChildren().size()))
   {
     qorErrorMacro("Wrong " << name << " in the segmentation attributes: " << count);
     return false;
@@ -98,14 +98,17 @@ void qorAttributeSegmentationVolume::AddSeed(int x, int y, int z)
   m_RegionGrowingSeeds.push_back(Seed{ x, y, z });
 }
 
-void qorAttributeSegmentationVolume::DeepCopy(const qorAttribute *other)
+qorResult qorAttributeSegmentationVolume::DeepCopy(const qorAttribute *other)
 {
   const auto *source = dynamic_cast<const qorAttributeSegmentationVolume *>(other);
   if (!source || source == this)
   {
-    return;
+    return source ? QOR_OK : QOR_ERROR;
   }
-  Superclass::DeepCopy(other);
+  if (Superclass::DeepCopy(other) != QOR_OK)
+  {
+    return QOR_ERROR;
+  }
   m_AutomaticSegmentationThresholdModality = source->m_AutomaticSegmentationThresholdModality;
   m_UseDoubleThreshold = source->m_UseDoubleThreshold;
   m_AutomaticSegmentationGlobalThreshold = source->m_AutomaticSegmentationGlobalThreshold;
@@ -116,6 +119,7 @@ void qorAttributeSegmentationVolume::DeepCopy(const qorAttribute *other)
   m_RegionGrowingUpperThreshold = source->m_RegionGrowingUpperThreshold;
   m_RegionGrowingLowerThreshold = source->m_RegionGrowingLowerThreshold;
   m_RegionGrowingSeeds = source->m_RegionGrowingSeeds;
+  return QOR_OK;
 }
 
 bool qorAttributeSegmentationVolume::Equals(const qorAttribute *other) const
@@ -168,98 +172,102 @@ void qorAttributeSegmentationVolume::Print(std::ostream &os, const int tabs) con
   }
 }
 
-int qorAttributeSegmentationVolume::InternalStore(qorStorageElement *element)
+qorResult qorAttributeSegmentationVolume::InternalStore(qorStorageElement *element)
 {
-  if (Superclass::InternalStore(element) != 0)
+  if (Superclass::InternalStore(element) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
-  element->StoreInteger("AUTOMATIC_SEGMENTATION_THRESHOLD_MODALITY",
+  qorResult stored = QOR_OK;
+  stored |= element->StoreInteger("AUTOMATIC_SEGMENTATION_THRESHOLD_MODALITY",
                         m_AutomaticSegmentationThresholdModality);
-  element->StoreInteger("USE_DOUBLE_THRESHOLD", m_UseDoubleThreshold);
-  element->StoreDouble("AUTOMATIC_SEGMENTATION_GLOBAL_THRESHOLD",
+  stored |= element->StoreInteger("USE_DOUBLE_THRESHOLD", m_UseDoubleThreshold);
+  stored |= element->StoreDouble("AUTOMATIC_SEGMENTATION_GLOBAL_THRESHOLD",
                        m_AutomaticSegmentationGlobalThreshold);
-  element->StoreDouble("AUTOMATIC_SEGMENTATION_GLOBAL_UPPER_THRESHOLD",
+  stored |= element->StoreDouble("AUTOMATIC_SEGMENTATION_GLOBAL_UPPER_THRESHOLD",
                        m_AutomaticSegmentationGlobalUpperThreshold);
-  element->StoreInteger("NUM_OF_RANGES", GetNumberOfRanges());
+  stored |= element->StoreInteger("NUM_OF_RANGES", GetNumberOfRanges());
   for (size_t i = 0; i < m_AutomaticSegmentationRanges.size(); ++i)
   {
     const Range &range = m_AutomaticSegmentationRanges[i];
     const int slices[2] = { range.Start, range.End };
-    element->StoreIntArray(SegmentationElementName("RANGE_", i).c_str(), slices, 2);
-    element->StoreDouble(SegmentationElementName("THRESHOLD_", i).c_str(), range.Threshold);
-    element->StoreDouble(SegmentationElementName("UPPER_THRESHOLD_", i).c_str(),
+    stored |= element->StoreIntArray(SegmentationElementName("RANGE_", i).c_str(), slices, 2);
+    stored |= element->StoreDouble(SegmentationElementName("THRESHOLD_", i).c_str(), range.Threshold);
+    stored |= element->StoreDouble(SegmentationElementName("UPPER_THRESHOLD_", i).c_str(),
                          range.UpperThreshold);
   }
-  element->StoreDouble("REGION_GROWING_UPPER_THRESHOLD", m_RegionGrowingUpperThreshold);
-  element->StoreDouble("REGION_GROWING_LOWER_THRESHOLD", m_RegionGrowingLowerThreshold);
-  element->StoreInteger("NUM_OF_SEEDS", static_cast<int>(m_RegionGrowingSeeds.size()));
+  stored |= element->StoreDouble("REGION_GROWING_UPPER_THRESHOLD", m_RegionGrowingUpperThreshold);
+  stored |= element->StoreDouble("REGION_GROWING_LOWER_THRESHOLD", m_RegionGrowingLowerThreshold);
+  stored |= element->StoreInteger("NUM_OF_SEEDS", static_cast<int>(m_RegionGrowingSeeds.size()));
   for (size_t i = 0; i < m_RegionGrowingSeeds.size(); ++i)
   {
-    element->StoreIntArray(
+    stored |= element->StoreIntArray(
       SegmentationElementName("SEED_", i).c_str(), m_RegionGrowingSeeds[i].data(), 3);
   }
-  return 0;
+  return stored;
 }
 
-int qorAttributeSegmentationVolume::InternalRestore(qorStorageElement *element)
+qorResult qorAttributeSegmentationVolume::InternalRestore(qorStorageElement *element)
 {
-  if (Superclass::InternalRestore(element) != 0)
+  if (Superclass::InternalRestore(element) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
-  element->RestoreInteger("AUTOMATIC_SEGMENTATION_THRESHOLD_MODALITY",
+  qorResult read = QOR_OK;
+  read |= element->RestoreInteger("AUTOMATIC_SEGMENTATION_THRESHOLD_MODALITY",
                           m_AutomaticSegmentationThresholdModality);
   if (element->FindNestedElement("USE_DOUBLE_THRESHOLD"))
   {
-    element->RestoreInteger("USE_DOUBLE_THRESHOLD", m_UseDoubleThreshold);
+    read |= element->RestoreInteger("USE_DOUBLE_THRESHOLD", m_UseDoubleThreshold);
   }
   else
   {
     qorLogMessage("Old file version loaded  for retro-compatility please save it again");
     m_UseDoubleThreshold = 0;
   }
-  element->RestoreDouble("AUTOMATIC_SEGMENTATION_GLOBAL_THRESHOLD",
+  read |= element->RestoreDouble("AUTOMATIC_SEGMENTATION_GLOBAL_THRESHOLD",
                          m_AutomaticSegmentationGlobalThreshold);
   if (m_UseDoubleThreshold)
   {
-    element->RestoreDouble("AUTOMATIC_SEGMENTATION_GLOBAL_UPPER_THRESHOLD",
+    read |= element->RestoreDouble("AUTOMATIC_SEGMENTATION_GLOBAL_UPPER_THRESHOLD",
                            m_AutomaticSegmentationGlobalUpperThreshold);
   }
 
   int ranges = 0;
   if (!RestoreSegmentationCount(element, "NUM_OF_RANGES", ranges))
   {
-    return 1;
+    return QOR_ERROR;
   }
   for (int i = 0; i < ranges; ++i)
   {
     int slices[2] = { 0, 0 };
     Range range;
-    element->RestoreIntArrayByName(SegmentationElementName("RANGE_", i).c_str(), slices, 2);
+    read |= element->RestoreIntArrayByName(SegmentationElementName("RANGE_", i).c_str(), slices, 2);
     range.Start = slices[0];
     range.End = slices[1];
-    element->RestoreDouble(SegmentationElementName("THRESHOLD_", i).c_str(), range.Threshold);
+    read |= element->RestoreDouble(SegmentationElementName("THRESHOLD_", i).c_str(), range.Threshold);
     if (m_UseDoubleThreshold)
     {
-      element->RestoreDouble(SegmentationElementName("UPPER_THRESHOLD_", i).c_str(),
+      read |= element->RestoreDouble(SegmentationElementName("UPPER_THRESHOLD_", i).c_str(),
                              range.UpperThreshold);
     }
     m_AutomaticSegmentationRanges.push_back(range);
   }
 
-  element->RestoreDouble("REGION_GROWING_UPPER_THRESHOLD", m_RegionGrowingUpperThreshold);
-  element->RestoreDouble("REGION_GROWING_LOWER_THRESHOLD", m_RegionGrowingLowerThreshold);
+  read |= element->RestoreDouble("REGION_GROWING_UPPER_THRESHOLD", m_RegionGrowingUpperThreshold);
+  read |= element->RestoreDouble("REGION_GROWING_LOWER_THRESHOLD", m_RegionGrowingLowerThreshold);
   int seeds = 0;
   if (!RestoreSegmentationCount(element, "NUM_OF_SEEDS", seeds))
   {
-    return 1;
+    return QOR_ERROR;
   }
   for (int i = 0; i < seeds; ++i)
   {
     Seed seed = { 0, 0, 0 };
-    element->RestoreIntArrayByName(SegmentationElementName("SEED_", i).c_str(), seed.data(), 3);
+    read |= element->RestoreIntArrayByName(SegmentationElementName("SEED_", i).c_str(), seed.data(), 3);
     m_RegionGrowingSeeds.push_back(seed);
   }
-  return 0;
+  // A value that an older document lacks keeps its default; the read logged it.
+  qorMayFail({ read });
+  return QOR_OK;
 }

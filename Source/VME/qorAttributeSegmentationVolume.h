@@ -88,19 +88,19 @@ public:
   ///@}
 
   /** Takes every parameter of another segmentation attribute; others change nothing. */
-  void DeepCopy(const qorAttribute *other) override;
+  qorResult DeepCopy(const qorAttribute *other) override;
   /** Same class and name, and every parameter equal. */
   bool Equals(const qorAttribute *other) const override;
 
   void Print(std::ostream &os, const int tabs = 0) const override;
 
   /** The name, then one element per parameter, ranges and seeds as indexed elements. */
-  int InternalStore(qorStorageElement *element) override;
+  qorResult InternalStore(qorStorageElement *element) override;
   /**
     Appends the stored ranges and seeds; documents without "USE_DOUBLE_THRESHOLD" read as
     single threshold. 1 when the name is missing or a count exceeds the stored elements.
   */
-  int InternalRestore(qorStorageElement *element) override;
+  qorResult InternalRestore(qorStorageElement *element) override;
 
 protected:
   qorAttributeSegmentationVolume();

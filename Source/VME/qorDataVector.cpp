@@ -6,6 +6,7 @@
 #include "qorIndent.h"
 #include "qorLog.h"
 #include "qorProgressBarHelper.h"
+#include "qorSmartPointer.h"
 #include "qorStorage.h"
 #include "qorStorageElement.h"
 #include "qorVMERoot.h"
@@ -55,29 +56,40 @@ qorDataVector::~qorDataVector()
 
 void qorDataVector::AppendItem(qorVMEItem *item)
 {
-  if (item)
-  {
-    item->SetListener(this);
-  }
+  ListenTo(item);
   qorTimeMap<qorVMEItem>::AppendItem(item);
+  ForgetIfRefused(item);
 }
 
 void qorDataVector::PrependItem(qorVMEItem *item)
 {
-  if (item)
-  {
-    item->SetListener(this);
-  }
+  ListenTo(item);
   qorTimeMap<qorVMEItem>::PrependItem(item);
+  ForgetIfRefused(item);
 }
 
 void qorDataVector::InsertItem(qorVMEItem *item)
+{
+  ListenTo(item);
+  qorTimeMap<qorVMEItem>::InsertItem(item);
+  ForgetIfRefused(item);
+}
+
+void qorDataVector::ListenTo(qorVMEItem *item)
 {
   if (item)
   {
     item->SetListener(this);
   }
-  qorTimeMap<qorVMEItem>::InsertItem(item);
+}
+
+void qorDataVector::ForgetIfRefused(qorVMEItem *item)
+{
+  // A refused item must not release its data file through this vector when it goes.
+  if (item && GetItemByTimeStamp(item->GetTimeStamp()) != item)
+  {
+    item->SetListener(nullptr);
+  }
 }
 
 void qorDataVector::Modified()
@@ -149,18 +161,14 @@ void qorDataVector::DeepCopyThroughFile(qorDataVector *other)
   }
   for (auto &entry : other->m_Items)
   {
-    qorVMEItem *copy = qorVMEItem::SafeDownCast(entry.second->NewObjectInstance());
+    const qorSmartPointer<qorVMEItem> copy =
+      qorVMEItem::SafeDownCast(entry.second->NewObjectInstance());
     if (!copy)
     {
       continue;
     }
     copy->DeepCopyThroughFile(entry.second);
     AppendItem(copy);
-    if (copy->GetReferenceCount() == 0)
-    {
-      copy->SetListener(nullptr);
-      copy->Delete();
-    }
   }
   Modified();
 }
@@ -199,7 +207,7 @@ bool qorDataVector::LoadItems()
   return loaded;
 }
 
-int qorDataVector::StoreItemFiles(
+qorResult qorDataVector::StoreItemFiles(
   const qorString &name, qorVMERoot *root, qorStorage *storage, bool release)
 {
   for (auto &entry : m_Items)
@@ -207,7 +215,7 @@ int qorDataVector::StoreItemFiles(
     qorVMEItem *item = entry.second;
     if (!AssignId(item, root))
     {
-      return 1;
+      return QOR_ERROR;
     }
     if (item->GetCrypting() != m_Crypting)
     {
@@ -224,7 +232,7 @@ int qorDataVector::StoreItemFiles(
       item->SetId(-1);
       if (!AssignId(item, root))
       {
-        return 1;
+        return QOR_ERROR;
       }
       fileName = ItemFileName(name, item);
     }
@@ -234,18 +242,18 @@ int qorDataVector::StoreItemFiles(
     item->SetReleaseOldFile(true);
     if (result == 1 || (result == 4 && *item->GetURL()))
     {
-      return 1;
+      return QOR_ERROR;
     }
   }
-  return 0;
+  return QOR_OK;
 }
 
-int qorDataVector::StoreArchive(
+qorResult qorDataVector::StoreArchive(
   const qorString &name, qorVMERoot *root, qorStorage *storage, bool release)
 {
   if (GetVectorID() < 0)
   {
-    return 1;
+    return QOR_ERROR;
   }
   const qorString extension(m_Items.begin()->second->GetFileExtension());
   qorString archiveName(name);
@@ -256,7 +264,7 @@ int qorDataVector::StoreArchive(
     m_VectorID = root->GetNextItemId();
     if (m_VectorID < 0)
     {
-      return 1;
+      return QOR_ERROR;
     }
     archiveName = name;
     archiveName << "." << qorString(static_cast<double>(m_VectorID)) << ".z" << extension;
@@ -315,7 +323,7 @@ int qorDataVector::StoreArchive(
       result = 1;
     }
   }
-  if (result == 0 && storage->StoreToURL(tmpFile, archiveName) != 0)
+  if (result == 0 && storage->StoreToURL(tmpFile, archiveName) != QOR_OK)
   {
     qorErrorMacro("Cannot move the archive to " << archiveName.GetCStr());
     result = 1;
@@ -323,28 +331,29 @@ int qorDataVector::StoreArchive(
   if (result != 0)
   {
     storage->ReleaseTmpFile(tmpFile);
-    return 1;
+    return QOR_ERROR;
   }
   if (release && !m_ArchiveFileName.IsEmpty() && !(m_ArchiveFileName == archiveName))
   {
-    storage->ReleaseURL(m_ArchiveFileName);
+    // An old archive that cannot be released stays beside the document: nothing is lost.
+    qorMayFail({ storage->ReleaseURL(m_ArchiveFileName) });
   }
   m_ArchiveFileName = archiveName;
   for (auto &entry : m_Items)
   {
     entry.second->SetArchiveFileName(archiveName);
   }
-  return 0;
+  return QOR_OK;
 }
 
-int qorDataVector::InternalStore(qorStorageElement *element)
+qorResult qorDataVector::InternalStore(qorStorageElement *element)
 {
   qorVMERoot *root = AskRoot();
   qorStorage *storage = root ? root->GetStorage() : nullptr;
   if (!storage)
   {
     qorErrorMacro("A data vector is stored only inside a tree with a storage");
-    return 1;
+    return QOR_ERROR;
   }
   const qorString base = DataVectorWithoutExtension(storage->GetURL());
   const char *baseText = base.GetCStr();
@@ -373,18 +382,18 @@ int qorDataVector::InternalStore(qorStorageElement *element)
     }
     if (!LoadItems())
     {
-      return 1;
+      return QOR_ERROR;
     }
     if (m_SingleFileMode)
     {
-      if (!m_Items.empty() && StoreArchive(name, root, storage, release) != 0)
+      if (!m_Items.empty() && StoreArchive(name, root, storage, release) != QOR_OK)
       {
-        return 1;
+        return QOR_ERROR;
       }
     }
-    else if (StoreItemFiles(name, root, storage, release) != 0)
+    else if (StoreItemFiles(name, root, storage, release) != QOR_OK)
     {
-      return 1;
+      return QOR_ERROR;
     }
     m_LastBaseName = base;
     m_JustRestored = false;
@@ -400,14 +409,14 @@ int qorDataVector::InternalStore(qorStorageElement *element)
   {
     if (!element->StoreObject("VItem", entry.second))
     {
-      return 1;
+      return QOR_ERROR;
     }
   }
   m_DataModified = false;
-  return 0;
+  return QOR_OK;
 }
 
-int qorDataVector::InternalRestore(qorStorageElement *element)
+qorResult qorDataVector::InternalRestore(qorStorageElement *element)
 {
   m_JustRestored = true;
   qorString count, typeName, singleFile, vectorId;
@@ -416,7 +425,7 @@ int qorDataVector::InternalRestore(qorStorageElement *element)
       !element->GetAttribute("SingleFileMode", singleFile) ||
       !element->GetAttribute("VectorID", vectorId))
   {
-    return 1;
+    return QOR_ERROR;
   }
   m_ItemTypeName = typeName;
   m_SingleFileMode = IsTrue(singleFile);
@@ -424,7 +433,7 @@ int qorDataVector::InternalRestore(qorStorageElement *element)
   {
     qorErrorMacro("The data vector's VectorID \"" << vectorId.GetCStr()
                                                   << "\" is not a whole number");
-    return 1;
+    return QOR_ERROR;
   }
   Modified();
   if (m_SingleFileMode)
@@ -439,7 +448,7 @@ int qorDataVector::InternalRestore(qorStorageElement *element)
   for (int i = 0; i < present; ++i)
   {
     qorObject *object = items[i]->RestoreNewObject();
-    qorVMEItem *item = qorVMEItem::SafeDownCast(object);
+    const qorSmartPointer<qorVMEItem> item = qorVMEItem::SafeDownCast(object);
     if (!item)
     {
       if (object)
@@ -447,7 +456,7 @@ int qorDataVector::InternalRestore(qorStorageElement *element)
         object->Delete();
       }
       qorErrorMacro("Cannot restore VME-Item: Wrong object type or I/O problems");
-      return 1;
+      return QOR_ERROR;
     }
     if (m_SingleFileMode)
     {
@@ -455,20 +464,15 @@ int qorDataVector::InternalRestore(qorStorageElement *element)
       item->SetArchiveFileName(m_ArchiveFileName);
     }
     AppendItem(item);
-    if (item->GetReferenceCount() == 0)
-    {
-      item->SetListener(nullptr);
-      item->Delete();
-    }
   }
   m_DataModified = false;
   if (!counted || expected != static_cast<int>(items.size()))
   {
     qorWarningMacro("The data vector lists " << count.GetCStr() << " items but holds "
                                              << items.size());
-    return 1;
+    return QOR_ERROR;
   }
-  return 0;
+  return QOR_OK;
 }
 
 void qorDataVector::Print(std::ostream &os, const int tabs) const

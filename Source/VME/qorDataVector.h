@@ -31,7 +31,10 @@ public:
   /** The id with which the node manager asks whether new projects use single-file mode. */
   static int GetSingleFileDataId();
 
-  /** The vector becomes the item's listener, then the item is added. */
+  /**
+    The vector becomes the item's listener, then the item is added; an item refused (of
+    another class, or at a time stamp taken when appending) is left without listener.
+  */
   void AppendItem(qorVMEItem *item) override;
   void PrependItem(qorVMEItem *item) override;
   void InsertItem(qorVMEItem *item) override;
@@ -65,16 +68,19 @@ public:
 protected:
   qorDataVector() = default;
 
-  int InternalStore(qorStorageElement *element) override;
-  int InternalRestore(qorStorageElement *element) override;
+  qorResult InternalStore(qorStorageElement *element) override;
+  qorResult InternalRestore(qorStorageElement *element) override;
 
   qorVMERoot *AskRoot();
+  void ListenTo(qorVMEItem *item);
+  /** Leaves an item that the map did not take without listener. */
+  void ForgetIfRefused(qorVMEItem *item);
   /** The item's data in memory; false when it has a data file that could not be read. */
   bool LoadItems();
   /** Gives the item an id from the root when it has none; false when none is left. */
   bool AssignId(qorVMEItem *item, qorVMERoot *root);
-  int StoreItemFiles(const qorString &name, qorVMERoot *root, qorStorage *storage, bool release);
-  int StoreArchive(const qorString &name, qorVMERoot *root, qorStorage *storage, bool release);
+  qorResult StoreItemFiles(const qorString &name, qorVMERoot *root, qorStorage *storage, bool release);
+  qorResult StoreArchive(const qorString &name, qorVMERoot *root, qorStorage *storage, bool release);
 
   qorString m_ArchiveFileName;
   bool m_SingleFileMode = true;

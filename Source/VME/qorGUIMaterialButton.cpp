@@ -25,15 +25,13 @@ qorGUIMaterialButton::~qorGUIMaterialButton()
   if (m_Gui)
   {
     m_Gui->SetListener(nullptr);
-    delete m_Gui;
+    delete m_Gui.get();
   }
 }
 
 void qorGUIMaterialButton::CreateGui()
 {
   m_Gui = new qorGUI(this);
-  // The pipe's panel may take the row with it before the row's owner goes.
-  m_Gui->ClearWhenDestroyed(m_Gui);
   m_Gui->Show(true);
 
   wxStaticText *label = new wxStaticText(m_Gui,

@@ -6,6 +6,8 @@
 #include "qorObserverPointer.h"
 #include "qorServiceClient.h"
 
+#include <wx/weakref.h>
+
 class jyaMaterial;
 class qorGUI;
 class qorGUIPicButton;
@@ -54,7 +56,8 @@ protected:
   wxStaticText *m_MaterialName = nullptr;
   jyaMaterial *m_Material = nullptr;
   qorObserverPointer m_Listener;
-  qorGUI *m_Gui = nullptr;
+  /** Null once the window holding the panel has destroyed it. */
+  wxWeakRef<qorGUI> m_Gui;
   qorVME *m_VME = nullptr;
 };
 

@@ -9,6 +9,7 @@
 #include "qorGUIButton.h"
 #include "qorGUIListCtrlBitmap.h"
 #include "qorGUIRenderUnit.h"
+#include "qorLog.h"
 #include "qorVME.h"
 
 #include <vtkActor.h>
@@ -262,7 +263,11 @@ void qorGUIMaterialChooser::EditMaterial(jyaMaterial *material)
   {
     m_EditedMaterial = jyaMaterial::New();
   }
-  m_EditedMaterial->DeepCopy(material);
+  if (m_EditedMaterial->DeepCopy(material) != QOR_OK)
+  {
+    qorErrorMacro("There is no material to edit");
+    return;
+  }
   m_PreviewProperty->DeepCopy(m_EditedMaterial->m_Prop);
   ReadPreviewProperty();
   m_Name = m_EditedMaterial->m_MaterialName;
@@ -314,7 +319,8 @@ void qorGUIMaterialChooser::StoreCurrentMaterial()
     if (std::strcmp(materials[i]->m_MaterialName.GetCStr(),
                     m_EditedMaterial->m_MaterialName.GetCStr()) == 0)
     {
-      materials[i]->DeepCopy(m_EditedMaterial);
+      // A copy between two materials cannot fail.
+      qorMayFail({ materials[i]->DeepCopy(m_EditedMaterial) });
       m_EditedMaterial->UpdateProp();
       m_IconList->SetItemIcon(static_cast<long>(i), m_EditedMaterial->MakeIcon());
       m_IconList->SelectItem(static_cast<long>(i));
@@ -324,7 +330,8 @@ void qorGUIMaterialChooser::StoreCurrentMaterial()
     }
   }
   qorSmartPointer<jyaMaterial> stored = jyaMaterial::New();
-  stored->DeepCopy(m_EditedMaterial);
+  // A copy between two materials cannot fail.
+  qorMayFail({ stored->DeepCopy(m_EditedMaterial) });
   materials.push_back(stored);
   m_SelectedIndex = static_cast<int>(materials.size()) - 1;
   m_IconList->AddItem(m_SelectedIndex, stored->m_MaterialName.GetCStr(), stored->MakeIcon());
@@ -335,8 +342,8 @@ void qorGUIMaterialChooser::StoreCurrentMaterial()
 bool qorGUIMaterialChooser::ApplyToNode()
 {
   qorSmartPointer<jyaMaterial> before = jyaMaterial::New();
-  before->DeepCopy(m_NodeMaterial);
-  m_NodeMaterial->DeepCopy(m_EditedMaterial);
+  // Copies between two materials cannot fail.
+  qorMayFail({ before->DeepCopy(m_NodeMaterial), m_NodeMaterial->DeepCopy(m_EditedMaterial) });
   // The preview holds the settings as the user left them, the edited fields aside.
   m_NodeMaterial->m_Prop->DeepCopy(m_PreviewProperty);
   return !before->Equals(m_NodeMaterial);

@@ -4,12 +4,12 @@
 #include "qorLog.h"
 #include "qorStorageElement.h"
 
-int qorStorableMaterialLibrary::InternalStore(qorStorageElement *element)
+qorResult qorStorableMaterialLibrary::InternalStore(qorStorageElement *element)
 {
   if (!m_Materials)
   {
     qorErrorMacro("No material list to store");
-    return 1;
+    return QOR_ERROR;
   }
   std::vector<qorObject *> objects;
   objects.reserve(m_Materials->size());
@@ -20,20 +20,20 @@ int qorStorableMaterialLibrary::InternalStore(qorStorageElement *element)
   return element->StoreObjectVector("MaterialLib", objects, "Item");
 }
 
-int qorStorableMaterialLibrary::InternalRestore(qorStorageElement *element)
+qorResult qorStorableMaterialLibrary::InternalRestore(qorStorageElement *element)
 {
   if (!m_Materials)
   {
     qorErrorMacro("No material list to restore into");
-    return 1;
+    return QOR_ERROR;
   }
   qorStorageElement *library = element->FindNestedElement("MaterialLib");
   if (!library)
   {
     qorErrorMacro("The material library has no \"MaterialLib\" element");
-    return 1;
+    return QOR_ERROR;
   }
-  int failed = 0;
+  qorResult failed = QOR_OK;
   int found = 0;
   for (qorStorageElement *item : library->GetChildren())
   {
@@ -52,10 +52,10 @@ int qorStorableMaterialLibrary::InternalRestore(qorStorageElement *element)
       continue;
     }
     qorSmartPointer<jyaMaterial> material = jyaMaterial::New();
-    if (material->Restore(item) != 0)
+    if (material->Restore(item) != QOR_OK)
     {
       qorErrorMacro("A material of the library could not be read");
-      failed = 1;
+      failed = QOR_ERROR;
       continue;
     }
     m_Materials->push_back(material);
@@ -67,7 +67,7 @@ int qorStorableMaterialLibrary::InternalRestore(qorStorageElement *element)
   {
     qorErrorMacro("The material library holds " << found << " items, not the " << count.GetCStr()
                                                 << " it names");
-    failed = 1;
+    failed = QOR_ERROR;
   }
   return failed;
 }

@@ -30,13 +30,13 @@ public:
   ///@}
 
   /** Every material of the list as an "Item" of "MaterialLib"; 0 on success. */
-  int InternalStore(qorStorageElement *element) override;
+  qorResult InternalStore(qorStorageElement *element) override;
   /**
     Appends the materials of the "Item" elements in file order. An item of another type is
     skipped before anything is made of it. 1 when "MaterialLib" is missing, a material cannot
     be read or the items disagree with their count; what was read is kept.
   */
-  int InternalRestore(qorStorageElement *element) override;
+  qorResult InternalRestore(qorStorageElement *element) override;
 
 protected:
   qorStorableMaterialLibrary() = default;

@@ -38,11 +38,11 @@ bool qorVMEExternalData::CanCopy(qorVME *node)
   return SafeDownCast(node) != nullptr;
 }
 
-int qorVMEExternalData::DeepCopy(qorVME *source)
+qorResult qorVMEExternalData::DeepCopy(qorVME *source)
 {
-  if (qorVMEGroup::DeepCopy(source) != 0)
+  if (qorVMEGroup::DeepCopy(source) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
   qorVMEExternalData *other = SafeDownCast(source);
   m_TmpPath = other->GetStoragePath();
@@ -51,7 +51,7 @@ int qorVMEExternalData::DeepCopy(qorVME *source)
     // A source outside any project still knows where its file was.
     m_TmpPath = other->m_TmpPath;
   }
-  return 0;
+  return QOR_OK;
 }
 
 bool qorVMEExternalData::Equals(qorVME *node)
@@ -114,7 +114,7 @@ qorString qorVMEExternalData::GetFileName(qorString *problem)
   return name;
 }
 
-int qorVMEExternalData::InternalStore(qorStorageElement *element)
+qorResult qorVMEExternalData::InternalStore(qorStorageElement *element)
 {
   qorStorage *storage = element->GetStorage();
   // The folder of the document being written, whatever tree the node is in.
@@ -140,7 +140,7 @@ int qorVMEExternalData::InternalStore(qorStorageElement *element)
       std::error_code error;
       std::filesystem::copy_file(
         source.GetCStr(), copy.GetCStr(), std::filesystem::copy_options::overwrite_existing, error);
-      if (error || storage->StoreToURL(copy, name) != 0)
+      if (error || storage->StoreToURL(copy, name) != QOR_OK)
       {
         storage->ReleaseTmpFile(copy);
         problem << "\"" << source << "\" could not be copied to \"" << target << "\"";
@@ -164,16 +164,16 @@ int qorVMEExternalData::InternalStore(qorStorageElement *element)
   return qorVMEGroup::InternalStore(element);
 }
 
-int qorVMEExternalData::InternalRestore(qorStorageElement *element)
+qorResult qorVMEExternalData::InternalRestore(qorStorageElement *element)
 {
-  if (qorVMEGroup::InternalRestore(element) != 0)
+  if (qorVMEGroup::InternalRestore(element) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
   qorStorage *storage = element->GetStorage();
   m_TmpPath = storage ? qorStorage::GetFolderPart(storage->GetURL()) : qorString();
   m_StoragePath = "";
-  return 0;
+  return QOR_OK;
 }
 
 void qorVMEExternalData::Print(std::ostream &os, const int tabs) const

@@ -18,7 +18,7 @@ public:
   /** Refuses nodes other than external-data nodes. */
   bool CanCopy(qorVME *node) override;
   /** The copy finds the file where the source finds it. */
-  int DeepCopy(qorVME *source) override;
+  qorResult DeepCopy(qorVME *source) override;
   /** Also the same project folder. */
   bool Equals(qorVME *node) override;
 
@@ -40,9 +40,9 @@ protected:
   qorVMEExternalData() = default;
 
   /** Copies the file into the folder of the document being written, then stores the group. */
-  int InternalStore(qorStorageElement *element) override;
+  qorResult InternalStore(qorStorageElement *element) override;
   /** Remembers the folder of the document read as where the file is. */
-  int InternalRestore(qorStorageElement *element) override;
+  qorResult InternalRestore(qorStorageElement *element) override;
 
   qorString m_StoragePath;
   qorString m_TmpPath;

@@ -157,7 +157,7 @@ qorVMEFactory *qorVMEFactory::GetInstance()
   return qorFactorySingleton<qorVMEFactory>::GetInstance();
 }
 
-int qorVMEFactory::Initialize()
+qorResult qorVMEFactory::Initialize()
 {
   return qorFactorySingleton<qorVMEFactory>::Initialize();
 }

@@ -2,6 +2,7 @@
 #define qorVMEFactory_h
 
 #include "qorObjectFactory.h"
+#include "qorResult.h"
 
 /**
   The registry of the framework's node, data-item and attribute classes by type name: the
@@ -21,7 +22,7 @@ public:
   */
   static qorVMEFactory *GetInstance();
   /** Registers the singleton unless the registry holds it; QOR_ERROR when there is none. */
-  static int Initialize();
+  static qorResult Initialize();
 
   const char *GetFrameworkVersion() const override { return QOR_SOURCE_VERSION; }
   const char *GetDescription() const override { return "Factory for QOR VMEs"; }

@@ -42,17 +42,18 @@ bool qorVMEFromVolume::VolumeAccept(qorVME *node)
   return node && node->IsATypeName("qorVMEVolume");
 }
 
-int qorVMEFromVolume::InternalStore(qorStorageElement *element)
+qorResult qorVMEFromVolume::InternalStore(qorStorageElement *element)
 {
-  if (qorVME::InternalStore(element) != 0)
+  if (qorVME::InternalStore(element) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
-  element->StoreMatrix("Transform", m_Transform->GetMatrix());
-  return 0;
+  qorResult stored = QOR_OK;
+  stored |= element->StoreMatrix("Transform", m_Transform->GetMatrix());
+  return stored;
 }
 
-int qorVMEFromVolume::InternalRestore(qorStorageElement *element)
+qorResult qorVMEFromVolume::InternalRestore(qorStorageElement *element)
 {
   return RestoreWithPose(element, m_Transform);
 }

@@ -35,9 +35,9 @@ protected:
   explicit qorVMEFromVolume(const char *volumeLink);
 
   /** The node, then the pose as "Transform". */
-  int InternalStore(qorStorageElement *element) override;
+  qorResult InternalStore(qorStorageElement *element) override;
   /** The node, then the pose; 1 when either is missing. */
-  int InternalRestore(qorStorageElement *element) override;
+  qorResult InternalRestore(qorStorageElement *element) override;
 
   /** The pose, also the output's transform. */
   qorSmartPointer<qorTransform> m_Transform;

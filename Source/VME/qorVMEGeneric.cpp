@@ -2,6 +2,7 @@
 
 #include "qorDataPipeInterpolatorVTK.h"
 #include "qorDataVector.h"
+#include "qorSmartPointer.h"
 #include "qorVMEItemVTK.h"
 #include "qorVMEOutputVTK.h"
 
@@ -16,7 +17,7 @@ qorVMEGeneric::qorVMEGeneric()
   vector->SetItemTypeName(qorVMEItemVTK::GetStaticTypeName());
   SetDataVector(vector);
   // Its own interpolator accepts every generic node.
-  static_cast<void>(SetDataPipe(qorDataPipeInterpolatorVTK::New()));
+  qorMayFail({ SetDataPipe(qorDataPipeInterpolatorVTK::New()) });
 }
 
 qorVMEOutput *qorVMEGeneric::GetOutput()
@@ -28,9 +29,9 @@ qorVMEOutput *qorVMEGeneric::GetOutput()
   return m_Output;
 }
 
-int qorVMEGeneric::SetData(vtkDataSet *data, double t, int mode)
+qorResult qorVMEGeneric::SetData(vtkDataSet *data, double t, int mode)
 {
-  qorVMEItemVTK *item = qorVMEItemVTK::New();
+  const qorSmartPointer<qorVMEItemVTK> item = qorVMEItemVTK::New();
   if (data && mode == DATA_COPY)
   {
     vtkSmartPointer<vtkDataSet> copy;
@@ -52,13 +53,8 @@ int qorVMEGeneric::SetData(vtkDataSet *data, double t, int mode)
   }
   item->SetTimeStamp(t);
   m_DataVector->InsertItem(item);
-  if (item->GetReferenceCount() == 0)
-  {
-    item->SetListener(nullptr);
-    item->Delete();
-  }
   Modified();
-  return 0;
+  return QOR_OK;
 }
 
 const char *const *qorVMEGeneric::GetIcon()

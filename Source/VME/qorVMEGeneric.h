@@ -24,7 +24,7 @@ public:
   qorString GetVisualPipe() override { return qorString("qorPipeBox"); }
 
   /** A new item at time t holds the data (a copy, the data set itself, or it detached). */
-  virtual int SetData(vtkDataSet *data, double t, int mode = DATA_COPY);
+  virtual qorResult SetData(vtkDataSet *data, double t, int mode = DATA_COPY);
 
   /** The node type's tree picture (XPM). */
   static const char *const *GetIcon();

@@ -20,13 +20,13 @@
 qorVMEGenericAbstract::qorVMEGenericAbstract() : m_MatrixVector(qorMatrixVector::New())
 {
   // The interpolator accepts every generic node.
-  static_cast<void>(SetMatrixPipe(qorMatrixInterpolator::New()));
+  qorMayFail({ SetMatrixPipe(qorMatrixInterpolator::New()) });
 }
 
 qorVMEGenericAbstract::~qorVMEGenericAbstract()
 {
   // Taking no pipe cannot fail.
-  static_cast<void>(SetMatrixPipe(nullptr));
+  qorMayFail({ SetMatrixPipe(nullptr) });
   m_MatrixVector.Reset();
   SetDataVector(nullptr);
 }
@@ -113,7 +113,7 @@ bool qorVMEGenericAbstract::IsDataAvailable()
   return item ? item->IsDataPresent() : true;
 }
 
-int qorVMEGenericAbstract::CopyData(qorVMEGenericAbstract *source, bool throughFile)
+qorResult qorVMEGenericAbstract::CopyData(qorVMEGenericAbstract *source, bool throughFile)
 {
   m_MatrixVector->DeepCopy(source->m_MatrixVector);
   if (source->m_DataVector)
@@ -134,29 +134,29 @@ int qorVMEGenericAbstract::CopyData(qorVMEGenericAbstract *source, bool throughF
       m_DataVector->DeepCopy(source->m_DataVector);
     }
   }
-  return 0;
+  return QOR_OK;
 }
 
-int qorVMEGenericAbstract::DeepCopy(qorVME *source)
+qorResult qorVMEGenericAbstract::DeepCopy(qorVME *source)
 {
-  if (qorVME::DeepCopy(source) != 0)
+  if (qorVME::DeepCopy(source) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
   qorVMEGenericAbstract *other = SafeDownCast(source);
-  return other ? CopyData(other, false) : 1;
+  return other ? CopyData(other, false) : QOR_ERROR;
 }
 
-int qorVMEGenericAbstract::DeepCopyItemByItem(qorVME *source)
+qorResult qorVMEGenericAbstract::DeepCopyItemByItem(qorVME *source)
 {
-  if (qorVME::DeepCopy(source) != 0)
+  if (qorVME::DeepCopy(source) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
   qorVMEGenericAbstract *other = SafeDownCast(source);
   if (!other)
   {
-    return 1;
+    return QOR_ERROR;
   }
   if (auto *pipe = qorDataPipeInterpolatorVTK::SafeDownCast(other->GetDataPipe()))
   {
@@ -166,23 +166,23 @@ int qorVMEGenericAbstract::DeepCopyItemByItem(qorVME *source)
   return CopyData(other, true);
 }
 
-int qorVMEGenericAbstract::ShallowCopy(qorVME *source)
+qorResult qorVMEGenericAbstract::ShallowCopy(qorVME *source)
 {
-  if (qorVME::ShallowCopy(source) != 0)
+  if (qorVME::ShallowCopy(source) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
   qorVMEGenericAbstract *other = SafeDownCast(source);
   if (!other)
   {
-    return 1;
+    return QOR_ERROR;
   }
   m_MatrixVector->DeepCopy(other->m_MatrixVector);
   if (m_DataVector && other->m_DataVector)
   {
     m_DataVector->ShallowCopy(other->m_DataVector);
   }
-  return 0;
+  return QOR_OK;
 }
 
 bool qorVMEGenericAbstract::Equals(qorVME *node)
@@ -199,11 +199,11 @@ bool qorVMEGenericAbstract::Equals(qorVME *node)
   return !m_DataVector || m_DataVector->Equals(other->m_DataVector);
 }
 
-int qorVMEGenericAbstract::ReparentTo(qorVME *newParent)
+qorResult qorVMEGenericAbstract::ReparentTo(qorVME *newParent)
 {
   if ((newParent && !CanReparentTo(newParent)) || (newParent && IsInTree(newParent)))
   {
-    return 1;
+    return QOR_ERROR;
   }
   // The walk below holds the node while it runs: a fresh one (count 0) would go with it.
   Register(this);
@@ -275,30 +275,30 @@ void qorVMEGenericAbstract::OnEvent(qorEventBase *event)
   qorVME::OnEvent(event);
 }
 
-int qorVMEGenericAbstract::InternalStore(qorStorageElement *element)
+qorResult qorVMEGenericAbstract::InternalStore(qorStorageElement *element)
 {
-  if (qorVME::InternalStore(element) != 0)
+  if (qorVME::InternalStore(element) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
   if (m_StoreDataVector && m_DataVector)
   {
     m_DataVector->SetCrypting(m_Crypting != 0);
-    if (m_DataVector->Store(element->AppendChild("DataVector")) != 0)
+    if (m_DataVector->Store(element->AppendChild("DataVector")) != QOR_OK)
     {
-      return 1;
+      return QOR_ERROR;
     }
   }
-  return m_MatrixVector->Store(element->AppendChild("MatrixVector")) != 0 ? 1 : 0;
+  return m_MatrixVector->Store(element->AppendChild("MatrixVector"));
 }
 
-int qorVMEGenericAbstract::InternalRestore(qorStorageElement *element)
+qorResult qorVMEGenericAbstract::InternalRestore(qorStorageElement *element)
 {
-  if (qorVME::InternalRestore(element) != 0)
+  if (qorVME::InternalRestore(element) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
-  int result = 0;
+  qorResult result = QOR_OK;
   if (m_DataVector)
   {
     if (qorStorageElement *data = element->FindNestedElement("DataVector"))
@@ -306,7 +306,7 @@ int qorVMEGenericAbstract::InternalRestore(qorStorageElement *element)
       result = m_DataVector->Restore(data);
     }
   }
-  if (result == 0)
+  if (result == QOR_OK)
   {
     if (qorStorageElement *poses = element->FindNestedElement("MatrixVector"))
     {

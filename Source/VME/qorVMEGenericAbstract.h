@@ -40,13 +40,13 @@ public:
   /** Whether the item the data pipe shows at the current time holds its data. */
   bool IsDataAvailable() override;
 
-  int DeepCopy(qorVME *source) override;
+  qorResult DeepCopy(qorVME *source) override;
   /** Like DeepCopy, the items copied one by one through files to keep memory low. */
-  virtual int DeepCopyItemByItem(qorVME *source);
-  int ShallowCopy(qorVME *source) override;
+  virtual qorResult DeepCopyItemByItem(qorVME *source);
+  qorResult ShallowCopy(qorVME *source) override;
   bool Equals(qorVME *node) override;
   /** Into another tree, the items get new ids and data files there. */
-  int ReparentTo(qorVME *newParent) override;
+  qorResult ReparentTo(qorVME *newParent) override;
 
   /** The node's panel with the "crypt" check box. */
   qorGUI *CreateGui() override;
@@ -63,10 +63,10 @@ protected:
 
   /** Makes the data vector the node's: held, with the node as its listener. */
   void SetDataVector(qorDataVector *vector);
-  int CopyData(qorVMEGenericAbstract *source, bool throughFile);
+  qorResult CopyData(qorVMEGenericAbstract *source, bool throughFile);
 
-  int InternalStore(qorStorageElement *element) override;
-  int InternalRestore(qorStorageElement *element) override;
+  qorResult InternalStore(qorStorageElement *element) override;
+  qorResult InternalRestore(qorStorageElement *element) override;
 
   qorSmartPointer<qorMatrixVector> m_MatrixVector;
   qorSmartPointer<qorDataVector> m_DataVector;

@@ -20,7 +20,7 @@ qorVMEGizmo::qorVMEGizmo()
   output->SetTransform(m_Transform);
   SetOutput(output);
   // A custom pipe accepts every node.
-  static_cast<void>(SetDataPipe(qorDataPipeCustom::New()));
+  qorMayFail({ SetDataPipe(qorDataPipeCustom::New()) });
   GetTagArray()->SetTag(qorTagItem("VISIBLE_IN_THE_TREE", 0.0));
   m_VisibleToTraverse = false;
 }
@@ -32,7 +32,7 @@ bool qorVMEGizmo::CanCopy(qorVME *node)
   return qorVMEGizmo::SafeDownCast(node) != nullptr;
 }
 
-int qorVMEGizmo::DeepCopy(qorVME *source)
+qorResult qorVMEGizmo::DeepCopy(qorVME *source)
 {
   if (qorVME::DeepCopy(source) != QOR_OK)
   {

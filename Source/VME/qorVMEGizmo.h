@@ -27,7 +27,7 @@ public:
   /** Refuses nodes other than gizmos. */
   bool CanCopy(qorVME *node) override;
   /** The base copy, then the other gizmo's pose and geometry. */
-  int DeepCopy(qorVME *source) override;
+  qorResult DeepCopy(qorVME *source) override;
   /** The base test and equal poses. */
   bool Equals(qorVME *node) override;
 

@@ -25,14 +25,14 @@ bool qorVMEGroup::CanCopy(qorVME *node)
   return SafeDownCast(node) != nullptr;
 }
 
-int qorVMEGroup::DeepCopy(qorVME *source)
+qorResult qorVMEGroup::DeepCopy(qorVME *source)
 {
-  if (qorVMEGenericAbstract::DeepCopy(source) != 0)
+  if (qorVMEGenericAbstract::DeepCopy(source) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
   m_Transform->SetMatrix(*SafeDownCast(source)->m_Transform->GetMatrix());
-  return 0;
+  return QOR_OK;
 }
 
 bool qorVMEGroup::Equals(qorVME *node)
@@ -89,30 +89,31 @@ void qorVMEGroup::Print(std::ostream &os, const int tabs) const
   m_Transform->GetMatrix()->Print(os, qorIndent(tabs).GetNextIndent().GetLevel());
 }
 
-int qorVMEGroup::InternalStore(qorStorageElement *element)
+qorResult qorVMEGroup::InternalStore(qorStorageElement *element)
 {
-  if (qorVMEGenericAbstract::InternalStore(element) != 0)
+  if (qorVMEGenericAbstract::InternalStore(element) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
-  element->StoreMatrix("Transform", m_Transform->GetMatrix());
-  return 0;
+  qorResult stored = QOR_OK;
+  stored |= element->StoreMatrix("Transform", m_Transform->GetMatrix());
+  return stored;
 }
 
-int qorVMEGroup::InternalRestore(qorStorageElement *element)
+qorResult qorVMEGroup::InternalRestore(qorStorageElement *element)
 {
-  if (qorVMEGenericAbstract::InternalRestore(element) != 0)
+  if (qorVMEGenericAbstract::InternalRestore(element) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
   qorMatrix matrix;
-  if (element->RestoreMatrix("Transform", &matrix) != 0)
+  if (element->RestoreMatrix("Transform", &matrix) != QOR_OK)
   {
     // Missing or unreadable: the identity, not what was read of it.
     matrix = qorMatrix();
   }
   SetMatrix(matrix);
-  return 0;
+  return QOR_OK;
 }
 
 const char *const *qorVMEGroup::GetIcon()

@@ -20,7 +20,7 @@ public:
 
   /** Refuses nodes other than groups. */
   bool CanCopy(qorVME *node) override;
-  int DeepCopy(qorVME *source) override;
+  qorResult DeepCopy(qorVME *source) override;
   /** Also the same pose. */
   bool Equals(qorVME *node) override;
 
@@ -42,9 +42,9 @@ public:
 protected:
   qorVMEGroup();
 
-  int InternalStore(qorStorageElement *element) override;
+  qorResult InternalStore(qorStorageElement *element) override;
   /** A group stored without "Transform" gets the identity pose. */
-  int InternalRestore(qorStorageElement *element) override;
+  qorResult InternalRestore(qorStorageElement *element) override;
 
   qorSmartPointer<qorTransform> m_Transform;
 };

@@ -50,33 +50,33 @@ jyaMaterial *qorVMEImage::GetMaterial()
   return material;
 }
 
-int qorVMEImage::InternalInitialize()
+qorResult qorVMEImage::InternalInitialize()
 {
-  if (qorVMEGeneric::InternalInitialize() != 0)
+  if (qorVMEGeneric::InternalInitialize() != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
   GetMaterial();
-  return 0;
+  return QOR_OK;
 }
 
-int qorVMEImage::SetData(vtkDataSet *data, double t, int mode)
+qorResult qorVMEImage::SetData(vtkDataSet *data, double t, int mode)
 {
   vtkImageData *image = vtkImageData::SafeDownCast(data);
   if (!image)
   {
-    return 1;
+    return QOR_ERROR;
   }
   int dims[3];
   image->GetDimensions(dims);
   if (dims[0] != 1 && dims[1] != 1 && dims[2] != 1)
   {
-    return 1;
+    return QOR_ERROR;
   }
   return qorVMEGeneric::SetData(image, t, mode);
 }
 
-int qorVMEImage::SetData(vtkImageData *data, double t, int mode)
+qorResult qorVMEImage::SetData(vtkImageData *data, double t, int mode)
 {
   return qorVMEGeneric::SetData(data, t, mode);
 }

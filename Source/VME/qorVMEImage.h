@@ -25,9 +25,9 @@ public:
   jyaMaterial *GetMaterial();
 
   /** Image data one sample thick along some axis; anything else is refused (1) silently. */
-  int SetData(vtkDataSet *data, double t, int mode = DATA_COPY) override;
+  qorResult SetData(vtkDataSet *data, double t, int mode = DATA_COPY) override;
   /** Any image data, without the thickness test. */
-  virtual int SetData(vtkImageData *data, double t, int mode = DATA_COPY);
+  virtual qorResult SetData(vtkImageData *data, double t, int mode = DATA_COPY);
 
   /**
     A picture of the image at the current time for the GUI: grey, or colour from three
@@ -43,7 +43,7 @@ protected:
   qorVMEImage() = default;
 
   /** Gives the node its material when it has none. */
-  int InternalInitialize() override;
+  qorResult InternalInitialize() override;
 };
 
 #endif

@@ -88,7 +88,7 @@ bool qorVMEInfoText::CanCopy(qorVME *node)
   return SafeDownCast(node) != nullptr;
 }
 
-int qorVMEInfoText::DeepCopy(qorVME *source)
+qorResult qorVMEInfoText::DeepCopy(qorVME *source)
 {
   if (qorVMEGenericAbstract::DeepCopy(source) != QOR_OK)
   {
@@ -142,56 +142,59 @@ qorGUI *qorVMEInfoText::CreateGui()
   return m_Gui;
 }
 
-int qorVMEInfoText::InternalStore(qorStorageElement *element)
+qorResult qorVMEInfoText::InternalStore(qorStorageElement *element)
 {
-  if (qorVMEGenericAbstract::InternalStore(element) != 0)
+  if (qorVMEGenericAbstract::InternalStore(element) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
   for (long i = 0; i < 3; ++i)
   {
-    if (element->StoreText(InfoTextKey("Label", i), m_PosLabel[i]) != 0)
+    if (element->StoreText(InfoTextKey("Label", i), m_PosLabel[i]) != QOR_OK)
     {
-      return 1;
+      return QOR_ERROR;
     }
   }
   for (long i = 0; i < 3; ++i)
   {
-    if (element->StoreInteger(InfoTextKey("ShowLabel", i), m_PosShow[i] ? 1 : 0) != 0)
+    if (element->StoreInteger(InfoTextKey("ShowLabel", i), m_PosShow[i] ? 1 : 0) != QOR_OK)
     {
-      return 1;
+      return QOR_ERROR;
     }
   }
-  element->StoreInteger("NumberOfStrings", static_cast<int>(m_TextVector.size()));
+  if (element->StoreInteger("NumberOfStrings", static_cast<int>(m_TextVector.size())) != QOR_OK)
+  {
+    return QOR_ERROR;
+  }
   for (size_t i = 0; i < m_TextVector.size(); ++i)
   {
-    if (element->StoreText(InfoTextKey("String", static_cast<long>(i)), m_TextVector[i]) != 0)
+    if (element->StoreText(InfoTextKey("String", static_cast<long>(i)), m_TextVector[i]) != QOR_OK)
     {
-      return 1;
+      return QOR_ERROR;
     }
   }
-  return 0;
+  return QOR_OK;
 }
 
-int qorVMEInfoText::InternalRestore(qorStorageElement *element)
+qorResult qorVMEInfoText::InternalRestore(qorStorageElement *element)
 {
-  if (qorVMEGenericAbstract::InternalRestore(element) != 0)
+  if (qorVMEGenericAbstract::InternalRestore(element) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
   for (long i = 0; i < 3; ++i)
   {
-    if (element->RestoreTextByName(InfoTextKey("Label", i), m_PosLabel[i]) != 0)
+    if (element->RestoreTextByName(InfoTextKey("Label", i), m_PosLabel[i]) != QOR_OK)
     {
-      return 1;
+      return QOR_ERROR;
     }
   }
   for (long i = 0; i < 3; ++i)
   {
     int show = 0;
-    if (element->RestoreInteger(InfoTextKey("ShowLabel", i), show) != 0)
+    if (element->RestoreInteger(InfoTextKey("ShowLabel", i), show) != QOR_OK)
     {
-      return 1;
+      return QOR_ERROR;
     }
     m_PosShow[i] = show != 0;
   }
@@ -211,7 +214,7 @@ int qorVMEInfoText::InternalRestore(qorStorageElement *element)
   m_TextVector.clear();
   int count = 0;
   if (element->FindNestedElement("NumberOfStrings") &&
-      element->RestoreInteger("NumberOfStrings", count) == 0)
+      element->RestoreInteger("NumberOfStrings", count) == QOR_OK)
   {
     for (const auto &line : lines)
     {
@@ -220,18 +223,24 @@ int qorVMEInfoText::InternalRestore(qorStorageElement *element)
         break;
       }
       qorString text;
-      line.second->RestoreText(text);
+      if (line.second->RestoreText(text) != QOR_OK)
+      {
+        return QOR_ERROR;
+      }
       m_TextVector.push_back(text);
     }
-    return 0;
+    return QOR_OK;
   }
   for (long i = 0; lines.count(i) > 0; ++i)
   {
     qorString text;
-    lines[i]->RestoreText(text);
+    if (lines[i]->RestoreText(text) != QOR_OK)
+    {
+      return QOR_ERROR;
+    }
     m_TextVector.push_back(text);
   }
-  return 0;
+  return QOR_OK;
 }
 
 void qorVMEInfoText::Print(std::ostream &os, const int tabs) const

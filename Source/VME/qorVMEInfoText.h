@@ -30,7 +30,7 @@ public:
   /** Refuses nodes other than info texts. */
   bool CanCopy(qorVME *node) override;
   /** The generic node's copy, then the text lines, captions and shown read-outs. */
-  int DeepCopy(qorVME *source) override;
+  qorResult DeepCopy(qorVME *source) override;
   /** The generic node's test, then the same lines, captions and shown read-outs. */
   bool Equals(qorVME *node) override;
 
@@ -48,9 +48,9 @@ protected:
   /** Each shown read-out: its caption and the absolute coordinate ("%f"). */
   void UpdatePositionTexts();
 
-  int InternalStore(qorStorageElement *element) override;
+  qorResult InternalStore(qorStorageElement *element) override;
   /** The captions and shown flags must be there; the lines are read as far as present. */
-  int InternalRestore(qorStorageElement *element) override;
+  qorResult InternalRestore(qorStorageElement *element) override;
 
   qorString m_PosText[3];
   /** Whether each axis's read-out is shown (default: none). */

@@ -1,6 +1,7 @@
 #include "qorVMEInitialize.h"
 
 #include "qorDataVector.h"
+#include "qorLog.h"
 #include "qorVMEFactory.h"
 #include "qorVMEGenericAbstract.h"
 #include "qorVMEItemAsynchObserver.h"
@@ -26,7 +27,10 @@ bool qorVMEInitializeReadSingleFileMode(qorVME *node, bool &singleFileMode)
 
 void qorVMEInitialize()
 {
-  qorVMEFactory::Initialize();
+  if (qorVMEFactory::Initialize() != QOR_OK)
+  {
+    qorErrorMacro("The node factory could not be registered");
+  }
   qorVMEItemAsynchObserver::GetDataDownloadedId();
   qorVMELandmarkCloud::GetRadiusModifiedId();
   qorVMELandmarkCloud::GetSphereResolutionModifiedId();

@@ -72,7 +72,8 @@ void qorVMEItem::SetURL(const char *name)
     {
       if (m_ReleaseOldFile)
       {
-        storage->ReleaseURL(m_URL);
+        // A file that cannot be released stays beside the document: nothing is lost.
+        qorMayFail({ storage->ReleaseURL(m_URL) });
       }
       SetDataModified(true);
     }
@@ -93,7 +94,8 @@ void qorVMEItem::DeepCopy(qorVMEItem *item)
   {
     return;
   }
-  m_TagArray->DeepCopy(item->m_TagArray);
+  // A copy between two tag arrays cannot fail.
+  qorMayFail({ m_TagArray->DeepCopy(item->m_TagArray) });
   m_TimeStamp = item->m_TimeStamp;
   m_DataType = item->m_DataType;
   Modified();
@@ -468,7 +470,7 @@ bool qorVMEItem::MustWrite(qorStorage *storage, const char *url)
 
 int qorVMEItem::MoveToURL(qorStorage *storage, const char *tmpFile, const char *url)
 {
-  if (storage->StoreToURL(tmpFile, url) != 0)
+  if (storage->StoreToURL(tmpFile, url) != QOR_OK)
   {
     qorErrorMacro("Cannot move the data file to " << url);
     storage->ReleaseTmpFile(tmpFile);
@@ -513,42 +515,42 @@ int qorVMEItem::ComputeFileChecksum(const char *fileName)
   return 0;
 }
 
-int qorVMEItem::InternalStore(qorStorageElement *element)
+qorResult qorVMEItem::InternalStore(qorStorageElement *element)
 {
   double bounds[6];
   m_Bounds.GetBounds(bounds);
-  if (element->StoreText("URL", m_URL) != 0 || element->StoreInteger("Id", m_Id) != 0 ||
-      element->StoreText("DataType", m_DataType) != 0 ||
-      element->StoreDouble("TimeStamp", m_TimeStamp) != 0 ||
-      element->StoreText("Crypting", m_Crypting ? "true" : "false") != 0 ||
-      element->StoreDoubleArray("Bounds", bounds, 6) != 0 ||
+  if (element->StoreText("URL", m_URL) != QOR_OK || element->StoreInteger("Id", m_Id) != QOR_OK ||
+      element->StoreText("DataType", m_DataType) != QOR_OK ||
+      element->StoreDouble("TimeStamp", m_TimeStamp) != QOR_OK ||
+      element->StoreText("Crypting", m_Crypting ? "true" : "false") != QOR_OK ||
+      element->StoreDoubleArray("Bounds", bounds, 6) != QOR_OK ||
       !element->StoreObject("TagArray", m_TagArray))
   {
-    return 1;
+    return QOR_ERROR;
   }
-  return 0;
+  return QOR_OK;
 }
 
-int qorVMEItem::InternalRestore(qorStorageElement *element)
+qorResult qorVMEItem::InternalRestore(qorStorageElement *element)
 {
   qorString crypting, id;
   double bounds[6];
-  if (element->RestoreTextByName("URL", m_URL) != 0 || element->RestoreTextByName("Id", id) != 0 ||
+  if (element->RestoreTextByName("URL", m_URL) != QOR_OK || element->RestoreTextByName("Id", id) != QOR_OK ||
       !qorStorageElement::ToExactInteger(id, m_Id) ||
-      element->RestoreTextByName("DataType", m_DataType) != 0 ||
-      element->RestoreDouble("TimeStamp", m_TimeStamp) != 0 ||
-      element->RestoreTextByName("Crypting", crypting) != 0 ||
-      element->RestoreDoubleArrayByName("Bounds", bounds, 6) != 0)
+      element->RestoreTextByName("DataType", m_DataType) != QOR_OK ||
+      element->RestoreDouble("TimeStamp", m_TimeStamp) != QOR_OK ||
+      element->RestoreTextByName("Crypting", crypting) != QOR_OK ||
+      element->RestoreDoubleArrayByName("Bounds", bounds, 6) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
   m_Bounds.SetBounds(bounds);
-  if (element->RestoreObject("TagArray", m_TagArray) != 0)
+  if (element->RestoreObject("TagArray", m_TagArray) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
   m_Crypting = crypting == "true" || crypting == "True" || crypting == "TRUE";
-  return 0;
+  return QOR_OK;
 }
 
 void qorVMEItem::Print(std::ostream &os, const int tabs) const

@@ -152,8 +152,8 @@ public:
 protected:
   qorVMEItem();
 
-  int InternalStore(qorStorageElement *element) override;
-  int InternalRestore(qorStorageElement *element) override;
+  qorResult InternalStore(qorStorageElement *element) override;
+  qorResult InternalRestore(qorStorageElement *element) override;
 
   /** The storage of the item's tree, asked through the listener; null when none answers. */
   qorStorage *GetStorage();

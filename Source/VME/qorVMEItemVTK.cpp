@@ -194,12 +194,11 @@ vtkSmartPointer<vtkDataSet> qorVMEItemVTKReadWithVTK(const qorString &dataType,
 }
 } // namespace
 
-qorVMEItemVTK::~qorVMEItemVTK()
+qorVMEItemVTK::~qorVMEItemVTK() = default;
+
+bool qorVMEItemVTK::IsDataPresent()
 {
-  if (m_Data)
-  {
-    m_Data->UnRegister(nullptr);
-  }
+  return m_Data != nullptr;
 }
 
 vtkDataSet *qorVMEItemVTK::GetData()
@@ -218,16 +217,11 @@ void qorVMEItemVTK::SetData(vtkDataSet *data)
   {
     m_DataType = data->GetClassName();
     m_Bounds.SetBounds(data->GetBounds());
-    data->Register(nullptr);
   }
   else
   {
     m_DataType = "";
     m_Bounds.Reset();
-  }
-  if (m_Data)
-  {
-    m_Data->UnRegister(nullptr);
   }
   m_Data = data;
   Modified();
@@ -260,11 +254,7 @@ void qorVMEItemVTK::UpdateBounds()
 
 void qorVMEItemVTK::ReleaseData()
 {
-  if (m_Data)
-  {
-    m_Data->UnRegister(nullptr);
-    m_Data = nullptr;
-  }
+  m_Data = nullptr;
 }
 
 int qorVMEItemVTK::ParseDataFile(const char *fileName)

@@ -36,7 +36,7 @@ public:
   /** Holds the data set; its class becomes the data type and its bounds the item's. */
   virtual void SetData(vtkDataSet *data);
 
-  bool IsDataPresent() override { return m_Data != nullptr; }
+  bool IsDataPresent() override;
   void UpdateBounds() override;
   void ReleaseData() override;
 
@@ -63,7 +63,7 @@ protected:
   /** Writes the data set; `checksum`, when given, gets the MD5 of the file. */
   bool WriteToFile(vtkDataSet *data, const char *fileName, std::string *checksum = nullptr);
 
-  vtkDataSet *m_Data = nullptr;
+  vtkSmartPointer<vtkDataSet> m_Data;
   /** The file the last plain write wrote, and the MD5 of what it wrote; empty when unknown. */
   qorString m_WrittenFile;
   std::string m_WrittenChecksum;

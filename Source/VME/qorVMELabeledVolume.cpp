@@ -232,7 +232,7 @@ qorVMELabeledVolume::qorVMELabeledVolume()
   pipe->SetDependOnAbsPose(true);
   pipe->Modified();
   // A custom pipe accepts every node.
-  static_cast<void>(SetDataPipe(pipe));
+  qorMayFail({ SetDataPipe(pipe) });
 }
 
 qorVMELabeledVolume::~qorVMELabeledVolume()
@@ -248,11 +248,11 @@ bool qorVMELabeledVolume::CanCopy(qorVME *node)
   return SafeDownCast(node) != nullptr;
 }
 
-int qorVMELabeledVolume::DeepCopy(qorVME *source)
+qorResult qorVMELabeledVolume::DeepCopy(qorVME *source)
 {
-  if (qorVME::DeepCopy(source) != 0)
+  if (qorVME::DeepCopy(source) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
   // The base copy gave the node a new data pipe: it follows the pose as the first did.
   if (m_DataPipe)
@@ -269,7 +269,7 @@ int qorVMELabeledVolume::DeepCopy(qorVME *source)
   {
     m_Transform->SetMatrix(*other->m_Transform->GetMatrix());
   }
-  return 0;
+  return QOR_OK;
 }
 
 qorTagItem *qorVMELabeledVolume::GetLabelsTag()
@@ -355,9 +355,10 @@ void qorVMELabeledVolume::PrepareDataset()
     {
       output->SetMaterial(attribute);
     }
-    if (qorVMEVolume *volume = qorVMEVolume::SafeDownCast(linked))
+    qorVMEVolume *volume = qorVMEVolume::SafeDownCast(linked);
+    if (volume && attribute->DeepCopy(volume->GetMaterial()) != QOR_OK)
     {
-      attribute->DeepCopy(volume->GetMaterial());
+      qorWarningMacro("The material of " << linked->GetName() << " could not be copied");
     }
     attribute->UpdateFromTables();
   }
@@ -370,7 +371,8 @@ void qorVMELabeledVolume::PrepareDataset()
     }
     else if (material != attribute)
     {
-      material->DeepCopy(attribute);
+      // A copy between two volume materials cannot fail.
+      qorMayFail({ material->DeepCopy(attribute) });
     }
   }
   UpdateMaterialRange();

@@ -67,7 +67,7 @@ public:
   /** Only another labelled volume. */
   bool CanCopy(qorVME *node) override;
   /** The node (its "LABELS" tag included), the link and the pose; 1 on failure. */
-  int DeepCopy(qorVME *source) override;
+  qorResult DeepCopy(qorVME *source) override;
   qorString GetVisualPipe() override { return qorString("qorPipeBox"); }
 
   /** The node's panel with the label buttons and the list of labels to apply. */

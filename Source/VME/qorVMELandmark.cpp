@@ -34,7 +34,7 @@ qorVMELandmark::qorVMELandmark()
   visibility->InsertValue(0, 1);
   m_Polydata->GetPointData()->SetScalars(visibility);
   // The pipe accepts any node.
-  static_cast<void>(SetDataPipe(qorDataPipeCustom::New()));
+  qorMayFail({ SetDataPipe(qorDataPipeCustom::New()) });
   SetUpDataPipe();
   for (qorString &text : m_Position)
   {
@@ -83,7 +83,7 @@ void qorVMELandmark::Print(std::ostream &os, const int tabs) const
      << position[2] << ") Visibility = " << self->GetLandmarkVisibility() << std::endl;
 }
 
-int qorVMELandmark::DeepCopy(qorVME *source)
+qorResult qorVMELandmark::DeepCopy(qorVME *source)
 {
   if (qorVMEGenericAbstract::DeepCopy(source) != QOR_OK)
   {
@@ -254,7 +254,7 @@ int qorVMELandmark::GetSphereResolution()
   return cloud ? cloud->GetSphereResolution() : -1;
 }
 
-int qorVMELandmark::InternalInitialize()
+qorResult qorVMELandmark::InternalInitialize()
 {
   if (qorVMEGenericAbstract::InternalInitialize() != QOR_OK)
   {

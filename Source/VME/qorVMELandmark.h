@@ -26,7 +26,7 @@ public:
   void Print(std::ostream &os, const int tabs = 0) const override;
 
   /** The cloud takes the radius and resolution of the source's cloud, when it has one. */
-  int DeepCopy(qorVME *source) override;
+  qorResult DeepCopy(qorVME *source) override;
   /** Also the clouds' radii and resolutions, and the visibility now. */
   bool Equals(qorVME *node) override;
 
@@ -75,7 +75,7 @@ public:
 protected:
   qorVMELandmark();
 
-  int InternalInitialize() override;
+  qorResult InternalInitialize() override;
   /** Writes the visibility now into the point's scalar. */
   void InternalPreUpdate() override;
   /** Refreshes the position shown in the panel. */

@@ -719,7 +719,7 @@ bool qorVMELandmarkCloud::IsDataAvailable()
   return item->IsDataPresent();
 }
 
-int qorVMELandmarkCloud::DeepCopy(qorVME *source)
+qorResult qorVMELandmarkCloud::DeepCopy(qorVME *source)
 {
   if (qorVMEGenericAbstract::DeepCopy(source) != QOR_OK)
   {
@@ -772,7 +772,7 @@ qorGUI *qorVMELandmarkCloud::CreateGui()
   return m_Gui;
 }
 
-int qorVMELandmarkCloud::InternalInitialize()
+qorResult qorVMELandmarkCloud::InternalInitialize()
 {
   if (qorVMEPointSet::InternalInitialize() != QOR_OK)
   {
@@ -875,33 +875,33 @@ void qorVMELandmarkCloud::Open()
   }
 }
 
-int qorVMELandmarkCloud::InternalStore(qorStorageElement *element)
+qorResult qorVMELandmarkCloud::InternalStore(qorStorageElement *element)
 {
   GetTagArray()->SetTag(qorTagItem("QOR_LMC_VERSION", 2.0));
-  if (qorVMEPointSet::InternalStore(element) != 0)
+  if (qorVMEPointSet::InternalStore(element) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
-  if (element->StoreInteger("LM_SPHERE_RESOLUTION", m_SphereResolution) != 0 ||
-      element->StoreDouble("LM_RADIUS", m_Radius) != 0)
+  if (element->StoreInteger("LM_SPHERE_RESOLUTION", m_SphereResolution) != QOR_OK ||
+      element->StoreDouble("LM_RADIUS", m_Radius) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
-  return 0;
+  return QOR_OK;
 }
 
-int qorVMELandmarkCloud::InternalRestore(qorStorageElement *element)
+qorResult qorVMELandmarkCloud::InternalRestore(qorStorageElement *element)
 {
-  if (qorVMEPointSet::InternalRestore(element) != 0)
+  if (qorVMEPointSet::InternalRestore(element) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
-  if (element->RestoreInteger("LM_SPHERE_RESOLUTION", m_SphereResolution) != 0 ||
-      element->RestoreDouble("LM_RADIUS", m_Radius) != 0)
+  if (element->RestoreInteger("LM_SPHERE_RESOLUTION", m_SphereResolution) != QOR_OK ||
+      element->RestoreDouble("LM_RADIUS", m_Radius) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
-  return 0;
+  return QOR_OK;
 }
 
 const char *const *qorVMELandmarkCloud::GetIcon()

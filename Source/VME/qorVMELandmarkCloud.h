@@ -40,7 +40,7 @@ public:
   void Print(std::ostream &os, const int tabs = 0) const override;
 
   /** The drawing settings of the other cloud; the landmarks come as copied children. */
-  int DeepCopy(qorVME *source) override;
+  qorResult DeepCopy(qorVME *source) override;
   /** The node, its poses and the cloud's settings; the derived data is not compared. */
   bool Equals(qorVME *node) override;
   bool IsDataAvailable() override;
@@ -132,9 +132,9 @@ protected:
   qorVMELandmarkCloud();
 
   /** Converts an older cloud, or makes the data of the current time; then the material. */
-  int InternalInitialize() override;
-  int InternalStore(qorStorageElement *element) override;
-  int InternalRestore(qorStorageElement *element) override;
+  qorResult InternalInitialize() override;
+  qorResult InternalStore(qorStorageElement *element) override;
+  qorResult InternalRestore(qorStorageElement *element) override;
 
   int m_NumberOfLandmarks = 0;
   int m_DefaultVisibility = 1;

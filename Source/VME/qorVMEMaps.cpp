@@ -33,7 +33,7 @@ qorVMEMaps::qorVMEMaps()
   SetOutput(output);
   m_DependsOnLinkedNode = true;
   // A custom pipe accepts every node.
-  static_cast<void>(SetDataPipe(qorDataPipeCustom::New()));
+  qorMayFail({ SetDataPipe(qorDataPipeCustom::New()) });
   SetUpDataPipe();
   PrepareMaterial();
 }
@@ -77,7 +77,7 @@ bool qorVMEMaps::CanCopy(qorVME *node)
   return qorVMEMaps::SafeDownCast(node) != nullptr;
 }
 
-int qorVMEMaps::DeepCopy(qorVME *source)
+qorResult qorVMEMaps::DeepCopy(qorVME *source)
 {
   if (qorVME::DeepCopy(source) != QOR_OK)
   {
@@ -223,29 +223,29 @@ void qorVMEMaps::OnEvent(qorEventBase *event)
   ForwardUpEvent(cameraUpdate);
 }
 
-int qorVMEMaps::InternalStore(qorStorageElement *element)
+qorResult qorVMEMaps::InternalStore(qorStorageElement *element)
 {
-  if (qorVME::InternalStore(element) != 0)
+  if (qorVME::InternalStore(element) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
-  if (element->StoreMatrix("Transform", m_Transform->GetMatrix()) != 0)
+  if (element->StoreMatrix("Transform", m_Transform->GetMatrix()) != QOR_OK)
   {
     qorErrorMacro("Maps node \"" << GetName() << "\": its pose could not be stored");
-    return 1;
+    return QOR_ERROR;
   }
   return element->StoreInteger("MapMode", m_MapMode);
 }
 
-int qorVMEMaps::InternalRestore(qorStorageElement *element)
+qorResult qorVMEMaps::InternalRestore(qorStorageElement *element)
 {
-  if (RestoreWithPose(element, m_Transform) != 0)
+  if (RestoreWithPose(element, m_Transform) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
   // Documents of older versions have no mode: they map distances.
   int mode = MAP_DISTANCE;
-  if (element->FindNestedElement("MapMode") && element->RestoreInteger("MapMode", mode) == 0)
+  if (element->FindNestedElement("MapMode") && element->RestoreInteger("MapMode", mode) == QOR_OK)
   {
     if (mode == MAP_DISTANCE || mode == MAP_DENSITY)
     {
@@ -256,7 +256,7 @@ int qorVMEMaps::InternalRestore(qorStorageElement *element)
       qorWarningMacro("Maps node \"" << GetName() << "\": map mode " << mode << " ignored");
     }
   }
-  return 0;
+  return QOR_OK;
 }
 
 const char *const *qorVMEMaps::GetIcon()

@@ -40,7 +40,7 @@ public:
   /** Refuses nodes other than maps. */
   bool CanCopy(qorVME *node) override;
   /** The base copy, then the pose, the settings and the mode of the other maps node. */
-  int DeepCopy(qorVME *source) override;
+  qorResult DeepCopy(qorVME *source) override;
   /** The base test, the pose, the settings, the mode and the mapped node's name. */
   bool Equals(qorVME *node) override;
 
@@ -71,9 +71,9 @@ protected:
   void InternalPreUpdate() override;
 
   /** The node, the pose as "Transform" and the mode as "MapMode"; 1 when one fails. */
-  int InternalStore(qorStorageElement *element) override;
+  qorResult InternalStore(qorStorageElement *element) override;
   /** The node and the pose (1 when either is missing), then the mode when stored. */
-  int InternalRestore(qorStorageElement *element) override;
+  qorResult InternalRestore(qorStorageElement *element) override;
 
   /**
     Samples the source volume at the mapped surface's points into the published surface.

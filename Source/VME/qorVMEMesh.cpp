@@ -17,11 +17,11 @@ qorVMEOutput *qorVMEMesh::GetOutput()
   return m_Output;
 }
 
-int qorVMEMesh::InternalInitialize()
+qorResult qorVMEMesh::InternalInitialize()
 {
-  if (qorVMEGeneric::InternalInitialize() != 0)
+  if (qorVMEGeneric::InternalInitialize() != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
   jyaMaterial *material = jyaMaterial::SafeDownCast(GetAttribute("MaterialAttributes"));
   if (!material)
@@ -34,10 +34,10 @@ int qorVMEMesh::InternalInitialize()
     }
   }
   material->m_MaterialType = jyaMaterial::USE_VTK_PROPERTY;
-  return 0;
+  return QOR_OK;
 }
 
-int qorVMEMesh::SetData(vtkDataSet *data, double t, int mode)
+qorResult qorVMEMesh::SetData(vtkDataSet *data, double t, int mode)
 {
   if (vtkUnstructuredGrid *mesh = vtkUnstructuredGrid::SafeDownCast(data))
   {
@@ -45,10 +45,10 @@ int qorVMEMesh::SetData(vtkDataSet *data, double t, int mode)
   }
   qorErrorMacro("Trying to set the wrong type of data inside a VME Mesh :"
                 << (data ? data->GetClassName() : "NULL"));
-  return 1;
+  return QOR_ERROR;
 }
 
-int qorVMEMesh::SetData(vtkUnstructuredGrid *data, double t, int mode)
+qorResult qorVMEMesh::SetData(vtkUnstructuredGrid *data, double t, int mode)
 {
   if (!data)
   {

@@ -20,8 +20,8 @@ public:
   qorString GetVisualPipe() override { return qorString("qorPipeMesh"); }
 
   /** Unstructured grids only; anything else (null included) is logged and refused (1). */
-  int SetData(vtkDataSet *data, double t, int mode = DATA_COPY) override;
-  virtual int SetData(vtkUnstructuredGrid *data, double t, int mode = DATA_COPY);
+  qorResult SetData(vtkDataSet *data, double t, int mode = DATA_COPY) override;
+  virtual qorResult SetData(vtkUnstructuredGrid *data, double t, int mode = DATA_COPY);
 
   /** The tree picture of mesh nodes (XPM). */
   static const char *const *GetIcon();
@@ -30,7 +30,7 @@ protected:
   qorVMEMesh() = default;
 
   /** Gives the node its material when it has none; a mesh's material is a plain property. */
-  int InternalInitialize() override;
+  qorResult InternalInitialize() override;
 };
 
 #endif

@@ -68,7 +68,7 @@ qorIdFactoryDefineIdAccessor(qorVMEMeter,
   pipe->SetDependOnAbsPose(true);
   pipe->Modified();
   // The custom pipe accepts any node.
-  static_cast<void>(SetDataPipe(pipe));
+  qorMayFail({ SetDataPipe(pipe) });
   pipe->SetInput(m_Lines);
 
   m_ProfileLine->SetResolution(512);
@@ -93,7 +93,7 @@ bool qorVMEMeter::CanCopy(qorVME *node)
   return qorVMEMeter::SafeDownCast(node) != nullptr;
 }
 
-int qorVMEMeter::DeepCopy(qorVME *source)
+qorResult qorVMEMeter::DeepCopy(qorVME *source)
 {
   if (qorVME::DeepCopy(source) != QOR_OK)
   {
@@ -221,7 +221,7 @@ bool qorVMEMeter::AcceptGrayVolume(qorVME *node)
 // ---------------------------------------------------------------------------------------
 // Measuring
 
-int qorVMEMeter::InternalInitialize()
+qorResult qorVMEMeter::InternalInitialize()
 {
   if (qorVME::InternalInitialize() != QOR_OK)
   {
@@ -406,7 +406,8 @@ void qorVMEMeter::InternalUpdate()
     }
   }
   RebuildLines();
-  m_MeasuredSettings->DeepCopy(settings);
+  // A copy between two meter settings cannot fail.
+  qorMayFail({ m_MeasuredSettings->DeepCopy(settings) });
   m_MeasureTime.Modified();
   m_Measuring = false;
 }
@@ -580,16 +581,16 @@ void qorVMEMeter::OnEvent(qorEventBase *event)
 // ---------------------------------------------------------------------------------------
 // Storage and printing
 
-int qorVMEMeter::InternalStore(qorStorageElement *element)
+qorResult qorVMEMeter::InternalStore(qorStorageElement *element)
 {
-  if (qorVME::InternalStore(element) != 0)
+  if (qorVME::InternalStore(element) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
-  return element->StoreMatrix("Transform", m_Transform->GetMatrix()) != 0 ? 1 : 0;
+  return element->StoreMatrix("Transform", m_Transform->GetMatrix());
 }
 
-int qorVMEMeter::InternalRestore(qorStorageElement *element)
+qorResult qorVMEMeter::InternalRestore(qorStorageElement *element)
 {
   return RestoreWithPose(element, m_Transform);
 }

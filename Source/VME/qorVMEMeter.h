@@ -64,7 +64,7 @@ public:
 
   /** Refuses nodes other than meters. */
   bool CanCopy(qorVME *node) override;
-  int DeepCopy(qorVME *source) override;
+  qorResult DeepCopy(qorVME *source) override;
   /** The node, the pose, and the same nodes linked under each name. */
   bool Equals(qorVME *node) override;
 
@@ -129,14 +129,14 @@ protected:
   qorVMEMeter();
 
   /** Gives the node its material when it has none. */
-  int InternalInitialize() override;
+  qorResult InternalInitialize() override;
   /** Gives the node its settings when it has none. */
   void InternalPreUpdate() override;
   /** Measures, sends the events and rebuilds the drawn polyline, when something changed. */
   void InternalUpdate() override;
 
-  int InternalStore(qorStorageElement *element) override;
-  int InternalRestore(qorStorageElement *element) override;
+  qorResult InternalStore(qorStorageElement *element) override;
+  qorResult InternalRestore(qorStorageElement *element) override;
 
   double m_Distance = -1;
   double m_Angle = 0;

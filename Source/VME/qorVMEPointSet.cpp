@@ -29,7 +29,7 @@ qorVMEOutput *qorVMEPointSet::GetOutput()
   return m_Output;
 }
 
-int qorVMEPointSet::InternalInitialize()
+qorResult qorVMEPointSet::InternalInitialize()
 {
   if (qorVMEGeneric::InternalInitialize() != QOR_OK)
   {
@@ -47,7 +47,7 @@ int qorVMEPointSet::InternalInitialize()
   return QOR_OK;
 }
 
-int qorVMEPointSet::SetData(vtkDataSet *data, double t, int mode)
+qorResult qorVMEPointSet::SetData(vtkDataSet *data, double t, int mode)
 {
   if (!data || !data->IsA("vtkPolyData"))
   {
@@ -56,7 +56,7 @@ int qorVMEPointSet::SetData(vtkDataSet *data, double t, int mode)
   return SetData(static_cast<vtkPolyData *>(data), t, mode);
 }
 
-int qorVMEPointSet::SetData(vtkPolyData *data, double t, int mode)
+qorResult qorVMEPointSet::SetData(vtkPolyData *data, double t, int mode)
 {
   if (!data || data->GetNumberOfLines() > 0 || data->GetNumberOfPolys() > 0 ||
       data->GetNumberOfStrips() > 0)

@@ -25,8 +25,8 @@ public:
 
   ///@{
   /** Polygonal data without lines, polygons or strips; anything else is refused silently. */
-  int SetData(vtkDataSet *data, double t, int mode = DATA_COPY) override;
-  virtual int SetData(vtkPolyData *data, double t, int mode = DATA_COPY);
+  qorResult SetData(vtkDataSet *data, double t, int mode = DATA_COPY) override;
+  virtual qorResult SetData(vtkPolyData *data, double t, int mode = DATA_COPY);
   ///@}
 
   /** Appends `count` copies of the point; the id of the last one, -1 when none was added. */
@@ -69,7 +69,7 @@ protected:
   qorVMEPointSet() = default;
 
   /** Gives the node its material when it has none. */
-  int InternalInitialize() override;
+  qorResult InternalInitialize() override;
 
   /** The time itself, or the current time for a negative one. */
   double ResolveTime(double t) const { return t < 0 ? GetTimeStamp() : t; }

@@ -16,11 +16,11 @@ qorVMEOutput *qorVMEPolyline::GetOutput()
   return m_Output;
 }
 
-int qorVMEPolyline::InternalInitialize()
+qorResult qorVMEPolyline::InternalInitialize()
 {
-  if (qorVMEGeneric::InternalInitialize() != 0)
+  if (qorVMEGeneric::InternalInitialize() != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
   if (!GetAttribute("MaterialAttributes"))
   {
@@ -31,21 +31,21 @@ int qorVMEPolyline::InternalInitialize()
       output->SetMaterial(material);
     }
   }
-  return 0;
+  return QOR_OK;
 }
 
-int qorVMEPolyline::SetData(vtkDataSet *data, double t, int mode)
+qorResult qorVMEPolyline::SetData(vtkDataSet *data, double t, int mode)
 {
   vtkPolyData *lines = vtkPolyData::SafeDownCast(data);
   if (!lines || lines->GetNumberOfVerts() > 0 || lines->GetNumberOfPolys() > 0 ||
       lines->GetNumberOfStrips() > 0)
   {
-    return 1;
+    return QOR_ERROR;
   }
   return qorVMEGeneric::SetData(lines, t, mode);
 }
 
-int qorVMEPolyline::SetData(vtkPolyData *data, double t, int mode)
+qorResult qorVMEPolyline::SetData(vtkPolyData *data, double t, int mode)
 {
   return qorVMEGeneric::SetData(data, t, mode);
 }

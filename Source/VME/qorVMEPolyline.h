@@ -22,9 +22,9 @@ public:
     Polygonal data without vertex cells, polygons or triangle strips (lines only, or no cells
     at all); anything else, null included, is refused (1) silently.
   */
-  int SetData(vtkDataSet *data, double t, int mode = DATA_COPY) override;
+  qorResult SetData(vtkDataSet *data, double t, int mode = DATA_COPY) override;
   /** Any polygonal data, without the line-only test (the vector node narrows it). */
-  virtual int SetData(vtkPolyData *data, double t, int mode = DATA_COPY);
+  virtual qorResult SetData(vtkPolyData *data, double t, int mode = DATA_COPY);
 
   /** The tree picture of polyline nodes (XPM). */
   static const char *const *GetIcon();
@@ -33,7 +33,7 @@ protected:
   qorVMEPolyline() = default;
 
   /** Gives the node its material when it has none. */
-  int InternalInitialize() override;
+  qorResult InternalInitialize() override;
 };
 
 #endif

@@ -15,7 +15,7 @@ qorVMEOutput *qorVMEPolylineGraph::GetOutput()
   return m_Output;
 }
 
-int qorVMEPolylineGraph::SetData(vtkDataSet *data, double t, int mode)
+qorResult qorVMEPolylineGraph::SetData(vtkDataSet *data, double t, int mode)
 {
   if (!data || data->IsA("vtkPolyData"))
   {
@@ -23,10 +23,10 @@ int qorVMEPolylineGraph::SetData(vtkDataSet *data, double t, int mode)
   }
   qorErrorMacro("Trying to set the wrong type of data inside a " << GetTypeName() << " :"
                                                                  << data->GetClassName());
-  return 1;
+  return QOR_ERROR;
 }
 
-int qorVMEPolylineGraph::SetData(vtkPolyData *data, double t, int mode)
+qorResult qorVMEPolylineGraph::SetData(vtkPolyData *data, double t, int mode)
 {
   if (data)
   {
@@ -41,5 +41,5 @@ int qorVMEPolylineGraph::SetData(vtkPolyData *data, double t, int mode)
   }
   qorErrorMacro("Trying to set the wrong type of fata inside a VME Polyline :"
                 << (data ? data->GetClassName() : "NULL"));
-  return 1;
+  return QOR_ERROR;
 }

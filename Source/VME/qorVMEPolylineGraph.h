@@ -20,9 +20,9 @@ public:
   qorString GetVisualPipe() override { return qorString("qorVisualPipePolylineGraph"); }
 
   /** Poly data and null go to the poly-data form; other data is refused (1). */
-  int SetData(vtkDataSet *data, double t, int mode = DATA_COPY) override;
+  qorResult SetData(vtkDataSet *data, double t, int mode = DATA_COPY) override;
   /** Stores a line graph as the generic node does (0); anything else is refused (1). */
-  virtual int SetData(vtkPolyData *data, double t, int mode = DATA_COPY);
+  virtual qorResult SetData(vtkPolyData *data, double t, int mode = DATA_COPY);
 
 protected:
   qorVMEPolylineGraph() = default;

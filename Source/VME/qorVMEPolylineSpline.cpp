@@ -34,7 +34,8 @@ qorVMEPolylineSpline::qorVMEPolylineSpline()
   qorDataPipeCustom *pipe = qorDataPipeCustom::New();
   pipe->SetDependOnAbsPose(true);
   pipe->Modified();
-  static_cast<void>(SetDataPipe(pipe));
+  // A custom pipe accepts every node.
+  qorMayFail({ SetDataPipe(pipe) });
   SetUpDataPipe();
 }
 
@@ -77,7 +78,7 @@ bool qorVMEPolylineSpline::CanCopy(qorVME *node)
   return SafeDownCast(node) != nullptr;
 }
 
-int qorVMEPolylineSpline::DeepCopy(qorVME *source)
+qorResult qorVMEPolylineSpline::DeepCopy(qorVME *source)
 {
   if (qorVME::DeepCopy(source) != QOR_OK)
   {
@@ -219,42 +220,42 @@ void qorVMEPolylineSpline::InternalUpdate()
   Modified();
 }
 
-int qorVMEPolylineSpline::InternalStore(qorStorageElement *element)
+qorResult qorVMEPolylineSpline::InternalStore(qorStorageElement *element)
 {
-  if (qorVME::InternalStore(element) != 0 ||
-      element->StoreMatrix("Transform", m_Transform->GetMatrix()) != 0 ||
-      element->StoreInteger("AxisReorder", m_AxisReorder) != 0 ||
-      element->StoreInteger("Degree", m_Degree) != 0)
+  if (qorVME::InternalStore(element) != QOR_OK ||
+      element->StoreMatrix("Transform", m_Transform->GetMatrix()) != QOR_OK ||
+      element->StoreInteger("AxisReorder", m_AxisReorder) != QOR_OK ||
+      element->StoreInteger("Degree", m_Degree) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
-  return 0;
+  return QOR_OK;
 }
 
-int qorVMEPolylineSpline::InternalRestore(qorStorageElement *element)
+qorResult qorVMEPolylineSpline::InternalRestore(qorStorageElement *element)
 {
-  if (qorVME::InternalRestore(element) != 0)
+  if (qorVME::InternalRestore(element) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
   qorMatrix matrix;
-  if (element->RestoreMatrix("Transform", &matrix) != 0)
+  if (element->RestoreMatrix("Transform", &matrix) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
   int axis = m_AxisReorder;
   if (element->FindNestedElement("AxisReorder") &&
-      element->RestoreInteger("AxisReorder", axis) == 0)
+      element->RestoreInteger("AxisReorder", axis) == QOR_OK)
   {
     SetAxisReorder(axis);
   }
   int degree = m_Degree;
-  if (element->FindNestedElement("Degree") && element->RestoreInteger("Degree", degree) == 0)
+  if (element->FindNestedElement("Degree") && element->RestoreInteger("Degree", degree) == QOR_OK)
   {
     SetDegree(degree);
   }
   m_Transform->SetMatrix(matrix);
-  return 0;
+  return QOR_OK;
 }
 
 qorGUI *qorVMEPolylineSpline::CreateGui()

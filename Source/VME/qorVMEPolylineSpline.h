@@ -58,7 +58,7 @@ public:
   /** Refuses nodes other than splines. */
   bool CanCopy(qorVME *node) override;
   /** Source, pose, degree and axis of another spline. */
-  int DeepCopy(qorVME *source) override;
+  qorResult DeepCopy(qorVME *source) override;
   bool Equals(qorVME *node) override;
 
   /** The pose; marks the node modified. */
@@ -87,9 +87,9 @@ protected:
   /** Fits and samples the curve when the source, its data or a setting changed. */
   void InternalUpdate() override;
 
-  int InternalStore(qorStorageElement *element) override;
+  qorResult InternalStore(qorStorageElement *element) override;
   /** The pose is required; a missing axis or degree keeps the current one. */
-  int InternalRestore(qorStorageElement *element) override;
+  qorResult InternalRestore(qorStorageElement *element) override;
 
   /** Feeds the custom data pipe the curve. */
   void SetUpDataPipe();

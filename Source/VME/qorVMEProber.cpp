@@ -76,7 +76,8 @@ qorVMEProber::qorVMEProber()
   qorDataPipeCustomProber *pipe = qorDataPipeCustomProber::New();
   pipe->SetDependOnAbsPose(true);
   pipe->Modified();
-  static_cast<void>(SetDataPipe(pipe));
+  // The prober's pipe accepts every node.
+  qorMayFail({ SetDataPipe(pipe) });
   ApplySettingsFromTags();
 }
 
@@ -163,7 +164,7 @@ bool qorVMEProber::CanCopy(qorVME *node)
   return SafeDownCast(node) != nullptr;
 }
 
-int qorVMEProber::DeepCopy(qorVME *source)
+qorResult qorVMEProber::DeepCopy(qorVME *source)
 {
   if (qorVME::DeepCopy(source) != QOR_OK)
   {
@@ -234,7 +235,7 @@ bool qorVMEProber::SurfaceAccept(qorVME *node)
   return node && node->GetOutput() && node->GetOutput()->IsATypeName("qorVMEOutputSurface");
 }
 
-int qorVMEProber::InternalInitialize()
+qorResult qorVMEProber::InternalInitialize()
 {
   if (qorVME::InternalInitialize() != QOR_OK)
   {
@@ -264,25 +265,26 @@ void qorVMEProber::InternalPreUpdate()
   }
 }
 
-int qorVMEProber::InternalStore(qorStorageElement *element)
+qorResult qorVMEProber::InternalStore(qorStorageElement *element)
 {
-  if (qorVME::InternalStore(element) != 0)
+  if (qorVME::InternalStore(element) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
-  element->StoreMatrix("Transform", m_Transform->GetMatrix());
-  return 0;
+  qorResult stored = QOR_OK;
+  stored |= element->StoreMatrix("Transform", m_Transform->GetMatrix());
+  return stored;
 }
 
-int qorVMEProber::InternalRestore(qorStorageElement *element)
+qorResult qorVMEProber::InternalRestore(qorStorageElement *element)
 {
-  if (RestoreWithPose(element, m_Transform) != 0)
+  if (RestoreWithPose(element, m_Transform) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
   // A prober saved in distance mode reopens in distance mode.
   ApplySettingsFromTags();
-  return 0;
+  return QOR_OK;
 }
 
 qorGUI *qorVMEProber::CreateGui()

@@ -64,7 +64,7 @@ public:
   /** Refuses nodes other than probers. */
   bool CanCopy(qorVME *node) override;
   /** Links, pose and settings of another prober; the settings also reach the pipe. */
-  int DeepCopy(qorVME *source) override;
+  qorResult DeepCopy(qorVME *source) override;
   bool Equals(qorVME *node) override;
 
   /** The pose; marks the node modified. */
@@ -97,13 +97,13 @@ protected:
   void FeedPipeLinks();
 
   /** Resolves the links, hands them and the tagged settings to the pipe, adds the material. */
-  int InternalInitialize() override;
+  qorResult InternalInitialize() override;
   /** Hands the pipe the current links and shows the linked nodes' names. */
   void InternalPreUpdate() override;
 
-  int InternalStore(qorStorageElement *element) override;
+  qorResult InternalStore(qorStorageElement *element) override;
   /** The node, its pose ("Transform", required) and the settings of its tags. */
-  int InternalRestore(qorStorageElement *element) override;
+  qorResult InternalRestore(qorStorageElement *element) override;
 
   float m_DistanceThreshold = 0;
   float m_MaxDistance = 1;

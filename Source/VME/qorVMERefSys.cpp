@@ -57,7 +57,8 @@ qorVMERefSys::qorVMERefSys()
   qorVMEOutputSurface *output = qorVMEOutputSurface::New();
   output->SetTransform(m_Transform);
   SetOutput(output);
-  static_cast<void>(SetDataPipe(qorDataPipeCustom::New()));
+  // A custom pipe accepts every node.
+  qorMayFail({ SetDataPipe(qorDataPipeCustom::New()) });
   m_DependsOnLinkedNode = true;
 
   m_ArrowX = MakeRefSysArrow();
@@ -145,7 +146,7 @@ bool qorVMERefSys::CanCopy(qorVME *node)
   return SafeDownCast(node) != nullptr;
 }
 
-int qorVMERefSys::DeepCopy(qorVME *source)
+qorResult qorVMERefSys::DeepCopy(qorVME *source)
 {
   if (qorVME::DeepCopy(source) != QOR_OK)
   {
@@ -183,7 +184,7 @@ bool qorVMERefSys::LandmarkAccept(qorVME *node)
   return node && node->IsATypeName("qorVMELandmark");
 }
 
-int qorVMERefSys::InternalInitialize()
+qorResult qorVMERefSys::InternalInitialize()
 {
   if (qorVME::InternalInitialize() != QOR_OK)
   {
@@ -255,31 +256,33 @@ void qorVMERefSys::InternalUpdate()
   Modified();
 }
 
-int qorVMERefSys::InternalStore(qorStorageElement *element)
+qorResult qorVMERefSys::InternalStore(qorStorageElement *element)
 {
-  if (qorVME::InternalStore(element) != 0)
+  if (qorVME::InternalStore(element) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
-  element->StoreMatrix("Transform", m_Transform->GetMatrix());
-  element->StoreDouble("ScaleFactor", m_ScaleFactor);
-  element->StoreInteger("Modality", m_Modality);
-  return 0;
+  qorResult stored = QOR_OK;
+  stored |= element->StoreMatrix("Transform", m_Transform->GetMatrix());
+  stored |= element->StoreDouble("ScaleFactor", m_ScaleFactor);
+  stored |= element->StoreInteger("Modality", m_Modality);
+  return stored;
 }
 
-int qorVMERefSys::InternalRestore(qorStorageElement *element)
+qorResult qorVMERefSys::InternalRestore(qorStorageElement *element)
 {
-  if (RestoreWithPose(element, m_Transform) != 0)
+  if (RestoreWithPose(element, m_Transform) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
   double scale = m_ScaleFactor;
+  qorResult read = QOR_OK;
   if (element->FindNestedElement("ScaleFactor"))
   {
-    element->RestoreDouble("ScaleFactor", scale);
+    read |= element->RestoreDouble("ScaleFactor", scale);
   }
   int modality = m_Modality;
-  if (element->FindNestedElement("Modality") && element->RestoreInteger("Modality", modality) == 0)
+  if (element->FindNestedElement("Modality") && element->RestoreInteger("Modality", modality) == QOR_OK)
   {
     if (modality >= MODALITY_FREE && modality <= MODALITY_PLANE)
     {
@@ -291,7 +294,9 @@ int qorVMERefSys::InternalRestore(qorStorageElement *element)
     }
   }
   SetScaleFactor(scale);
-  return 0;
+  // A scale factor that cannot be read keeps the node's; the read logged it.
+  qorMayFail({ read });
+  return QOR_OK;
 }
 
 qorString qorVMERefSys::LinkedName(const char *name)

@@ -52,7 +52,7 @@ public:
   /** Refuses nodes other than reference systems. */
   bool CanCopy(qorVME *node) override;
   /** The pose and the arrows' size of another reference system (not its modality). */
-  int DeepCopy(qorVME *source) override;
+  qorResult DeepCopy(qorVME *source) override;
   /** Same pose and arrows' size. */
   bool Equals(qorVME *node) override;
 
@@ -79,13 +79,13 @@ protected:
   qorVMERefSys();
 
   /** Gives the node its material (handed to the output) when it has none. */
-  int InternalInitialize() override;
+  qorResult InternalInitialize() override;
   /** Sets the pose from the linked nodes as the modality asks. */
   void InternalUpdate() override;
 
-  int InternalStore(qorStorageElement *element) override;
+  qorResult InternalStore(qorStorageElement *element) override;
   /** The pose is required; a missing scale or modality keeps the current one. */
-  int InternalRestore(qorStorageElement *element) override;
+  qorResult InternalRestore(qorStorageElement *element) override;
 
   /** Feeds the custom data pipe the scaled arrows. */
   void SetUpDataPipe();

@@ -13,16 +13,16 @@ qorVMEScalar::qorVMEScalar()
   : m_ScalarVector(qorScalarVector::New())
 {
   // Taking no pipe cannot fail.
-  static_cast<void>(SetDataPipe(nullptr));
+  qorMayFail({ SetDataPipe(nullptr) });
 }
 
 qorVMEScalar::~qorVMEScalar() = default;
 
-int qorVMEScalar::SetData(double value, double t)
+qorResult qorVMEScalar::SetData(double value, double t)
 {
   m_ScalarVector->InsertItem(t, value);
   Modified();
-  return 0;
+  return QOR_OK;
 }
 
 void qorVMEScalar::GetDataTimeStamps(std::vector<double> &stamps)
@@ -102,12 +102,12 @@ void qorVMEScalar::InternalPreUpdate()
   UpdateRepresentation();
 }
 
-int qorVMEScalar::DeepCopy(qorVME *source)
+qorResult qorVMEScalar::DeepCopy(qorVME *source)
 {
   qorVMEScalar *other = SafeDownCast(source);
-  if (!other || qorVMEGenericAbstract::DeepCopy(source) != 0)
+  if (!other || qorVMEGenericAbstract::DeepCopy(source) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
   m_ScalarVector->RemoveAllItems();
   for (auto it = other->m_ScalarVector->Begin(); it != other->m_ScalarVector->End(); ++it)
@@ -115,7 +115,7 @@ int qorVMEScalar::DeepCopy(qorVME *source)
     m_ScalarVector->AppendItem(it->first, it->second);
   }
   m_ScalarVector->Modified();
-  return 0;
+  return QOR_OK;
 }
 
 bool qorVMEScalar::Equals(qorVME *node)
@@ -130,23 +130,23 @@ bool qorVMEScalar::Equals(qorVME *node)
   return std::equal(m_ScalarVector->Begin(), m_ScalarVector->End(), other->m_ScalarVector->Begin());
 }
 
-int qorVMEScalar::InternalStore(qorStorageElement *element)
+qorResult qorVMEScalar::InternalStore(qorStorageElement *element)
 {
-  if (qorVMEGenericAbstract::InternalStore(element) != 0)
+  if (qorVMEGenericAbstract::InternalStore(element) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
-  return m_ScalarVector->Store(element->AppendChild("ScalarVector")) != 0 ? 1 : 0;
+  return m_ScalarVector->Store(element->AppendChild("ScalarVector"));
 }
 
-int qorVMEScalar::InternalRestore(qorStorageElement *element)
+qorResult qorVMEScalar::InternalRestore(qorStorageElement *element)
 {
-  if (qorVMEGenericAbstract::InternalRestore(element) != 0)
+  if (qorVMEGenericAbstract::InternalRestore(element) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
   qorStorageElement *values = element->FindNestedElement("ScalarVector");
-  return values ? m_ScalarVector->Restore(values) : 0;
+  return values ? m_ScalarVector->Restore(values) : QOR_OK;
 }
 
 const char *const *qorVMEScalar::GetIcon()

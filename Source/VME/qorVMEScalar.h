@@ -15,7 +15,7 @@ public:
   ~qorVMEScalar() override;
 
   /** Sets the value at t, replacing one there; 0. */
-  virtual int SetData(double value, double t);
+  virtual qorResult SetData(double value, double t);
   qorScalarVector *GetScalarVector() const { return m_ScalarVector; }
 
   /** The time stamps of the values. */
@@ -34,7 +34,7 @@ public:
   qorString GetVisualPipe() override { return qorString("qorPipeScalar"); }
 
   /** The node and the (time stamp, value) pairs; 1 for another kind of node. */
-  int DeepCopy(qorVME *source) override;
+  qorResult DeepCopy(qorVME *source) override;
   /** Also the same (time stamp, value) pairs. */
   bool Equals(qorVME *node) override;
 
@@ -47,9 +47,9 @@ protected:
   /** Rebuilds the output's point. */
   void InternalPreUpdate() override;
   /** The node, then the values as "ScalarVector". */
-  int InternalStore(qorStorageElement *element) override;
+  qorResult InternalStore(qorStorageElement *element) override;
   /** Values are read only when the element has "ScalarVector". */
-  int InternalRestore(qorStorageElement *element) override;
+  qorResult InternalRestore(qorStorageElement *element) override;
 
   void UpdateRepresentation();
 

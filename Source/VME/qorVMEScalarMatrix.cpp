@@ -5,6 +5,7 @@
 #include "qorEvent.h"
 #include "qorGUI.h"
 #include "qorIndent.h"
+#include "qorSmartPointer.h"
 #include "qorStorageElement.h"
 #include "qorVMEItemScalarMatrix.h"
 #include "qorVMEOutputScalarMatrix.h"
@@ -39,22 +40,17 @@ qorVMEScalarMatrix::qorVMEScalarMatrix()
   vector->SetItemTypeName(qorVMEItemScalarMatrix::GetStaticTypeName());
   SetDataVector(vector);
   // The scalar-matrix interpolator accepts this node.
-  static_cast<void>(SetDataPipe(qorDataPipeInterpolatorScalarMatrix::New()));
+  qorMayFail({ SetDataPipe(qorDataPipeInterpolatorScalarMatrix::New()) });
 }
 
-int qorVMEScalarMatrix::SetData(const vnl_matrix<double> &matrix, double t)
+qorResult qorVMEScalarMatrix::SetData(const vnl_matrix<double> &matrix, double t)
 {
-  qorVMEItemScalarMatrix *item = qorVMEItemScalarMatrix::New();
+  const qorSmartPointer<qorVMEItemScalarMatrix> item = qorVMEItemScalarMatrix::New();
   item->SetData(matrix);
   item->SetTimeStamp(t);
   m_DataVector->InsertItem(item);
-  if (item->GetReferenceCount() == 0)
-  {
-    item->SetListener(nullptr);
-    item->Delete();
-  }
   Modified();
-  return 0;
+  return QOR_OK;
 }
 
 qorVMEOutput *qorVMEScalarMatrix::GetOutput()
@@ -148,12 +144,12 @@ void qorVMEScalarMatrix::InternalPreUpdate()
   UpdateRepresentation();
 }
 
-int qorVMEScalarMatrix::DeepCopy(qorVME *source)
+qorResult qorVMEScalarMatrix::DeepCopy(qorVME *source)
 {
   qorVMEScalarMatrix *other = SafeDownCast(source);
-  if (!other || qorVMEGenericAbstract::DeepCopy(source) != 0)
+  if (!other || qorVMEGenericAbstract::DeepCopy(source) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
   SetXType(other->GetXType());
   SetYType(other->GetYType());
@@ -163,7 +159,7 @@ int qorVMEScalarMatrix::DeepCopy(qorVME *source)
   SetYScalarId(other->GetYScalarId());
   SetZScalarId(other->GetZScalarId());
   SetActiveScalar(other->GetActiveScalar());
-  return 0;
+  return QOR_OK;
 }
 
 bool qorVMEScalarMatrix::Equals(qorVME *node)
@@ -176,11 +172,11 @@ bool qorVMEScalarMatrix::Equals(qorVME *node)
          m_ScalarArrayOrientationInMatrix == other->m_ScalarArrayOrientationInMatrix;
 }
 
-int qorVMEScalarMatrix::InternalStore(qorStorageElement *element)
+qorResult qorVMEScalarMatrix::InternalStore(qorStorageElement *element)
 {
-  if (qorVMEGenericAbstract::InternalStore(element) != 0)
+  if (qorVMEGenericAbstract::InternalStore(element) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
   const struct
   {
@@ -196,19 +192,19 @@ int qorVMEScalarMatrix::InternalStore(qorStorageElement *element)
                { "ScalarArrayOrientationInMatrix", m_ScalarArrayOrientationInMatrix } };
   for (const auto &key : keys)
   {
-    if (element->StoreInteger(key.Name, key.Value) != 0)
+    if (element->StoreInteger(key.Name, key.Value) != QOR_OK)
     {
-      return 1;
+      return QOR_ERROR;
     }
   }
-  return 0;
+  return QOR_OK;
 }
 
-int qorVMEScalarMatrix::InternalRestore(qorStorageElement *element)
+qorResult qorVMEScalarMatrix::InternalRestore(qorStorageElement *element)
 {
-  if (qorVMEGenericAbstract::InternalRestore(element) != 0)
+  if (qorVMEGenericAbstract::InternalRestore(element) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
   const struct
   {
@@ -224,12 +220,12 @@ int qorVMEScalarMatrix::InternalRestore(qorStorageElement *element)
                { "ScalarArrayOrientationInMatrix", &m_ScalarArrayOrientationInMatrix } };
   for (const auto &key : keys)
   {
-    if (element->RestoreInteger(key.Name, *key.Value) != 0)
+    if (element->RestoreInteger(key.Name, *key.Value) != QOR_OK)
     {
-      return 1;
+      return QOR_ERROR;
     }
   }
-  return 0;
+  return QOR_OK;
 }
 
 qorGUI *qorVMEScalarMatrix::CreateGui()

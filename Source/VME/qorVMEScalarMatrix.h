@@ -45,7 +45,7 @@ public:
   ///@}
 
   /** Stores a copy of the matrix at t, replacing an item at the same time; 0. */
-  virtual int SetData(const vnl_matrix<double> &matrix, double t);
+  virtual qorResult SetData(const vnl_matrix<double> &matrix, double t);
 
   /** @name Arrays giving the coordinates; read back clamped to the current matrix */
   ///@{
@@ -86,7 +86,7 @@ public:
   qorString GetVisualPipe() override { return qorString("qorPipeScalarMatrix"); }
 
   /** The node, then its settings through the setters; 1 for another kind of node. */
-  int DeepCopy(qorVME *source) override;
+  qorResult DeepCopy(qorVME *source) override;
   bool Equals(qorVME *node) override;
 
   /** The node panel and the rows of the curve's settings. */
@@ -104,8 +104,8 @@ protected:
 
   /** Rebuilds the output's curve. */
   void InternalPreUpdate() override;
-  int InternalStore(qorStorageElement *element) override;
-  int InternalRestore(qorStorageElement *element) override;
+  qorResult InternalStore(qorStorageElement *element) override;
+  qorResult InternalRestore(qorStorageElement *element) override;
 
   /** Clamps the id to the last array of the current matrix, in the member too. */
   int ClampScalarId(int &id);

@@ -19,7 +19,7 @@ qorVMESegmentationVolume::qorVMESegmentationVolume()
   output->SetTransform(m_Transform);
   SetOutput(output);
   // The segmentation pipe accepts this node.
-  static_cast<void>(SetDataPipe(qorDataPipeCustomSegmentationVolume::New()));
+  qorMayFail({ SetDataPipe(qorDataPipeCustomSegmentationVolume::New()) });
 }
 
 qorVMESegmentationVolume::~qorVMESegmentationVolume()
@@ -47,11 +47,11 @@ bool qorVMESegmentationVolume::CanCopy(qorVME *node)
   return SafeDownCast(node) != nullptr;
 }
 
-int qorVMESegmentationVolume::DeepCopy(qorVME *source)
+qorResult qorVMESegmentationVolume::DeepCopy(qorVME *source)
 {
-  if (qorVME::DeepCopy(source) != 0)
+  if (qorVME::DeepCopy(source) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
   // The copied pipe follows the links the base copied.
   if (qorDataPipeCustomSegmentationVolume *pipe = GetSegmentingDataPipe())
@@ -63,7 +63,7 @@ int qorVMESegmentationVolume::DeepCopy(qorVME *source)
     pipe->SetManualVolumeMask(GetLink("ManualVolumeMask"));
   }
   Modified();
-  return 0;
+  return QOR_OK;
 }
 
 bool qorVMESegmentationVolume::Equals(qorVME *node)
@@ -84,11 +84,11 @@ qorVMEOutput *qorVMESegmentationVolume::GetOutput()
   return m_Output;
 }
 
-int qorVMESegmentationVolume::InternalInitialize()
+qorResult qorVMESegmentationVolume::InternalInitialize()
 {
-  if (qorVME::InternalInitialize() != 0)
+  if (qorVME::InternalInitialize() != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
   if (!jyaVolumeMaterial::SafeDownCast(GetAttribute("VolumeMaterialAttributes")))
   {
@@ -105,7 +105,7 @@ int qorVMESegmentationVolume::InternalInitialize()
   qorDataPipeCustomSegmentationVolume *pipe = GetSegmentingDataPipe();
   if (!pipe)
   {
-    return 0;
+    return QOR_OK;
   }
   pipe->SetVolume(GetLink("Volume"));
   pipe->SetManualVolumeMask(GetLink("ManualVolumeMask"));
@@ -134,7 +134,7 @@ int qorVMESegmentationVolume::InternalInitialize()
   {
     pipe->AddSeed(seed[0], seed[1], seed[2]);
   }
-  return 0;
+  return QOR_OK;
 }
 
 void qorVMESegmentationVolume::InternalPreUpdate()

@@ -27,7 +27,7 @@ public:
   /** Only another segmentation volume. */
   bool CanCopy(qorVME *node) override;
   /** The node, the links and the pipe of another segmentation volume; 1 on failure. */
-  int DeepCopy(qorVME *source) override;
+  qorResult DeepCopy(qorVME *source) override;
   /** Also the same "ManualVolumeMask" node. */
   bool Equals(qorVME *node) override;
 
@@ -59,7 +59,7 @@ protected:
     Gives the node its volume material and segmentation attribute when missing, and hands the
     pipe the links and every parameter of the attribute.
   */
-  int InternalInitialize() override;
+  qorResult InternalInitialize() override;
   /** Points the pipe at the "Volume" link when they differ. */
   void InternalPreUpdate() override;
 

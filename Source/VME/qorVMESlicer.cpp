@@ -49,7 +49,7 @@ qorVMESlicer::qorVMESlicer()
 
   m_DependsOnLinkedNode = true;
   // A custom pipe accepts every node.
-  static_cast<void>(SetDataPipe(qorDataPipeCustom::New()));
+  qorMayFail({ SetDataPipe(qorDataPipeCustom::New()) });
   SetUpDataPipe();
   jyaMaterial *material = GetMaterial();
   material->SetMaterialTexture(output->GetTexture());
@@ -78,14 +78,14 @@ bool qorVMESlicer::CanCopy(qorVME *node)
   return qorVMESlicer::SafeDownCast(node) != nullptr;
 }
 
-int qorVMESlicer::DeepCopy(qorVME *source)
+qorResult qorVMESlicer::DeepCopy(qorVME *source)
 {
   // Setting up the data pipe asks for its output, which would cut at once.
   m_Copying = true;
-  if (qorVME::DeepCopy(source) != 0)
+  if (qorVME::DeepCopy(source) != QOR_OK)
   {
     m_Copying = false;
-    return 1;
+    return QOR_ERROR;
   }
   qorVMESlicer *slicer = qorVMESlicer::SafeDownCast(source);
   if (qorVME *volume = slicer->GetSlicedVME())
@@ -100,7 +100,7 @@ int qorVMESlicer::DeepCopy(qorVME *source)
   m_Copying = false;
   // The next update cuts.
   Modified();
-  return 0;
+  return QOR_OK;
 }
 
 bool qorVMESlicer::Equals(qorVME *node)

@@ -33,7 +33,7 @@ public:
 
   /** Refuses nodes other than slicers. */
   bool CanCopy(qorVME *node) override;
-  int DeepCopy(qorVME *source) override;
+  qorResult DeepCopy(qorVME *source) override;
   /** Also the same name shown for the sliced volume. */
   bool Equals(qorVME *node) override;
 

@@ -92,7 +92,10 @@ bool qorVMEStentHasTag(qorVME *node, const char *tag)
 long long qorVMEStentCountNumbers(qorStorageElement *element)
 {
   qorString text;
-  element->RestoreText(text);
+  if (element->RestoreText(text) != QOR_OK)
+  {
+    return 0;
+  }
   std::istringstream stream(text.GetCStr());
   stream.imbue(std::locale::classic());
   long long count = 0;
@@ -133,7 +136,7 @@ void qorVMEStent::SetUpDataPipe()
   {
     pipe = qorDataPipeCustom::New();
     // A custom pipe accepts every node.
-    static_cast<void>(SetDataPipe(pipe));
+    qorMayFail({ SetDataPipe(pipe) });
   }
   pipe->SetInput(m_StentPolyData);
 }
@@ -780,11 +783,11 @@ bool qorVMEStent::CanCopy(qorVME *node)
   return SafeDownCast(node) != nullptr;
 }
 
-int qorVMEStent::DeepCopy(qorVME *source)
+qorResult qorVMEStent::DeepCopy(qorVME *source)
 {
-  if (Superclass::DeepCopy(source) != 0)
+  if (Superclass::DeepCopy(source) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
   qorVMEStent *other = SafeDownCast(source);
   // The base copy gave the node a new pipe without input.
@@ -836,7 +839,7 @@ int qorVMEStent::DeepCopy(qorVME *source)
   m_DeployedStatus = other->m_DeployedStatus;
   InternalUpdate();
   m_StentPolyData->DeepCopy(other->m_StentPolyData);
-  return 0;
+  return QOR_OK;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -941,100 +944,100 @@ void qorVMEStent::OnEvent(qorEventBase *event)
 // ---------------------------------------------------------------------------------------
 // Storing
 
-int qorVMEStent::InternalStore(qorStorageElement *element)
+qorResult qorVMEStent::InternalStore(qorStorageElement *element)
 {
-  if (qorVMEGenericAbstract::InternalStore(element) != 0)
+  if (qorVMEGenericAbstract::InternalStore(element) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
   const bool failed =
-    element->StoreText("ModelName", m_ModelName.GetCStr()) != 0 ||
-    element->StoreText("CompanyName", m_CompanyName.GetCStr()) != 0 ||
-    element->StoreText("Material", m_Material.GetCStr()) != 0 ||
-    element->StoreDouble("DeliverySystem", m_DeliverySystem) != 0 ||
-    element->StoreInteger("StentType", m_StentType) != 0 ||
-    element->StoreDouble("Diameter", m_Diameter) != 0 ||
-    element->StoreDouble("DBDiameter", m_CatalogueDiameter) != 0 ||
-    element->StoreDouble("CrownLength", m_CrownLength) != 0 ||
-    element->StoreDouble("StrutLength", m_StrutLength) != 0 ||
-    element->StoreDouble("StrutAngle", m_StrutAngle) != 0 ||
-    element->StoreDouble("LinkLength", m_LinkLength) != 0 ||
-    element->StoreInteger("NumberOfStruts", m_NumberOfStruts) != 0 ||
-    element->StoreInteger("NumberOfCrowns", m_NumberOfCrowns) != 0 ||
-    element->StoreInteger("NumberOfLinks", m_NumberOfLinks) != 0 ||
-    element->StoreInteger("IdLinkConnection", m_LinkConnection) != 0 ||
-    element->StoreInteger("IdStentConfig", m_StentConfiguration) != 0 ||
-    element->StoreInteger("LinkOrientation", m_LinkOrientation) != 0 ||
-    element->StoreInteger("LinkAlignment", m_LinkAlignment) != 0 ||
-    element->StoreDouble("StrutThickness", m_StrutThickness) != 0 ||
-    element->StoreDouble("DLength", m_ModelStentLength) != 0 ||
-    element->StoreInteger("ComputedNumberOfCrowns", m_ComputedNumberOfCrowns) != 0 ||
-    element->StoreInteger("MaxRisk", m_MaxRisk) != 0 ||
-    element->StoreDouble("FatigueBending", m_FatigueBending) != 0 ||
+    element->StoreText("ModelName", m_ModelName.GetCStr()) != QOR_OK ||
+    element->StoreText("CompanyName", m_CompanyName.GetCStr()) != QOR_OK ||
+    element->StoreText("Material", m_Material.GetCStr()) != QOR_OK ||
+    element->StoreDouble("DeliverySystem", m_DeliverySystem) != QOR_OK ||
+    element->StoreInteger("StentType", m_StentType) != QOR_OK ||
+    element->StoreDouble("Diameter", m_Diameter) != QOR_OK ||
+    element->StoreDouble("DBDiameter", m_CatalogueDiameter) != QOR_OK ||
+    element->StoreDouble("CrownLength", m_CrownLength) != QOR_OK ||
+    element->StoreDouble("StrutLength", m_StrutLength) != QOR_OK ||
+    element->StoreDouble("StrutAngle", m_StrutAngle) != QOR_OK ||
+    element->StoreDouble("LinkLength", m_LinkLength) != QOR_OK ||
+    element->StoreInteger("NumberOfStruts", m_NumberOfStruts) != QOR_OK ||
+    element->StoreInteger("NumberOfCrowns", m_NumberOfCrowns) != QOR_OK ||
+    element->StoreInteger("NumberOfLinks", m_NumberOfLinks) != QOR_OK ||
+    element->StoreInteger("IdLinkConnection", m_LinkConnection) != QOR_OK ||
+    element->StoreInteger("IdStentConfig", m_StentConfiguration) != QOR_OK ||
+    element->StoreInteger("LinkOrientation", m_LinkOrientation) != QOR_OK ||
+    element->StoreInteger("LinkAlignment", m_LinkAlignment) != QOR_OK ||
+    element->StoreDouble("StrutThickness", m_StrutThickness) != QOR_OK ||
+    element->StoreDouble("DLength", m_ModelStentLength) != QOR_OK ||
+    element->StoreInteger("ComputedNumberOfCrowns", m_ComputedNumberOfCrowns) != QOR_OK ||
+    element->StoreInteger("MaxRisk", m_MaxRisk) != QOR_OK ||
+    element->StoreDouble("FatigueBending", m_FatigueBending) != QOR_OK ||
     element->StoreDoubleVector("TubeInitialStretching",
                                m_TubeInitialStretching,
-                               static_cast<int>(m_TubeInitialStretching.size())) != 0 ||
+                               static_cast<int>(m_TubeInitialStretching.size())) != QOR_OK ||
     element->StoreDoubleVector("TubeFinalStretching",
                                m_TubeFinalStretching,
-                               static_cast<int>(m_TubeFinalStretching.size())) != 0 ||
+                               static_cast<int>(m_TubeFinalStretching.size())) != QOR_OK ||
     element->StoreDoubleVector(
-      "TubeYoungModulus", m_TubeYoungModulus, static_cast<int>(m_TubeYoungModulus.size())) != 0 ||
+      "TubeYoungModulus", m_TubeYoungModulus, static_cast<int>(m_TubeYoungModulus.size())) != QOR_OK ||
     element->StoreDoubleVector(
-      "TubeDiameter", m_TubeDiameter, static_cast<int>(m_TubeDiameter.size())) != 0 ||
-    element->StoreInteger("VesselNodeId", m_VesselNodeId) != 0 ||
-    element->StoreInteger("CenterLineNodeId", m_CenterLineNodeId) != 0 ||
-    element->StoreInteger("StartPos", m_StartPosition) != 0 ||
-    element->StoreInteger("StentLength", m_StentLength) != 0 ||
-    element->StoreInteger("DeployedPDStatus", m_DeployedStatus) != 0 ||
-    element->StoreInteger("DeployedPDNodeId", m_DeployedNodeId) != 0;
-  return failed ? 1 : 0;
+      "TubeDiameter", m_TubeDiameter, static_cast<int>(m_TubeDiameter.size())) != QOR_OK ||
+    element->StoreInteger("VesselNodeId", m_VesselNodeId) != QOR_OK ||
+    element->StoreInteger("CenterLineNodeId", m_CenterLineNodeId) != QOR_OK ||
+    element->StoreInteger("StartPos", m_StartPosition) != QOR_OK ||
+    element->StoreInteger("StentLength", m_StentLength) != QOR_OK ||
+    element->StoreInteger("DeployedPDStatus", m_DeployedStatus) != QOR_OK ||
+    element->StoreInteger("DeployedPDNodeId", m_DeployedNodeId) != QOR_OK;
+  return failed ? QOR_ERROR : QOR_OK;
 }
 
-int qorVMEStent::InternalRestore(qorStorageElement *element)
+qorResult qorVMEStent::InternalRestore(qorStorageElement *element)
 {
-  if (qorVMEGenericAbstract::InternalRestore(element) != 0)
+  if (qorVMEGenericAbstract::InternalRestore(element) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
   // Same keys and order as InternalStore; the tube lists only for a loaded deployed stent.
-  if (element->RestoreTextByName("ModelName", m_ModelName) != 0 ||
-      element->RestoreTextByName("CompanyName", m_CompanyName) != 0 ||
-      element->RestoreTextByName("Material", m_Material) != 0 ||
-      element->RestoreDouble("DeliverySystem", m_DeliverySystem) != 0 ||
-      element->RestoreInteger("StentType", m_StentType) != 0 ||
-      element->RestoreDouble("Diameter", m_Diameter) != 0 ||
-      element->RestoreDouble("DBDiameter", m_CatalogueDiameter) != 0 ||
-      element->RestoreDouble("CrownLength", m_CrownLength) != 0 ||
-      element->RestoreDouble("StrutLength", m_StrutLength) != 0 ||
-      element->RestoreDouble("StrutAngle", m_StrutAngle) != 0 ||
-      element->RestoreDouble("LinkLength", m_LinkLength) != 0 ||
-      element->RestoreInteger("NumberOfStruts", m_NumberOfStruts) != 0 ||
-      element->RestoreInteger("NumberOfCrowns", m_NumberOfCrowns) != 0 ||
-      element->RestoreInteger("NumberOfLinks", m_NumberOfLinks) != 0 ||
-      element->RestoreInteger("IdLinkConnection", m_LinkConnection) != 0 ||
-      element->RestoreInteger("IdStentConfig", m_StentConfiguration) != 0 ||
-      element->RestoreInteger("LinkOrientation", m_LinkOrientation) != 0 ||
-      element->RestoreInteger("LinkAlignment", m_LinkAlignment) != 0 ||
-      element->RestoreDouble("StrutThickness", m_StrutThickness) != 0 ||
-      element->RestoreDouble("DLength", m_ModelStentLength) != 0 ||
-      element->RestoreInteger("ComputedNumberOfCrowns", m_ComputedNumberOfCrowns) != 0)
+  if (element->RestoreTextByName("ModelName", m_ModelName) != QOR_OK ||
+      element->RestoreTextByName("CompanyName", m_CompanyName) != QOR_OK ||
+      element->RestoreTextByName("Material", m_Material) != QOR_OK ||
+      element->RestoreDouble("DeliverySystem", m_DeliverySystem) != QOR_OK ||
+      element->RestoreInteger("StentType", m_StentType) != QOR_OK ||
+      element->RestoreDouble("Diameter", m_Diameter) != QOR_OK ||
+      element->RestoreDouble("DBDiameter", m_CatalogueDiameter) != QOR_OK ||
+      element->RestoreDouble("CrownLength", m_CrownLength) != QOR_OK ||
+      element->RestoreDouble("StrutLength", m_StrutLength) != QOR_OK ||
+      element->RestoreDouble("StrutAngle", m_StrutAngle) != QOR_OK ||
+      element->RestoreDouble("LinkLength", m_LinkLength) != QOR_OK ||
+      element->RestoreInteger("NumberOfStruts", m_NumberOfStruts) != QOR_OK ||
+      element->RestoreInteger("NumberOfCrowns", m_NumberOfCrowns) != QOR_OK ||
+      element->RestoreInteger("NumberOfLinks", m_NumberOfLinks) != QOR_OK ||
+      element->RestoreInteger("IdLinkConnection", m_LinkConnection) != QOR_OK ||
+      element->RestoreInteger("IdStentConfig", m_StentConfiguration) != QOR_OK ||
+      element->RestoreInteger("LinkOrientation", m_LinkOrientation) != QOR_OK ||
+      element->RestoreInteger("LinkAlignment", m_LinkAlignment) != QOR_OK ||
+      element->RestoreDouble("StrutThickness", m_StrutThickness) != QOR_OK ||
+      element->RestoreDouble("DLength", m_ModelStentLength) != QOR_OK ||
+      element->RestoreInteger("ComputedNumberOfCrowns", m_ComputedNumberOfCrowns) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
   m_ParametersChanged = true;
-  if (element->RestoreInteger("VesselNodeId", m_VesselNodeId) != 0 ||
-      element->RestoreInteger("CenterLineNodeId", m_CenterLineNodeId) != 0 ||
-      element->RestoreInteger("StartPos", m_StartPosition) != 0 ||
-      element->RestoreInteger("StentLength", m_StentLength) != 0)
+  if (element->RestoreInteger("VesselNodeId", m_VesselNodeId) != QOR_OK ||
+      element->RestoreInteger("CenterLineNodeId", m_CenterLineNodeId) != QOR_OK ||
+      element->RestoreInteger("StartPos", m_StartPosition) != QOR_OK ||
+      element->RestoreInteger("StentLength", m_StentLength) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
   m_CenterLineChanged = true;
   m_GeometryOutdated = true;
-  if (element->RestoreInteger("DeployedPDStatus", m_DeployedStatus) != 0 ||
-      element->RestoreInteger("DeployedPDNodeId", m_DeployedNodeId) != 0)
+  if (element->RestoreInteger("DeployedPDStatus", m_DeployedStatus) != QOR_OK ||
+      element->RestoreInteger("DeployedPDNodeId", m_DeployedNodeId) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
   // An applied shape is applied again by the next update.
   if (m_DeployedStatus == DEPLOYED_APPLIED)
@@ -1043,12 +1046,12 @@ int qorVMEStent::InternalRestore(qorStorageElement *element)
   }
   if (m_DeployedStatus != DEPLOYED_LOADED)
   {
-    return 0;
+    return QOR_OK;
   }
   return RestoreTubeValues(element, GetNumberOfTubes());
 }
 
-int qorVMEStent::RestoreTubeValues(qorStorageElement *element, int count)
+qorResult qorVMEStent::RestoreTubeValues(qorStorageElement *element, int count)
 {
   const std::pair<const char *, std::vector<double> *> lists[] = {
     { "TubeInitialStretching", &m_TubeInitialStretching },
@@ -1061,7 +1064,7 @@ int qorVMEStent::RestoreTubeValues(qorStorageElement *element, int count)
     qorStorageElement *stored = element->FindNestedElement(list.first);
     if (!stored)
     {
-      return 1;
+      return QOR_ERROR;
     }
     // The count comes from other keys: a list of another length is not this stent's.
     const long long numbers = qorVMEStentCountNumbers(stored);
@@ -1069,22 +1072,22 @@ int qorVMEStent::RestoreTubeValues(qorStorageElement *element, int count)
     {
       qorErrorMacro("Wrong number of values in " << list.first << ": " << numbers << " instead of "
                                                  << count << ".");
-      return 1;
+      return QOR_ERROR;
     }
     std::vector<double> values;
-    if (stored->RestoreDoubleVector(values, count) != 0)
+    if (stored->RestoreDoubleVector(values, count) != QOR_OK)
     {
-      return 1;
+      return QOR_ERROR;
     }
     values.resize(count);
     *list.second = values;
   }
-  if (element->RestoreInteger("MaxRisk", m_MaxRisk) != 0 ||
-      element->RestoreDouble("FatigueBending", m_FatigueBending) != 0)
+  if (element->RestoreInteger("MaxRisk", m_MaxRisk) != QOR_OK ||
+      element->RestoreDouble("FatigueBending", m_FatigueBending) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
-  return 0;
+  return QOR_OK;
 }
 
 void qorVMEStent::Print(std::ostream &os, const int tabs) const

@@ -44,7 +44,7 @@ public:
   /** Only another stent. */
   bool CanCopy(qorVME *node) override;
   /** The node, then every parameter, the linked nodes and the geometry of another stent. */
-  int DeepCopy(qorVME *source) override;
+  qorResult DeepCopy(qorVME *source) override;
 
   qorString GetVisualPipe() override { return qorString("qorPipePolyline"); }
 
@@ -201,8 +201,8 @@ protected:
 
   /** Links, regenerates and rebuilds what is out of date, then applies a deployed shape. */
   void InternalUpdate() override;
-  int InternalStore(qorStorageElement *element) override;
-  int InternalRestore(qorStorageElement *element) override;
+  qorResult InternalStore(qorStorageElement *element) override;
+  qorResult InternalRestore(qorStorageElement *element) override;
 
   /** Feeds the data pipe with the stent's lines. */
   void SetUpDataPipe();
@@ -216,7 +216,7 @@ protected:
   void BuildStentPolyData();
   void BuildMeshPolyData();
   /** Reads the four tube lists, each exactly the given count long. */
-  int RestoreTubeValues(qorStorageElement *element, int count);
+  qorResult RestoreTubeValues(qorStorageElement *element, int count);
 
   struct Deployment;
 

@@ -43,7 +43,7 @@ jyaMaterial *qorVMESurface::GetMaterial()
   return material;
 }
 
-int qorVMESurface::InternalInitialize()
+qorResult qorVMESurface::InternalInitialize()
 {
   if (qorVMEGeneric::InternalInitialize() != QOR_OK)
   {
@@ -54,22 +54,22 @@ int qorVMESurface::InternalInitialize()
   return QOR_OK;
 }
 
-int qorVMESurface::SetData(vtkDataSet *data, double t, int mode)
+qorResult qorVMESurface::SetData(vtkDataSet *data, double t, int mode)
 {
   if (!qorVMESurfaceIsSurface(data))
   {
-    return 1;
+    return QOR_ERROR;
   }
   return qorVMEGeneric::SetData(data, t, mode);
 }
 
-int qorVMESurface::SetData(vtkPolyData *data, double t, int mode)
+qorResult qorVMESurface::SetData(vtkPolyData *data, double t, int mode)
 {
   if (!qorVMESurfaceIsSurface(data))
   {
-    return 1;
+    return QOR_ERROR;
   }
-  const int result = qorVMEGeneric::SetData(data, t, mode);
+  const qorResult result = qorVMEGeneric::SetData(data, t, mode);
   GetOutput()->Update();
   return result;
 }

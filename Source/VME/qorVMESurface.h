@@ -24,9 +24,9 @@ public:
   jyaMaterial *GetMaterial();
 
   /** Stores a surface as the generic node does; anything else is refused (1) silently. */
-  int SetData(vtkDataSet *data, double t, int mode = DATA_COPY) override;
+  qorResult SetData(vtkDataSet *data, double t, int mode = DATA_COPY) override;
   /** The same for poly data, then updates the output to the new data. */
-  virtual int SetData(vtkPolyData *data, double t, int mode = DATA_COPY);
+  virtual qorResult SetData(vtkPolyData *data, double t, int mode = DATA_COPY);
 
   /** The tree picture of surface nodes (XPM). */
   static const char *const *GetIcon();
@@ -35,7 +35,7 @@ protected:
   qorVMESurface() = default;
 
   /** Gives the node its material when it has none and hands it to the output. */
-  int InternalInitialize() override;
+  qorResult InternalInitialize() override;
 };
 
 #endif

@@ -21,7 +21,7 @@ qorVMEOutput *qorVMESurfaceEditor::GetOutput()
   return m_Output;
 }
 
-int qorVMESurfaceEditor::SetData(vtkDataSet *data, double t, int mode)
+qorResult qorVMESurfaceEditor::SetData(vtkDataSet *data, double t, int mode)
 {
   return qorVMESurface::SetData(vtkPolyData::SafeDownCast(data), t, mode);
 }

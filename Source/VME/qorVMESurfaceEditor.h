@@ -17,7 +17,7 @@ public:
   qorString GetVisualPipe() override { return qorString("qorPipeSurfaceEditor"); }
 
   /** Poly data goes to the surface node's poly-data form; anything else is refused (1). */
-  int SetData(vtkDataSet *data, double t, int mode = DATA_COPY) override;
+  qorResult SetData(vtkDataSet *data, double t, int mode = DATA_COPY) override;
   using qorVMESurface::SetData;
 
 protected:

@@ -66,7 +66,7 @@ qorVMESurfaceParametric::qorVMESurfaceParametric()
   }
   qorDataPipeCustom *pipe = qorDataPipeCustom::New();
   // The custom pipe accepts any node.
-  static_cast<void>(SetDataPipe(pipe));
+  qorMayFail({ SetDataPipe(pipe) });
   pipe->SetInput(m_PolyData);
 }
 
@@ -85,7 +85,7 @@ bool qorVMESurfaceParametric::CanCopy(qorVME *node)
   return qorVMESurfaceParametric::SafeDownCast(node) != nullptr;
 }
 
-int qorVMESurfaceParametric::DeepCopy(qorVME *source)
+qorResult qorVMESurfaceParametric::DeepCopy(qorVME *source)
 {
   if (qorVME::DeepCopy(source) != QOR_OK)
   {
@@ -188,7 +188,8 @@ vtkPolyData *qorVMESurfaceParametric::GetSurfaceData() const
 
 void qorVMESurfaceParametric::InternalPreUpdate()
 {
-  static_cast<void>(qorVME::InternalInitialize());
+  // Resolves the links made since; the surface is built whatever state its children are in.
+  qorMayFail({ qorVME::InternalInitialize() });
 }
 
 void qorVMESurfaceParametric::TakeSurface(vtkAlgorithm *last)
@@ -432,87 +433,90 @@ void qorVMESurfaceParametric::OnEvent(qorEventBase *event)
 // Storage and printing
 
 // Stored and read in the same order; older documents rely on the keys' spelling.
-int qorVMESurfaceParametric::InternalStore(qorStorageElement *element)
+qorResult qorVMESurfaceParametric::InternalStore(qorStorageElement *element)
 {
-  if (qorVME::InternalStore(element) != 0)
+  if (qorVME::InternalStore(element) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
   const bool failed =
-    element->StoreMatrix("Transform", m_Transform->GetMatrix()) != 0 ||
-    element->StoreInteger("Geometry", m_GeometryType) != 0 ||
-    element->StoreDouble("ShereRadius", m_SphereRadius) != 0 ||
-    element->StoreDouble("SpherePhiRes", m_SpherePhiRes) != 0 ||
-    element->StoreDouble("SphereThetaRes", m_SphereTheRes) != 0 ||
-    element->StoreDouble("ConeHieght", m_ConeHeight) != 0 ||
-    element->StoreDouble("ConeRadius", m_ConeRadius) != 0 ||
-    element->StoreInteger("ConeCapping", m_ConeCapping) != 0 ||
-    element->StoreDouble("ConeRes", m_ConeRes) != 0 ||
-    element->StoreInteger("ConeOrientationAxis", m_ConeOrientationAxis) != 0 ||
-    element->StoreDouble("CylinderHeight", m_CylinderHeight) != 0 ||
-    element->StoreDouble("CylinderRadius", m_CylinderRadius) != 0 ||
-    element->StoreDouble("CylinderRes", m_CylinderRes) != 0 ||
-    element->StoreInteger("CylinderOrientationAxis", m_CylinderOrientationAxis) != 0 ||
-    element->StoreDouble("CubeXLength", m_CubeXLength) != 0 ||
-    element->StoreDouble("CubeYLength", m_CubeYLength) != 0 ||
-    element->StoreDouble("CubeZLength", m_CubeZLength) != 0 ||
-    element->StoreDouble("PlaneXRes", m_PlaneXRes) != 0 ||
-    element->StoreDouble("PlaneYRes", m_PlaneYRes) != 0 ||
-    element->StoreDoubleArray("PlaneOrigin", m_PlaneOrigin, 3) != 0 ||
-    element->StoreDoubleArray("PlanePoint1", m_PlanePoint1, 3) != 0 ||
-    element->StoreDoubleArray("PlanePoint2", m_PlanePoint2, 3) != 0 ||
-    element->StoreDouble("EllipsoidXLenght", m_EllipsoidXLength) != 0 ||
-    element->StoreDouble("EllipsoidYLenght", m_EllipsoidYLength) != 0 ||
-    element->StoreDouble("EllipsoidZLenght", m_EllipsoidZLength) != 0 ||
-    element->StoreDouble("EllipsoidTheRes", m_EllipsoidTheRes) != 0 ||
-    element->StoreDouble("EllipsoidPhiRes", m_EllipsoidPhiRes) != 0 ||
-    element->StoreInteger("EllipsoidOrientationAxis", m_EllipsoidOrientationAxis) != 0;
-  return failed ? 1 : 0;
+    element->StoreMatrix("Transform", m_Transform->GetMatrix()) != QOR_OK ||
+    element->StoreInteger("Geometry", m_GeometryType) != QOR_OK ||
+    element->StoreDouble("ShereRadius", m_SphereRadius) != QOR_OK ||
+    element->StoreDouble("SpherePhiRes", m_SpherePhiRes) != QOR_OK ||
+    element->StoreDouble("SphereThetaRes", m_SphereTheRes) != QOR_OK ||
+    element->StoreDouble("ConeHieght", m_ConeHeight) != QOR_OK ||
+    element->StoreDouble("ConeRadius", m_ConeRadius) != QOR_OK ||
+    element->StoreInteger("ConeCapping", m_ConeCapping) != QOR_OK ||
+    element->StoreDouble("ConeRes", m_ConeRes) != QOR_OK ||
+    element->StoreInteger("ConeOrientationAxis", m_ConeOrientationAxis) != QOR_OK ||
+    element->StoreDouble("CylinderHeight", m_CylinderHeight) != QOR_OK ||
+    element->StoreDouble("CylinderRadius", m_CylinderRadius) != QOR_OK ||
+    element->StoreDouble("CylinderRes", m_CylinderRes) != QOR_OK ||
+    element->StoreInteger("CylinderOrientationAxis", m_CylinderOrientationAxis) != QOR_OK ||
+    element->StoreDouble("CubeXLength", m_CubeXLength) != QOR_OK ||
+    element->StoreDouble("CubeYLength", m_CubeYLength) != QOR_OK ||
+    element->StoreDouble("CubeZLength", m_CubeZLength) != QOR_OK ||
+    element->StoreDouble("PlaneXRes", m_PlaneXRes) != QOR_OK ||
+    element->StoreDouble("PlaneYRes", m_PlaneYRes) != QOR_OK ||
+    element->StoreDoubleArray("PlaneOrigin", m_PlaneOrigin, 3) != QOR_OK ||
+    element->StoreDoubleArray("PlanePoint1", m_PlanePoint1, 3) != QOR_OK ||
+    element->StoreDoubleArray("PlanePoint2", m_PlanePoint2, 3) != QOR_OK ||
+    element->StoreDouble("EllipsoidXLenght", m_EllipsoidXLength) != QOR_OK ||
+    element->StoreDouble("EllipsoidYLenght", m_EllipsoidYLength) != QOR_OK ||
+    element->StoreDouble("EllipsoidZLenght", m_EllipsoidZLength) != QOR_OK ||
+    element->StoreDouble("EllipsoidTheRes", m_EllipsoidTheRes) != QOR_OK ||
+    element->StoreDouble("EllipsoidPhiRes", m_EllipsoidPhiRes) != QOR_OK ||
+    element->StoreInteger("EllipsoidOrientationAxis", m_EllipsoidOrientationAxis) != QOR_OK;
+  return failed ? QOR_ERROR : QOR_OK;
 }
 
-int qorVMESurfaceParametric::InternalRestore(qorStorageElement *element)
+qorResult qorVMESurfaceParametric::InternalRestore(qorStorageElement *element)
 {
-  if (RestoreWithPose(element, m_Transform) != 0)
+  if (RestoreWithPose(element, m_Transform) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
   // A missing key keeps the value; the element tells the log.
-  element->RestoreInteger("Geometry", m_GeometryType);
-  element->RestoreDouble("ShereRadius", m_SphereRadius);
-  element->RestoreDouble("SpherePhiRes", m_SpherePhiRes);
-  element->RestoreDouble("SphereThetaRes", m_SphereTheRes);
-  element->RestoreDouble("ConeHieght", m_ConeHeight);
-  element->RestoreDouble("ConeRadius", m_ConeRadius);
-  element->RestoreInteger("ConeCapping", m_ConeCapping);
-  element->RestoreDouble("ConeRes", m_ConeRes);
-  element->RestoreInteger("ConeOrientationAxis", m_ConeOrientationAxis);
-  element->RestoreDouble("CylinderHeight", m_CylinderHeight);
-  element->RestoreDouble("CylinderRadius", m_CylinderRadius);
-  element->RestoreDouble("CylinderRes", m_CylinderRes);
-  element->RestoreInteger("CylinderOrientationAxis", m_CylinderOrientationAxis);
-  element->RestoreDouble("CubeXLength", m_CubeXLength);
-  element->RestoreDouble("CubeYLength", m_CubeYLength);
-  element->RestoreDouble("CubeZLength", m_CubeZLength);
-  element->RestoreDouble("PlaneXRes", m_PlaneXRes);
-  element->RestoreDouble("PlaneYRes", m_PlaneYRes);
+  qorResult read = QOR_OK;
+  read |= element->RestoreInteger("Geometry", m_GeometryType);
+  read |= element->RestoreDouble("ShereRadius", m_SphereRadius);
+  read |= element->RestoreDouble("SpherePhiRes", m_SpherePhiRes);
+  read |= element->RestoreDouble("SphereThetaRes", m_SphereTheRes);
+  read |= element->RestoreDouble("ConeHieght", m_ConeHeight);
+  read |= element->RestoreDouble("ConeRadius", m_ConeRadius);
+  read |= element->RestoreInteger("ConeCapping", m_ConeCapping);
+  read |= element->RestoreDouble("ConeRes", m_ConeRes);
+  read |= element->RestoreInteger("ConeOrientationAxis", m_ConeOrientationAxis);
+  read |= element->RestoreDouble("CylinderHeight", m_CylinderHeight);
+  read |= element->RestoreDouble("CylinderRadius", m_CylinderRadius);
+  read |= element->RestoreDouble("CylinderRes", m_CylinderRes);
+  read |= element->RestoreInteger("CylinderOrientationAxis", m_CylinderOrientationAxis);
+  read |= element->RestoreDouble("CubeXLength", m_CubeXLength);
+  read |= element->RestoreDouble("CubeYLength", m_CubeYLength);
+  read |= element->RestoreDouble("CubeZLength", m_CubeZLength);
+  read |= element->RestoreDouble("PlaneXRes", m_PlaneXRes);
+  read |= element->RestoreDouble("PlaneYRes", m_PlaneYRes);
   // Read aside, so that a damaged point leaves the one the node had.
   double *points[] = { m_PlaneOrigin, m_PlanePoint1, m_PlanePoint2 };
   const char *pointKeys[] = { "PlaneOrigin", "PlanePoint1", "PlanePoint2" };
   for (int i = 0; i < 3; ++i)
   {
     double point[3];
-    if (element->RestoreDoubleArrayByName(pointKeys[i], point, 3) == 0)
+    if (element->RestoreDoubleArrayByName(pointKeys[i], point, 3) == QOR_OK)
     {
       std::copy(point, point + 3, points[i]);
     }
   }
-  element->RestoreDouble("EllipsoidXLenght", m_EllipsoidXLength);
-  element->RestoreDouble("EllipsoidYLenght", m_EllipsoidYLength);
-  element->RestoreDouble("EllipsoidZLenght", m_EllipsoidZLength);
-  element->RestoreDouble("EllipsoidTheRes", m_EllipsoidTheRes);
-  element->RestoreDouble("EllipsoidPhiRes", m_EllipsoidPhiRes);
-  element->RestoreInteger("EllipsoidOrientationAxis", m_EllipsoidOrientationAxis);
-  return 0;
+  read |= element->RestoreDouble("EllipsoidXLenght", m_EllipsoidXLength);
+  read |= element->RestoreDouble("EllipsoidYLenght", m_EllipsoidYLength);
+  read |= element->RestoreDouble("EllipsoidZLenght", m_EllipsoidZLength);
+  read |= element->RestoreDouble("EllipsoidTheRes", m_EllipsoidTheRes);
+  read |= element->RestoreDouble("EllipsoidPhiRes", m_EllipsoidPhiRes);
+  read |= element->RestoreInteger("EllipsoidOrientationAxis", m_EllipsoidOrientationAxis);
+  // Each missing key was logged and kept its value.
+  qorMayFail({ read });
+  return QOR_OK;
 }
 
 void qorVMESurfaceParametric::Print(std::ostream &os, const int tabs) const

@@ -47,7 +47,7 @@ public:
   /** Refuses nodes other than parametric surfaces. */
   bool CanCopy(qorVME *node) override;
   /** The node, the pose, the kind and every parameter; then the surface is built again. */
-  int DeepCopy(qorVME *source) override;
+  qorResult DeepCopy(qorVME *source) override;
   /** The node, the pose, the kind and every parameter, compared exactly. */
   bool Equals(qorVME *node) override;
 
@@ -81,8 +81,8 @@ protected:
   void InternalUpdate() override;
 
   /** The pose, then every key; only a missing pose fails the restore. */
-  int InternalStore(qorStorageElement *element) override;
-  int InternalRestore(qorStorageElement *element) override;
+  qorResult InternalStore(qorStorageElement *element) override;
+  qorResult InternalRestore(qorStorageElement *element) override;
 
   /** Enables the part of the panel of the kind and disables the others. */
   void EnableParametricSurfaceGui(int geometryType);

@@ -4,18 +4,18 @@
 
 #include "qorVMEVector.xpm"
 
-int qorVMEVector::SetData(vtkDataSet *data, double t, int mode)
+qorResult qorVMEVector::SetData(vtkDataSet *data, double t, int mode)
 {
   vtkPolyData *segment = vtkPolyData::SafeDownCast(data);
   if (!segment || segment->GetNumberOfPolys() > 0 || segment->GetNumberOfStrips() > 0 ||
       segment->GetNumberOfVerts() > 0 || segment->GetNumberOfPoints() != 2)
   {
-    return 1;
+    return QOR_ERROR;
   }
   return qorVMEGeneric::SetData(data, t, mode);
 }
 
-int qorVMEVector::SetData(vtkPolyData *data, double t, int mode)
+qorResult qorVMEVector::SetData(vtkPolyData *data, double t, int mode)
 {
   return SetData(static_cast<vtkDataSet *>(data), t, mode);
 }

@@ -15,9 +15,9 @@ public:
     Polygonal data of exactly two points without polygons, strips or vertex cells (line cells
     are allowed); anything else, null included, is refused (1) silently.
   */
-  int SetData(vtkDataSet *data, double t, int mode = DATA_COPY) override;
+  qorResult SetData(vtkDataSet *data, double t, int mode = DATA_COPY) override;
   /** The same test as for any data set. */
-  int SetData(vtkPolyData *data, double t, int mode = DATA_COPY) override;
+  qorResult SetData(vtkPolyData *data, double t, int mode = DATA_COPY) override;
 
   /** The tree picture of vector nodes (XPM). */
   static const char *const *GetIcon();

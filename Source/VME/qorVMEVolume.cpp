@@ -33,17 +33,17 @@ jyaVolumeMaterial *qorVMEVolume::GetMaterial()
   return material;
 }
 
-int qorVMEVolume::InternalInitialize()
+qorResult qorVMEVolume::InternalInitialize()
 {
-  if (qorVMEGeneric::InternalInitialize() != 0)
+  if (qorVMEGeneric::InternalInitialize() != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
   GetMaterial();
-  return 0;
+  return QOR_OK;
 }
 
-int qorVMEVolume::SetData(vtkDataSet *data, double t, int mode)
+qorResult qorVMEVolume::SetData(vtkDataSet *data, double t, int mode)
 {
   if (data && (data->IsA("vtkImageData") || data->IsA("vtkRectilinearGrid") ||
                data->IsA("vtkUnstructuredGrid")))
@@ -53,11 +53,11 @@ int qorVMEVolume::SetData(vtkDataSet *data, double t, int mode)
   return RefuseData(data);
 }
 
-int qorVMEVolume::RefuseData(vtkDataSet *data)
+qorResult qorVMEVolume::RefuseData(vtkDataSet *data)
 {
   qorErrorMacro("Trying to set the wrong type of data inside a "
                 << GetTypeName() << " :" << (data ? data->GetClassName() : "(null)"));
-  return 1;
+  return QOR_ERROR;
 }
 
 const char *const *qorVMEVolume::GetIcon()

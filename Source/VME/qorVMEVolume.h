@@ -26,7 +26,7 @@ public:
     Stores image data, a rectilinear or an unstructured grid; other data are refused with a
     logged error and 1, leaving the node unchanged.
   */
-  int SetData(vtkDataSet *data, double t, int mode = DATA_COPY) override;
+  qorResult SetData(vtkDataSet *data, double t, int mode = DATA_COPY) override;
 
   /** The tree picture of the volume nodes (XPM). */
   static const char *const *GetIcon();
@@ -35,10 +35,10 @@ protected:
   qorVMEVolume() = default;
 
   /** Gives the node its volume material when it has none. */
-  int InternalInitialize() override;
+  qorResult InternalInitialize() override;
 
   /** Logs that the data cannot go into this node; returns 1. */
-  int RefuseData(vtkDataSet *data);
+  qorResult RefuseData(vtkDataSet *data);
 };
 
 #endif

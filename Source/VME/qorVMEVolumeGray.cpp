@@ -7,7 +7,7 @@
 #include <vtkPointData.h>
 #include <vtkRectilinearGrid.h>
 
-int qorVMEVolumeGray::SetData(vtkDataSet *data, double t, int mode)
+qorResult qorVMEVolumeGray::SetData(vtkDataSet *data, double t, int mode)
 {
   vtkDataArray *scalars = data ? data->GetPointData()->GetScalars() : nullptr;
   if ((vtkImageData::SafeDownCast(data) || vtkRectilinearGrid::SafeDownCast(data)) && scalars &&
@@ -18,17 +18,17 @@ int qorVMEVolumeGray::SetData(vtkDataSet *data, double t, int mode)
   return RefuseData(data);
 }
 
-int qorVMEVolumeGray::SetData(vtkImageData *data, double t, int mode)
+qorResult qorVMEVolumeGray::SetData(vtkImageData *data, double t, int mode)
 {
   return SetSingleComponentData(data, t, mode);
 }
 
-int qorVMEVolumeGray::SetData(vtkRectilinearGrid *data, double t, int mode)
+qorResult qorVMEVolumeGray::SetData(vtkRectilinearGrid *data, double t, int mode)
 {
   return SetSingleComponentData(data, t, mode);
 }
 
-int qorVMEVolumeGray::SetSingleComponentData(vtkDataSet *data, double t, int mode)
+qorResult qorVMEVolumeGray::SetSingleComponentData(vtkDataSet *data, double t, int mode)
 {
   if (data && data->GetPointData()->GetNumberOfComponents() == 1)
   {

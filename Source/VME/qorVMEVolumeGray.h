@@ -19,11 +19,11 @@ public:
     Image data or a rectilinear grid whose active scalars have one component; anything else
     is refused with a logged error and 1.
   */
-  int SetData(vtkDataSet *data, double t, int mode = DATA_COPY) override;
+  qorResult SetData(vtkDataSet *data, double t, int mode = DATA_COPY) override;
   /** Image data whose point arrays have one component in all; else refused (1). */
-  virtual int SetData(vtkImageData *data, double t, int mode = DATA_COPY);
+  virtual qorResult SetData(vtkImageData *data, double t, int mode = DATA_COPY);
   /** A rectilinear grid whose point arrays have one component in all; else refused (1). */
-  virtual int SetData(vtkRectilinearGrid *data, double t, int mode = DATA_COPY);
+  virtual qorResult SetData(vtkRectilinearGrid *data, double t, int mode = DATA_COPY);
 
   /** The base node's panel and a divider: a volume offers no "crypt" box. */
   qorGUI *CreateGui() override;
@@ -32,7 +32,7 @@ protected:
   qorVMEVolumeGray() = default;
 
   /** Accepts data whose point arrays have exactly one component in all. */
-  int SetSingleComponentData(vtkDataSet *data, double t, int mode);
+  qorResult SetSingleComponentData(vtkDataSet *data, double t, int mode);
 };
 
 #endif

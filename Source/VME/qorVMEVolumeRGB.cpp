@@ -5,7 +5,7 @@
 #include <vtkPointData.h>
 #include <vtkRectilinearGrid.h>
 
-int qorVMEVolumeRGB::SetData(vtkDataSet *data, double t, int mode)
+qorResult qorVMEVolumeRGB::SetData(vtkDataSet *data, double t, int mode)
 {
   vtkDataArray *scalars = data ? data->GetPointData()->GetScalars() : nullptr;
   if ((data && (data->IsA("vtkImageData") || data->IsA("vtkRectilinearGrid"))) && scalars &&
@@ -16,13 +16,13 @@ int qorVMEVolumeRGB::SetData(vtkDataSet *data, double t, int mode)
   return RefuseData(data);
 }
 
-int qorVMEVolumeRGB::SetData(vtkImageData *data, double t, int mode)
+qorResult qorVMEVolumeRGB::SetData(vtkImageData *data, double t, int mode)
 {
   // Colour needs three components in one array, not three spread over several arrays.
   return SetData(static_cast<vtkDataSet *>(data), t, mode);
 }
 
-int qorVMEVolumeRGB::SetData(vtkRectilinearGrid *data, double t, int mode)
+qorResult qorVMEVolumeRGB::SetData(vtkRectilinearGrid *data, double t, int mode)
 {
   return SetData(static_cast<vtkDataSet *>(data), t, mode);
 }

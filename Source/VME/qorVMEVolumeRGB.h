@@ -16,11 +16,11 @@ public:
     Image data or a rectilinear grid with three-component point scalars; anything else, null
     included, is refused with a logged error and 1.
   */
-  int SetData(vtkDataSet *data, double t, int mode = DATA_COPY) override;
+  qorResult SetData(vtkDataSet *data, double t, int mode = DATA_COPY) override;
   /** The same test for image data. */
-  virtual int SetData(vtkImageData *data, double t, int mode = DATA_COPY);
+  virtual qorResult SetData(vtkImageData *data, double t, int mode = DATA_COPY);
   /** The same test for rectilinear grids. */
-  virtual int SetData(vtkRectilinearGrid *data, double t, int mode = DATA_COPY);
+  virtual qorResult SetData(vtkRectilinearGrid *data, double t, int mode = DATA_COPY);
 
 protected:
   qorVMEVolumeRGB() = default;

@@ -196,7 +196,7 @@ qorIdFactoryDefineIdAccessor(qorVMEWrappedMeter,
   pipe->SetDependOnAbsPose(true);
   pipe->Modified();
   // The custom pipe accepts any node.
-  static_cast<void>(SetDataPipe(pipe));
+  qorMayFail({ SetDataPipe(pipe) });
   pipe->SetInput(m_Path);
 
   m_Cutter->SetCutFunction(m_CutPlane);
@@ -217,7 +217,7 @@ bool qorVMEWrappedMeter::CanCopy(qorVME *node)
   return qorVMEWrappedMeter::SafeDownCast(node) != nullptr;
 }
 
-int qorVMEWrappedMeter::DeepCopy(qorVME *source)
+qorResult qorVMEWrappedMeter::DeepCopy(qorVME *source)
 {
   if (qorVME::DeepCopy(source) != QOR_OK)
   {
@@ -454,7 +454,7 @@ bool qorVMEWrappedMeter::CheckMiddlePointLinks()
 // ---------------------------------------------------------------------------------------
 // Measuring
 
-int qorVMEWrappedMeter::InternalInitialize()
+qorResult qorVMEWrappedMeter::InternalInitialize()
 {
   if (qorVME::InternalInitialize() != QOR_OK)
   {
@@ -1149,65 +1149,68 @@ void qorVMEWrappedMeter::OnEvent(qorEventBase *event)
 // ---------------------------------------------------------------------------------------
 // Storage and printing
 
-int qorVMEWrappedMeter::InternalStore(qorStorageElement *element)
+qorResult qorVMEWrappedMeter::InternalStore(qorStorageElement *element)
 {
   // A meter read back and saved again knows its middle points by their stored order only.
   if (m_MiddlePointNames.empty())
   {
     RebuildMiddlePointNames();
   }
-  if (qorVME::InternalStore(element) != 0 ||
-      element->StoreMatrix("Transform", m_Transform->GetMatrix()) != 0)
+  if (qorVME::InternalStore(element) != QOR_OK ||
+      element->StoreMatrix("Transform", m_Transform->GetMatrix()) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
   m_MiddlePointIds = MakeMiddlePointIds();
   const int count = static_cast<int>(m_MiddlePointIds.size());
   const bool failed =
-    element->StoreInteger("OrderMiddlePointVmeNumberOfElements", count) != 0 ||
-    element->StoreIntVector("OrderMiddlePointVme", m_MiddlePointIds, count) != 0 ||
-    element->StoreInteger("WrapMode", m_WrapMode) != 0 ||
-    element->StoreInteger("WrapSide", m_WrapSide) != 0 ||
-    element->StoreInteger("WrapReverse", m_WrapReverse) != 0;
-  return failed ? 1 : 0;
+    element->StoreInteger("OrderMiddlePointVmeNumberOfElements", count) != QOR_OK ||
+    element->StoreIntVector("OrderMiddlePointVme", m_MiddlePointIds, count) != QOR_OK ||
+    element->StoreInteger("WrapMode", m_WrapMode) != QOR_OK ||
+    element->StoreInteger("WrapSide", m_WrapSide) != QOR_OK ||
+    element->StoreInteger("WrapReverse", m_WrapReverse) != QOR_OK;
+  return failed ? QOR_ERROR : QOR_OK;
 }
 
-int qorVMEWrappedMeter::InternalRestore(qorStorageElement *element)
+qorResult qorVMEWrappedMeter::InternalRestore(qorStorageElement *element)
 {
-  if (RestoreWithPose(element, m_Transform) != 0)
+  if (RestoreWithPose(element, m_Transform) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
 
   // The order is outside input: its count and its list must agree before a number is read.
   // Without a count there is no order.
   std::vector<int> ids;
+  qorResult read = QOR_OK;
   if (element->FindNestedElement("OrderMiddlePointVmeNumberOfElements"))
   {
     int count = 0;
-    element->RestoreInteger("OrderMiddlePointVmeNumberOfElements", count);
+    read |= element->RestoreInteger("OrderMiddlePointVmeNumberOfElements", count);
     qorString order;
     if (qorStorageElement *list = element->FindNestedElement("OrderMiddlePointVme"))
     {
-      list->RestoreText(order);
+      read |= list->RestoreText(order);
     }
     const int words = qorWrappedMeterCountWords(order.GetCStr());
     if (count < 0 || words != count ||
-        (count > 0 && element->RestoreIntVectorByName("OrderMiddlePointVme", ids, count) != 0))
+        (count > 0 && element->RestoreIntVectorByName("OrderMiddlePointVme", ids, count) != QOR_OK))
     {
       qorWarningMacro("The middle points of " << GetName() << " are damaged: " << count
                                               << " announced, " << words << " stored");
-      return 1;
+      return QOR_ERROR;
     }
   }
   m_MiddlePointIds = ids;
   m_MiddlePointNames.clear();
 
   // A missing key keeps the value; the element tells the log.
-  element->RestoreInteger("WrapMode", m_WrapMode);
-  element->RestoreInteger("WrapSide", m_WrapSide);
-  element->RestoreInteger("WrapReverse", m_WrapReverse);
-  return 0;
+  read |= element->RestoreInteger("WrapMode", m_WrapMode);
+  read |= element->RestoreInteger("WrapSide", m_WrapSide);
+  read |= element->RestoreInteger("WrapReverse", m_WrapReverse);
+  // What could not be read was logged; the check of the order above stands for the order.
+  qorMayFail({ read });
+  return QOR_OK;
 }
 
 void qorVMEWrappedMeter::Print(std::ostream &os, const int tabs) const

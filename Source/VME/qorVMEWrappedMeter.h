@@ -69,7 +69,7 @@ public:
   /** Refuses nodes other than wrapped meters. */
   bool CanCopy(qorVME *node) override;
   /** The node, the pose, the wrap settings and the middle points. */
-  int DeepCopy(qorVME *source) override;
+  qorResult DeepCopy(qorVME *source) override;
   /** The node, the pose, the same linked nodes, the wrap settings and the middle points. */
   bool Equals(qorVME *node) override;
 
@@ -150,7 +150,7 @@ protected:
   qorVMEWrappedMeter();
 
   /** Gives the node its material when it has none. */
-  int InternalInitialize() override;
+  qorResult InternalInitialize() override;
   /** Gives the node its settings when it has none. */
   void InternalPreUpdate() override;
   /** Measures the path the wrap mode asks for. */
@@ -194,8 +194,8 @@ protected:
   /** Whether every middle-point link has a node and the links and the names agree. */
   bool CheckMiddlePointLinks();
 
-  int InternalStore(qorStorageElement *element) override;
-  int InternalRestore(qorStorageElement *element) override;
+  qorResult InternalStore(qorStorageElement *element) override;
+  qorResult InternalRestore(qorStorageElement *element) override;
 
   double m_Distance = -1;
   double m_Angle = 0;

@@ -37,12 +37,12 @@ qorViewManager::~qorViewManager()
   {
     m_ViewList = view->GetNext();
     view->SetMouse(nullptr);
-    view->UnRegister(this);
+    TakeOwned(view).Reset();
   }
   m_Templates.clear();
 }
 
-int qorViewManager::ViewAdd(qorView *view, bool visibleInMenu)
+qorResult qorViewManager::ViewAdd(qorView *view, bool visibleInMenu)
 {
   qorGuiThreadCheckMacro();
   if (!view)
@@ -78,7 +78,7 @@ qorView *qorViewManager::GetTemplate(int index) const
 
 qorView *qorViewManager::MakeView(int index)
 {
-  std::vector<qorView *> &row = m_ViewMatrixID[index];
+  std::vector<qorSmartPointer<qorView>> &row = m_ViewMatrixID[index];
   auto free = std::find(row.begin(), row.end(), nullptr);
   if (free == row.end())
   {
@@ -92,7 +92,6 @@ qorView *qorViewManager::MakeView(int index)
   {
     return nullptr;
   }
-  view->Register(this);
   view->SetMult(static_cast<int>(free - row.begin()));
   *free = view;
 
@@ -209,13 +208,8 @@ void qorViewManager::ViewDelete(qorView *view)
     qorEvent deleted(this, VIEW_DELETE, view);
     m_Listener->OnEvent(&deleted);
   }
-  const int index = view->GetId() - FirstTemplateId;
-  const int mult = view->GetMult();
-  if (index >= 0 && index < GetNumberOfTemplates() && mult >= 0 && mult < MaxViewsPerTemplate &&
-      m_ViewMatrixID[index][mult] == view)
-  {
-    m_ViewMatrixID[index][mult] = nullptr;
-  }
+  // The view goes when this reference does, after it has left the list.
+  qorSmartPointer<qorView> owned = TakeOwned(view);
   if (previous)
   {
     previous->SetNext(view->GetNext());
@@ -225,7 +219,18 @@ void qorViewManager::ViewDelete(qorView *view)
     m_ViewList = view->GetNext();
   }
   view->SetNext(nullptr);
-  view->UnRegister(this);
+}
+
+qorSmartPointer<qorView> qorViewManager::TakeOwned(qorView *view)
+{
+  const int index = view->GetId() - FirstTemplateId;
+  const int mult = view->GetMult();
+  if (index < 0 || index >= GetNumberOfTemplates() || mult < 0 || mult >= MaxViewsPerTemplate ||
+      m_ViewMatrixID[index][mult] != view)
+  {
+    return nullptr;
+  }
+  return std::move(m_ViewMatrixID[index][mult]);
 }
 
 void qorViewManager::ViewDeleteAll()

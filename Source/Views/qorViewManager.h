@@ -4,6 +4,7 @@
 #include "qorIds.h"
 #include "qorObserver.h"
 #include "qorObserverPointer.h"
+#include "qorResult.h"
 #include "qorSmartPointer.h"
 
 #include <vector>
@@ -50,7 +51,7 @@ public:
     Registers a template, which the manager then holds; one without menu entry is still
     creatable. QOR_ERROR, the view released, once `MaxTemplates` are registered.
   */
-  [[nodiscard]] virtual int ViewAdd(qorView *view, bool visibleInMenu = true);
+  virtual qorResult ViewAdd(qorView *view, bool visibleInMenu = true);
   /** A new view of the first template with exactly that label; null when none matches. */
   virtual qorView *ViewCreateByLabel(const qorString &label);
   /**
@@ -59,7 +60,10 @@ public:
     open.
   */
   virtual qorView *ViewCreate(int templateId);
-  /** Clears the view selection, tells the listener, frees the view's number and destroys it. */
+  /**
+    Clears the view selection, tells the listener, frees the view's number and lets the view
+    go: it is destroyed unless someone else holds it.
+  */
   virtual void ViewDelete(qorView *view);
   /**
     Closes every open view through its frame (a view without frame is deleted at once); stops
@@ -110,6 +114,8 @@ public:
 private:
   /** Makes the view of the template and records its instance number; null when full. */
   qorView *MakeView(int index);
+  /** Takes the manager's reference to one of its open views out of its instance slot. */
+  qorSmartPointer<qorView> TakeOwned(qorView *view);
   /** Takes the mouse from the selected view's window and clears the selection. */
   void ClearSelection();
 
@@ -122,8 +128,8 @@ private:
   qorView *m_SelectedView = nullptr;
   qorRWIBase *m_SelectedRWI = nullptr;
   qorView *m_ViewBeingCreated = nullptr;
-  /** Per template, its open views by instance number; null marks a free number. */
-  std::vector<std::vector<qorView *>> m_ViewMatrixID;
+  /** Per template, its open views by instance number, each held once; empty is a free number. */
+  std::vector<std::vector<qorSmartPointer<qorView>>> m_ViewMatrixID;
   std::vector<int> m_IdInvisibleMenuList;
 };
 

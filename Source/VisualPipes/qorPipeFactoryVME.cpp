@@ -65,7 +65,7 @@ qorPipeFactoryVME *qorPipeFactoryVME::GetInstance()
   return qorFactorySingleton<qorPipeFactoryVME>::GetInstance();
 }
 
-int qorPipeFactoryVME::Initialize()
+qorResult qorPipeFactoryVME::Initialize()
 {
   return qorFactorySingleton<qorPipeFactoryVME>::Initialize();
 }

@@ -16,7 +16,7 @@ public:
   /** The singleton, made on the first call and registered whenever the registry lacks it. */
   static qorPipeFactoryVME *GetInstance();
   /** Registers the singleton unless the registry holds it; QOR_ERROR when there is none. */
-  static int Initialize();
+  static qorResult Initialize();
 
   const char *GetDescription() const override { return "Factory for QOR Pipes of VME library"; }
 

@@ -1,8 +1,12 @@
 #include "qorVisualPipesInitialize.h"
 
+#include "qorLog.h"
 #include "qorPipeFactoryVME.h"
 
 void qorVisualPipesInitialize()
 {
-  qorPipeFactoryVME::Initialize();
+  if (qorPipeFactoryVME::Initialize() != QOR_OK)
+  {
+    qorErrorMacro("The visual pipe factory could not be registered");
+  }
 }

@@ -34,7 +34,7 @@ protected:
     Root->SetName("root");
     Bone = qorVMEGroup::New();
     Bone->SetName("bone");
-    Root->AddChild(Bone);
+    EXPECT_EQ(Root->AddChild(Bone), QOR_OK);
   }
   void TearDown() override
   {
@@ -125,7 +125,7 @@ TEST_F(qorSideBarTest, TheNodePageFollowsTheSelectedNode)
 
   qorSmartPointer<qorVMEGroup> other = qorVMEGroup::New();
   other->SetName("other");
-  Root->AddChild(other);
+  EXPECT_EQ(Root->AddChild(other), QOR_OK);
   Bar->VmeAdd(other);
   Bar->VmeRemove(other);
   EXPECT_FALSE(Bar->GetTree()->NodeExist(qorGUICheckTree::NodeKey(other)));

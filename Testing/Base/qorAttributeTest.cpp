@@ -53,8 +53,8 @@ TEST(qorAttributeTraceability, RecordsAndCopies)
   EXPECT_STREQ(last, "");
 
   // Copying appends to the records already present.
-  copied->DeepCopy(trail);
-  copied->DeepCopy(trail);
+  EXPECT_EQ(copied->DeepCopy(trail), QOR_OK);
+  EXPECT_EQ(copied->DeepCopy(trail), QOR_OK);
   copied->RemoveLastTrialEvent();
   copied->RemoveLastTrialEvent();
   copied->GetLastTrialEvent(last);

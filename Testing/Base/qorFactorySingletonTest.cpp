@@ -55,7 +55,7 @@ TEST_F(qorFactorySingletonTest, OneRegisteredInstancePerClass)
   qorSingletonTestFactory *factory = Singleton::GetInstance();
   ASSERT_NE(factory, nullptr);
   EXPECT_EQ(Singleton::GetInstance(), factory);
-  EXPECT_EQ(Singleton::Initialize(), 0);
+  EXPECT_EQ(Singleton::Initialize(), QOR_OK);
   EXPECT_EQ(TimesRegistered(factory), 1);
 
   qorSingletonTestSubFactory *sub = qorFactorySingleton<qorSingletonTestSubFactory>::GetInstance();

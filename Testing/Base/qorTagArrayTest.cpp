@@ -137,7 +137,7 @@ TEST(qorTagArray, DeepCopyMergesAndEqualsIgnoresNames)
   x->SetName("TagArray");
   x->SetTag("x", "1", qorTagItem::STRING);
   y->SetTag("y", "2", qorTagItem::STRING);
-  y->DeepCopy(static_cast<qorAttribute *>(x));
+  EXPECT_EQ(y->DeepCopy(static_cast<qorAttribute *>(x)), QOR_OK);
   std::vector<std::string> names;
   y->GetTagList(names);
   EXPECT_EQ(names, (std::vector<std::string>{ "x", "y" }));
@@ -155,7 +155,8 @@ TEST(qorTagArray, DeepCopyMergesAndEqualsIgnoresNames)
 
   qorAttribute *plain = qorAttribute::New();
   plain->SetName("plain");
-  x->DeepCopy(plain);
+  // Another class of attribute is refused and changes nothing.
+  EXPECT_EQ(x->DeepCopy(plain), QOR_ERROR);
   EXPECT_STREQ(x->GetName(), "TagArray");
 
   std::ostringstream printed;

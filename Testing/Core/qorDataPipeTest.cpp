@@ -57,7 +57,7 @@ TEST(qorDataPipe, PreExecuteOnlyWhenSomethingChanged)
   qorTestNode *node = qorTestNode::Make("n");
   qorDataPipe *pipe = qorDataPipe::New();
   pipe->SetDependOnAbsPose(true);
-  ASSERT_EQ(node->SetDataPipe(pipe), 0);
+  ASSERT_EQ(node->SetDataPipe(pipe), QOR_OK);
   qorEventBase pre(nullptr, VME_OUTPUT_DATA_PREUPDATE, nullptr, MCH_UP);
   pipe->OnEvent(&pre);
   pipe->OnEvent(&pre);
@@ -92,13 +92,13 @@ TEST(qorDataPipe, BindingAndCopies)
 {
   qorDataPipe *pipe = qorDataPipe::New();
   EXPECT_EQ(pipe->GetMTime(), pipe->qorTimeStamped::GetMTime());
-  EXPECT_EQ(pipe->SetVME(nullptr), 0);
+  EXPECT_EQ(pipe->SetVME(nullptr), QOR_OK);
   qorTestNode *node = qorTestNode::Make("n");
-  pipe->SetVME(node);
+  EXPECT_EQ(pipe->SetVME(node), QOR_OK);
   qorDataPipe *copy = pipe->NewCopy();
   EXPECT_EQ(copy->GetVME(), node);
   qorDataPipeCustom *custom = qorDataPipeCustom::New();
-  EXPECT_EQ(custom->DeepCopy(pipe), 1);
+  EXPECT_EQ(custom->DeepCopy(pipe), QOR_ERROR);
   std::ostringstream os;
   pipe->Print(os);
   EXPECT_EQ(os.str(), "VME:n\n");

@@ -73,11 +73,11 @@ TEST(qorMatrixInterpolator, TimeStampsAndNodes)
   qorTestNode *plain = qorTestNode::Make("plain");
   {
     qorLogCapture log;
-    EXPECT_EQ(pipe->SetVME(plain), 1);
+    EXPECT_EQ(pipe->SetVME(plain), QOR_ERROR);
     EXPECT_NE(log.Text().find("Wrong VME type: qorTestNode"), std::string::npos);
   }
   EXPECT_EQ(pipe->GetVME(), nullptr);
-  EXPECT_EQ(pipe->SetVME(nullptr), 0);
+  EXPECT_EQ(pipe->SetVME(nullptr), QOR_OK);
   plain->Delete();
   pipe->Delete();
 
@@ -98,8 +98,8 @@ TEST(qorAbsMatrixPipe, ParentTimesLocal)
   root->Register(nullptr);
   qorTestTimeNode *parent = qorTestTimeNode::New();
   qorTestTimeNode *child = qorTestTimeNode::New();
-  root->AddChild(parent);
-  parent->AddChild(child);
+  EXPECT_EQ(root->AddChild(parent), QOR_OK);
+  EXPECT_EQ(parent->AddChild(child), QOR_OK);
 
   // A node without parent: its absolute pose is its local pose.
   qorTestTimeNode *alone = qorTestTimeNode::New();
@@ -154,8 +154,8 @@ TEST(qorAbsMatrixPipe, SetAbsMatrixGivesTheWorldPose)
   root->Register(nullptr);
   qorTestNode *parent = qorTestNode::Make("parent");
   qorTestNode *child = qorTestNode::Make("child");
-  root->AddChild(parent);
-  parent->AddChild(child);
+  EXPECT_EQ(root->AddChild(parent), QOR_OK);
+  EXPECT_EQ(parent->AddChild(child), QOR_OK);
   parent->SetPose(5, 0, 0, 0, 0, 90);
   child->SetAbsPose(1, 2, 3, 0, 0, 0);
 

@@ -37,7 +37,10 @@ public:
 protected:
   qorTestNode() { SetOutput(qorVMEOutputNULL::New()); }
 
-  int InternalInitialize() override { return FailInitialize ? 1 : qorVME::InternalInitialize(); }
+  qorResult InternalInitialize() override
+  {
+    return FailInitialize ? QOR_ERROR : qorVME::InternalInitialize();
+  }
   void InternalPreUpdate() override { Steps.push_back("PreUpdate"); }
   void InternalUpdate() override { Steps.push_back("Update"); }
 };

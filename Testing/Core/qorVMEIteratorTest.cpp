@@ -22,10 +22,10 @@ protected:
     B = qorTestNode::Make("B");
     A1 = qorTestNode::Make("A1");
     A2 = qorTestNode::Make("A2");
-    R->AddChild(A);
-    R->AddChild(B);
-    A->AddChild(A1);
-    A->AddChild(A2);
+    EXPECT_EQ(R->AddChild(A), QOR_OK);
+    EXPECT_EQ(R->AddChild(B), QOR_OK);
+    EXPECT_EQ(A->AddChild(A1), QOR_OK);
+    EXPECT_EQ(A->AddChild(A2), QOR_OK);
   }
   void TearDown() override { R->UnRegister(nullptr); }
 

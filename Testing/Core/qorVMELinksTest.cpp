@@ -23,7 +23,7 @@ protected:
   static qorTestNode *Add(const char *name, qorVME *parent)
   {
     qorTestNode *node = qorTestNode::Make(name);
-    parent->AddChild(node);
+    EXPECT_EQ(parent->AddChild(node), QOR_OK);
     return node;
   }
 
@@ -61,18 +61,18 @@ TEST_F(qorVMELinksTest, LinksFollowTheTargetThroughTheTree)
   A->SetLink("ref", B);
   const int oldId = B->GetId();
   B->Register(nullptr);
-  B->ReparentTo(nullptr);
+  EXPECT_EQ(B->ReparentTo(nullptr), QOR_OK);
   EXPECT_EQ(A->GetLinks().at("ref").NodeId, -1);
   EXPECT_EQ(A->GetLinks().at("ref").Node, B);
   EXPECT_EQ(A->GetLink("ref"), nullptr);
 
-  A->AddChild(B);
+  EXPECT_EQ(A->AddChild(B), QOR_OK);
   EXPECT_NE(B->GetId(), oldId);
   EXPECT_EQ(A->GetLinks().at("ref").NodeId, B->GetId());
   EXPECT_EQ(A->GetLink("ref"), B);
 
   // Moving within the tree: the link follows with the new id.
-  B->ReparentTo(Root);
+  EXPECT_EQ(B->ReparentTo(Root), QOR_OK);
   EXPECT_EQ(A->GetLink("ref"), B);
   EXPECT_EQ(A->GetLinks().at("ref").NodeId, B->GetId());
   B->UnRegister(nullptr);
@@ -171,8 +171,8 @@ TEST_F(qorVMELinksTest, ModificationTimeFollowsLinkedNodes)
 {
   qorTestDerivedNode *d = qorTestDerivedNode::New();
   qorTestDerivedNode *e = qorTestDerivedNode::New();
-  Root->AddChild(d);
-  Root->AddChild(e);
+  EXPECT_EQ(Root->AddChild(d), QOR_OK);
+  EXPECT_EQ(Root->AddChild(e), QOR_OK);
   d->SetLink("src", B);
   e->SetLink("src", d);
   d->SetLink("loop", e);
@@ -209,14 +209,14 @@ public:
 TEST_F(qorVMELinksTest, SubElementLinksResolveAtInitialization)
 {
   qorTestCloud *cloud = qorTestCloud::New();
-  Root->AddChild(cloud);
+  EXPECT_EQ(Root->AddChild(cloud), QOR_OK);
   Add("L0", cloud);
   qorTestNode *l1 = Add("L1", cloud);
   A->AddSubIdLink("landmark", cloud->GetId(), 1);
   A->AddSubIdLink("beyond", cloud->GetId(), 9);
   A->AddSubIdLink("plain node", B->GetId(), 0);
   A->SetLink("beyond", B);
-  Root->Initialize();
+  EXPECT_EQ(Root->Initialize(), QOR_OK);
   EXPECT_TRUE(A->GetSubIdLinks().empty());
   EXPECT_EQ(A->GetLink("landmark"), l1);
   EXPECT_EQ(A->GetLinks().at("landmark").NodeId, l1->GetId());

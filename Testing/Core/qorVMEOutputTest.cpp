@@ -43,7 +43,7 @@ qorTestNode *WithBox(const char *name, double size)
   qorTestNode *node = qorTestNode::Make(name);
   qorTestBoundsPipe *pipe = qorTestBoundsPipe::New();
   pipe->BoundsAt[0] = { 0, size, 0, size, 0, size };
-  node->SetDataPipe(pipe);
+  EXPECT_EQ(node->SetDataPipe(pipe), QOR_OK);
   return node;
 }
 
@@ -98,9 +98,9 @@ TEST(qorVMEOutput, BoundsOfSubtrees)
   qorTestNode *top = WithBox("top", 1);
   qorTestNode *hidden = WithBox("hidden", 50);
   qorTestNode *grandchild = WithBox("grandchild", 3);
-  root->AddChild(top);
-  top->AddChild(hidden);
-  hidden->AddChild(grandchild);
+  EXPECT_EQ(root->AddChild(top), QOR_OK);
+  EXPECT_EQ(top->AddChild(hidden), QOR_OK);
+  EXPECT_EQ(hidden->AddChild(grandchild), QOR_OK);
   hidden->SetVisibleToTraverse(false);
   grandchild->SetPose(10, 0, 0, 0, 0, 0);
 
@@ -167,8 +167,8 @@ TEST(qorVMEOutput, TimeBounds)
   qorTestNode *node = qorTestNode::Make("n");
   qorTimeBoundsNode *animated = qorTimeBoundsNode::New();
   qorTimeBoundsNode *none = qorTimeBoundsNode::New();
-  node->AddChild(animated);
-  node->AddChild(none);
+  EXPECT_EQ(node->AddChild(animated), QOR_OK);
+  EXPECT_EQ(node->AddChild(none), QOR_OK);
   node->SetTimeStamp(2);
   animated->From = 0;
   animated->To = 5;

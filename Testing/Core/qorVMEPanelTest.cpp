@@ -50,11 +50,11 @@ class qorTestApplication
 public:
   qorObject *NewObjectInstance() const override { return nullptr; }
   int ResolveInputURL(const char *, qorString &, qorObserver *) override { return 1; }
-  int StoreToURL(const char *, const char *) override { return 1; }
-  int ReleaseURL(const char *) override { return 0; }
+  qorResult StoreToURL(const char *, const char *) override { return QOR_ERROR; }
+  qorResult ReleaseURL(const char *) override { return QOR_OK; }
   int InternalStore() override { return 1; }
   int InternalRestore() override { return 1; }
-  int OpenDirectory(const char *) override { return 1; }
+  qorResult OpenDirectory(const char *) override { return QOR_ERROR; }
 
   void OnEvent(qorEventBase *event) override
   {
@@ -83,14 +83,14 @@ class qorVMEPanelTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    qorFactorySingleton<qorPanelTestFactory>::Initialize();
+    EXPECT_EQ(qorFactorySingleton<qorPanelTestFactory>::Initialize(), QOR_OK);
     Root = qorVMERoot::New();
     Root->Register(nullptr);
     Root->SetStorage(&App);
     Root->SetLogicManager(&Logic);
     Node = qorTestNode::Make("bone");
     Node->SetLogicManager(&Logic);
-    Root->AddChild(Node);
+    EXPECT_EQ(Root->AddChild(Node), QOR_OK);
     App.Events.clear();
     Logic.Modified = 0;
   }

@@ -45,12 +45,12 @@ TEST_F(qorVMETest, IdsComeFromTheRoot)
   EXPECT_EQ(Root->GetId(), -1);
   EXPECT_EQ(Root->GetMaxNodeId(), 0);
   qorTestNode *first = qorTestNode::Make("first");
-  Root->AddChild(first);
+  EXPECT_EQ(Root->AddChild(first), QOR_OK);
   EXPECT_EQ(first->GetId(), 1);
 
   Root->SetMaxNodeId(4);
   qorTestNode *next = qorTestNode::Make("next");
-  Root->AddChild(next);
+  EXPECT_EQ(Root->AddChild(next), QOR_OK);
   EXPECT_EQ(next->GetId(), 5);
 
   // A detached subtree takes consecutive ids in pre-order; an invisible node keeps its own.
@@ -58,12 +58,12 @@ TEST_F(qorVMETest, IdsComeFromTheRoot)
   qorTestNode *hidden = qorTestNode::Make("hidden");
   qorTestNode *below = qorTestNode::Make("below");
   qorTestNode *last = qorTestNode::Make("last");
-  top->AddChild(hidden);
-  hidden->AddChild(below);
-  top->AddChild(last);
+  EXPECT_EQ(top->AddChild(hidden), QOR_OK);
+  EXPECT_EQ(hidden->AddChild(below), QOR_OK);
+  EXPECT_EQ(top->AddChild(last), QOR_OK);
   hidden->SetVisibleToTraverse(false);
   EXPECT_EQ(top->GetId(), -1);
-  Root->AddChild(top);
+  EXPECT_EQ(Root->AddChild(top), QOR_OK);
   EXPECT_EQ(top->GetId(), 6);
   EXPECT_EQ(hidden->GetId(), -1);
   EXPECT_EQ(below->GetId(), 7);
@@ -77,16 +77,16 @@ TEST_F(qorVMETest, ReparentToRenumbersAndNotifies)
   qorTestNode *q = qorTestNode::Make("q");
   qorTestNode *n = qorTestNode::Make("n");
   qorTestNode *c = qorTestNode::Make("c");
-  Root->AddChild(p);
-  Root->AddChild(q);
-  p->AddChild(n);
-  n->AddChild(c);
-  Root->Initialize();
+  EXPECT_EQ(Root->AddChild(p), QOR_OK);
+  EXPECT_EQ(Root->AddChild(q), QOR_OK);
+  EXPECT_EQ(p->AddChild(n), QOR_OK);
+  EXPECT_EQ(n->AddChild(c), QOR_OK);
+  EXPECT_EQ(Root->Initialize(), QOR_OK);
   ASSERT_TRUE(n->IsInitialized());
 
   qorEventRecorder observer;
   n->AddObserver(&observer);
-  EXPECT_EQ(n->ReparentTo(q), 0);
+  EXPECT_EQ(n->ReparentTo(q), QOR_OK);
   EXPECT_EQ(n->GetParent(), q);
   EXPECT_EQ(ChildNames(p), "");
   EXPECT_EQ(n->GetId(), 5);
@@ -100,14 +100,14 @@ TEST_F(qorVMETest, ReparentToRenumbersAndNotifies)
   // Under a top that is no root the node loses its id; its children keep theirs.
   qorTestNode *loose = qorTestNode::Make("loose");
   loose->Register(nullptr);
-  EXPECT_EQ(n->ReparentTo(loose), 0);
+  EXPECT_EQ(n->ReparentTo(loose), QOR_OK);
   EXPECT_EQ(n->GetId(), -1);
   EXPECT_EQ(c->GetId(), 6);
   n->RemoveObserver(&observer);
 
   // Leaving a tree keeps the id.
   c->Register(nullptr);
-  EXPECT_EQ(c->ReparentTo(nullptr), 0);
+  EXPECT_EQ(c->ReparentTo(nullptr), QOR_OK);
   EXPECT_EQ(c->GetId(), 6);
   EXPECT_EQ(c->GetParent(), nullptr);
   c->UnRegister(nullptr);
@@ -118,26 +118,26 @@ TEST_F(qorVMETest, RefusedMoves)
 {
   qorTestNode *a = qorTestNode::Make("a");
   qorTestNode *b = qorTestNode::Make("b");
-  Root->AddChild(a);
-  a->AddChild(b);
+  EXPECT_EQ(Root->AddChild(a), QOR_OK);
+  EXPECT_EQ(a->AddChild(b), QOR_OK);
   {
     qorLogCapture log;
-    EXPECT_EQ(b->AddChild(a), 1);
+    EXPECT_EQ(b->AddChild(a), QOR_ERROR);
     EXPECT_NE(log.Text().find("Cannot reparent the VME: a under the qorTestNode named b"),
               std::string::npos);
   }
   {
     qorLogCapture log;
-    EXPECT_EQ(a->ReparentTo(a), 1);
-    EXPECT_EQ(a->ReparentTo(b), 1);
+    EXPECT_EQ(a->ReparentTo(a), QOR_ERROR);
+    EXPECT_EQ(a->ReparentTo(b), QOR_ERROR);
     EXPECT_EQ(log.Text(), "");
   }
-  EXPECT_EQ(a->ReparentTo(Root), 0);
+  EXPECT_EQ(a->ReparentTo(Root), QOR_OK);
   EXPECT_EQ(a->GetId(), 1);
   {
     qorLogCapture log;
     qorVMERoot *other = qorVMERoot::New();
-    EXPECT_EQ(a->AddChild(other), 1);
+    EXPECT_EQ(a->AddChild(other), QOR_ERROR);
     EXPECT_NE(log.Text().find("Cannot reparent the VME"), std::string::npos);
     other->Delete();
   }
@@ -152,19 +152,19 @@ TEST_F(qorVMETest, FailedReparentRollsBack)
   qorTestNode *x = qorTestNode::Make("x");
   qorTestNode *y = qorTestNode::Make("y");
   qorTestNode *xc = qorTestNode::Make("xc");
-  Root->AddChild(p);
-  Root->AddChild(target);
-  p->AddChild(x);
-  p->AddChild(y);
-  x->AddChild(xc);
-  target->Initialize();
+  EXPECT_EQ(Root->AddChild(p), QOR_OK);
+  EXPECT_EQ(Root->AddChild(target), QOR_OK);
+  EXPECT_EQ(p->AddChild(x), QOR_OK);
+  EXPECT_EQ(p->AddChild(y), QOR_OK);
+  EXPECT_EQ(x->AddChild(xc), QOR_OK);
+  EXPECT_EQ(target->Initialize(), QOR_OK);
   x->FailInitialize = true;
   const int xId = x->GetId();
   const int xcId = xc->GetId();
   const int references = x->GetReferenceCount();
 
   qorEventRecorder linker;
-  EXPECT_EQ(x->ReparentTo(target), 1);
+  EXPECT_EQ(x->ReparentTo(target), QOR_ERROR);
   EXPECT_EQ(x->GetParent(), p);
   EXPECT_EQ(ChildNames(p), "x,y");
   EXPECT_EQ(ChildNames(target), "");
@@ -176,11 +176,80 @@ TEST_F(qorVMETest, FailedReparentRollsBack)
   qorTestNode *free = qorTestNode::Make("free");
   free->Register(nullptr);
   free->FailInitialize = true;
-  EXPECT_EQ(target->AddChild(free), 1);
+  EXPECT_EQ(target->AddChild(free), QOR_ERROR);
   EXPECT_EQ(free->GetParent(), nullptr);
   EXPECT_EQ(free->GetId(), -1);
   EXPECT_EQ(target->GetNumberOfChildren(), 0);
   free->UnRegister(nullptr);
+}
+
+TEST_F(qorVMETest, NodesLiveExactlyAsLongAsTheyAreHeld)
+{
+  // NODE_DESTROYED tells when a node goes.
+  qorEventRecorder gone;
+  qorTestNode *a = qorTestNode::Make("a");
+  qorTestNode *b = qorTestNode::Make("b");
+  a->AddObserver(&gone);
+  b->AddObserver(&gone);
+  ASSERT_EQ(Root->AddChild(a), QOR_OK);
+  ASSERT_EQ(a->AddChild(b), QOR_OK);
+  EXPECT_EQ(a->GetReferenceCount(), 1);
+  EXPECT_EQ(b->GetReferenceCount(), 1);
+
+  // A move keeps the node, held once by its new parent.
+  ASSERT_EQ(b->ReparentTo(Root), QOR_OK);
+  EXPECT_EQ(b->GetReferenceCount(), 1);
+  EXPECT_EQ(ChildNames(Root), "a,b");
+
+  // A node held elsewhere too outlives its removal; the last holder destroys it, once.
+  qorSmartPointer<qorVME> kept = b;
+  Root->RemoveChild(b);
+  EXPECT_EQ(gone.Count(NODE_DESTROYED), 0);
+  EXPECT_EQ(b->GetReferenceCount(), 1);
+  kept.Reset();
+  EXPECT_EQ(gone.Count(NODE_DESTROYED), 1);
+
+  // A node that comes without parent and fails to move goes back to its caller alive.
+  qorTestNode *fresh = qorTestNode::Make("fresh");
+  fresh->AddObserver(&gone);
+  fresh->FailInitialize = true;
+  ASSERT_EQ(Root->Initialize(), QOR_OK);
+  EXPECT_EQ(fresh->ReparentTo(a), QOR_ERROR);
+  EXPECT_EQ(gone.Count(NODE_DESTROYED), 1);
+  EXPECT_EQ(fresh->GetReferenceCount(), 0);
+  fresh->Delete();
+  EXPECT_EQ(gone.Count(NODE_DESTROYED), 2);
+
+  // Leaving the tree without another holder destroys the node and its subtree, each once.
+  qorTestNode *c = qorTestNode::Make("c");
+  c->AddObserver(&gone);
+  ASSERT_EQ(a->AddChild(c), QOR_OK);
+  EXPECT_EQ(a->ReparentTo(nullptr), QOR_OK);
+  EXPECT_EQ(gone.Count(NODE_DESTROYED), 4);
+  EXPECT_EQ(Root->GetNumberOfChildren(), 0);
+}
+
+TEST_F(qorVMETest, ACopyBelongsToItsParentOrToTheCaller)
+{
+  qorTestNode *source = qorTestNode::Make("source");
+  ASSERT_EQ(Root->AddChild(source), QOR_OK);
+  ASSERT_EQ(source->AddChild(qorTestNode::Make("kid")), QOR_OK);
+
+  qorVME *placed = qorVME::CopyTree(source, Root);
+  ASSERT_NE(placed, nullptr);
+  EXPECT_EQ(placed->GetParent(), Root);
+  EXPECT_EQ(placed->GetReferenceCount(), 1);
+  EXPECT_EQ(placed->GetChild(0)->GetReferenceCount(), 1);
+
+  qorVME *loose = qorVME::CopyTree(source, nullptr);
+  ASSERT_NE(loose, nullptr);
+  EXPECT_EQ(loose->GetParent(), nullptr);
+  EXPECT_EQ(loose->GetReferenceCount(), 0);
+  ASSERT_EQ(ChildNames(loose), "kid");
+  qorEventRecorder gone;
+  loose->GetChild(0)->AddObserver(&gone);
+  loose->Delete();
+  EXPECT_EQ(gone.Count(NODE_DESTROYED), 1);
 }
 
 TEST_F(qorVMETest, RemovingChildren)
@@ -188,9 +257,9 @@ TEST_F(qorVMETest, RemovingChildren)
   qorTestNode *p = qorTestNode::Make("P");
   qorTestNode *q = qorTestNode::Make("Q");
   qorTestNode *r = qorTestNode::Make("R");
-  Root->AddChild(p);
-  Root->AddChild(q);
-  Root->AddChild(r);
+  EXPECT_EQ(Root->AddChild(p), QOR_OK);
+  EXPECT_EQ(Root->AddChild(q), QOR_OK);
+  EXPECT_EQ(Root->AddChild(r), QOR_OK);
   p->SetVisibleToTraverse(false);
   EXPECT_EQ(Root->CountChildren(true), 2);
   EXPECT_EQ(Root->GetChild(0, true), q);
@@ -216,7 +285,7 @@ TEST_F(qorVMETest, RemovingChildren)
 TEST_F(qorVMETest, ReleasingAnAttachedNodeDetachesIt)
 {
   qorTestNode *a = qorTestNode::Make("a");
-  Root->AddChild(a);
+  EXPECT_EQ(Root->AddChild(a), QOR_OK);
   qorEventRecorder observer;
   Root->AddObserver(&observer);
   qorLogCapture log;
@@ -229,7 +298,7 @@ TEST_F(qorVMETest, ReleasingAnAttachedNodeDetachesIt)
 TEST_F(qorVMETest, FindInTree)
 {
   qorTestNode *liver = qorTestNode::Make("Liver");
-  Root->AddChild(liver);
+  EXPECT_EQ(Root->AddChild(liver), QOR_OK);
   struct Case
   {
     const char *Text;
@@ -259,10 +328,10 @@ TEST_F(qorVMETest, CopiesAndEquality)
   qorTestNode *kid = qorTestNode::Make("kid");
   qorTestNode *hiddenKid = qorTestNode::Make("hidden");
   qorTestNode *b = qorTestNode::Make("b");
-  Root->AddChild(source);
-  Root->AddChild(b);
-  source->AddChild(kid);
-  source->AddChild(hiddenKid);
+  EXPECT_EQ(Root->AddChild(source), QOR_OK);
+  EXPECT_EQ(Root->AddChild(b), QOR_OK);
+  EXPECT_EQ(source->AddChild(kid), QOR_OK);
+  EXPECT_EQ(source->AddChild(hiddenKid), QOR_OK);
   hiddenKid->SetVisibleToTraverse(false);
   source->GetTagArray()->SetTag("colour", "red", 0);
   source->SetLinkWithBackLink("ref", b);
@@ -286,7 +355,7 @@ TEST_F(qorVMETest, CopiesAndEquality)
 
   // A deep copy keeps the target's id and children.
   const int id = copy->GetId();
-  copy->DeepCopy(b);
+  EXPECT_EQ(copy->DeepCopy(b), QOR_OK);
   EXPECT_EQ(copy->GetId(), id);
   EXPECT_EQ(ChildNames(copy), "kid");
   EXPECT_STREQ(copy->GetName(), "b");
@@ -298,7 +367,7 @@ TEST_F(qorVMETest, CopiesAndEquality)
 TEST_F(qorVMETest, PrintsItself)
 {
   qorTestNode *node = qorTestNode::Make("50% done");
-  Root->AddChild(node);
+  EXPECT_EQ(Root->AddChild(node), QOR_OK);
   std::ostringstream os;
   node->Print(os);
   const std::string text = os.str();
@@ -323,7 +392,7 @@ TEST_F(qorVMETest, RootCountersStampAndCopies)
 
   qorVMERoot *copy = qorVMERoot::New();
   Root->SetPose(0, 0, 4, 0, 0, 0);
-  EXPECT_EQ(copy->DeepCopy(Root), 0);
+  EXPECT_EQ(copy->DeepCopy(Root), QOR_OK);
   EXPECT_TRUE(copy->Equals(Root));
   Root->SetPose(0, 0, 5, 0, 0, 0);
   EXPECT_FALSE(copy->Equals(Root));
@@ -336,13 +405,13 @@ TEST_F(qorVMETest, RootCountersStampAndCopies)
 TEST_F(qorVMETest, RefusedPipesKeepTheOldOnes)
 {
   qorTestNode *node = qorTestNode::Make("n");
-  Root->AddChild(node);
+  EXPECT_EQ(Root->AddChild(node), QOR_OK);
   qorMatrixPipe *interpolator = qorMatrixInterpolator::New();
   qorLogCapture log;
-  EXPECT_EQ(node->SetMatrixPipe(interpolator), 1);
+  EXPECT_EQ(node->SetMatrixPipe(interpolator), QOR_ERROR);
   EXPECT_EQ(node->GetMatrixPipe(), nullptr);
   interpolator->Delete();
-  EXPECT_EQ(node->SetMatrixPipe(nullptr), 0);
+  EXPECT_EQ(node->SetMatrixPipe(nullptr), QOR_OK);
 }
 
 TEST_F(qorVMETest, TellsTheApplication)
@@ -357,7 +426,7 @@ TEST_F(qorVMETest, TellsTheApplication)
   node->SetCrypting(1);
   EXPECT_EQ(logic.Modified, 2);
   Root->SetLogicManager(&logic);
-  Root->AddChild(node);
+  EXPECT_EQ(Root->AddChild(node), QOR_OK);
   Root->RemoveChild(node);
   EXPECT_EQ(logic.MenuUpdates, 1);
 }

@@ -31,8 +31,8 @@ TEST(qorVMETime, TreeTimeReachesEveryNodeBeforeAnyObserver)
   root->Register(nullptr);
   qorTestNode *a = qorTestNode::Make("a");
   qorTestNode *b = qorTestNode::Make("b");
-  root->AddChild(a);
-  a->AddChild(b);
+  EXPECT_EQ(root->AddChild(a), QOR_OK);
+  EXPECT_EQ(a->AddChild(b), QOR_OK);
   b->SetVisibleToTraverse(false);
 
   std::vector<double> timesSeen;
@@ -88,8 +88,8 @@ TEST(qorVMETime, TimeStampLists)
   qorTestNode *parent = qorTestNode::Make("parent");
   qorTestNode *child = qorTestNode::Make("child");
   qorTestNode *grandchild = qorTestNode::Make("grandchild");
-  parent->AddChild(child);
-  child->AddChild(grandchild);
+  EXPECT_EQ(parent->AddChild(child), QOR_OK);
+  EXPECT_EQ(child->AddChild(grandchild), QOR_OK);
   parent->LocalStamps = { 0, 5 };
   child->LocalStamps = { 2 };
   grandchild->LocalStamps = { 7 };
@@ -107,8 +107,8 @@ TEST(qorVMEEvents, RoutingByChannel)
   root->Register(nullptr);
   qorTestNode *a = qorTestNode::Make("a");
   qorTestNode *b = qorTestNode::Make("b");
-  root->AddChild(a);
-  a->AddChild(b);
+  EXPECT_EQ(root->AddChild(a), QOR_OK);
+  EXPECT_EQ(a->AddChild(b), QOR_OK);
   qorEventRecorder rootObserver;
   qorEventRecorder bObserver;
   root->AddObserver(&rootObserver);

@@ -187,7 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   qorVMEStorage *storage = qorVMEStorage::New();
   storage->SetURL((qorFuzzWork() / "doc.xdl").c_str());
   qorVMEGeneric *node = qorVMEGeneric::New();
-  storage->GetRoot()->AddChild(node);
+  qorFuzzCheck(storage->GetRoot()->AddChild(node), "adding the node");
   item->SetListener(node->GetDataVector());
   item->SetURL("doc.1.vtk");
   item->UpdateData();

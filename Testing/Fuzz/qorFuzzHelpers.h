@@ -12,6 +12,7 @@
 #include <wx/log.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +33,15 @@ public:
   static qorFuzzOutputWindow *New() { return new qorFuzzOutputWindow; }
   void DisplayText(const char *) override {}
 };
+
+/** Tells of a set-up step that failed; the input then runs against what was made. */
+inline void qorFuzzCheck(qorResult result, const char *what)
+{
+  if (result != QOR_OK)
+  {
+    std::fprintf(stderr, "fuzz set-up: %s failed\n", what);
+  }
+}
 
 /**
   Starts what the framework needs without a GUI (as a console program does), in a private
@@ -58,7 +68,7 @@ inline void qorFuzzStart()
   std::filesystem::current_path(root / "work");
   unsetenv("QOR_AUTOLOAD_PATH");
   qorXMLStorage::InitializeXMLLibrary();
-  qorVMEFactory::Initialize();
+  qorFuzzCheck(qorVMEFactory::Initialize(), "registering the node factory");
 }
 
 inline std::filesystem::path qorFuzzWork()

@@ -169,13 +169,13 @@ void WriteSeeds(const std::filesystem::path &seeds)
       qorVMEStorage *storage = NewSeedProject();
       qorVMEGeneric *node = qorVMEGeneric::New();
       node->SetName("node");
-      storage->GetRoot()->AddChild(node);
+      qorFuzzCheck(storage->GetRoot()->AddChild(node), "adding the node");
       node->SetCrypting(crypting);
-      node->SetData(sphere->GetOutput(), 0);
+      qorFuzzCheck(node->SetData(sphere->GetOutput(), 0), "the surface");
       if (items > 1)
       {
-        node->SetData(image, 1);
-        node->SetData(grid, 2);
+        qorFuzzCheck(node->SetData(image, 1), "the image");
+        qorFuzzCheck(node->SetData(grid, 2), "the grid");
       }
       WriteSeed(storage, seeds / ("project" + std::to_string(number++)));
     }

@@ -110,9 +110,9 @@ protected:
     A = qorTreeTestNode::Make("A");
     B = qorTreeTestNode::Make("B");
     A1 = qorTreeTestNode::Make("A1");
-    R->AddChild(A);
-    R->AddChild(B);
-    A->AddChild(A1);
+    EXPECT_EQ(R->AddChild(A), QOR_OK);
+    EXPECT_EQ(R->AddChild(B), QOR_OK);
+    EXPECT_EQ(A->AddChild(A1), QOR_OK);
     B->SetLink("target", A1);
     for (qorVME *node : {static_cast<qorVME *>(R), static_cast<qorVME *>(A),
                          static_cast<qorVME *>(A1), static_cast<qorVME *>(B)})

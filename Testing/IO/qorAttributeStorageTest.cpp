@@ -82,19 +82,19 @@ TEST_F(qorAttributeStorageTest, TrailStoresIsNaturalForCreateRecordsOnly)
 {
   qorAttributeTraceability *trail = Trail();
   ASSERT_EQ(
-    Write([&](qorStorageElement *root) { return root->StoreObject("Trail", trail) ? 0 : 1; }), 0);
+    Write([&](qorStorageElement *root) -> qorResult { return root->StoreObject("Trail", trail) ? QOR_OK : QOR_ERROR; }), 0);
   const std::string stored = ReadFile(m_URL);
   EXPECT_EQ(Count(stored, "<IsNatural>"), 1) << stored;
   EXPECT_EQ(Count(stored, "<TrialEvent>"), 3);
   EXPECT_LT(stored.find("<Name>TrialAttribute</Name>"), stored.find("<TrialEvent>"));
 
   qorAttributeTraceability *back = qorAttributeTraceability::New();
-  ASSERT_EQ(Read([&](qorStorageElement *root) { return root->RestoreObject("Trail", back); }), 0);
+  ASSERT_EQ(Read([&](qorStorageElement *root) -> qorResult { return root->RestoreObject("Trail", back); }), 0);
   EXPECT_STREQ(back->GetName(), "TrialAttribute");
 
   // Storing what was restored writes the same document: every field came back in place.
   ASSERT_EQ(
-    Write([&](qorStorageElement *root) { return root->StoreObject("Trail", back) ? 0 : 1; }), 0);
+    Write([&](qorStorageElement *root) -> qorResult { return root->StoreObject("Trail", back) ? QOR_OK : QOR_ERROR; }), 0);
   EXPECT_EQ(ReadFile(m_URL), stored);
 
   qorString last;
@@ -131,10 +131,10 @@ TEST_F(qorAttributeStorageTest, TrailRestoreReportsIncompleteRecords)
     int result = -1;
     qorLogCapture log;
     ASSERT_EQ(Read(
-                [&](qorStorageElement *root)
+                [&](qorStorageElement *root) -> qorResult
                 {
                   result = trail->Restore(root->FindNestedElement("Trail"));
-                  return 0;
+                  return QOR_OK;
                 }),
               0);
     EXPECT_EQ(result, c.Result) << c.DropName;
@@ -143,7 +143,7 @@ TEST_F(qorAttributeStorageTest, TrailRestoreReportsIncompleteRecords)
       << c.DropName << ": " << log.Text();
 
     ASSERT_EQ(
-      Write([&](qorStorageElement *root) { return root->StoreObject("Trail", trail) ? 0 : 1; }), 0);
+      Write([&](qorStorageElement *root) -> qorResult { return root->StoreObject("Trail", trail) ? QOR_OK : QOR_ERROR; }), 0);
     const std::string again = ReadFile(m_URL);
     EXPECT_EQ(Count(again, "<TrialEvent>"), c.Records) << c.DropName;
     trail->Delete();
@@ -153,10 +153,10 @@ TEST_F(qorAttributeStorageTest, TrailRestoreReportsIncompleteRecords)
   qorAttributeTraceability *unnamed = qorAttributeTraceability::New();
   qorLogCapture log;
   ASSERT_EQ(Read(
-              [&](qorStorageElement *root)
+              [&](qorStorageElement *root) -> qorResult
               {
-                EXPECT_EQ(unnamed->Restore(root->FindNestedElement("Trail")), 1);
-                return 0;
+                EXPECT_EQ(unnamed->Restore(root->FindNestedElement("Trail")), QOR_ERROR);
+                return QOR_OK;
               }),
             0);
   EXPECT_NE(log.Text().find("cannot find nested XML element <Name>"), std::string::npos);
@@ -167,7 +167,7 @@ TEST_F(qorAttributeStorageTest, LayoutRoundTripAndPartialRestore)
 {
   jyaApplicationLayout *layout = jyaApplicationLayout::New();
   ASSERT_EQ(
-    Write([&](qorStorageElement *root) { return root->StoreObject("Layout", layout) ? 0 : 1; }), 0);
+    Write([&](qorStorageElement *root) -> qorResult { return root->StoreObject("Layout", layout) ? QOR_OK : QOR_ERROR; }), 0);
   const std::string fresh = ReadFile(m_URL);
   for (const char *expected : { "<Name>ApplicationLayout</Name>",
                                 "<APPLICATION_MAXIMIZED>0</APPLICATION_MAXIMIZED>",
@@ -185,10 +185,10 @@ TEST_F(qorAttributeStorageTest, LayoutRoundTripAndPartialRestore)
   layout->SetVisibility("sidebar", 0);
   layout->SetVisibility("logbar", 0);
   ASSERT_EQ(
-    Write([&](qorStorageElement *root) { return root->StoreObject("Layout", layout) ? 0 : 1; }), 0);
+    Write([&](qorStorageElement *root) -> qorResult { return root->StoreObject("Layout", layout) ? QOR_OK : QOR_ERROR; }), 0);
   jyaApplicationLayout *back = jyaApplicationLayout::New();
   back->SetName("other");
-  ASSERT_EQ(Read([&](qorStorageElement *root) { return root->RestoreObject("Layout", back); }), 0);
+  ASSERT_EQ(Read([&](qorStorageElement *root) -> qorResult { return root->RestoreObject("Layout", back); }), 0);
   EXPECT_TRUE(back->Equals(layout));
 
   // Missing or short elements leave their fields as they were.
@@ -196,7 +196,7 @@ TEST_F(qorAttributeStorageTest, LayoutRoundTripAndPartialRestore)
             XdlDocument("<Layout><Name>ApplicationLayout</Name><APPLICATION_SIZE>640"
                      "</APPLICATION_SIZE><LOGBAR_VISIBILITY>1</LOGBAR_VISIBILITY></Layout>"));
   qorLogCapture log;
-  ASSERT_EQ(Read([&](qorStorageElement *root) { return root->RestoreObject("Layout", back); }), 0);
+  ASSERT_EQ(Read([&](qorStorageElement *root) -> qorResult { return root->RestoreObject("Layout", back); }), 0);
   int maximized = -1, p[2], s[2];
   back->GetApplicationInfo(maximized, p, s);
   EXPECT_EQ(maximized, 1);
@@ -210,10 +210,10 @@ TEST_F(qorAttributeStorageTest, LayoutRoundTripAndPartialRestore)
 
   WriteFile(m_URL, XdlDocument("<Layout><APPLICATION_MAXIMIZED>0</APPLICATION_MAXIMIZED></Layout>"));
   ASSERT_EQ(Read(
-              [&](qorStorageElement *root)
+              [&](qorStorageElement *root) -> qorResult
               {
-                EXPECT_EQ(back->Restore(root->FindNestedElement("Layout")), 1);
-                return 0;
+                EXPECT_EQ(back->Restore(root->FindNestedElement("Layout")), QOR_ERROR);
+                return QOR_OK;
               }),
             0);
   back->GetApplicationInfo(maximized, p, s);
@@ -224,7 +224,7 @@ TEST_F(qorAttributeStorageTest, LayoutRoundTripAndPartialRestore)
 
 TEST_F(qorAttributeStorageTest, AttributesComeBackByTypeName)
 {
-  qorFactorySingleton<qorAttributeTestFactory>::Initialize();
+  EXPECT_EQ(qorFactorySingleton<qorAttributeTestFactory>::Initialize(), QOR_OK);
   qorTagArray *tags = qorTagArray::New();
   tags->SetName("TagArray");
   tags->SetTag(qorTagItem("VISIBLE_IN_THE_TREE", 0.0));
@@ -233,11 +233,11 @@ TEST_F(qorAttributeStorageTest, AttributesComeBackByTypeName)
   qorAttributeTraceability *trail = Trail();
   std::vector<qorObject *> attributes = { tags, layout, trail };
 
-  ASSERT_EQ(Write([&](qorStorageElement *root)
+  ASSERT_EQ(Write([&](qorStorageElement *root) -> qorResult
                   { return root->StoreObjectVector("Attributes", attributes, "Item"); }),
             0);
   std::vector<qorObject *> back;
-  ASSERT_EQ(Read([&](qorStorageElement *root)
+  ASSERT_EQ(Read([&](qorStorageElement *root) -> qorResult
                  { return root->RestoreObjectVectorByName("Attributes", back, "Item"); }),
             0);
   ASSERT_EQ(back.size(), 3u);

@@ -33,33 +33,33 @@ public:
 qorIOTestClassesFirst::qorIOTestClassesFirst()
 {
   qorObjectFactory::UnRegisterAllFactories();
-  qorFactorySingleton<qorIOTestFactory>::Initialize();
+  EXPECT_EQ(qorFactorySingleton<qorIOTestFactory>::Initialize(), QOR_OK);
 }
 
 qorIOTestClassesFirst::~qorIOTestClassesFirst()
 {
   qorTestRestartFactories();
-  qorFactorySingleton<qorIOTestFactory>::Initialize();
+  EXPECT_EQ(qorFactorySingleton<qorIOTestFactory>::Initialize(), QOR_OK);
 }
 
-int qorTestItem::InternalStore(qorStorageElement *element)
+qorResult qorTestItem::InternalStore(qorStorageElement *element)
 {
   if (FailStore)
   {
-    return 1;
+    return QOR_ERROR;
   }
-  element->StoreText("Name", Name.GetCStr());
-  element->StoreDouble("Value", Value);
-  return 0;
+  EXPECT_EQ(element->StoreText("Name", Name.GetCStr()), QOR_OK);
+  EXPECT_EQ(element->StoreDouble("Value", Value), QOR_OK);
+  return QOR_OK;
 }
 
-int qorTestItem::InternalRestore(qorStorageElement *element)
+qorResult qorTestItem::InternalRestore(qorStorageElement *element)
 {
-  if (element->RestoreTextByName("Name", Name) != 0 || element->RestoreDouble("Value", Value) != 0)
+  if (element->RestoreTextByName("Name", Name) != QOR_OK || element->RestoreDouble("Value", Value) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
-  return Name == "fail" ? 1 : 0;
+  return Name == "fail" ? QOR_ERROR : QOR_OK;
 }
 
 void qorXMLStorageFixture::SetUp()
@@ -67,7 +67,7 @@ void qorXMLStorageFixture::SetUp()
   m_Sandbox = std::make_unique<qorTestSandbox>();
   m_Folder = m_Sandbox->Root() / "work";
   fs::create_directories(m_Folder);
-  qorFactorySingleton<qorIOTestFactory>::Initialize();
+  EXPECT_EQ(qorFactorySingleton<qorIOTestFactory>::Initialize(), QOR_OK);
   qorMessageRecorder::Installed().Boxes.clear();
 
   m_Storage = qorXMLStorage::New();
@@ -84,13 +84,13 @@ void qorXMLStorageFixture::TearDown()
   m_Sandbox.reset();
 }
 
-int qorXMLStorageFixture::Write(std::function<int(qorStorageElement *)> store)
+int qorXMLStorageFixture::Write(std::function<qorResult(qorStorageElement *)> store)
 {
   m_Document.OnStore = std::move(store);
   return m_Storage->Store();
 }
 
-int qorXMLStorageFixture::Read(std::function<int(qorStorageElement *)> restore)
+int qorXMLStorageFixture::Read(std::function<qorResult(qorStorageElement *)> restore)
 {
   m_Document.OnRestore = std::move(restore);
   return m_Storage->Restore();

@@ -18,18 +18,18 @@
 class qorTestDocument : public qorStorable
 {
 public:
-  int InternalStore(qorStorageElement *element) override
+  qorResult InternalStore(qorStorageElement *element) override
   {
-    return OnStore ? OnStore(element) : 0;
+    return OnStore ? OnStore(element) : QOR_OK;
   }
-  int InternalRestore(qorStorageElement *element) override
+  qorResult InternalRestore(qorStorageElement *element) override
   {
     ++Restores;
-    return OnRestore ? OnRestore(element) : 0;
+    return OnRestore ? OnRestore(element) : QOR_OK;
   }
 
-  std::function<int(qorStorageElement *)> OnStore;
-  std::function<int(qorStorageElement *)> OnRestore;
+  std::function<qorResult(qorStorageElement *)> OnStore;
+  std::function<qorResult(qorStorageElement *)> OnRestore;
   int Restores = 0;
 };
 
@@ -39,8 +39,8 @@ class qorTestItem : public qorReferenceCounted, public qorStorable
   qorTypeMacro(qorTestItem, qorReferenceCounted);
 
 public:
-  int InternalStore(qorStorageElement *element) override;
-  int InternalRestore(qorStorageElement *element) override;
+  qorResult InternalStore(qorStorageElement *element) override;
+  qorResult InternalRestore(qorStorageElement *element) override;
 
   qorString Name;
   double Value = 0;
@@ -78,9 +78,9 @@ protected:
   void TearDown() override;
 
   /** Stores the document with the given store step; the storage's result. */
-  int Write(std::function<int(qorStorageElement *)> store);
+  int Write(std::function<qorResult(qorStorageElement *)> store);
   /** Restores the document with the given restore step; the storage's result. */
-  int Read(std::function<int(qorStorageElement *)> restore);
+  int Read(std::function<qorResult(qorStorageElement *)> restore);
 
   static std::string ReadFile(const std::filesystem::path &path);
   static void WriteFile(const std::filesystem::path &path, const std::string &content);

@@ -46,7 +46,7 @@ TEST_F(qorStorageElementTest, ObjectsAndObjectListsRoundTrip)
   std::vector<qorObject *> list = {Item("a", 1), nullptr, hidden, Item("b", -2)};
 
   qorLogCapture storeLog;
-  ASSERT_EQ(Write([&](qorStorageElement *root) {
+  ASSERT_EQ(Write([&](qorStorageElement *root) -> qorResult {
     qorStorageElement *element = root->StoreObject("Single", single);
     EXPECT_NE(element, nullptr);
     qorString type;
@@ -61,9 +61,9 @@ TEST_F(qorStorageElementTest, ObjectsAndObjectListsRoundTrip)
   qorTestItem *restored = qorTestItem::New();
   std::vector<qorObject *> back;
   qorLogCapture readLog;
-  ASSERT_EQ(Read([&](qorStorageElement *root) {
-    EXPECT_EQ(root->RestoreObject("Single", restored), 0);
-    EXPECT_EQ(root->RestoreObject("Hidden", restored), 1);
+  ASSERT_EQ(Read([&](qorStorageElement *root) -> qorResult {
+    EXPECT_EQ(root->RestoreObject("Single", restored), QOR_OK);
+    EXPECT_EQ(root->RestoreObject("Hidden", restored), QOR_ERROR);
     return root->RestoreObjectVectorByName("List", back, "Item");
   }), 0);
   EXPECT_TRUE(readLog.Messages().empty()) << readLog.Text();
@@ -88,11 +88,11 @@ TEST_F(qorStorageElementTest, StoreFailuresEndTheList)
   std::vector<qorObject *> withPlain = {plain};
 
   qorLogCapture log;
-  EXPECT_EQ(Write([&](qorStorageElement *root) {
-    EXPECT_EQ(root->StoreObjectVector("Broken", withBroken, "Item"), 1);
-    EXPECT_EQ(root->StoreObjectVector("Plain", withPlain, "Item"), 1);
+  EXPECT_EQ(Write([&](qorStorageElement *root) -> qorResult {
+    EXPECT_EQ(root->StoreObjectVector("Broken", withBroken, "Item"), QOR_ERROR);
+    EXPECT_EQ(root->StoreObjectVector("Plain", withPlain, "Item"), QOR_ERROR);
     EXPECT_EQ(root->StoreObject("Null", nullptr), nullptr);
-    return 0;
+    return QOR_OK;
   }), 0);
   EXPECT_EQ(Bodies(log), (std::vector<std::string>{
     "Error in: Source/Base/qorStorageElement.cpp:Failed to store object of type \"qorTestItem\"\n",
@@ -123,13 +123,13 @@ TEST_F(qorStorageElementTest, ListRestoreKeepsWhatItCanRead)
   qorLogCapture log;
   std::vector<std::string> lostMessages;
   std::vector<int> results;
-  const int result = Read([&](qorStorageElement *root) {
+  const int result = Read([&](qorStorageElement *root) -> qorResult {
     results.push_back(root->RestoreObjectVectorByName("Lost", lost, "Item"));
     lostMessages = Bodies(log);
     results.push_back(root->RestoreObjectVectorByName("Uncounted", uncounted, "Item"));
     results.push_back(root->RestoreObjectVectorByName("Miscounted", miscounted, "Item"));
     results.push_back(root->RestoreObjectVectorByName("Missing", missing, "Item"));
-    return 0;
+    return QOR_OK;
   });
   EXPECT_EQ(results, (std::vector<int>{1, 0, 1, 1}));
   // Lost items make the whole restore answer 2; the others are kept.
@@ -161,7 +161,7 @@ TEST_F(qorStorageElementTest, NewObjectsThatCannotBeMade)
     "</XDL>");
   std::vector<std::string> messages;
   qorObject *good = nullptr;
-  EXPECT_EQ(Read([&](qorStorageElement *root) {
+  EXPECT_EQ(Read([&](qorStorageElement *root) -> qorResult {
     qorLogCapture log;
     for (const char *name : {"NoType", "EmptyType", "Plain"})
     {
@@ -169,7 +169,7 @@ TEST_F(qorStorageElementTest, NewObjectsThatCannotBeMade)
     }
     messages = Bodies(log);
     good = root->FindNestedElement("Good")->RestoreNewObject();
-    return 0;
+    return QOR_OK;
   }), 0);
   EXPECT_EQ(messages, (std::vector<std::string>{
     "Error in: Source/Base/qorStorageElement.cpp:Cannot restore object from element <NoType> since no 'Type' attribute is present\n",
@@ -197,7 +197,7 @@ TEST_F(qorStorageElementTest, UpgradeTypeName)
     {"jyaMaterial", "qorVMEItemScalar", "jyaMaterial", "qorVMEItemScalar"},
     {"", nullptr, "", nullptr},
   };
-  ASSERT_EQ(Write([&](qorStorageElement *root) {
+  ASSERT_EQ(Write([&](qorStorageElement *root) -> qorResult {
     for (const Case &c : cases)
     {
       qorStorageElement *node = root->AppendChild("Node");
@@ -210,9 +210,9 @@ TEST_F(qorStorageElementTest, UpgradeTypeName)
         node->AppendChild("DataVector")->SetAttribute("ItemTypeName", c.DataVectorItems);
       }
     }
-    return 0;
+    return QOR_OK;
   }), 0);
-  ASSERT_EQ(Read([&](qorStorageElement *root) {
+  ASSERT_EQ(Read([&](qorStorageElement *root) -> qorResult {
     for (size_t i = 0; i < cases.size(); ++i)
     {
       const Case &c = cases[i];
@@ -227,6 +227,6 @@ TEST_F(qorStorageElementTest, UpgradeTypeName)
         EXPECT_STREQ(items, c.ExpectedItems) << c.Type;
       }
     }
-    return 0;
+    return QOR_OK;
   }), 0);
 }

@@ -45,7 +45,7 @@ TEST_F(qorTagArrayStorageTest, TagsRoundTripInTheirStoredForm)
   tags->SetTag("EMPTY", "", qorTagItem::MISSING);
   tags->GetTag("EMPTY")->SetNumberOfComponents(0);
 
-  ASSERT_EQ(Write([&](qorStorageElement *root) { return root->StoreObject("Tags", tags) ? 0 : 1; }),
+  ASSERT_EQ(Write([&](qorStorageElement *root) -> qorResult { return root->StoreObject("Tags", tags) ? QOR_OK : QOR_ERROR; }),
             0);
   const std::string xml = Compact(ReadFile(m_URL));
   EXPECT_NE(xml.find("NumberOfTags=\"4\""), std::string::npos) << xml;
@@ -58,7 +58,7 @@ TEST_F(qorTagArrayStorageTest, TagsRoundTripInTheirStoredForm)
 
   qorTagArray *back = qorTagArray::New();
   qorLogCapture log;
-  ASSERT_EQ(Read([&](qorStorageElement *root) { return root->RestoreObject("Tags", back); }), 0);
+  ASSERT_EQ(Read([&](qorStorageElement *root) -> qorResult { return root->RestoreObject("Tags", back); }), 0);
   EXPECT_TRUE(log.Messages().empty()) << log.Text();
   EXPECT_STREQ(back->GetName(), "TagArray");
   std::vector<std::string> names;
@@ -128,10 +128,10 @@ TEST_F(qorTagArrayStorageTest, ItemReadsAtMostMultTextsAndAcceptsBareTypes)
     qorTagItem item("old", "old", qorTagItem::STRING);
     int result = -1;
     ASSERT_EQ(Read(
-                [&](qorStorageElement *root)
+                [&](qorStorageElement *root) -> qorResult
                 {
                   result = item.Restore(root->FindNestedElement("T"));
-                  return 0;
+                  return QOR_OK;
                 }),
               0)
       << c.Xml;
@@ -154,10 +154,10 @@ TEST_F(qorTagArrayStorageTest, ItemReadsAtMostMultTextsAndAcceptsBareTypes)
   WriteFile(m_URL, XdlDocument("<T Mult=\"1\" Type=\"NUM\"><TItem/></T>"));
   qorTagItem unnamed("kept", 3.0);
   ASSERT_EQ(Read(
-              [&](qorStorageElement *root)
+              [&](qorStorageElement *root) -> qorResult
               {
-                EXPECT_EQ(unnamed.Restore(root->FindNestedElement("T")), 1);
-                return 0;
+                EXPECT_EQ(unnamed.Restore(root->FindNestedElement("T")), QOR_ERROR);
+                return QOR_OK;
               }),
             0);
   EXPECT_STREQ(unnamed.GetName(), "kept");
@@ -212,10 +212,10 @@ TEST_F(qorTagArrayStorageTest, ArrayRestoreCountsItsItems)
     int result = -1;
     qorLogCapture log;
     ASSERT_EQ(Read(
-                [&](qorStorageElement *root)
+                [&](qorStorageElement *root) -> qorResult
                 {
                   result = tags->Restore(root->FindNestedElement("A"));
-                  return 0;
+                  return QOR_OK;
                 }),
               0)
       << c.Xml;

@@ -51,21 +51,21 @@ public:
   {
     qorVMEManagerTestNode *node = New();
     node->SetName(name);
-    parent->AddChild(node);
+    EXPECT_EQ(parent->AddChild(node), QOR_OK);
     return node;
   }
 
 protected:
   qorVMEManagerTestNode() { SetOutput(qorVMEOutputNULL::New()); }
 
-  int InternalStore(qorStorageElement *element) override
+  qorResult InternalStore(qorStorageElement *element) override
   {
     if (m_Name == "partial")
     {
       qorErrorMessage("part lost");
       element->GetStorage()->SetErrorCode(2);
     }
-    return m_Name == "unstorable" ? 1 : qorVME::InternalStore(element);
+    return m_Name == "unstorable" ? QOR_ERROR : qorVME::InternalStore(element);
   }
 };
 
@@ -181,7 +181,7 @@ class qorVMEManagerTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    qorFactorySingleton<qorVMEManagerTestFactory>::Initialize();
+    EXPECT_EQ(qorFactorySingleton<qorVMEManagerTestFactory>::Initialize(), QOR_OK);
     m_Folder = m_Sandbox.Root() / "projects";
     fs::create_directories(m_Folder);
     qorFileChooser::SetChooser(&m_Chooser);

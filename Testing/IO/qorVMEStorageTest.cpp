@@ -39,35 +39,35 @@ public:
   {
     qorStorageTestNode *node = New();
     node->SetName(name);
-    parent->AddChild(node);
+    EXPECT_EQ(parent->AddChild(node), QOR_OK);
     return node;
   }
 
 protected:
   qorStorageTestNode() { SetOutput(qorVMEOutputNULL::New()); }
 
-  int InternalStore(qorStorageElement *element) override
+  qorResult InternalStore(qorStorageElement *element) override
   {
-    if (qorVME::InternalStore(element) != 0)
+    if (qorVME::InternalStore(element) != QOR_OK)
     {
-      return 1;
+      return QOR_ERROR;
     }
     return element->StoreDoubleArray("Pose", GetOutput()->GetMatrix()->GetElements(), 16);
   }
-  int InternalRestore(qorStorageElement *element) override
+  qorResult InternalRestore(qorStorageElement *element) override
   {
-    if (qorVME::InternalRestore(element) != 0)
+    if (qorVME::InternalRestore(element) != QOR_OK)
     {
-      return 1;
+      return QOR_ERROR;
     }
     qorMatrix pose;
-    if (element->RestoreDoubleArrayByName("Pose", pose.GetElements(), 16) != 0)
+    if (element->RestoreDoubleArrayByName("Pose", pose.GetElements(), 16) != QOR_OK)
     {
-      return 1;
+      return QOR_ERROR;
     }
     pose.Modified();
     SetMatrix(pose);
-    return 0;
+    return QOR_OK;
   }
 };
 
@@ -93,7 +93,7 @@ protected:
   void SetUp() override
   {
     qorXMLStorageFixture::SetUp();
-    qorFactorySingleton<qorNodeTestFactory>::Initialize();
+    EXPECT_EQ(qorFactorySingleton<qorNodeTestFactory>::Initialize(), QOR_OK);
   }
 
   qorVMEStorage *NewStorage()
@@ -285,7 +285,7 @@ TEST_F(qorVMEStorageTest, NewNameIsAnnouncedDownTheTreeOnce)
   qorVMEStorage *storage = qorVMEStorage::New();
   qorStorageTestNode *a = qorStorageTestNode::Make("A", storage->GetRoot());
   qorFileNameWatcher *leaf = qorFileNameWatcher::New();
-  a->AddChild(leaf);
+  EXPECT_EQ(a->AddChild(leaf), QOR_OK);
   storage->SetURL(m_URL.c_str());
   storage->SetURL(m_URL.c_str());
   EXPECT_STREQ(storage->GetURL(), m_URL.c_str());
@@ -327,7 +327,7 @@ TEST_F(qorVMEStorageTest, NodeElementLayout)
   qorStorageTestNode::Make("c3", node)->SetVisibleToTraverse(false);
   node->SetLinkWithBackLink("b", x);
   node->SetLink("a", y);
-  ASSERT_EQ(Write([&](qorStorageElement *e) { return e->StoreObject("Node", node) ? 0 : 1; }), 0);
+  ASSERT_EQ(Write([&](qorStorageElement *e) -> qorResult { return e->StoreObject("Node", node) ? QOR_OK : QOR_ERROR; }), 0);
   const std::string text = ReadFile(m_URL);
   EXPECT_NE(text.find("<Links NumberOfLinks=\"2\">"), std::string::npos);
   const size_t a = text.find("<Link Name=\"a\" NodeId=\"3\" linkType=\"0\"");
@@ -365,12 +365,12 @@ TEST_F(qorVMEStorageTest, NodeElementReading)
   qorObject *restored = nullptr;
   qorLogCapture log;
   ASSERT_EQ(Read(
-              [&](qorStorageElement *e)
+              [&](qorStorageElement *e) -> qorResult
               {
                 restored = e->FindNestedElement("Node")->RestoreNewObject();
                 qorObject *broken = e->FindNestedElement("Broken")->RestoreNewObject();
                 EXPECT_EQ(broken, nullptr);
-                return restored ? 0 : 1;
+                return restored ? QOR_OK : QOR_ERROR;
               }),
             0);
   EXPECT_NE(log.Text().find("I/O error restoring node nameless id of type qorStorageTestNode : "
@@ -390,7 +390,7 @@ TEST_F(qorVMEStorageTest, NodeElementReading)
   EXPECT_EQ(node->GetSubIdLinks()[0].SubId, 3);
   // Unresolved links read as absent and are written again with their ids.
   EXPECT_EQ(node->GetLink("plain"), nullptr);
-  node->Initialize();
+  EXPECT_EQ(node->Initialize(), QOR_OK);
   EXPECT_TRUE(node->GetSubIdLinks().empty());
   EXPECT_EQ(node->GetLinks().at("plain").NodeId, 12);
   restored->Delete();
@@ -410,12 +410,12 @@ TEST_F(qorVMEStorageTest, MatrixAndScalarVectors)
   scalars->AppendItem(1, 0.25);
   scalars->AppendItem(3, -8);
   ASSERT_EQ(Write(
-              [&](qorStorageElement *e)
+              [&](qorStorageElement *e) -> qorResult
               {
                 return e->StoreObject("MatrixVector", poses) &&
                            e->StoreObject("ScalarVector", scalars)
-                         ? 0
-                         : 1;
+                         ? QOR_OK
+                         : QOR_ERROR;
               }),
             0);
   const std::string text = ReadFile(m_URL);
@@ -425,10 +425,11 @@ TEST_F(qorVMEStorageTest, MatrixAndScalarVectors)
   qorMatrixVector *posesBack = qorMatrixVector::New();
   qorScalarVector *scalarsBack = qorScalarVector::New();
   ASSERT_EQ(Read(
-              [&](qorStorageElement *e)
+              [&](qorStorageElement *e) -> qorResult
               {
-                return e->RestoreObject("MatrixVector", posesBack) ||
-                       e->RestoreObject("ScalarVector", scalarsBack);
+                qorResult read = e->RestoreObject("MatrixVector", posesBack);
+                read |= e->RestoreObject("ScalarVector", scalarsBack);
+                return read;
               }),
             0);
   EXPECT_TRUE(posesBack->Equals(poses));
@@ -444,7 +445,7 @@ TEST_F(qorVMEStorageTest, MatrixAndScalarVectors)
   WriteFile(m_URL, fewer);
   qorMatrixVector *partial = qorMatrixVector::New();
   qorLogCapture log;
-  ASSERT_NE(Read([&](qorStorageElement *e) { return e->RestoreObject("MatrixVector", partial); }),
+  ASSERT_NE(Read([&](qorStorageElement *e) -> qorResult { return e->RestoreObject("MatrixVector", partial); }),
             0);
   EXPECT_EQ(partial->GetNumberOfItems(), 2);
   EXPECT_NE(log.Text().find("found wrong number of matrices in restored MatrixVector."),
@@ -478,7 +479,7 @@ TEST_F(qorVMEStorageTest, UnknownAttributeClassesAreSkipped)
   qorStorageTestNode *node = qorStorageTestNode::New();
   node->SetName("n");
   node->GetTagArray()->SetTag("k", "v", 0);
-  ASSERT_EQ(Write([&](qorStorageElement *e) { return e->StoreObject("Node", node) ? 0 : 1; }), 0);
+  ASSERT_EQ(Write([&](qorStorageElement *e) -> qorResult { return e->StoreObject("Node", node) ? QOR_OK : QOR_ERROR; }), 0);
   node->Delete();
   std::string text = ReadFile(m_URL);
   const std::string count = "<Attributes NumberOfItems=\"1\">";
@@ -494,10 +495,10 @@ TEST_F(qorVMEStorageTest, UnknownAttributeClassesAreSkipped)
   qorLogCapture log;
   // The storage reports the object it could not make (2); the node is restored.
   EXPECT_EQ(Read(
-              [&](qorStorageElement *e)
+              [&](qorStorageElement *e) -> qorResult
               {
                 restored = e->FindNestedElement("Node")->RestoreNewObject();
-                return restored ? 0 : 1;
+                return restored ? QOR_OK : QOR_ERROR;
               }),
             2);
   EXPECT_NE(log.Text().find("Problems restoring attributes for node n"), std::string::npos);
@@ -604,7 +605,7 @@ TEST_F(qorVMEStorageTest, NestingIsLimitedWhenReadAndBuilt)
   qorStorageTestNode *tooDeep = qorStorageTestNode::New();
   {
     qorLogCapture log;
-    EXPECT_NE(last->AddChild(tooDeep), 0);
+    EXPECT_NE(last->AddChild(tooDeep), QOR_OK);
     EXPECT_NE(log.Text().find("more than 1000"), std::string::npos) << log.Text();
   }
   tooDeep->Delete();

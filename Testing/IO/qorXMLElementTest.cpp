@@ -19,20 +19,20 @@ TEST_F(qorXMLElementTest, EveryTypedValueRoundTripsThroughAFile)
   const double doubleArray[2] = {M_PI, -0.0};
   const std::vector<qorString> strings = {"first", "", "Müller & <Söhne>"};
 
-  ASSERT_EQ(Write([&](qorStorageElement *root) {
+  ASSERT_EQ(Write([&](qorStorageElement *root) -> qorResult {
     root->SetAttribute("Label", "a \"quoted\" & <marked> text");
     root->SetAttributeInteger("Count", 42);
     root->SetAttributeDouble("Scale", 0.25);
-    root->StoreText("Name", "Hüftgelenk\nline two");
-    root->StoreInteger("Id", -12);
-    root->StoreDouble("Density", 1.0 / 7.0);
-    root->StoreIntVector("Ints", ints, 4);
-    root->StoreDoubleVector("Doubles", doubles, 5);
-    root->StoreIntArray("IntArray", intArray, 3);
-    root->StoreDoubleArray("DoubleArray", doubleArray, 2);
-    root->StoreDoubleArray("Empty", doubleArray, 0);
-    root->StoreStringVector("Strings", strings, 3, "Item");
-    return 0;
+    EXPECT_EQ(root->StoreText("Name", "Hüftgelenk\nline two"), QOR_OK);
+    EXPECT_EQ(root->StoreInteger("Id", -12), QOR_OK);
+    EXPECT_EQ(root->StoreDouble("Density", 1.0 / 7.0), QOR_OK);
+    EXPECT_EQ(root->StoreIntVector("Ints", ints, 4), QOR_OK);
+    EXPECT_EQ(root->StoreDoubleVector("Doubles", doubles, 5), QOR_OK);
+    EXPECT_EQ(root->StoreIntArray("IntArray", intArray, 3), QOR_OK);
+    EXPECT_EQ(root->StoreDoubleArray("DoubleArray", doubleArray, 2), QOR_OK);
+    EXPECT_EQ(root->StoreDoubleArray("Empty", doubleArray, 0), QOR_OK);
+    EXPECT_EQ(root->StoreStringVector("Strings", strings, 3, "Item"), QOR_OK);
+    return QOR_OK;
   }), 0);
 
   qorString label, name;
@@ -43,21 +43,21 @@ TEST_F(qorXMLElementTest, EveryTypedValueRoundTripsThroughAFile)
   int intArrayBack[3] = {};
   double doubleArrayBack[2] = {};
   std::vector<qorString> stringsBack;
-  ASSERT_EQ(Read([&](qorStorageElement *root) {
+  ASSERT_EQ(Read([&](qorStorageElement *root) -> qorResult {
     EXPECT_STREQ(root->GetName(), "XDL");
     EXPECT_TRUE(root->GetAttribute("Label", label));
     EXPECT_TRUE(root->GetAttributeAsInteger("Count", count));
     EXPECT_TRUE(root->GetAttributeAsDouble("Scale", scale));
-    EXPECT_EQ(root->RestoreTextByName("Name", name), 0);
-    EXPECT_EQ(root->RestoreInteger("Id", id), 0);
-    EXPECT_EQ(root->RestoreDouble("Density", density), 0);
-    EXPECT_EQ(root->RestoreIntVectorByName("Ints", intsBack, 4), 0);
-    EXPECT_EQ(root->RestoreDoubleVectorByName("Doubles", doublesBack, 5), 0);
-    EXPECT_EQ(root->RestoreIntArrayByName("IntArray", intArrayBack, 3), 0);
-    EXPECT_EQ(root->RestoreDoubleArrayByName("DoubleArray", doubleArrayBack, 2), 0);
-    EXPECT_EQ(root->RestoreDoubleArrayByName("Empty", doubleArrayBack, 0), 0);
-    EXPECT_EQ(root->RestoreStringVectorByName("Strings", stringsBack, 3, "Item"), 0);
-    return 0;
+    EXPECT_EQ(root->RestoreTextByName("Name", name), QOR_OK);
+    EXPECT_EQ(root->RestoreInteger("Id", id), QOR_OK);
+    EXPECT_EQ(root->RestoreDouble("Density", density), QOR_OK);
+    EXPECT_EQ(root->RestoreIntVectorByName("Ints", intsBack, 4), QOR_OK);
+    EXPECT_EQ(root->RestoreDoubleVectorByName("Doubles", doublesBack, 5), QOR_OK);
+    EXPECT_EQ(root->RestoreIntArrayByName("IntArray", intArrayBack, 3), QOR_OK);
+    EXPECT_EQ(root->RestoreDoubleArrayByName("DoubleArray", doubleArrayBack, 2), QOR_OK);
+    EXPECT_EQ(root->RestoreDoubleArrayByName("Empty", doubleArrayBack, 0), QOR_OK);
+    EXPECT_EQ(root->RestoreStringVectorByName("Strings", stringsBack, 3, "Item"), QOR_OK);
+    return QOR_OK;
   }), 0);
 
   EXPECT_STREQ(label, "a \"quoted\" & <marked> text");
@@ -112,14 +112,14 @@ TEST_F(qorXMLElementTest, NumberReadsStopAtTheFirstBadField)
     {"", 1, false, {}, 1},
     {"", 0, false, {}, 0},
   };
-  ASSERT_EQ(Write([&](qorStorageElement *root) {
+  ASSERT_EQ(Write([&](qorStorageElement *root) -> qorResult {
     for (size_t i = 0; i < cases.size(); ++i)
     {
-      root->StoreText(("N" + std::to_string(i)).c_str(), cases[i].Text);
+      EXPECT_EQ(root->StoreText(("N" + std::to_string(i)).c_str(), cases[i].Text), QOR_OK);
     }
-    return 0;
+    return QOR_OK;
   }), 0);
-  ASSERT_EQ(Read([&](qorStorageElement *root) {
+  ASSERT_EQ(Read([&](qorStorageElement *root) -> qorResult {
     for (size_t i = 0; i < cases.size(); ++i)
     {
       const Case &c = cases[i];
@@ -150,21 +150,21 @@ TEST_F(qorXMLElementTest, NumberReadsStopAtTheFirstBadField)
           << log.Text();
       }
     }
-    return 0;
+    return QOR_OK;
   }), 0);
 }
 
 TEST_F(qorXMLElementTest, AttributesAsNumbers)
 {
-  ASSERT_EQ(Write([](qorStorageElement *root) {
+  ASSERT_EQ(Write([](qorStorageElement *root) -> qorResult {
     root->SetAttribute("Up", "3.9");
     root->SetAttribute("Down", "-3.9");
     root->SetAttribute("Word", "abc");
     root->SetAttribute("Lead", "12abc");
     root->SetAttribute("Huge", "1e30");
-    return 0;
+    return QOR_OK;
   }), 0);
-  ASSERT_EQ(Read([](qorStorageElement *root) {
+  ASSERT_EQ(Read([](qorStorageElement *root) -> qorResult {
     const std::vector<std::pair<const char *, int>> cases = {
       {"Up", 3}, {"Down", -3}, {"Word", 0}, {"Lead", 12}, {"Huge", 2147483647}};
     for (const auto &c : cases)
@@ -179,33 +179,33 @@ TEST_F(qorXMLElementTest, AttributesAsNumbers)
     EXPECT_FALSE(root->GetAttributeAsDouble("Missing", untouchedDouble));
     EXPECT_EQ(untouched, 77);
     EXPECT_EQ(untouchedDouble, 7.5);
-    return 0;
+    return QOR_OK;
   }), 0);
 }
 
 TEST_F(qorXMLElementTest, StringVectors)
 {
-  ASSERT_EQ(Write([](qorStorageElement *root) {
+  ASSERT_EQ(Write([](qorStorageElement *root) -> qorResult {
     root->AppendChild("None");
     qorStorageElement *wrong = root->AppendChild("Wrong");
-    wrong->StoreText("Item", "a");
-    wrong->StoreText("Other", "b");
-    wrong->StoreText("Item", "c");
+    EXPECT_EQ(wrong->StoreText("Item", "a"), QOR_OK);
+    EXPECT_EQ(wrong->StoreText("Other", "b"), QOR_OK);
+    EXPECT_EQ(wrong->StoreText("Item", "c"), QOR_OK);
     qorStorageElement *many = root->AppendChild("Many");
     for (const char *text : {"x", "y", "z"})
     {
-      many->StoreText("Item", text);
+      EXPECT_EQ(many->StoreText("Item", text), QOR_OK);
     }
-    return 0;
+    return QOR_OK;
   }), 0);
-  ASSERT_EQ(Read([](qorStorageElement *root) {
+  ASSERT_EQ(Read([](qorStorageElement *root) -> qorResult {
     std::vector<qorString> list = {"keep"};
-    EXPECT_EQ(root->RestoreStringVectorByName("None", list, 1, "Item"), 0);
+    EXPECT_EQ(root->RestoreStringVectorByName("None", list, 1, "Item"), QOR_OK);
     EXPECT_STREQ(list[0], "keep");
 
     qorLogCapture log;
     std::vector<qorString> partial(3, qorString("old"));
-    EXPECT_EQ(root->RestoreStringVectorByName("Wrong", partial, 3, "Item"), 1);
+    EXPECT_EQ(root->RestoreStringVectorByName("Wrong", partial, 3, "Item"), QOR_ERROR);
     EXPECT_STREQ(partial[0], "a");
     EXPECT_STREQ(partial[1], "old");
     EXPECT_NE(log.Text().find("XML Parse Error while parsing <Wrong> item_node: wrong "
@@ -214,39 +214,39 @@ TEST_F(qorXMLElementTest, StringVectors)
 
     // Never more than the list's n entries.
     std::vector<qorString> two(2);
-    EXPECT_EQ(root->RestoreStringVectorByName("Many", two, 2, "Item"), 0);
+    EXPECT_EQ(root->RestoreStringVectorByName("Many", two, 2, "Item"), QOR_OK);
     EXPECT_EQ(two.size(), 2u);
     EXPECT_STREQ(two[1], "y");
-    return 0;
+    return QOR_OK;
   }), 0);
 }
 
 TEST_F(qorXMLElementTest, ChildrenAndMissingElements)
 {
-  ASSERT_EQ(Write([](qorStorageElement *root) {
-    root->StoreText("Text", "only text");
+  ASSERT_EQ(Write([](qorStorageElement *root) -> qorResult {
+    EXPECT_EQ(root->StoreText("Text", "only text"), QOR_OK);
     qorStorageElement *parent = root->AppendChild("Parent");
-    parent->StoreText("A", "1");
+    EXPECT_EQ(parent->StoreText("A", "1"), QOR_OK);
     EXPECT_EQ(parent->GetChildren().size(), 1u);
-    parent->StoreText("B", "2");
+    EXPECT_EQ(parent->StoreText("B", "2"), QOR_OK);
     EXPECT_EQ(parent->GetChildren().size(), 2u);
-    parent->StoreText("A", "3");
-    return 0;
+    EXPECT_EQ(parent->StoreText("A", "3"), QOR_OK);
+    return QOR_OK;
   }), 0);
-  ASSERT_EQ(Read([](qorStorageElement *root) {
+  ASSERT_EQ(Read([](qorStorageElement *root) -> qorResult {
     EXPECT_TRUE(root->FindNestedElement("Text")->GetChildren().empty());
     qorStorageElement *parent = root->FindNestedElement("Parent");
     if (!parent)
     {
       ADD_FAILURE() << "no Parent";
-      return 1;
+      return QOR_ERROR;
     }
     EXPECT_EQ(parent->GetParent(), root);
     qorStorageElement::ChildrenVector as;
     EXPECT_TRUE(parent->GetNestedElementsByName("A", as));
     qorString text;
     EXPECT_EQ(as.size(), 2u);
-    as.back()->RestoreText(text);
+    EXPECT_EQ(as.back()->RestoreText(text), QOR_OK);
     EXPECT_STREQ(text, "3");
     EXPECT_FALSE(parent->GetNestedElementsByName("C", as));
     EXPECT_TRUE(as.empty());
@@ -258,8 +258,8 @@ TEST_F(qorXMLElementTest, ChildrenAndMissingElements)
     qorLogCapture log;
     qorString untouched("same");
     double value = 1.5;
-    EXPECT_EQ(root->RestoreTextByName("Nope", untouched), 1);
-    EXPECT_EQ(root->RestoreDouble("Nope", value), 1);
+    EXPECT_EQ(root->RestoreTextByName("Nope", untouched), QOR_ERROR);
+    EXPECT_EQ(root->RestoreDouble("Nope", value), QOR_ERROR);
     EXPECT_STREQ(untouched, "same");
     EXPECT_EQ(value, 1.5);
     const auto messages = log.Messages();
@@ -267,7 +267,7 @@ TEST_F(qorXMLElementTest, ChildrenAndMissingElements)
     EXPECT_EQ(messages[0].substr(0, 50), "Warning in: Source/Base/qorStorageElement.cpp, lin");
     EXPECT_EQ(messages[0].substr(messages[0].find('\n')),
       "\nParse Error while parsing <XDL> element: cannot find nested XML element <Nope>\n");
-    return 0;
+    return QOR_OK;
   }), 0);
 }
 
@@ -283,12 +283,12 @@ TEST_F(qorXMLElementTest, Matrices)
   pose->Modified();
   pose->SetTimeStamp(2.75);
 
-  ASSERT_EQ(Write([&](qorStorageElement *root) {
-    root->StoreMatrix("Identity", identity);
-    root->StoreMatrix("Pose", pose);
-    root->StoreText("Short", "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15");
-    root->StoreText("NoStamp", "2 0 0 0 0 2 0 0 0 0 2 0 0 0 0 1");
-    return 0;
+  ASSERT_EQ(Write([&](qorStorageElement *root) -> qorResult {
+    EXPECT_EQ(root->StoreMatrix("Identity", identity), QOR_OK);
+    EXPECT_EQ(root->StoreMatrix("Pose", pose), QOR_OK);
+    EXPECT_EQ(root->StoreText("Short", "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15"), QOR_OK);
+    EXPECT_EQ(root->StoreText("NoStamp", "2 0 0 0 0 2 0 0 0 0 2 0 0 0 0 1"), QOR_OK);
+    return QOR_OK;
   }), 0);
   const std::string file = ReadFile(m_URL);
   EXPECT_NE(file.find("<Identity TimeStamp=\"0\">1 0 0 0 \n0 1 0 0 \n0 0 1 0 \n0 0 0 1 \n</Identity>"),
@@ -301,16 +301,16 @@ TEST_F(qorXMLElementTest, Matrices)
   qorMatrix *noStamp = qorMatrix::New();
   noStamp->SetTimeStamp(5);
   std::vector<std::string> messages;
-  ASSERT_EQ(Read([&](qorStorageElement *root) {
+  ASSERT_EQ(Read([&](qorStorageElement *root) -> qorResult {
     const vtkMTimeType before = back->GetMTime();
-    EXPECT_EQ(root->RestoreMatrix("Pose", back), 0);
+    EXPECT_EQ(root->RestoreMatrix("Pose", back), QOR_OK);
     EXPECT_GT(back->GetMTime(), before);
     qorLogCapture log;
-    EXPECT_EQ(root->RestoreMatrix("Short", shortOne), 1);
-    EXPECT_EQ(root->RestoreMatrix("Missing", shortOne), 1);
+    EXPECT_EQ(root->RestoreMatrix("Short", shortOne), QOR_ERROR);
+    EXPECT_EQ(root->RestoreMatrix("Missing", shortOne), QOR_ERROR);
     messages = log.Messages();
-    EXPECT_EQ(root->FindNestedElement("NoStamp")->RestoreMatrix(noStamp), 0);
-    return 0;
+    EXPECT_EQ(root->FindNestedElement("NoStamp")->RestoreMatrix(noStamp), QOR_OK);
+    return QOR_OK;
   }), 0);
 
   EXPECT_TRUE(back->Equals(pose));

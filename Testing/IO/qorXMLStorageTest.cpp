@@ -24,18 +24,18 @@ protected:
   int KilledSave(const std::vector<std::string> &files,
                  const std::string &named,
                  const std::string &leftJournal,
-                 int documentResult)
+                 qorResult documentResult)
   {
     const std::string ourJournals = "#new." + std::to_string(getpid()) + ".";
     return Write(
-      [&](qorStorageElement *root)
+      [&](qorStorageElement *root) -> qorResult
       {
         for (const std::string &file : files)
         {
           qorString tmp;
           m_Storage->GetTmpFile(tmp);
           WriteFile(tmp.GetCStr(), "data");
-          EXPECT_EQ(m_Storage->StoreToURL(tmp.GetCStr(), file.c_str()), 0);
+          EXPECT_EQ(m_Storage->StoreToURL(tmp.GetCStr(), file.c_str()), QOR_OK);
         }
         for (const auto &entry : fs::directory_iterator(m_Folder))
         {
@@ -45,7 +45,7 @@ protected:
           }
         }
         EXPECT_TRUE(fs::exists(m_Folder / leftJournal));
-        EXPECT_EQ(root->StoreText("Item", named.c_str()), 0);
+        EXPECT_EQ(root->StoreText("Item", named.c_str()), QOR_OK);
         return documentResult;
       });
   }
@@ -130,9 +130,9 @@ TEST_F(qorXMLStorageTest, VersionRules)
     m_Document.Restores = 0;
     qorLogCapture log;
     qorString version;
-    const int result = Read([&](qorStorageElement *root) {
+    const int result = Read([&](qorStorageElement *root) -> qorResult {
       root->GetAttribute("Version", version);
-      return 0;
+      return QOR_OK;
     });
     EXPECT_EQ(result, c.Result) << c.Attributes;
     EXPECT_EQ(m_Document.Restores, c.Restored ? 1 : 0) << c.Attributes;
@@ -168,8 +168,8 @@ TEST_F(qorXMLStorageTest, OlderDocumentsUpgradeClassNames)
       "<Value>4</Value></Item></Items>"));
   std::vector<qorObject *> objects;
   qorString type;
-  EXPECT_EQ(Read([&](qorStorageElement *root) {
-    const int result = root->RestoreObjectVectorByName("Items", objects, "Item");
+  EXPECT_EQ(Read([&](qorStorageElement *root) -> qorResult {
+    const qorResult result = root->RestoreObjectVectorByName("Items", objects, "Item");
     root->FindNestedElement("Items")->FindNestedElement("Item")->GetAttribute("Type", type);
     return result;
   }), 0);
@@ -249,7 +249,7 @@ TEST_F(qorXMLStorageTest, ParserLoadsNothingFromOutside)
     WriteFile(m_URL, std::string(Header) + document);
     qorString name;
     m_Document.Restores = 0;
-    EXPECT_EQ(Read([&](qorStorageElement *root) { return root->RestoreTextByName("Name", name); }),
+    EXPECT_EQ(Read([&](qorStorageElement *root) -> qorResult { return root->RestoreTextByName("Name", name); }),
       qorXMLStorage::IO_PARSE_ERROR)
       << document;
     EXPECT_EQ(m_Document.Restores, 0);
@@ -260,23 +260,23 @@ TEST_F(qorXMLStorageTest, ParserLoadsNothingFromOutside)
 
 TEST_F(qorXMLStorageTest, StoreReplacesTheDocumentOnlyWhenComplete)
 {
-  ASSERT_EQ(Write([](qorStorageElement *root) { return root->StoreText("Name", "first"); }), 0);
+  ASSERT_EQ(Write([](qorStorageElement *root) -> qorResult { return root->StoreText("Name", "first"); }), 0);
   const std::string first = ReadFile(m_URL);
   ASSERT_NE(first.find("first"), std::string::npos);
 
   // A document object that fails leaves the previous document in place.
   qorLogCapture log;
-  EXPECT_EQ(Write([](qorStorageElement *root) {
-    root->StoreText("Name", "second");
-    return 1;
+  EXPECT_EQ(Write([](qorStorageElement *root) -> qorResult {
+    EXPECT_EQ(root->StoreText("Name", "second"), QOR_OK);
+    return QOR_ERROR;
   }), qorXMLStorage::IO_ERROR);
   EXPECT_EQ(ReadFile(m_URL), first);
   EXPECT_NE(log.Text().find("The document could not be stored completely"), std::string::npos);
 
   // So does a DOM failure while building it.
-  EXPECT_EQ(Write([](qorStorageElement *root) {
-    root->StoreText("bad name", "x");
-    return 0;
+  EXPECT_EQ(Write([](qorStorageElement *root) -> qorResult {
+    EXPECT_EQ(root->StoreText("bad name", "x"), QOR_OK);
+    return QOR_OK;
   }), qorXMLStorage::IO_DOM_ERROR);
   EXPECT_EQ(ReadFile(m_URL), first);
   EXPECT_EQ(Boxes(), std::vector<std::string>{"XML error, DOMException code is:  5\n"});
@@ -289,7 +289,7 @@ TEST_F(qorXMLStorageTest, StoreReplacesTheDocumentOnlyWhenComplete)
   }
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"doc.xdl"}));
-  ASSERT_EQ(Write([](qorStorageElement *root) { return root->StoreText("Name", "third"); }), 0);
+  ASSERT_EQ(Write([](qorStorageElement *root) -> qorResult { return root->StoreText("Name", "third"); }), 0);
   EXPECT_NE(ReadFile(m_URL).find("third"), std::string::npos);
 }
 
@@ -399,7 +399,7 @@ TEST_F(qorXMLStorageTest, NextSaveRemovesDataFilesOfAKilledSave)
 
   // Killed before its document was in place: nothing names its files.
   ASSERT_EQ(Write(nullptr), 0);
-  EXPECT_NE(KilledSave({ "doc.7.vtk", "doc.8.zvtk" }, "doc.7.vtk", goneJournal, 1), 0);
+  EXPECT_NE(KilledSave({ "doc.7.vtk", "doc.8.zvtk" }, "doc.7.vtk", goneJournal, QOR_ERROR), 0);
   WriteFile(m_Folder / "notes.txt", "the user's");
   ASSERT_EQ(Write(nullptr), 0);
   EXPECT_FALSE(fs::exists(m_Folder / "doc.7.vtk"));
@@ -408,14 +408,14 @@ TEST_F(qorXMLStorageTest, NextSaveRemovesDataFilesOfAKilledSave)
   EXPECT_TRUE(fs::exists(m_Folder / "notes.txt"));
 
   // Killed after its document was in place: the document needs the file it names.
-  ASSERT_EQ(KilledSave({ "doc.9.vtk", "doc.10.vtk" }, "doc.9.vtk", goneJournal, 0), 0);
+  ASSERT_EQ(KilledSave({ "doc.9.vtk", "doc.10.vtk" }, "doc.9.vtk", goneJournal, QOR_OK), 0);
   ASSERT_EQ(Write(nullptr), 0);
   EXPECT_TRUE(fs::exists(m_Folder / "doc.9.vtk"));
   EXPECT_FALSE(fs::exists(m_Folder / "doc.10.vtk"));
 
   // A save of a running process keeps its files; no journal outlives a save of ours.
   const std::string runningJournal = "#new." + std::to_string(getppid()) + ".0";
-  EXPECT_NE(KilledSave({ "doc.11.vtk" }, "", runningJournal, 1), 0);
+  EXPECT_NE(KilledSave({ "doc.11.vtk" }, "", runningJournal, QOR_ERROR), 0);
   ASSERT_EQ(Write(nullptr), 0);
   EXPECT_TRUE(fs::exists(m_Folder / "doc.11.vtk"));
   EXPECT_TRUE(fs::exists(m_Folder / runningJournal));
@@ -429,7 +429,7 @@ TEST_F(qorXMLStorageTest, JournalsLeftBehindDeleteOnlyTheirOwnUnchangedDataFiles
 {
   const std::string goneJournal = "#new." + std::to_string(GoneProcess()) + ".0";
   const auto killedSave = [&](const std::vector<std::string> &files)
-  { return KilledSave(files, "", goneJournal, 1); };
+  { return KilledSave(files, "", goneJournal, QOR_ERROR); };
   const struct
   {
     const char *Name;
@@ -503,14 +503,14 @@ TEST_F(qorXMLStorageTest, AKillRightAfterTheDocumentLeavesNoOldDataFileForEver)
     killed->SetVersion("2.2");
     killed->SetDocument(&m_Document);
     killed->SetURL(m_URL.c_str());
-    m_Document.OnStore = [&](qorStorageElement *root)
+    m_Document.OnStore = [&](qorStorageElement *root) -> qorResult
     {
       qorString tmp;
       killed->GetTmpFile(tmp);
       WriteFile(tmp.GetCStr(), "new data");
-      const bool stored =
-        killed->StoreToURL(tmp.GetCStr(), "doc.6.vtk") == 0 && killed->ReleaseURL("doc.5.vtk") == 0;
-      return stored ? root->StoreText("Item", "doc.6.vtk") : 1;
+      const bool stored = killed->StoreToURL(tmp.GetCStr(), "doc.6.vtk") == QOR_OK &&
+                          killed->ReleaseURL("doc.5.vtk") == QOR_OK;
+      return stored ? root->StoreText("Item", "doc.6.vtk") : QOR_ERROR;
     };
     // Comes back only when the save failed before its document was in place.
     _exit(killed->Store() == 0 ? 2 : 1);
@@ -561,20 +561,20 @@ TEST_F(qorXMLStorageTest, DataFileServices)
   EXPECT_FALSE(m_Storage->IsFileInDirectory("doc.1.vtk"));
 
   // Storing: a data file moves into the new folder; released files go after the store.
-  EXPECT_EQ(Write([&](qorStorageElement *) {
+  EXPECT_EQ(Write([&](qorStorageElement *) -> qorResult {
     qorString tmp;
     m_Storage->GetTmpFile(tmp);
     WriteFile(tmp.GetCStr(), "moved");
     return m_Storage->StoreToURL(tmp.GetCStr(), "doc.3.vtk");
   }), 0);
   EXPECT_EQ(ReadFile(elsewhere / "doc.3.vtk"), "moved");
-  EXPECT_EQ(m_Storage->ReleaseURL("doc.3.vtk"), 0);
-  EXPECT_EQ(Write([](qorStorageElement *) { return 1; }), qorXMLStorage::IO_ERROR);
+  EXPECT_EQ(m_Storage->ReleaseURL("doc.3.vtk"), QOR_OK);
+  EXPECT_EQ(Write([](qorStorageElement *) -> qorResult { return QOR_ERROR; }), qorXMLStorage::IO_ERROR);
   EXPECT_TRUE(fs::exists(elsewhere / "doc.3.vtk"));
   EXPECT_EQ(Write(nullptr), 0);
   EXPECT_FALSE(fs::exists(elsewhere / "doc.3.vtk"));
   EXPECT_TRUE(m_Storage->IsFileInDirectory("doc.xdl"));
-  EXPECT_EQ(m_Storage->DeleteURL("doc.9.vtk"), 1);
+  EXPECT_EQ(m_Storage->DeleteURL("doc.9.vtk"), QOR_ERROR);
 
   // Names from a document never reach outside its folder.
   WriteFile(m_Folder / "outside.txt", "keep");
@@ -582,9 +582,9 @@ TEST_F(qorXMLStorageTest, DataFileServices)
   {
     qorLogCapture log;
     EXPECT_EQ(m_Storage->ResolveInputURL(name, local), 2) << name;
-    EXPECT_EQ(m_Storage->DeleteURL(name), 1) << name;
-    EXPECT_EQ(m_Storage->ReleaseURL(name), 1) << name;
-    EXPECT_EQ(m_Storage->StoreToURL((m_Folder / "doc.1.vtk").c_str(), name), 1) << name;
+    EXPECT_EQ(m_Storage->DeleteURL(name), QOR_ERROR) << name;
+    EXPECT_EQ(m_Storage->ReleaseURL(name), QOR_ERROR) << name;
+    EXPECT_EQ(m_Storage->StoreToURL((m_Folder / "doc.1.vtk").c_str(), name), QOR_ERROR) << name;
     EXPECT_NE(log.Text().find("Refused the file name"), std::string::npos);
   }
   EXPECT_EQ(ReadFile(m_Folder / "outside.txt"), "keep");
@@ -599,12 +599,12 @@ TEST_F(qorXMLStorageTest, NumbersIgnoreTheProcessLocale)
     GTEST_SKIP() << "no comma-decimal locale on this machine";
   }
   const double values[2] = {1.5, -0.25};
-  ASSERT_EQ(Write([&](qorStorageElement *root) {
+  ASSERT_EQ(Write([&](qorStorageElement *root) -> qorResult {
     root->SetAttributeDouble("Scale", 2.5);
     return root->StoreDoubleArray("Values", values, 2);
   }), 0);
   double back[2] = {}, scale = 0;
-  const int result = Read([&](qorStorageElement *root) {
+  const int result = Read([&](qorStorageElement *root) -> qorResult {
     root->GetAttributeAsDouble("Scale", scale);
     return root->RestoreDoubleArrayByName("Values", back, 2);
   });
@@ -622,10 +622,10 @@ TEST_F(qorXMLStorageTest, FolderNamesBeyondASCII)
   fs::create_directories(folder);
   const std::string url = (folder / "Hüfte.xdl").string();
   m_Storage->SetURL(url.c_str());
-  ASSERT_EQ(Write([](qorStorageElement *root) { return root->StoreText("Name", "n"); }), 0);
+  ASSERT_EQ(Write([](qorStorageElement *root) -> qorResult { return root->StoreText("Name", "n"); }), 0);
   EXPECT_TRUE(fs::exists(url));
   qorString name;
-  EXPECT_EQ(Read([&](qorStorageElement *root) { return root->RestoreTextByName("Name", name); }), 0);
+  EXPECT_EQ(Read([&](qorStorageElement *root) -> qorResult { return root->RestoreTextByName("Name", name); }), 0);
   EXPECT_STREQ(name, "n");
 
   WriteFile(url, "<XDL Version=\"2.2\"><Name></XDL>");

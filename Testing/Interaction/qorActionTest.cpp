@@ -122,8 +122,8 @@ TEST_F(qorActionTest, StoresItsDevicesByNameAndFullId)
   m_Action->BindDevice(m_Devices[0]);
   m_Action->BindDevice(m_Devices[1]);
   qorInteractionSettingsFile file;
-  ASSERT_EQ(file.Store([&](qorStorageElement *root)
-                       { return root->StoreObject("Action", m_Action) ? 0 : 1; }),
+  ASSERT_EQ(file.Store([&](qorStorageElement *root) -> qorResult
+                       { return root->StoreObject("Action", m_Action) ? QOR_OK : QOR_ERROR; }),
             0);
   const std::string text = file.Text();
   EXPECT_NE(text.find("Name=\"Act\""), std::string::npos) << text;
@@ -149,10 +149,10 @@ TEST_F(qorActionTest, RestoreAsksToBindEachDeviceNotBoundYet)
   int result = -1;
   qorLogCapture log;
   file.Restore(
-    [&](qorStorageElement *root)
+    [&](qorStorageElement *root) -> qorResult
     {
       result = root->RestoreObject("Action", m_Action);
-      return 0;
+      return QOR_OK;
     });
   EXPECT_EQ(result, 1);
   EXPECT_NE(log.Text().find("Source/Interaction/qorAction.cpp"), std::string::npos);

@@ -32,18 +32,18 @@ protected:
 
   int Store(qorInteractionSettingsFile &file)
   {
-    return file.Store([&](qorStorageElement *root)
-                      { return root->StoreObject("DeviceManager", m_Manager) ? 0 : 1; });
+    return file.Store([&](qorStorageElement *root) -> qorResult
+                      { return root->StoreObject("DeviceManager", m_Manager) ? QOR_OK : QOR_ERROR; });
   }
 
   int Restore(qorInteractionSettingsFile &file)
   {
     int result = -1;
     file.Restore(
-      [&](qorStorageElement *root)
+      [&](qorStorageElement *root) -> qorResult
       {
         result = root->RestoreObject("DeviceManager", m_Manager);
-        return 0;
+        return QOR_OK;
       });
     return result;
   }

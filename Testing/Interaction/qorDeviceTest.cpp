@@ -79,10 +79,10 @@ TEST(qorDeviceTest, StoresItsIdBelowTheStoredRange)
   auto restored = qorDeviceTestMake();
   qorInteractionRecorder up;
   restored->AddObserver(&up, MCH_UP);
-  int result = -1;
+  qorResult result = QOR_ERROR;
   ASSERT_EQ(file.Restore([&](qorStorageElement *root) { return result = restored->Restore(root); }),
             0);
-  EXPECT_EQ(result, 0);
+  EXPECT_EQ(result, QOR_OK);
   EXPECT_STREQ(restored->GetName(), "pad");
   EXPECT_EQ(restored->GetID(), qorDevice::StoredIdBase + 7);
   EXPECT_EQ(restored->GetAutoStart(), 1);
@@ -123,10 +123,10 @@ TEST(qorDeviceTest, RestoreRules)
     int result = -1;
     qorLogCapture log;
     file.Restore(
-      [&](qorStorageElement *root)
+      [&](qorStorageElement *root) -> qorResult
       {
         result = device->Restore(root);
-        return 0;
+        return QOR_OK;
       });
     EXPECT_EQ(result, c.Result) << c.Body;
     EXPECT_STREQ(device->GetName(), c.Name) << c.Body;

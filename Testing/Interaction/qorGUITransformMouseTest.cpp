@@ -43,12 +43,12 @@ protected:
   void SetUp() override
   {
     Root = qorVMERoot::New();
-    ASSERT_EQ(Root->Initialize(), 0);
+    ASSERT_EQ(Root->Initialize(), QOR_OK);
     Node = qorVMEGeneric::New();
-    ASSERT_EQ(Root->AddChild(Node), 0);
+    ASSERT_EQ(Root->AddChild(Node), QOR_OK);
     Node->SetPose(5, 0, 0, 0, 0, 0, 0);
     Reference = qorVMEGeneric::New();
-    ASSERT_EQ(Root->AddChild(Reference), 0);
+    ASSERT_EQ(Root->AddChild(Reference), QOR_OK);
     Reference->SetPose(0, 7, 0, 0, 0, 0, 0);
     Node->SetBehavior(Old);
   }

@@ -50,15 +50,15 @@ class qorGizmoAutoscaleHelperTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    ASSERT_EQ(Root->Initialize(), 0);
+    ASSERT_EQ(Root->Initialize(), QOR_OK);
     vtkNew<vtkPlaneSource> plane;
     plane->SetOrigin(1, 1, 0);
     plane->SetPoint1(4, 1, 0);
     plane->SetPoint2(1, 5, 0);
     plane->Update();
     Surface = qorVMESurface::New();
-    ASSERT_EQ(Root->AddChild(Surface), 0);
-    ASSERT_EQ(Surface->SetData(plane->GetOutput(), 0), 0);
+    ASSERT_EQ(Root->AddChild(Surface), QOR_OK);
+    ASSERT_EQ(Surface->SetData(plane->GetOutput(), 0), QOR_OK);
     Gizmo.SetInput(Surface);
     GizmoNode->SetGizmo(&Gizmo);
     View.Camera()->ParallelProjectionOn();

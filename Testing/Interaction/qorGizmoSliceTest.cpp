@@ -62,7 +62,7 @@ class qorGizmoSliceTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    ASSERT_EQ(Root->Initialize(), 0);
+    ASSERT_EQ(Root->Initialize(), QOR_OK);
     Listener.OnHeard = [this](qorEventBase *event)
     {
       auto *e = qorEvent::SafeDownCast(event);
@@ -84,8 +84,8 @@ protected:
     image->SetDimensions(nx, ny, nz);
     image->AllocateScalars(VTK_SHORT, 1);
     qorVMEVolumeGray *volume = qorVMEVolumeGray::New();
-    EXPECT_EQ(Root->AddChild(volume), 0);
-    EXPECT_EQ(volume->SetData(image.Get(), 0), 0);
+    EXPECT_EQ(Root->AddChild(volume), QOR_OK);
+    EXPECT_EQ(volume->SetData(image.Get(), 0), QOR_OK);
     return volume;
   }
 
@@ -98,8 +98,8 @@ protected:
     plane->SetPoint2(0, 0, 10);
     plane->Update();
     qorVMESurface *surface = qorVMESurface::New();
-    EXPECT_EQ(Root->AddChild(surface), 0);
-    EXPECT_EQ(surface->SetData(plane->GetOutput(), 0), 0);
+    EXPECT_EQ(Root->AddChild(surface), QOR_OK);
+    EXPECT_EQ(surface->SetData(plane->GetOutput(), 0), QOR_OK);
     return surface;
   }
 
@@ -265,8 +265,8 @@ TEST_F(qorGizmoSliceTest, SnapGoesToTheNearestGridValueAndReportsIt)
   scalars->FillValue(0);
   grid->GetPointData()->SetScalars(scalars);
   qorVMEVolumeGray *rectilinear = qorVMEVolumeGray::New();
-  ASSERT_EQ(Root->AddChild(rectilinear), 0);
-  ASSERT_EQ(rectilinear->SetData(grid.Get(), 0), 0);
+  ASSERT_EQ(Root->AddChild(rectilinear), QOR_OK);
+  ASSERT_EQ(rectilinear->SetData(grid.Get(), 0), QOR_OK);
 
   const struct
   {
@@ -467,7 +467,7 @@ TEST_F(qorGizmoSliceTest, DestroyingTheGizmoTakesItsNodeOutOfTheTree)
 TEST_F(qorGizmoSliceTest, InputWithoutDataOrABadAxisBuildsNothing)
 {
   qorVMEVolumeGray *empty = qorVMEVolumeGray::New();
-  ASSERT_EQ(Root->AddChild(empty), 0);
+  ASSERT_EQ(Root->AddChild(empty), QOR_OK);
   qorGizmoSlice gizmo(empty, &Listener, "GizmoSlice");
   gizmo.BuildSlicePlane(2, 2, 1, true);
   EXPECT_EQ(gizmo.GetGizmoVME()->GetData(), nullptr);

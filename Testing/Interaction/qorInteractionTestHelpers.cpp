@@ -118,13 +118,13 @@ qorInteractionSettingsFile::qorInteractionSettingsFile()
 
 qorInteractionSettingsFile::~qorInteractionSettingsFile() = default;
 
-int qorInteractionSettingsFile::Store(std::function<int(qorStorageElement *)> store)
+int qorInteractionSettingsFile::Store(std::function<qorResult(qorStorageElement *)> store)
 {
   m_Store = std::move(store);
   return m_Storage->Store();
 }
 
-int qorInteractionSettingsFile::Restore(std::function<int(qorStorageElement *)> restore)
+int qorInteractionSettingsFile::Restore(std::function<qorResult(qorStorageElement *)> restore)
 {
   m_Restore = std::move(restore);
   return m_Storage->Restore();

@@ -126,8 +126,8 @@ class qorInteractionTestPlain
 
 public:
   qorInteractionTestPlain() { ++Made; }
-  int InternalStore(qorStorageElement *) override { return 0; }
-  int InternalRestore(qorStorageElement *) override { return 0; }
+  qorResult InternalStore(qorStorageElement *) override { return QOR_OK; }
+  qorResult InternalRestore(qorStorageElement *) override { return QOR_OK; }
 
   static std::atomic<int> Made;
 };
@@ -149,24 +149,24 @@ public:
   ~qorInteractionSettingsFile() override;
 
   /** Writes the file with `store` filling the root element; the storage's result. */
-  int Store(std::function<int(qorStorageElement *)> store);
+  int Store(std::function<qorResult(qorStorageElement *)> store);
   /** Reads the file with `restore` reading the root element; the storage's result. */
-  int Restore(std::function<int(qorStorageElement *)> restore);
+  int Restore(std::function<qorResult(qorStorageElement *)> restore);
 
   /** The file's text. */
   std::string Text() const;
   /** A settings file whose root element holds `body`. */
   void SetBody(const std::string &body);
 
-  int InternalStore(qorStorageElement *element) override { return m_Store(element); }
-  int InternalRestore(qorStorageElement *element) override { return m_Restore(element); }
+  qorResult InternalStore(qorStorageElement *element) override { return m_Store(element); }
+  qorResult InternalRestore(qorStorageElement *element) override { return m_Restore(element); }
 
 private:
   qorTestSandbox m_Sandbox;
   std::string m_Path;
   std::unique_ptr<qorXMLStorage> m_Storage;
-  std::function<int(qorStorageElement *)> m_Store;
-  std::function<int(qorStorageElement *)> m_Restore;
+  std::function<qorResult(qorStorageElement *)> m_Store;
+  std::function<qorResult(qorStorageElement *)> m_Restore;
 };
 
 #endif

@@ -54,7 +54,7 @@ qorSmartPointer<qorVMEVolumeGray> qorInteractor2DDistanceTestRamp()
     values[id] = static_cast<short>(10 * (id % 61));
   }
   qorSmartPointer<qorVMEVolumeGray> volume = qorVMEVolumeGray::New();
-  EXPECT_EQ(volume->SetData(image.Get(), 0), 0);
+  EXPECT_EQ(volume->SetData(image.Get(), 0), QOR_OK);
   return volume;
 }
 

@@ -99,9 +99,9 @@ protected:
   void SetUp() override
   {
     Root = qorVMERoot::New();
-    ASSERT_EQ(Root->Initialize(), 0);
+    ASSERT_EQ(Root->Initialize(), QOR_OK);
     Node = qorVMEGeneric::New();
-    ASSERT_EQ(Root->AddChild(Node), 0);
+    ASSERT_EQ(Root->AddChild(Node), QOR_OK);
     Node->SetPose(9, 0, 0, 0, 0, 0, 0);
     Behavior->SetVME(Node);
     Behavior->SetListener(&Listener);
@@ -388,8 +388,8 @@ TEST_F(qorInteractorGenericMouseTest, SurfaceSnapWithNormalSendsTheTurnAsAStep)
   plane->SetPoint2(-10, 10, 4);
   plane->Update();
   qorVMESurface *surface = qorVMESurface::New();
-  ASSERT_EQ(Root->AddChild(surface), 0);
-  ASSERT_EQ(surface->SetData(plane->GetOutput(), 0), 0);
+  ASSERT_EQ(Root->AddChild(surface), QOR_OK);
+  ASSERT_EQ(surface->SetData(plane->GetOutput(), 0), QOR_OK);
 
   qorSmartPointer<qorInteractionTestView> view = qorInteractionTestView::New();
   view->Hit = true;

@@ -59,9 +59,9 @@ protected:
     Renderer->GetActiveCamera()->SetFocalPoint(0, 0, 0);
 
     Root = qorVMERoot::New();
-    ASSERT_EQ(Root->Initialize(), 0);
+    ASSERT_EQ(Root->Initialize(), QOR_OK);
     Node = qorVMEGeneric::New();
-    ASSERT_EQ(Root->AddChild(Node), 0);
+    ASSERT_EQ(Root->AddChild(Node), QOR_OK);
 
     Mouse->SetID(1);
     qorEvent select(nullptr, VIEW_SELECT, View.Get());
@@ -167,9 +167,9 @@ TEST_F(qorInteractorPERTest, LandmarkCloudSelectsItsNearestShownLandmark)
 {
   qorVMELandmarkCloud *cloud = qorVMELandmarkCloud::New();
   cloud->SetName("cloud");
-  ASSERT_EQ(Root->AddChild(cloud), 0);
+  ASSERT_EQ(Root->AddChild(cloud), QOR_OK);
   qorVMELandmarkCloud *empty = qorVMELandmarkCloud::New();
-  ASSERT_EQ(Root->AddChild(empty), 0);
+  ASSERT_EQ(Root->AddChild(empty), QOR_OK);
   std::vector<qorVMELandmark *> landmarks;
   for (double x : { 0.0, 10.0, 12.0 })
   {
@@ -177,7 +177,7 @@ TEST_F(qorInteractorPERTest, LandmarkCloudSelectsItsNearestShownLandmark)
     landmark->SetName(x == 0 ? "first" : x == 10 ? "hidden" : "nearest");
     const double at[3] = { x, 0, 0 };
     landmark->SetPoint(at, 0);
-    ASSERT_EQ(cloud->AddChild(landmark), 0);
+    ASSERT_EQ(cloud->AddChild(landmark), QOR_OK);
     landmarks.push_back(landmark);
   }
   for (qorVMELandmark *landmark : landmarks)

@@ -96,26 +96,26 @@ public:
   int Save(qorInteractionSettingsFile &file)
   {
     return file.Store(
-      [this](qorStorageElement *root)
+      [this](qorStorageElement *root) -> qorResult
       {
         if (!root->StoreObject("DeviceManager", Devices))
         {
-          return 1;
+          return QOR_ERROR;
         }
-        return root->StoreObject("DeviceBindings", Router) ? 0 : 1;
+        return root->StoreObject("DeviceBindings", Router) ? QOR_OK : QOR_ERROR;
       });
   }
 
   int Load(qorInteractionSettingsFile &file)
   {
     return file.Restore(
-      [this](qorStorageElement *root)
+      [this](qorStorageElement *root) -> qorResult
       {
-        if (root->RestoreObject("DeviceManager", Devices) != 0)
+        if (root->RestoreObject("DeviceManager", Devices) != QOR_OK)
         {
-          return 1;
+          return QOR_ERROR;
         }
-        return root->RestoreObject("DeviceBindings", Router) != 0 ? 1 : 0;
+        return root->RestoreObject("DeviceBindings", Router);
       });
   }
 
@@ -197,8 +197,8 @@ TEST_F(qorInteractorSERTest, StoresActionsInNameOrder)
   m_Router->AddAction("Alpha");
   m_Router->BindDeviceToAction(m_Devices[0], "Zeta");
   qorInteractionSettingsFile file;
-  ASSERT_EQ(file.Store([&](qorStorageElement *root)
-                       { return root->StoreObject("DeviceBindings", m_Router) ? 0 : 1; }),
+  ASSERT_EQ(file.Store([&](qorStorageElement *root) -> qorResult
+                       { return root->StoreObject("DeviceBindings", m_Router) ? QOR_OK : QOR_ERROR; }),
             0);
   const std::string text = file.Text();
   EXPECT_NE(text.find("Type=\"qorInteractorSER\""), std::string::npos) << text;
@@ -248,10 +248,10 @@ TEST_F(qorInteractorSERTest, RestoreRules)
     qorLogCapture log;
     int result = -1;
     file.Restore(
-      [&](qorStorageElement *root)
+      [&](qorStorageElement *root) -> qorResult
       {
         result = root->RestoreObject("DeviceBindings", router);
-        return 0;
+        return QOR_OK;
       });
     EXPECT_EQ(result, c.Result) << c.Body;
     if (c.Logged)

@@ -23,12 +23,12 @@ protected:
   void SetUp() override
   {
     Root = qorVMERoot::New();
-    ASSERT_EQ(Root->Initialize(), 0);
+    ASSERT_EQ(Root->Initialize(), QOR_OK);
     Parent = qorVMEGeneric::New();
     Child = qorVMEGeneric::New();
     Child->SetName("child");
-    ASSERT_EQ(Root->AddChild(Parent), 0);
-    ASSERT_EQ(Parent->AddChild(Child), 0);
+    ASSERT_EQ(Root->AddChild(Parent), QOR_OK);
+    ASSERT_EQ(Parent->AddChild(Child), QOR_OK);
     Parent->SetPose(10, 0, 0, 0, 0, 0, 0);
     Child->SetPose(5, 0, 0, 0, 0, 0, 0);
   }

@@ -45,7 +45,7 @@ TEST_F(qorOpPasteTest, ANodeWhoseTargetIsGoneCannotBePasted)
   A1->SetLinkWithBackLink("ref", B);
   Select(A);
   Manager->OpRunCopy();
-  B->ReparentTo(nullptr);
+  EXPECT_EQ(B->ReparentTo(nullptr), QOR_OK);
   Select(Root);
   Manager->OpRunPaste();
   ASSERT_EQ(Boxes().Boxes.size(), 1u);
@@ -67,7 +67,7 @@ TEST_F(qorOpPasteTest, AnUndonePasteLeavesNoDependentBehind)
   Manager->OpUndo();
   EXPECT_EQ(B->GetBackLinks().size(), 1u);
   // So B's only dependent is the node still in the tree, and B can be cut once A1 has gone.
-  A1->ReparentTo(nullptr);
+  EXPECT_EQ(A1->ReparentTo(nullptr), QOR_OK);
   Select(B);
   Manager->OpRunCut();
   EXPECT_TRUE(Boxes().Boxes.empty());

@@ -85,6 +85,28 @@ TEST_F(qorOpTest, StartsAsATemplateThatCannotRun)
   EXPECT_TRUE(op.GetParameters().IsEmpty());
 }
 
+TEST_F(qorOpTest, EventsCarryTheOperationAndLogItsLabel)
+{
+  // A subclass pointer is an operation, not a general framework object.
+  qorPanelOp op(false);
+  qorEvent run(nullptr, OP_RUN, &op, 2);
+  EXPECT_EQ(run.GetOp(), &op);
+  EXPECT_EQ(run.GetOp<qorPanelOp>(), &op);
+  EXPECT_EQ(run.GetQorObject(), nullptr);
+  const std::string text = run.GetLogText();
+  const std::string named = " : panel op";
+  ASSERT_GT(text.size(), named.size());
+  EXPECT_EQ(text.substr(text.size() - named.size()), named);
+  EXPECT_EQ(text.rfind("[EV] sender= 0 ID= OP_RUN arg= 2 op= ", 0), 0u);
+
+  qorEvent copy;
+  copy.DeepCopy(&run);
+  EXPECT_EQ(copy.GetOp(), &op);
+  copy.SetOp(nullptr);
+  EXPECT_EQ(copy.GetOp(), nullptr);
+  EXPECT_EQ(copy.GetLogText().find(" op= "), std::string::npos);
+}
+
 TEST_F(qorOpTest, OkIsEnabledOnlyByAnEnabledOkButton)
 {
   qorOp withoutPanel("no panel");

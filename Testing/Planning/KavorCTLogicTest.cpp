@@ -251,7 +251,7 @@ TEST_F(KavorCTLogicTest, OnlyProsthesesAndTheRootAreSelected)
   appVMEProsthesis *stem = AddProsthesis("stem", appProsthesisDB::FEMORAL);
   qorSmartPointer<appVMEProsthesisComponent> part = appVMEProsthesisComponent::New();
   part->SetName("neck");
-  stem->AddChild(part);
+  EXPECT_EQ(stem->AddChild(part), QOR_OK);
   qorSmartPointer<qorVMEVolumeGray> volume = qorVMEVolumeGray::New();
   volume->SetName("CT");
   Logic->VmeAdd(volume);

@@ -44,6 +44,8 @@ public:
     : m_TestApp(wxAppConsole::GetInstance())
     , App(std::make_unique<KavorPlan>())
   {
+    // No wxEntry runs for this application, so nothing else sets its command line.
+    App->argc = 0;
     wxApp::SetInstance(m_TestApp);
     // Only the program's entry sets the command line: without it the count is whatever memory
     // held, and start-up would read arguments that are not there.

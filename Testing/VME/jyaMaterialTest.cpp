@@ -134,7 +134,7 @@ TEST(jyaMaterial, CopiesAndComparesEveryField)
   source->SetMaterialTexture(image);
   source->m_ColorLut->SetTableValue(3, 1, 0, 0, 1);
   qorSmartPointer<jyaMaterial> copy = jyaMaterial::New();
-  copy->DeepCopy(source);
+  EXPECT_EQ(copy->DeepCopy(source), QOR_OK);
   // Table entries are neither copied nor compared.
   EXPECT_FALSE(qorLutEquals(copy->m_ColorLut, source->m_ColorLut));
   EXPECT_TRUE(copy->Equals(source));
@@ -168,7 +168,7 @@ TEST(jyaMaterial, CopiesAndComparesEveryField)
   {
     SCOPED_TRACE(change.first);
     qorSmartPointer<jyaMaterial> changed = jyaMaterial::New();
-    changed->DeepCopy(source);
+    EXPECT_EQ(changed->DeepCopy(source), QOR_OK);
     change.second(changed);
     EXPECT_FALSE(changed->Equals(source));
   }
@@ -200,9 +200,9 @@ TEST_F(jyaMaterialStorageTest, StoresTheKeysOfItsTypeWithTheTypeLast)
     material->m_MaterialType = c.Type;
     vtkNew<vtkImageData> image;
     material->SetMaterialTexture(image);
-    ASSERT_EQ(Store(material), 0);
+    ASSERT_EQ(Store(material), QOR_OK);
     qorSmartPointer<jyaMaterial> read = jyaMaterial::New();
-    ASSERT_EQ(Restore(read), 0);
+    ASSERT_EQ(Restore(read), QOR_OK);
     std::vector<std::string> expected = jyaMaterialCommonKeys();
     expected.insert(expected.end(), c.Keys.begin(), c.Keys.end());
     expected.push_back("MaterialType");
@@ -233,11 +233,11 @@ TEST_F(jyaMaterialStorageTest, TableEntriesSurviveTheRestoreAndLaterUpdates)
   material->m_HueRange[0] = 0.2;
   material->m_TableRange[1] = 300;
   material->UpdateProp();
-  ASSERT_EQ(Store(material), 0);
+  ASSERT_EQ(Store(material), QOR_OK);
   EXPECT_EQ(Value("LUT_VALUE_7"), "0 0 1 0 ");
 
   qorSmartPointer<jyaMaterial> read = jyaMaterial::New();
-  ASSERT_EQ(Restore(read), 0);
+  ASSERT_EQ(Restore(read), QOR_OK);
   EXPECT_TRUE(read->Equals(material));
   EXPECT_TRUE(qorLutEquals(read->m_ColorLut, material->m_ColorLut));
   read->m_Opacity = 0.5;
@@ -251,7 +251,7 @@ TEST_F(jyaMaterialStorageTest, DamagedDocumentsKeepTheFieldsTheyLack)
   qorSmartPointer<jyaMaterial> material = jyaMaterial::New();
   material->m_MaterialType = jyaMaterial::USE_LOOKUPTABLE;
   material->m_Opacity = 0.5;
-  ASSERT_EQ(Store(material), 0);
+  ASSERT_EQ(Store(material), QOR_OK);
 
   // A missing value keeps its field; the restore still succeeds.
   EditFile("<Opacity>", "<Lost>");
@@ -260,7 +260,7 @@ TEST_F(jyaMaterialStorageTest, DamagedDocumentsKeepTheFieldsTheyLack)
   read->m_Opacity = 0.75;
   {
     qorLogCapture log;
-    EXPECT_EQ(Restore(read), 0);
+    EXPECT_EQ(Restore(read), QOR_OK);
     EXPECT_NE(log.Text().find("Opacity"), std::string::npos) << log.Text();
   }
   EXPECT_EQ(read->m_Opacity, 0.75);
@@ -270,11 +270,11 @@ TEST_F(jyaMaterialStorageTest, DamagedDocumentsKeepTheFieldsTheyLack)
   for (const char *count : { "100000", "-3" })
   {
     SCOPED_TRACE(count);
-    ASSERT_EQ(Store(material), 0);
+    ASSERT_EQ(Store(material), QOR_OK);
     EditFile("<NumValues>128", std::string("<NumValues>") + count);
     qorSmartPointer<jyaMaterial> damaged = jyaMaterial::New();
     qorLogCapture log;
-    EXPECT_EQ(Restore(damaged), 0);
+    EXPECT_EQ(Restore(damaged), QOR_OK);
     EXPECT_NE(log.Text().find("lookup table entries refused"), std::string::npos) << log.Text();
     EXPECT_EQ(damaged->m_NumValues, 128);
     EXPECT_EQ(damaged->m_ColorLut->GetNumberOfTableValues(), 128);
@@ -296,11 +296,11 @@ TEST_F(jyaMaterialStorageTest, DamagedDocumentsKeepTheFieldsTheyLack)
   }
 
   // Without its name the attribute cannot be read.
-  ASSERT_EQ(Store(material), 0);
+  ASSERT_EQ(Store(material), QOR_OK);
   EditFile("<Name>MaterialAttributes</Name>", "");
   qorSmartPointer<jyaMaterial> nameless = jyaMaterial::New();
   qorLogCapture log;
-  EXPECT_EQ(Restore(nameless), 1);
+  EXPECT_EQ(Restore(nameless), QOR_ERROR);
 }
 
 TEST(jyaMaterialIcon, RendersThePreviewAndReplacesThePreviousOne)

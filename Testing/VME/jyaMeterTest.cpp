@@ -17,11 +17,11 @@ namespace
 class qorMeterDocument : public qorStorable
 {
 public:
-  int InternalStore(qorStorageElement *element) override
+  qorResult InternalStore(qorStorageElement *element) override
   {
-    return element->StoreObject("Meter", Meter) ? 0 : 1;
+    return element->StoreObject("Meter", Meter) ? QOR_OK : QOR_ERROR;
   }
-  int InternalRestore(qorStorageElement *element) override
+  qorResult InternalRestore(qorStorageElement *element) override
   {
     return element->RestoreObject("Meter", Meter);
   }
@@ -64,7 +64,7 @@ TEST(jyaMeter, StartsWithItsDefaultsAndComparesEveryField)
   other->m_DeltaPercent = 10.5;
   other->m_DistanceRange[1] = 4;
   EXPECT_FALSE(meter->Equals(other));
-  meter->DeepCopy(other);
+  EXPECT_EQ(meter->DeepCopy(other), QOR_OK);
   EXPECT_STREQ(meter->GetName(), "Other");
   EXPECT_TRUE(meter->Equals(other));
   other->m_LabelVisibility = 0;

@@ -123,7 +123,7 @@ TEST(jyaVolumeMaterial, CopiesTheFieldsAndTheFunctionPoints)
 {
   qorSmartPointer<jyaVolumeMaterial> source = jyaVolumeMaterialExample();
   qorSmartPointer<jyaVolumeMaterial> copy = jyaVolumeMaterial::New();
-  copy->DeepCopy(source);
+  EXPECT_EQ(copy->DeepCopy(source), QOR_OK);
   EXPECT_TRUE(copy->Equals(source));
   // A pasted volume is drawn as its source.
   EXPECT_EQ(jyaVolumeMaterialPoints(copy->m_OpacityTransferFunction),
@@ -154,7 +154,7 @@ TEST(jyaVolumeMaterial, CopiesTheFieldsAndTheFunctionPoints)
   {
     SCOPED_TRACE(change.first);
     qorSmartPointer<jyaVolumeMaterial> changed = jyaVolumeMaterial::New();
-    changed->DeepCopy(source);
+    EXPECT_EQ(changed->DeepCopy(source), QOR_OK);
     change.second(changed);
     EXPECT_FALSE(changed->Equals(source));
   }
@@ -165,7 +165,7 @@ TEST(jyaVolumeMaterial, CopiesTheFieldsAndTheFunctionPoints)
   // A new material's window and level do not follow its unset range; its copy keeps them.
   qorSmartPointer<jyaVolumeMaterial> fresh = jyaVolumeMaterial::New();
   qorSmartPointer<jyaVolumeMaterial> freshCopy = jyaVolumeMaterial::New();
-  freshCopy->DeepCopy(fresh);
+  EXPECT_EQ(freshCopy->DeepCopy(fresh), QOR_OK);
   EXPECT_TRUE(freshCopy->Equals(fresh));
   EXPECT_EQ(freshCopy->m_Window_LUT, 1);
   EXPECT_EQ(freshCopy->m_Level_LUT, 0.5);
@@ -174,9 +174,9 @@ TEST(jyaVolumeMaterial, CopiesTheFieldsAndTheFunctionPoints)
 TEST_F(jyaVolumeMaterialStorageTest, ANewMaterialStoresTheUnsetRange)
 {
   qorSmartPointer<jyaVolumeMaterial> material = jyaVolumeMaterial::New();
-  ASSERT_EQ(Store(material), 0);
+  ASSERT_EQ(Store(material), QOR_OK);
   qorSmartPointer<jyaVolumeMaterial> read = jyaVolumeMaterial::New();
-  ASSERT_EQ(Restore(read), 0);
+  ASSERT_EQ(Restore(read), QOR_OK);
 
   std::vector<std::string> expected = {
     "Name",        "MaterialName", "Level_LUT",        "Window_LUT",
@@ -207,7 +207,7 @@ TEST_F(jyaVolumeMaterialStorageTest, RoundTripsTheTableAndAllThreeFunctions)
   qorSmartPointer<jyaVolumeMaterial> material = jyaVolumeMaterialExample();
   // Storing reads the table's current range back first.
   material->m_ColorLut->SetTableRange(0, 255);
-  ASSERT_EQ(Store(material), 0);
+  ASSERT_EQ(Store(material), QOR_OK);
   EXPECT_EQ(std::stod(Value("Window_LUT")), 255);
   EXPECT_EQ(std::stod(Value("Level_LUT")), 127.5);
   EXPECT_EQ(std::stoi(Value("NumOpacityValues")), 2);
@@ -219,8 +219,8 @@ TEST_F(jyaVolumeMaterialStorageTest, RoundTripsTheTableAndAllThreeFunctions)
 
   // Restoring twice into one material gives the stored points once.
   qorSmartPointer<jyaVolumeMaterial> read = jyaVolumeMaterial::New();
-  ASSERT_EQ(Restore(read), 0);
-  ASSERT_EQ(Restore(read), 0);
+  ASSERT_EQ(Restore(read), QOR_OK);
+  ASSERT_EQ(Restore(read), QOR_OK);
   EXPECT_TRUE(read->Equals(material));
   EXPECT_TRUE(qorLutEquals(read->m_ColorLut, material->m_ColorLut));
   EXPECT_EQ(read->m_ColorLut->GetTableRange()[1], 255);
@@ -240,7 +240,7 @@ TEST_F(jyaVolumeMaterialStorageTest, RoundTripsTheTableAndAllThreeFunctions)
 TEST_F(jyaVolumeMaterialStorageTest, RestoreKeepsTheStoredWindowAndOlderDocumentsReadWithoutColours)
 {
   qorSmartPointer<jyaVolumeMaterial> material = jyaVolumeMaterialExample();
-  ASSERT_EQ(Store(material), 0);
+  ASSERT_EQ(Store(material), QOR_OK);
   EditFile("<Window_LUT>4000", "<Window_LUT>17");
   // A document written before the colour points were kept.
   EditFile("<NumColorValues>", "<Old>");
@@ -248,7 +248,7 @@ TEST_F(jyaVolumeMaterialStorageTest, RestoreKeepsTheStoredWindowAndOlderDocument
   qorSmartPointer<jyaVolumeMaterial> read = jyaVolumeMaterial::New();
   read->m_ColorTransferFunction->AddRGBPoint(3, 1, 1, 1);
   qorLogCapture log;
-  ASSERT_EQ(Restore(read), 0);
+  ASSERT_EQ(Restore(read), QOR_OK);
   EXPECT_EQ(log.Text(), "");
   EXPECT_EQ(read->m_Window_LUT, 17);
   EXPECT_EQ(read->m_Level_LUT, 1000);
@@ -274,11 +274,11 @@ TEST_F(jyaVolumeMaterialStorageTest, DamagedCountsAreRefused)
   for (const Case &c : cases)
   {
     SCOPED_TRACE(c.Damaged);
-    ASSERT_EQ(Store(material), 0);
+    ASSERT_EQ(Store(material), QOR_OK);
     EditFile(c.Stored, c.Damaged);
     qorSmartPointer<jyaVolumeMaterial> read = jyaVolumeMaterial::New();
     qorLogCapture log;
-    EXPECT_EQ(Restore(read), 0);
+    EXPECT_EQ(Restore(read), QOR_OK);
     EXPECT_NE(log.Text().find("refused"), std::string::npos) << log.Text();
     // A refused table count leaves the new material's table.
     EXPECT_LE(read->m_ColorLut->GetNumberOfTableValues(), 128);
@@ -287,9 +287,9 @@ TEST_F(jyaVolumeMaterialStorageTest, DamagedCountsAreRefused)
     EXPECT_LE(read->m_ColorTransferFunction->GetSize(), 2);
   }
 
-  ASSERT_EQ(Store(material), 0);
+  ASSERT_EQ(Store(material), QOR_OK);
   EditFile("<Name>VolumeMaterialAttributes</Name>", "");
   qorSmartPointer<jyaVolumeMaterial> nameless = jyaVolumeMaterial::New();
   qorLogCapture log;
-  EXPECT_EQ(Restore(nameless), 1);
+  EXPECT_EQ(Restore(nameless), QOR_ERROR);
 }

@@ -82,7 +82,7 @@ TEST(qorAttributeSegmentationVolume, CopiesAndComparesEveryParameter)
   EXPECT_STREQ(copy->GetName(), "SegmentationVolumeData");
   EXPECT_FALSE(copy->Equals(source));
   copy->AddRange(0, 1, 2, 3);
-  copy->DeepCopy(source);
+  EXPECT_EQ(copy->DeepCopy(source), QOR_OK);
   EXPECT_TRUE(copy->Equals(source));
   ASSERT_EQ(copy->GetNumberOfRanges(), 1);
   qorAttributeSegmentationVolume::Range range;
@@ -92,10 +92,10 @@ TEST(qorAttributeSegmentationVolume, CopiesAndComparesEveryParameter)
   ASSERT_EQ(copy->GetSeeds().size(), 1u);
   EXPECT_EQ(copy->GetSeeds()[0][2], 3);
 
-  // Another class of attribute changes nothing, and is never equal.
+  // Another class of attribute is refused, changes nothing, and is never equal.
   qorSmartPointer<jyaVolumeMaterial> material = jyaVolumeMaterial::New();
   material->SetName("SegmentationVolumeData");
-  copy->DeepCopy(material);
+  EXPECT_EQ(copy->DeepCopy(material), QOR_ERROR);
   EXPECT_TRUE(copy->Equals(source));
   EXPECT_FALSE(copy->Equals(material));
 

@@ -28,7 +28,7 @@ protected:
     sphere->SetRadius(2);
     sphere->Update();
     m_Surface = AddGeneric("surface");
-    m_Surface->SetData(sphere->GetOutput(), 0);
+    EXPECT_EQ(m_Surface->SetData(sphere->GetOutput(), 0), QOR_OK);
 
     vtkNew<vtkImageData> volume;
     volume->SetDimensions(21, 21, 21);
@@ -36,14 +36,14 @@ protected:
     volume->AllocateScalars(VTK_SHORT, 1);
     volume->GetPointData()->GetScalars()->Fill(7);
     m_Volume = AddGeneric("volume");
-    m_Volume->SetData(volume, 0);
+    EXPECT_EQ(m_Volume->SetData(volume, 0), QOR_OK);
 
     m_Prober = qorVMEGenericAbstract::New();
     m_Prober->SetName("prober");
     m_Prober->SetOutput(qorVMEOutputVTK::New());
     m_Pipe = qorDataPipeCustomProber::New();
-    m_Prober->SetDataPipe(m_Pipe);
-    m_Root->AddChild(m_Prober);
+    EXPECT_EQ(m_Prober->SetDataPipe(m_Pipe), QOR_OK);
+    EXPECT_EQ(m_Root->AddChild(m_Prober), QOR_OK);
     m_Pipe->SetSurface(m_Surface);
     m_Pipe->SetVolume(m_Volume);
   }
@@ -57,7 +57,7 @@ protected:
   {
     qorVMEGeneric *node = qorVMEGeneric::New();
     node->SetName(name);
-    m_Root->AddChild(node);
+    EXPECT_EQ(m_Root->AddChild(node), QOR_OK);
     return node;
   }
 
@@ -158,7 +158,7 @@ TEST_F(qorProberTest, DeepCopyTakesNodesAndSettingsOfProbersOnly)
   m_Pipe->SetHighDensity(6);
   m_Pipe->SetLowDensity(2);
   qorDataPipeCustomProber *copy = qorDataPipeCustomProber::New();
-  ASSERT_EQ(copy->DeepCopy(m_Pipe), 0);
+  ASSERT_EQ(copy->DeepCopy(m_Pipe), QOR_OK);
   EXPECT_EQ(copy->GetSurface(), m_Surface);
   EXPECT_EQ(copy->GetVolume(), m_Volume);
   EXPECT_EQ(copy->GetMode(), 0);
@@ -168,7 +168,7 @@ TEST_F(qorProberTest, DeepCopyTakesNodesAndSettingsOfProbersOnly)
   EXPECT_EQ(copy->GetHighDensity(), 6);
   EXPECT_EQ(copy->GetLowDensity(), 2);
   qorDataPipeCustom *plain = qorDataPipeCustom::New();
-  EXPECT_EQ(copy->DeepCopy(plain), 1);
+  EXPECT_EQ(copy->DeepCopy(plain), QOR_ERROR);
   plain->Delete();
   copy->Delete();
 }

@@ -100,10 +100,10 @@ protected:
   {
     m_Root = qorVMERoot::New();
     m_Root->Register(nullptr);
-    m_Root->Initialize();
+    EXPECT_EQ(m_Root->Initialize(), QOR_OK);
     m_Node = qorVMESegmentationVolume::New();
     m_Node->SetName("segmentation");
-    m_Root->AddChild(m_Node);
+    EXPECT_EQ(m_Root->AddChild(m_Node), QOR_OK);
   }
   void TearDown() override
   {
@@ -485,8 +485,8 @@ TEST_F(qorSegmentationPipeTest, RegionGrowingFindsWhatTheConnectedThresholdFilte
       image->GetPointData()->SetScalars(colours);
       values = colours;
       qorVMEVolumeRGB *rgb = qorVMEVolumeRGB::New();
-      ASSERT_EQ(rgb->SetData(image, 0), 0);
-      m_Root->AddChild(rgb);
+      ASSERT_EQ(rgb->SetData(image, 0), QOR_OK);
+      ASSERT_EQ(m_Root->AddChild(rgb), QOR_OK);
       volume = rgb;
     }
     ASSERT_EQ(m_Node->SetVolumeLink(volume), 0);
@@ -573,7 +573,7 @@ TEST_F(qorSegmentationPipeTest, ResultsAreWrittenInPlaceOnlyWhenNothingElseHolds
 TEST_F(qorSegmentationPipeTest, AFailingFloodFillPassesTheAutomaticResultOn)
 {
   qorThrowingSegmentationPipe *pipe = qorThrowingSegmentationPipe::New();
-  ASSERT_EQ(m_Node->SetDataPipe(pipe), 0);
+  ASSERT_EQ(m_Node->SetDataPipe(pipe), QOR_OK);
   m_SliceSize = 8 * 4;
   qorVMEVolumeGray *volume =
     qorTestAddGrayVolume(m_Root, qorTestVolumeImage(8, 4, 6, qorTwoBlobs), "CT");
@@ -661,8 +661,8 @@ TEST_F(qorSegmentationPipeTest, DeepCopyTakesEverySetting)
   copy->Delete();
 
   qorVMEGeneric *other = qorVMEGeneric::New();
-  m_Root->AddChild(other);
-  EXPECT_EQ(Pipe()->DeepCopy(other->GetDataPipe()), 1);
+  EXPECT_EQ(m_Root->AddChild(other), QOR_OK);
+  EXPECT_EQ(Pipe()->DeepCopy(other->GetDataPipe()), QOR_ERROR);
   EXPECT_EQ(Mask(), segmented);
 }
 
@@ -691,8 +691,8 @@ TEST_F(qorSegmentationPipeTest, VolumesOfOtherKindsAreRefused)
   qorVMEGeneric *surface = qorVMEGeneric::New();
   vtkNew<vtkSphereSource> sphere;
   sphere->Update();
-  surface->SetData(sphere->GetOutput(), 0);
-  m_Root->AddChild(surface);
+  EXPECT_EQ(surface->SetData(sphere->GetOutput(), 0), QOR_OK);
+  EXPECT_EQ(m_Root->AddChild(surface), QOR_OK);
   EXPECT_EQ(Pipe()->SetVolume(surface), 1);
   EXPECT_EQ(Pipe()->GetVolume(), volume);
   EXPECT_EQ(Pipe()->SetVolume(nullptr), 1);

@@ -5,6 +5,7 @@
 #include "qorTagItem.h"
 #include "qorTestRecorders.h"
 #include "qorVMEGeneric.h"
+#include "qorVMEItemScalarMatrix.h"
 #include "qorVMEItemVTK.h"
 #include "qorVMEOutput.h"
 #include "qorVMERoot.h"
@@ -253,7 +254,7 @@ TEST_F(qorVMEProjectTest, TimeSelectsTheNearestEarlierItem)
     for (int i = 1; i < storage->GetRoot()->GetNumberOfChildren(); ++i)
     {
       qorVMEGeneric *source = qorVMEGeneric::SafeDownCast(storage->GetRoot()->GetChild(i));
-      node->SetData(source->GetOutput()->GetVTKData(), c.Times[i - 1]);
+      EXPECT_EQ(node->SetData(source->GetOutput()->GetVTKData(), c.Times[i - 1]), QOR_OK);
     }
     node->SetTimeStamp(c.At);
     vtkDataSet *shown = node->GetOutput()->GetVTKData();
@@ -278,6 +279,38 @@ TEST(qorDataVector, EmptyGenericNodeHasNoData)
   EXPECT_TRUE(pipe->Accept(node));
   EXPECT_FALSE(pipe->Accept(nullptr));
   node->Delete();
+}
+
+TEST(qorDataVector, TakesItemsOnceAndLeavesRefusedOnesAlone)
+{
+  const qorSmartPointer<qorDataVector> vector = qorDataVector::New();
+  qorObserver *listener = vector.Get();
+  const qorSmartPointer<qorVMEItemVTK> first = qorVMEItemVTK::New();
+  const qorSmartPointer<qorVMEItemVTK> second = qorVMEItemVTK::New();
+  vector->AppendItem(first);
+  EXPECT_EQ(first->GetListener(), listener);
+  EXPECT_EQ(first->GetReferenceCount(), 2);
+
+  // Its time stamp is taken: the item is refused and must not reach the vector when it goes.
+  vector->AppendItem(second);
+  EXPECT_EQ(second->GetListener(), nullptr);
+  EXPECT_EQ(second->GetReferenceCount(), 1);
+
+  // Inserting replaces the entry; the vector lets the old item go.
+  vector->InsertItem(second);
+  EXPECT_EQ(second->GetListener(), listener);
+  EXPECT_EQ(vector->GetItemByTimeStamp(0), second.Get());
+  EXPECT_EQ(first->GetReferenceCount(), 1);
+
+  // An item of another class is refused too.
+  vector->SetItemTypeName("qorVMEItemVTK");
+  const qorSmartPointer<qorVMEItemScalarMatrix> other = qorVMEItemScalarMatrix::New();
+  other->SetTimeStamp(3);
+  qorLogCapture log;
+  vector->PrependItem(other);
+  EXPECT_EQ(other->GetListener(), nullptr);
+  EXPECT_EQ(other->GetReferenceCount(), 1);
+  EXPECT_EQ(vector->GetNumberOfItems(), 1);
 }
 
 TEST_F(qorVMEProjectTest, DataNeverGoesOverWhatIsThere)
@@ -362,7 +395,7 @@ void qorDamageAddVolume(qorVMEStorage *storage)
 {
   qorVMEGeneric *node = qorVMEGeneric::New();
   node->SetName("volume");
-  storage->GetRoot()->AddChild(node);
+  EXPECT_EQ(storage->GetRoot()->AddChild(node), QOR_OK);
   vtkNew<vtkImageData> image;
   image->SetDimensions(20, 20, 20);
   image->AllocateScalars(VTK_SHORT, 1);
@@ -371,7 +404,7 @@ void qorDamageAddVolume(qorVMEStorage *storage)
   {
     values[i] = static_cast<short>(i * 7 % 3001 - 1000);
   }
-  node->SetData(image, 0);
+  EXPECT_EQ(node->SetData(image, 0), QOR_OK);
 }
 
 /** The text with the first `from` replaced by `to`. */
@@ -558,7 +591,7 @@ TEST_F(qorVMEProjectTest, DataThatDoesNotAddUpIsRefused)
     std::ofstream(m_Folder / "doc.1.vtk", std::ios::binary | std::ios::trunc) << c.Text;
     qorVMEStorage *storage = NewStorage(m_URL);
     qorVMEGeneric *node = qorVMEGeneric::New();
-    storage->GetRoot()->AddChild(node);
+    EXPECT_EQ(storage->GetRoot()->AddChild(node), QOR_OK);
     ASSERT_EQ(storage->Store(), 0);
     qorVMEItemVTK *item = qorVMEItemVTK::New();
     item->SetDataType(c.DataType);
@@ -814,7 +847,7 @@ TEST_F(qorVMEProjectTest, FuzzedDataFilesAreRefused)
     std::ofstream(m_Folder / "doc.1.vtk", std::ios::binary | std::ios::trunc) << c.Bytes;
     qorVMEStorage *storage = NewStorage(m_URL);
     qorVMEGeneric *node = qorVMEGeneric::New();
-    storage->GetRoot()->AddChild(node);
+    EXPECT_EQ(storage->GetRoot()->AddChild(node), QOR_OK);
     ASSERT_EQ(storage->Store(), 0);
     qorVMEItemVTK *item = qorVMEItemVTK::New();
     item->SetDataType(c.DataType);

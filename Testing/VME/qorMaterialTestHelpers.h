@@ -23,10 +23,10 @@ protected:
   class Document : public qorStorable
   {
   public:
-    int InternalStore(qorStorageElement *element) override { return OnStore(element); }
-    int InternalRestore(qorStorageElement *element) override { return OnRestore(element); }
-    std::function<int(qorStorageElement *)> OnStore;
-    std::function<int(qorStorageElement *)> OnRestore;
+    qorResult InternalStore(qorStorageElement *element) override { return OnStore(element); }
+    qorResult InternalRestore(qorStorageElement *element) override { return OnRestore(element); }
+    std::function<qorResult(qorStorageElement *)> OnStore;
+    std::function<qorResult(qorStorageElement *)> OnRestore;
   };
 
   void SetUp() override
@@ -37,9 +37,9 @@ protected:
   }
 
   /** Writes the attribute into the root element; the attribute's store result. */
-  int Store(qorAttribute *attribute)
+  qorResult Store(qorAttribute *attribute)
   {
-    int result = -1;
+    qorResult result = QOR_ERROR;
     Document document;
     document.OnStore = [&](qorStorageElement *root)
     {
@@ -56,9 +56,9 @@ protected:
   }
 
   /** Reads the attribute back from the file; the attribute's restore result. */
-  int Restore(qorAttribute *attribute)
+  qorResult Restore(qorAttribute *attribute)
   {
-    int result = -1;
+    qorResult result = QOR_ERROR;
     Document document;
     document.OnRestore = [&](qorStorageElement *root)
     {
@@ -68,7 +68,7 @@ protected:
         m_Keys.push_back(child->GetName());
       }
       result = attribute->Restore(root);
-      return 0;
+      return QOR_OK;
     };
     qorXMLStorage storage;
     storage.SetURL(m_File.string().c_str());

@@ -10,6 +10,8 @@
 #include <vtkPointData.h>
 #include <vtkSmartPointer.h>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 
@@ -47,8 +49,8 @@ inline qorVMEVolumeGray *qorTestAddGrayVolume(qorVME *parent, vtkDataSet *data, 
 {
   qorVMEVolumeGray *volume = qorVMEVolumeGray::New();
   volume->SetName(name);
-  volume->SetData(data, 0);
-  parent->AddChild(volume);
+  EXPECT_EQ(volume->SetData(data, 0), QOR_OK);
+  EXPECT_EQ(parent->AddChild(volume), QOR_OK);
   return volume;
 }
 

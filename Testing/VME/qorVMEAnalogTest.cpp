@@ -20,7 +20,7 @@ TEST(qorVMEAnalog, TakesItsTimesFromRowZero)
   const double times[3] = { 0.0, 0.01, 0.02 };
   m.set_row(0, times);
   m.set_row(1, 5.0);
-  ASSERT_EQ(node->SetData(m, 0), 0);
+  ASSERT_EQ(node->SetData(m, 0), QOR_OK);
   node->GetLocalTimeStamps(stamps);
   EXPECT_EQ(stamps, std::vector<double>(times, times + 3));
   node->GetLocalTimeBounds(bounds);

@@ -130,7 +130,7 @@ T *AddEveryKindNode(qorVMERoot *root, const char *name)
 {
   T *node = T::New();
   node->SetName(name);
-  EXPECT_EQ(root->AddChild(node), 0);
+  EXPECT_EQ(root->AddChild(node), QOR_OK);
   return node;
 }
 
@@ -141,8 +141,8 @@ const std::vector<EveryKindRow> &EveryKindRows()
       [](qorVMERoot *root, EveryKindNodes &)
       {
         qorVMEGeneric *node = AddEveryKindNode<qorVMEGeneric>(root, "generic");
-        node->SetData(EveryKindSphere(6), 0);
-        node->SetData(EveryKindSphere(9), 2);
+        EXPECT_EQ(node->SetData(EveryKindSphere(6), 0), QOR_OK);
+        EXPECT_EQ(node->SetData(EveryKindSphere(9), 2), QOR_OK);
         node->SetPose(1, 2, 3, 10, 0, 0, 0);
         node->SetPose(4, 5, 6, 0, 20, 0, 2);
         return node;
@@ -174,7 +174,7 @@ const std::vector<EveryKindRow> &EveryKindRows()
       [](qorVMERoot *root, EveryKindNodes &)
       {
         qorVMEVolumeGray *node = AddEveryKindNode<qorVMEVolumeGray>(root, "CT");
-        node->SetData(EveryKindImage(6, 5, 4), 0);
+        EXPECT_EQ(node->SetData(EveryKindImage(6, 5, 4), 0), QOR_OK);
         return node;
       },
       {} },
@@ -182,7 +182,7 @@ const std::vector<EveryKindRow> &EveryKindRows()
       [](qorVMERoot *root, EveryKindNodes &)
       {
         qorVMEImage *node = AddEveryKindNode<qorVMEImage>(root, "image");
-        node->SetData(EveryKindImage(8, 3, 1), 0);
+        EXPECT_EQ(node->SetData(EveryKindImage(8, 3, 1), 0), QOR_OK);
         return node;
       },
       {} },
@@ -190,7 +190,7 @@ const std::vector<EveryKindRow> &EveryKindRows()
       [](qorVMERoot *root, EveryKindNodes &)
       {
         qorVMEMesh *node = AddEveryKindNode<qorVMEMesh>(root, "mesh");
-        node->SetData(qorTestUnitTetrahedron().Get(), 0);
+        EXPECT_EQ(node->SetData(qorTestUnitTetrahedron().Get(), 0), QOR_OK);
         return node;
       },
       {} },
@@ -198,7 +198,7 @@ const std::vector<EveryKindRow> &EveryKindRows()
       [](qorVMERoot *root, EveryKindNodes &)
       {
         qorVMESurface *node = AddEveryKindNode<qorVMESurface>(root, "surface");
-        node->SetData(vtkPolyData::SafeDownCast(EveryKindSphere(7)), 0);
+        EXPECT_EQ(node->SetData(vtkPolyData::SafeDownCast(EveryKindSphere(7)), 0), QOR_OK);
         node->SetPose(0, 0, 5, 0, 30, 0, 0);
         return node;
       },
@@ -230,7 +230,7 @@ const std::vector<EveryKindRow> &EveryKindRows()
         vtkNew<vtkPolyData> data;
         data->SetPoints(points);
         data->SetLines(lines);
-        node->SetData(static_cast<vtkDataSet *>(data), 0);
+        EXPECT_EQ(node->SetData(static_cast<vtkDataSet *>(data), 0), QOR_OK);
         return node;
       },
       {} },
@@ -247,7 +247,7 @@ const std::vector<EveryKindRow> &EveryKindRows()
         vtkNew<vtkPolyData> data;
         data->SetPoints(points);
         data->SetLines(lines);
-        EXPECT_EQ(node->SetData(data.Get(), 0), 0);
+        EXPECT_EQ(node->SetData(data.Get(), 0), QOR_OK);
         return node;
       },
       {} },
@@ -268,7 +268,7 @@ const std::vector<EveryKindRow> &EveryKindRows()
         vtkNew<vtkPolyData> data;
         data->SetPoints(points);
         data->SetLines(lines);
-        EXPECT_EQ(node->SetData(static_cast<vtkDataSet *>(data), 0), 0);
+        EXPECT_EQ(node->SetData(static_cast<vtkDataSet *>(data), 0), QOR_OK);
         return node;
       },
       {} },
@@ -317,7 +317,7 @@ const std::vector<EveryKindRow> &EveryKindRows()
           node->SetName(i == 0 ? "L0" : "L1");
           const double at[3] = { static_cast<double>(i), 1, 2 };
           node->SetPoint(at, 0);
-          EXPECT_EQ(made["qorVMELandmarkCloud"]->AddChild(node), 0);
+          EXPECT_EQ(made["qorVMELandmarkCloud"]->AddChild(node), QOR_OK);
           first = first ? first : node;
         }
         return first;
@@ -357,7 +357,7 @@ const std::vector<EveryKindRow> &EveryKindRows()
         qorEveryKindInfoText *filled = qorEveryKindInfoText::New();
         filled->Fill();
         qorVMEInfoText *node = AddEveryKindNode<qorVMEInfoText>(root, "text");
-        EXPECT_EQ(node->DeepCopy(filled), 0);
+        EXPECT_EQ(node->DeepCopy(filled), QOR_OK);
         node->SetName("text");
         filled->Delete();
         node->SetPose(0, 8, 0, 0, 0, 0, 0);
@@ -439,7 +439,7 @@ const std::vector<EveryKindRow> &EveryKindRows()
         rgb->SetNumberOfTuples(image->GetNumberOfPoints());
         rgb->Fill(90);
         image->GetPointData()->SetScalars(rgb);
-        EXPECT_EQ(node->SetData(image.Get(), 0), 0);
+        EXPECT_EQ(node->SetData(image.Get(), 0), QOR_OK);
         return node;
       },
       {} },
@@ -448,7 +448,7 @@ const std::vector<EveryKindRow> &EveryKindRows()
       {
         qorVMEScalarMatrix *node = AddEveryKindNode<qorVMEScalarMatrix>(root, "matrix");
         vnl_matrix<double> m(2, 3, 1.5);
-        node->SetData(m, 0);
+        EXPECT_EQ(node->SetData(m, 0), QOR_OK);
         node->SetXType(2);
         node->SetActiveScalar(1);
         return node;
@@ -461,7 +461,7 @@ const std::vector<EveryKindRow> &EveryKindRows()
         vnl_matrix<double> m(2, 3, 0.5);
         m(0, 1) = 1;
         m(0, 2) = 2;
-        node->SetData(m, 0);
+        EXPECT_EQ(node->SetData(m, 0), QOR_OK);
         return node;
       },
       {} },
@@ -469,8 +469,8 @@ const std::vector<EveryKindRow> &EveryKindRows()
       [](qorVMERoot *root, EveryKindNodes &)
       {
         qorVMEScalar *node = AddEveryKindNode<qorVMEScalar>(root, "force");
-        node->SetData(2.5, 0);
-        node->SetData(-1, 3);
+        EXPECT_EQ(node->SetData(2.5, 0), QOR_OK);
+        EXPECT_EQ(node->SetData(-1, 3), QOR_OK);
         return node;
       },
       {} },
@@ -655,7 +655,7 @@ TEST_F(qorVMEProjectTest, EveryKindOfNodeSavesAndReopens)
     made[row.TypeName] = node;
   }
   // As in a project of the application, whose tree is started before it is saved.
-  ASSERT_EQ(storage->GetRoot()->Initialize(), 0);
+  ASSERT_EQ(storage->GetRoot()->Initialize(), QOR_OK);
   ASSERT_EQ(storage->Store(), 0);
 
   qorVMEStorage *reopened = NewStorage(m_URL);

@@ -129,7 +129,7 @@ TEST_F(qorVMEProjectTest, ExternalFileTravelsWithTheProject)
   fs::create_directories(third);
   qorVMEStorage *other = NewStorage((third / "doc.xdl").string());
   qorVMEExternalData *copy = qorVMEExternalData::New();
-  ASSERT_EQ(copy->DeepCopy(restored), 0);
+  ASSERT_EQ(copy->DeepCopy(restored), QOR_OK);
   EXPECT_STREQ(copy->GetTmpPath(), second.c_str());
   ASSERT_EQ(other->GetRoot()->AddChild(copy), QOR_OK);
   EXPECT_FALSE(copy->Equals(restored));

@@ -28,7 +28,7 @@ TEST(qorVMEFactory, MakesEachRegisteredClassByName)
 {
   qorVMEFactory *factory = qorVMEFactory::GetInstance();
   EXPECT_EQ(qorVMEFactory::GetInstance(), factory);
-  EXPECT_EQ(qorVMEFactory::Initialize(), 0);
+  EXPECT_EQ(qorVMEFactory::Initialize(), QOR_OK);
   const std::list<qorObjectFactory *> registered = qorObjectFactory::GetRegisteredFactories();
   EXPECT_EQ(std::count(registered.begin(), registered.end(), factory), 1);
   EXPECT_STREQ(factory->GetDescription(), "Factory for QOR VMEs");
@@ -104,7 +104,7 @@ TEST(qorVMEFactory, UnregisteringAllFactoriesKeepsTheSingleton)
   qorVMEFactory *factory = qorVMEFactory::GetInstance();
   qorObjectFactory::UnRegisterAllFactories();
   EXPECT_EQ(qorObjectFactory::CreateInstance("qorVMEGeneric"), nullptr);
-  ASSERT_EQ(qorVMEFactory::Initialize(), 0);
+  ASSERT_EQ(qorVMEFactory::Initialize(), QOR_OK);
   EXPECT_EQ(qorVMEFactory::GetInstance(), factory);
   qorObject *made = qorObjectFactory::CreateInstance("qorVMEGeneric");
   ASSERT_NE(made, nullptr);

@@ -73,7 +73,7 @@ TEST(qorVMEGeneric, TimeBoundsAndAnimation)
     qorVMEGeneric *node = qorVMEGeneric::New();
     for (double t : c.Items)
     {
-      node->SetData(sphere->GetOutput(), t);
+      EXPECT_EQ(node->SetData(sphere->GetOutput(), t), QOR_OK);
     }
     for (double t : c.Poses)
     {
@@ -95,7 +95,7 @@ TEST(qorVMEGeneric, SetDataAtTheSameTimeReplacesTheItem)
   qorVMEGeneric *node = qorVMEGeneric::New();
   for (int mode : {qorVMEGeneric::DATA_COPY, qorVMEGeneric::DATA_REFERENCE, qorVMEGeneric::DATA_DETACH})
   {
-    node->SetData(sphere->GetOutput(), 1, mode);
+    EXPECT_EQ(node->SetData(sphere->GetOutput(), 1, mode), QOR_OK);
     ASSERT_EQ(node->GetDataVector()->GetNumberOfItems(), 1);
     vtkDataSet *held =
       qorVMEItemVTK::SafeDownCast(node->GetDataVector()->GetItemByIndex(0))->GetData();
@@ -116,8 +116,8 @@ TEST(qorVMEGeneric, DataBoundsFollowTheTime)
   large->SetRadius(3);
   large->Update();
   qorVMEGeneric *node = qorVMEGeneric::New();
-  node->SetData(large->GetOutput(), 2, qorVMEGeneric::DATA_REFERENCE);
-  node->SetData(small->GetOutput(), 0, qorVMEGeneric::DATA_REFERENCE);
+  EXPECT_EQ(node->SetData(large->GetOutput(), 2, qorVMEGeneric::DATA_REFERENCE), QOR_OK);
+  EXPECT_EQ(node->SetData(small->GetOutput(), 0, qorVMEGeneric::DATA_REFERENCE), QOR_OK);
   for (double t : { 0.0, 2.0, 0.0, 2.0 })
   {
     node->SetTimeStamp(t);
@@ -140,11 +140,11 @@ TEST_F(qorVMEProjectTest, ReparentingIntoAnotherTreeGivesItemsNewFiles)
 
   qorVMEStorage *other = NewStorage((m_Folder / "other.xdl").string());
   node->Register(nullptr);
-  ASSERT_EQ(node->ReparentTo(other->GetRoot()), 0);
+  ASSERT_EQ(node->ReparentTo(other->GetRoot()), QOR_OK);
   EXPECT_EQ(item->GetId(), -1);
   EXPECT_STREQ(item->GetURL(), "");
   EXPECT_TRUE(item->IsDataPresent());
-  EXPECT_EQ(node->ReparentTo(node), 1);
+  EXPECT_EQ(node->ReparentTo(node), QOR_ERROR);
   node->UnRegister(nullptr);
   ASSERT_EQ(other->Store(), 0);
   EXPECT_STREQ(item->GetURL(), ("other." + std::to_string(item->GetId()) + ".vtk").c_str());
@@ -166,10 +166,10 @@ TEST(qorVMEGeneric, FreshNodesJoinAProjectAndStay)
     // Fresh from New: nobody holds it yet.
     qorVMEGenericWatched *node = qorVMEGenericWatched::New();
     node->Deleted = &deleted;
-    node->SetData(sphere->GetOutput(), 0);
+    EXPECT_EQ(node->SetData(sphere->GetOutput(), 0), QOR_OK);
     for (int i = 0; i < children; ++i)
     {
-      node->AddChild(qorVMEGeneric::New());
+      EXPECT_EQ(node->AddChild(qorVMEGeneric::New()), QOR_OK);
     }
     manager.VmeAdd(node);
     ASSERT_FALSE(deleted) << children << " children";
@@ -187,13 +187,13 @@ TEST_F(qorVMEProjectTest, CopiesKeepPosesAndItems)
   vtkNew<vtkSphereSource> sphere;
   sphere->Update();
   qorVMEGeneric *source = qorVMEGeneric::New();
-  source->SetData(sphere->GetOutput(), 0);
-  source->SetData(sphere->GetOutput(), 5);
+  EXPECT_EQ(source->SetData(sphere->GetOutput(), 0), QOR_OK);
+  EXPECT_EQ(source->SetData(sphere->GetOutput(), 5), QOR_OK);
   AddPose(source, 2);
   for (bool itemByItem : {false, true})
   {
     qorVMEGeneric *copy = qorVMEGeneric::New();
-    ASSERT_EQ(itemByItem ? copy->DeepCopyItemByItem(source) : copy->DeepCopy(source), 0);
+    ASSERT_EQ(itemByItem ? copy->DeepCopyItemByItem(source) : copy->DeepCopy(source), QOR_OK);
     EXPECT_EQ(copy->GetDataVector()->GetNumberOfItems(), 2);
     EXPECT_EQ(copy->GetMatrixVector()->GetNumberOfItems(), 1);
     EXPECT_TRUE(copy->Equals(source)) << itemByItem;

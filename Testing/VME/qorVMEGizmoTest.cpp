@@ -113,7 +113,7 @@ TEST_F(qorVMEProjectTest, AProjectIsSavedWithoutItsGizmos)
   vtkNew<vtkImageData> image;
   image->SetDimensions(2, 2, 2);
   image->AllocateScalars(VTK_SHORT, 1);
-  ASSERT_EQ(volume->SetData(image, 0), 0);
+  ASSERT_EQ(volume->SetData(image, 0), QOR_OK);
   ASSERT_EQ(storage->GetRoot()->AddChild(volume), QOR_OK);
   qorVMEGizmo *gizmo = qorVMEGizmo::New();
   gizmo->SetName("slice gizmo");

@@ -45,7 +45,7 @@ TEST(qorVMEGroup, KeepsTheLastPoseAndCopiesIt)
 
   qorVMEGroup *copy = qorVMEGroup::New();
   EXPECT_FALSE(copy->Equals(group));
-  ASSERT_EQ(copy->DeepCopy(group), 0);
+  ASSERT_EQ(copy->DeepCopy(group), QOR_OK);
   EXPECT_TRUE(copy->Equals(group));
   EXPECT_TRUE(GroupOutputPose(copy) == qorTestTranslation(5, 2, 3));
   copy->SetMatrix(qorTestTranslation(6, 2, 3));
@@ -54,7 +54,7 @@ TEST(qorVMEGroup, KeepsTheLastPoseAndCopiesIt)
   // Only groups are copied into groups.
   qorVMEGeneric *generic = qorVMEGeneric::New();
   EXPECT_FALSE(group->CanCopy(generic));
-  EXPECT_NE(group->DeepCopy(generic), 0);
+  EXPECT_NE(group->DeepCopy(generic), QOR_OK);
   generic->Delete();
   copy->Delete();
   group->Delete();

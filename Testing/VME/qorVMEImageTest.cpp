@@ -66,8 +66,8 @@ TEST(qorVMEImage, OutputPipeAndMaterial)
 
   // Joining a tree initialises the node, which gives it a lookup-table material.
   qorVMERoot *root = qorVMERoot::New();
-  ASSERT_EQ(root->Initialize(), 0);
-  ASSERT_EQ(root->AddChild(node), 0);
+  ASSERT_EQ(root->Initialize(), QOR_OK);
+  ASSERT_EQ(root->AddChild(node), QOR_OK);
   jyaMaterial *material = jyaMaterial::SafeDownCast(node->GetAttribute("MaterialAttributes"));
   ASSERT_NE(material, nullptr);
   EXPECT_EQ(material->m_MaterialType, jyaMaterial::USE_LOOKUPTABLE);
@@ -108,7 +108,7 @@ TEST(qorVMEImage, MakeBitmapSaturatesAndKeepsTheBottomRowAtTheBottom)
   for (const Case &c : cases)
   {
     qorVMEImage *node = qorVMEImage::New();
-    ASSERT_EQ(node->SetData(c.Image, 0), 0);
+    ASSERT_EQ(node->SetData(c.Image, 0), QOR_OK);
     const wxBitmap bitmap = node->MakeBitmap();
     ASSERT_TRUE(bitmap.IsOk()) << c.Name;
     const wxImage picture = bitmap.ConvertToImage();
@@ -128,12 +128,12 @@ TEST(qorVMEImage, MakeBitmapOfNoFlatImageIsEmpty)
 {
   qorVMEImage *node = qorVMEImage::New();
   EXPECT_FALSE(node->MakeBitmap().IsOk());
-  ASSERT_EQ(node->SetData(MakeImageNodeData(1, 10, 10), 0), 0);
+  ASSERT_EQ(node->SetData(MakeImageNodeData(1, 10, 10), 0), QOR_OK);
   EXPECT_FALSE(node->MakeBitmap().IsOk());
   node->Delete();
 
   qorVMEImage *wide = qorVMEImage::New();
-  ASSERT_EQ(wide->SetData(MakeImageNodeData(256, 256, 1, { 300 }), 0), 0);
+  ASSERT_EQ(wide->SetData(MakeImageNodeData(256, 256, 1, { 300 }), 0), QOR_OK);
   const wxImage picture = wide->MakeBitmap().ConvertToImage();
   EXPECT_EQ(picture.GetWidth(), 256);
   EXPECT_EQ(picture.GetRed(128, 128), 255);

@@ -56,7 +56,7 @@ protected:
     qorVMEStorage *storage = NewStorage(m_URL);
     qorVMEInfoText *text = qorVMEInfoText::New();
     text->SetName("text");
-    EXPECT_EQ(storage->GetRoot()->AddChild(text), 0);
+    EXPECT_EQ(storage->GetRoot()->AddChild(text), QOR_OK);
     EXPECT_EQ(storage->Store(), 0);
     storage->Delete();
 
@@ -146,9 +146,9 @@ TEST_F(qorVMEProjectTest, InfoTextsKeepTheirTexts)
   probe->AddLine("");
   probe->AddLine("third, \"quoted\" & <tagged>");
   qorVMEInfoText *text = qorVMEInfoText::New();
-  ASSERT_EQ(text->DeepCopy(probe), 0);
+  ASSERT_EQ(text->DeepCopy(probe), QOR_OK);
   text->SetName("text");
-  ASSERT_EQ(storage->GetRoot()->AddChild(text), 0);
+  ASSERT_EQ(storage->GetRoot()->AddChild(text), QOR_OK);
   text->SetPose(1, 2, 3, 0, 0, 0, 0);
   ASSERT_EQ(storage->Store(), 0);
   storage->Delete();
@@ -174,12 +174,12 @@ TEST(qorVMEInfoText, ReadOutsFollowTheAbsolutePosition)
   qorVMERoot *root = qorVMERoot::New();
   root->Register(nullptr);
   qorVMEGeneric *parent = qorVMEGeneric::New();
-  ASSERT_EQ(root->AddChild(parent), 0);
+  ASSERT_EQ(root->AddChild(parent), QOR_OK);
   parent->SetPose(0, 0, 10, 0, 0, 0, 0);
   qorInfoTextProbe *text = qorInfoTextProbe::New();
   text->Show(2, "Z: ");
   text->AddLine("hello");
-  ASSERT_EQ(parent->AddChild(text), 0);
+  ASSERT_EQ(parent->AddChild(text), QOR_OK);
   text->SetPose(0, 0, 2.5, 0, 0, 0, 0);
   text->SetPose(0, 0, 7, 0, 0, 0, 5);
 
@@ -211,17 +211,17 @@ TEST(qorVMEInfoText, CopiesAndComparesLinesAndReadOuts)
   source->AddLine("a");
   source->Show(0, "X: ");
   qorVMEInfoText *copy = qorVMEInfoText::New();
-  ASSERT_EQ(copy->DeepCopy(source), 0);
+  ASSERT_EQ(copy->DeepCopy(source), QOR_OK);
   EXPECT_TRUE(copy->Equals(source));
   source->AddLine("b");
   EXPECT_FALSE(copy->Equals(source));
   qorInfoTextProbe *captions = qorInfoTextProbe::New();
-  ASSERT_EQ(captions->DeepCopy(copy), 0);
+  ASSERT_EQ(captions->DeepCopy(copy), QOR_OK);
   captions->Show(1, "Y: ");
   EXPECT_FALSE(captions->Equals(copy));
 
   qorVMEGeneric *generic = qorVMEGeneric::New();
-  EXPECT_NE(copy->DeepCopy(generic), 0);
+  EXPECT_NE(copy->DeepCopy(generic), QOR_OK);
   EXPECT_FALSE(copy->Equals(generic));
   generic->Delete();
   captions->Delete();

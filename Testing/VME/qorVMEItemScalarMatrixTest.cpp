@@ -42,7 +42,7 @@ TEST_P(qorScalarMatrixArchiveTest, ValuesRoundTripExactly)
   const bool severalItems = std::get<1>(GetParam());
   qorVMEStorage *storage = NewStorage(m_URL);
   qorTestScalarNode *node = qorTestScalarNode::New();
-  storage->GetRoot()->AddChild(node);
+  EXPECT_EQ(storage->GetRoot()->AddChild(node), QOR_OK);
   node->SetCrypting(crypting);
   AddMatrix(node, 0, Values(1.0 / 3));
   if (severalItems)

@@ -33,10 +33,10 @@ class qorRecordingStorage : public qorXMLStorage
   qorTypeMacro(qorRecordingStorage, qorXMLStorage);
 
 public:
-  int ReleaseURL(const char *url) override
+  qorResult ReleaseURL(const char *url) override
   {
     Released.push_back(url);
-    return 0;
+    return QOR_OK;
   }
   std::vector<std::string> Released;
 };
@@ -77,7 +77,7 @@ TEST_F(qorVMEProjectTest, SetURLReleasesTheOldFileOnlyWhenAsked)
     qorRecordingStorage *storage = qorRecordingStorage::New();
     root->SetStorage(storage);
     qorVMEGeneric *node = qorVMEGeneric::New();
-    root->AddChild(node);
+    EXPECT_EQ(root->AddChild(node), QOR_OK);
     qorVMEItemVTK *item = qorVMEItemVTK::New();
     item->Register(nullptr);
     if (c.InTree)
@@ -235,7 +235,7 @@ TEST_F(qorVMEProjectTest, ForeignArchiveEntriesAreNeverUnpacked)
   qorVMEGeneric *node = FirstChild(reopened);
   vtkNew<vtkSphereSource> sphere;
   sphere->Update();
-  node->SetData(sphere->GetOutput(), 2);
+  EXPECT_EQ(node->SetData(sphere->GetOutput(), 2), QOR_OK);
   ASSERT_EQ(reopened->Store(), 0);
   EXPECT_FALSE(fs::exists(m_Folder.parent_path() / "outside.vtk"));
   EXPECT_FALSE(fs::exists(m_Folder / "stray.vtk"));

@@ -87,7 +87,7 @@ protected:
     m_Volume = AddVolume(VTK_SHORT);
     m_Node = qorVMELabeledVolume::New();
     m_Node->SetName("labels");
-    m_Storage->GetRoot()->AddChild(m_Node);
+    EXPECT_EQ(m_Storage->GetRoot()->AddChild(m_Node), QOR_OK);
     m_Node->SetLink("VolumeLink", m_Volume);
   }
   void TearDown() override
@@ -318,7 +318,7 @@ TEST_F(qorLabeledVolumeTest, CopiesAndProjectsKeepLinkPoseAndLabels)
   Labelled();
   qorVMELabeledVolume *copy = qorVMELabeledVolume::SafeDownCast(qorVME::MakeCopy(m_Node));
   ASSERT_NE(copy, nullptr);
-  m_Storage->GetRoot()->AddChild(copy);
+  EXPECT_EQ(m_Storage->GetRoot()->AddChild(copy), QOR_OK);
   EXPECT_EQ(copy->GetLink("VolumeLink"), m_Volume);
   EXPECT_TRUE(copy->GetOutput()->GetMatrix()->Equals(m_Node->GetOutput()->GetMatrix()));
   EXPECT_EQ(TagComponents(), std::vector<std::string>({ "bone 5 3 6", "fat 1 0 1" }));

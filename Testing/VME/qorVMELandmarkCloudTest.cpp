@@ -42,10 +42,10 @@ struct CloudScene
   {
     Root = qorVMERoot::New();
     Root->Register(nullptr);
-    EXPECT_EQ(Root->Initialize(), 0);
+    EXPECT_EQ(Root->Initialize(), QOR_OK);
     Cloud = qorVMELandmarkCloud::New();
     Cloud->SetName("cloud");
-    EXPECT_EQ(Root->AddChild(Cloud), 0);
+    EXPECT_EQ(Root->AddChild(Cloud), QOR_OK);
   }
   ~CloudScene()
   {
@@ -62,7 +62,7 @@ struct CloudScene
     const double at1[3] = { x, 1, 0 };
     landmark->SetPoint(at0, 0);
     landmark->SetPoint(at1, 1);
-    EXPECT_EQ(Cloud->AddChild(landmark), 0);
+    EXPECT_EQ(Cloud->AddChild(landmark), QOR_OK);
     return landmark;
   }
 
@@ -159,7 +159,7 @@ qorVMELandmarkCloud *LegacyCloud(const std::vector<std::string> &names,
   data->SetPoints(coordinates);
   data->SetVerts(vertices);
   data->GetPointData()->SetScalars(bits);
-  EXPECT_EQ(cloud->SetData(data.Get(), 0), 0);
+  EXPECT_EQ(cloud->SetData(data.Get(), 0), QOR_OK);
   qorTagArray *tags = cloud->GetTagArray();
   tags->SetTag(qorTagItem("ZVL_VME_LANDMARK_CLOUD_STATE", 1.0));
   for (size_t i = 0; i < names.size(); ++i)
@@ -378,9 +378,9 @@ TEST(qorVMELandmarkCloud, OpensOlderCloudsIntoLandmarks)
     SCOPED_TRACE(c.Name);
     qorVMERoot *root = qorVMERoot::New();
     root->Register(nullptr);
-    ASSERT_EQ(root->Initialize(), 0);
+    ASSERT_EQ(root->Initialize(), QOR_OK);
     qorVMELandmarkCloud *cloud = LegacyCloud(c.Names, c.Points, { 1 });
-    ASSERT_EQ(root->AddChild(cloud), 0);
+    ASSERT_EQ(root->AddChild(cloud), QOR_OK);
     ASSERT_EQ(cloud->GetNumberOfLandmarks(), static_cast<int>(c.Expected.size()));
     for (int i = 0; i < cloud->GetNumberOfLandmarks(); ++i)
     {
@@ -425,7 +425,7 @@ TEST_F(qorVMEProjectTest, LandmarkCloudsKeepTheirLandmarks)
   qorVMEStorage *storage = NewStorage(m_URL);
   qorVMELandmarkCloud *cloud = qorVMELandmarkCloud::New();
   cloud->SetName("cloud");
-  ASSERT_EQ(storage->GetRoot()->AddChild(cloud), 0);
+  ASSERT_EQ(storage->GetRoot()->AddChild(cloud), QOR_OK);
   cloud->SetRadius(2.5);
   cloud->SetSphereResolution(8);
   cloud->SetPose(5, 0, 0, 0, 0, 0, 0);
@@ -438,7 +438,7 @@ TEST_F(qorVMEProjectTest, LandmarkCloudsKeepTheirLandmarks)
     const double at1[3] = { static_cast<double>(i), 1, 0 };
     landmark->SetPoint(at0, 0);
     landmark->SetPoint(at1, 1);
-    ASSERT_EQ(cloud->AddChild(landmark), 0);
+    ASSERT_EQ(cloud->AddChild(landmark), QOR_OK);
     landmarks.push_back(landmark);
   }
   landmarks[2]->SetLandmarkVisibility(false, 1);

@@ -37,10 +37,10 @@ struct LandmarkScene
   {
     Root = qorVMERoot::New();
     Root->Register(nullptr);
-    EXPECT_EQ(Root->Initialize(), 0);
+    EXPECT_EQ(Root->Initialize(), QOR_OK);
     Cloud = qorVMELandmarkCloud::New();
     Cloud->SetName("cloud");
-    EXPECT_EQ(Root->AddChild(Cloud), 0);
+    EXPECT_EQ(Root->AddChild(Cloud), QOR_OK);
   }
   ~LandmarkScene()
   {
@@ -53,7 +53,7 @@ struct LandmarkScene
     qorVMELandmark *landmark = qorVMELandmark::New();
     landmark->SetName(name);
     landmark->SetPoint(position.data(), 0);
-    EXPECT_EQ(Cloud->AddChild(landmark), 0);
+    EXPECT_EQ(Cloud->AddChild(landmark), QOR_OK);
     return landmark;
   }
 
@@ -147,13 +147,13 @@ TEST(qorVMELandmark, LivesOnlyInACloudWithoutItsName)
   qorVMELandmark *first = scene.Add("first", { 1, 0, 0 });
   qorVMEGeneric *group = qorVMEGeneric::New();
   qorVMEVolumeGray *volume = qorVMEVolumeGray::New();
-  ASSERT_EQ(scene.Root->AddChild(group), 0);
-  ASSERT_EQ(scene.Root->AddChild(volume), 0);
+  ASSERT_EQ(scene.Root->AddChild(group), QOR_OK);
+  ASSERT_EQ(scene.Root->AddChild(volume), QOR_OK);
   qorLogCapture log;
   for (qorVME *parent : std::vector<qorVME *>{ group, volume, scene.Root })
   {
     EXPECT_FALSE(first->CanReparentTo(parent)) << parent->GetTypeName();
-    EXPECT_NE(first->ReparentTo(parent), 0) << parent->GetTypeName();
+    EXPECT_NE(first->ReparentTo(parent), QOR_OK) << parent->GetTypeName();
     EXPECT_EQ(first->GetParent(), scene.Cloud);
   }
   // The cloud holding it has its name.
@@ -162,12 +162,12 @@ TEST(qorVMELandmark, LivesOnlyInACloudWithoutItsName)
 
   qorVMELandmark *twin = qorVMELandmark::New();
   twin->SetName("first");
-  EXPECT_NE(scene.Cloud->AddChild(twin), 0);
+  EXPECT_NE(scene.Cloud->AddChild(twin), QOR_OK);
   EXPECT_EQ(scene.Cloud->GetNumberOfLandmarks(), 1);
   twin->Delete();
 
   first->Register(nullptr);
-  EXPECT_EQ(first->ReparentTo(nullptr), 0);
+  EXPECT_EQ(first->ReparentTo(nullptr), QOR_OK);
   EXPECT_EQ(scene.Cloud->GetNumberOfLandmarks(), 0);
   first->UnRegister(nullptr);
 }
@@ -247,11 +247,11 @@ TEST(qorVMELandmark, CopiesAndComparesWithTheirClouds)
 
   qorVMELandmarkCloud *other = qorVMELandmarkCloud::New();
   other->SetName("other");
-  ASSERT_EQ(scene.Root->AddChild(other), 0);
+  ASSERT_EQ(scene.Root->AddChild(other), QOR_OK);
   qorVMELandmark *copy = qorVMELandmark::New();
   copy->SetName("copy");
-  ASSERT_EQ(other->AddChild(copy), 0);
-  ASSERT_EQ(copy->DeepCopy(source), 0);
+  ASSERT_EQ(other->AddChild(copy), QOR_OK);
+  ASSERT_EQ(copy->DeepCopy(source), QOR_OK);
   EXPECT_EQ(other->GetRadius(), 2.5);
   EXPECT_FALSE(copy->GetLandmarkVisibility(0));
   EXPECT_EQ(LandmarkPosition(copy, 0), (std::vector<double>{ 1, 2, 3 }));
@@ -269,7 +269,7 @@ TEST(qorVMELandmark, CopiesAndComparesWithTheirClouds)
 
   // A source outside any cloud hands over no drawing settings.
   qorVMELandmark *loose = qorVMELandmark::New();
-  ASSERT_EQ(copy->DeepCopy(loose), 0);
+  ASSERT_EQ(copy->DeepCopy(loose), QOR_OK);
   EXPECT_EQ(other->GetRadius(), 2.5);
   EXPECT_EQ(other->GetSphereResolution(), 15);
   loose->Delete();

@@ -102,15 +102,15 @@ struct qorVMEMapsScene
     Root->Register(nullptr);
     Surface = qorVMESurface::New();
     Surface->SetName("bone");
-    Surface->SetData(qorVMEMapsSphere(), 0);
-    static_cast<void>(Root->AddChild(Surface));
+    EXPECT_EQ(Surface->SetData(qorVMEMapsSphere(), 0), QOR_OK);
+    EXPECT_EQ(Root->AddChild(Surface), QOR_OK);
     Volume = qorVMEVolumeGray::New();
     Volume->SetName("CT");
-    Volume->SetData(qorVMEMapsImage(), 0);
-    static_cast<void>(Root->AddChild(Volume));
+    EXPECT_EQ(Volume->SetData(qorVMEMapsImage(), 0), QOR_OK);
+    EXPECT_EQ(Root->AddChild(Volume), QOR_OK);
     Maps = qorVMEMapsProbe::New();
     Maps->SetName("map");
-    static_cast<void>(Root->AddChild(Maps));
+    EXPECT_EQ(Root->AddChild(Maps), QOR_OK);
   }
   ~qorVMEMapsScene()
   {
@@ -175,53 +175,53 @@ public:
   {
     return m_Inner->GetAttribute(name, value);
   }
-  int StoreText(const char *name, const char *text) override
+  qorResult StoreText(const char *name, const char *text) override
   {
     return m_Inner->StoreText(name, text);
   }
-  int StoreMatrix(const char *, const qorMatrix *) override { return 1; }
-  int StoreStringVector(const char *name,
-                        const std::vector<qorString> &strings,
-                        int n,
-                        const char *itemName) override
+  qorResult StoreMatrix(const char *, const qorMatrix *) override { return QOR_ERROR; }
+  qorResult StoreStringVector(const char *name,
+                              const std::vector<qorString> &strings,
+                              int n,
+                              const char *itemName) override
   {
     return m_Inner->StoreStringVector(name, strings, n, itemName);
   }
-  int StoreIntVector(const char *name, const std::vector<int> &values, int n) override
+  qorResult StoreIntVector(const char *name, const std::vector<int> &values, int n) override
   {
     return m_Inner->StoreIntVector(name, values, n);
   }
-  int StoreDoubleVector(const char *name, const std::vector<double> &values, int n) override
+  qorResult StoreDoubleVector(const char *name, const std::vector<double> &values, int n) override
   {
     return m_Inner->StoreDoubleVector(name, values, n);
   }
-  int StoreIntArray(const char *name, const int *values, int n) override
+  qorResult StoreIntArray(const char *name, const int *values, int n) override
   {
     return m_Inner->StoreIntArray(name, values, n);
   }
-  int StoreDoubleArray(const char *name, const double *values, int n) override
+  qorResult StoreDoubleArray(const char *name, const double *values, int n) override
   {
     return m_Inner->StoreDoubleArray(name, values, n);
   }
-  int RestoreMatrix(qorMatrix *matrix) override { return m_Inner->RestoreMatrix(matrix); }
-  int RestoreStringVector(std::vector<qorString> &strings, int n, const char *itemName) override
+  qorResult RestoreMatrix(qorMatrix *matrix) override { return m_Inner->RestoreMatrix(matrix); }
+  qorResult RestoreStringVector(std::vector<qorString> &strings, int n, const char *itemName) override
   {
     return m_Inner->RestoreStringVector(strings, n, itemName);
   }
-  int RestoreIntVector(std::vector<int> &values, int n) override
+  qorResult RestoreIntVector(std::vector<int> &values, int n) override
   {
     return m_Inner->RestoreIntVector(values, n);
   }
-  int RestoreDoubleVector(std::vector<double> &values, int n) override
+  qorResult RestoreDoubleVector(std::vector<double> &values, int n) override
   {
     return m_Inner->RestoreDoubleVector(values, n);
   }
-  int RestoreIntArray(int *values, int n) override { return m_Inner->RestoreIntArray(values, n); }
-  int RestoreDoubleArray(double *values, int n) override
+  qorResult RestoreIntArray(int *values, int n) override { return m_Inner->RestoreIntArray(values, n); }
+  qorResult RestoreDoubleArray(double *values, int n) override
   {
     return m_Inner->RestoreDoubleArray(values, n);
   }
-  int RestoreText(qorString &text) override { return m_Inner->RestoreText(text); }
+  qorResult RestoreText(qorString &text) override { return m_Inner->RestoreText(text); }
   qorStorageElement *AppendChild(const char *name) override { return m_Inner->AppendChild(name); }
   ChildrenVector &GetChildren() override { return m_Inner->GetChildren(); }
 
@@ -378,8 +378,8 @@ TEST(qorVMEMaps, CopiesAndComparesItsWholeState)
   scene.Published();
 
   qorVMEMapsProbe *copy = qorVMEMapsProbe::New();
-  static_cast<void>(scene.Root->AddChild(copy));
-  ASSERT_EQ(copy->DeepCopy(scene.Maps), 0);
+  EXPECT_EQ(scene.Root->AddChild(copy), QOR_OK);
+  ASSERT_EQ(copy->DeepCopy(scene.Maps), QOR_OK);
   EXPECT_EQ(copy->GetLink("MappedVME"), scene.Surface);
   EXPECT_EQ(copy->GetLink("SourceVME"), scene.Volume);
   EXPECT_EQ(copy->GetMapMode(), qorVMEMaps::MAP_DENSITY);
@@ -396,7 +396,7 @@ TEST(qorVMEMaps, CopiesAndComparesItsWholeState)
 
   qorVMESurface *other = qorVMESurface::New();
   qorLogCapture log;
-  EXPECT_EQ(copy->DeepCopy(other), 1);
+  EXPECT_EQ(copy->DeepCopy(other), QOR_ERROR);
   other->Delete();
 }
 
@@ -406,14 +406,14 @@ TEST_F(qorVMEMapsProjectTest, KeepTheirPoseLinksAndMode)
   qorVMEStorage *storage = NewStorage(m_URL);
   qorVMESurface *surface = qorVMESurface::New();
   surface->SetName("bone");
-  surface->SetData(qorVMEMapsSphere(), 0);
-  static_cast<void>(storage->GetRoot()->AddChild(surface));
+  EXPECT_EQ(surface->SetData(qorVMEMapsSphere(), 0), QOR_OK);
+  EXPECT_EQ(storage->GetRoot()->AddChild(surface), QOR_OK);
   qorVMEVolumeGray *volume = qorVMEVolumeGray::New();
-  volume->SetData(qorVMEMapsImage(), 0);
-  static_cast<void>(storage->GetRoot()->AddChild(volume));
+  EXPECT_EQ(volume->SetData(qorVMEMapsImage(), 0), QOR_OK);
+  EXPECT_EQ(storage->GetRoot()->AddChild(volume), QOR_OK);
   qorVMEMaps *maps = qorVMEMaps::New();
   maps->SetName("map");
-  static_cast<void>(storage->GetRoot()->AddChild(maps));
+  EXPECT_EQ(storage->GetRoot()->AddChild(maps), QOR_OK);
   maps->SetLink("MappedVME", surface);
   maps->SetLink("SourceVME", volume);
   qorVMEMapsChooseDensity(maps);
@@ -446,7 +446,7 @@ TEST_F(qorVMEMapsProjectTest, ReadWithoutModeMapDistances)
   qorTestFrame window;
   qorVMEStorage *storage = NewStorage(m_URL);
   qorVMEMaps *maps = qorVMEMaps::New();
-  static_cast<void>(storage->GetRoot()->AddChild(maps));
+  EXPECT_EQ(storage->GetRoot()->AddChild(maps), QOR_OK);
   qorVMEMapsChooseDensity(maps);
   ASSERT_EQ(storage->Store(), 0);
   storage->Delete();
@@ -471,13 +471,13 @@ TEST_F(qorVMEProjectTest, MapsReportAPoseThatCannotBeStored)
   class Document : public qorStorable
   {
   public:
-    int InternalStore(qorStorageElement *element) override
+    qorResult InternalStore(qorStorageElement *element) override
     {
       qorVMEMapsFailingElement failing(element);
       Result = Maps->Store(&failing);
-      return 0;
+      return QOR_OK;
     }
-    int InternalRestore(qorStorageElement *) override { return 0; }
+    qorResult InternalRestore(qorStorageElement *) override { return QOR_OK; }
     qorVMEMaps *Maps = nullptr;
     int Result = -1;
   };

@@ -54,7 +54,7 @@ TEST(qorVMEMesh, AcceptsOnlyUnstructuredGrids)
 
   qorVMEMesh *mesh = qorVMEMesh::New();
   qorLogCapture log;
-  EXPECT_EQ(mesh->SetData(static_cast<vtkUnstructuredGrid *>(nullptr), 0), 1);
+  EXPECT_EQ(mesh->SetData(static_cast<vtkUnstructuredGrid *>(nullptr), 0), QOR_ERROR);
   EXPECT_NE(log.Text().find("VME Mesh :NULL"), std::string::npos);
   mesh->Delete();
 }
@@ -72,15 +72,15 @@ TEST(qorVMEMesh, DrawsItsMeshWithAPlainMaterial)
   jyaMaterial *stored = jyaMaterial::New();
   stored->m_MaterialType = jyaMaterial::USE_LOOKUPTABLE;
   mesh->SetAttribute("MaterialAttributes", stored);
-  ASSERT_EQ(root->AddChild(mesh), 0);
-  ASSERT_EQ(root->Initialize(), 0);
+  ASSERT_EQ(root->AddChild(mesh), QOR_OK);
+  ASSERT_EQ(root->Initialize(), QOR_OK);
   EXPECT_EQ(mesh->GetAttribute("MaterialAttributes"), stored);
   EXPECT_EQ(stored->m_MaterialType, jyaMaterial::USE_VTK_PROPERTY);
 
   // A mesh without material gets one, handed to its output.
   qorVMEMesh *bare = qorVMEMesh::New();
   qorVMEOutputMesh *bareOutput = qorVMEOutputMesh::SafeDownCast(bare->GetOutput());
-  ASSERT_EQ(root->AddChild(bare), 0);
+  ASSERT_EQ(root->AddChild(bare), QOR_OK);
   jyaMaterial *made = jyaMaterial::SafeDownCast(bare->GetAttribute("MaterialAttributes"));
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(bareOutput->GetMaterial(), made);

@@ -58,17 +58,17 @@ struct MeterScene
   {
     Root = qorChooserTestRoot::New();
     Root->Register(nullptr);
-    EXPECT_EQ(Root->Initialize(), 0);
+    EXPECT_EQ(Root->Initialize(), QOR_OK);
     const char *names[] = { "start", "end1", "end2" };
     for (int i = 0; i < 3; ++i)
     {
       Nodes[i] = qorVMEGeneric::New();
       Nodes[i]->SetName(names[i]);
-      EXPECT_EQ(Root->AddChild(Nodes[i]), 0);
+      EXPECT_EQ(Root->AddChild(Nodes[i]), QOR_OK);
     }
     Meter = qorVMEMeterProbe::New();
     Meter->SetName("meter");
-    EXPECT_EQ(Root->AddChild(Meter), 0);
+    EXPECT_EQ(Root->AddChild(Meter), QOR_OK);
   }
   ~MeterScene()
   {
@@ -112,7 +112,7 @@ qorVMEVolumeGray *MakeRampVolume()
   }
   qorVMEVolumeGray *volume = qorVMEVolumeGray::New();
   volume->SetName("CT");
-  EXPECT_EQ(volume->SetData(image.Get(), 0), 0);
+  EXPECT_EQ(volume->SetData(image.Get(), 0), QOR_OK);
   return volume;
 }
 
@@ -301,8 +301,8 @@ TEST(qorVMEMeter, FollowsItsLinkedNodesAndSettings)
   EXPECT_EQ(scene.Meter->GetDistance(), 10);
   // A moved parent of a linked node moves the measured point.
   qorVMEGeneric *holder = qorVMEGeneric::New();
-  ASSERT_EQ(scene.Root->AddChild(holder), 0);
-  ASSERT_EQ(scene.Nodes[1]->ReparentTo(holder), 0);
+  ASSERT_EQ(scene.Root->AddChild(holder), QOR_OK);
+  ASSERT_EQ(scene.Nodes[1]->ReparentTo(holder), QOR_OK);
   holder->SetPose(0, 0, 10, 0, 0, 0, 0);
   scene.Lines();
   EXPECT_NEAR(scene.Meter->GetDistance(), std::sqrt(200.0), 1e-12);
@@ -324,7 +324,7 @@ TEST(qorVMEMeter, ChoosesItsLinksAndModeFromThePanel)
   qorTestFrame window;
   MeterScene scene;
   qorVMEVolumeGray *volume = MakeRampVolume();
-  ASSERT_EQ(scene.Root->AddChild(volume), 0);
+  ASSERT_EQ(scene.Root->AddChild(volume), QOR_OK);
   qorGUI *gui = scene.Meter->GetGui();
   struct Case
   {
@@ -401,7 +401,7 @@ TEST(qorVMEMeter, PlotsTheDensityProfileWithoutBlocking)
   qorTestFrame window;
   MeterScene scene;
   qorVMEVolumeGray *volume = MakeRampVolume();
-  ASSERT_EQ(scene.Root->AddChild(volume), 0);
+  ASSERT_EQ(scene.Root->AddChild(volume), QOR_OK);
   scene.Place(0, { 2, 0, 0 });
   scene.Place(1, { 12, 0, 0 });
   scene.LinkAll();
@@ -502,8 +502,8 @@ TEST(qorVMEMeter, CopiesDrawTheSameLines)
   scene.Meter->GetMeterAttributes()->m_MeterMode = qorVMEMeter::LINE_DISTANCE;
   vtkPolyData *lines = scene.Lines();
   qorVMEMeter *copy = qorVMEMeter::New();
-  ASSERT_EQ(scene.Root->AddChild(copy), 0);
-  ASSERT_EQ(copy->DeepCopy(scene.Meter), 0);
+  ASSERT_EQ(scene.Root->AddChild(copy), QOR_OK);
+  ASSERT_EQ(copy->DeepCopy(scene.Meter), QOR_OK);
   EXPECT_TRUE(copy->Equals(scene.Meter));
   copy->GetOutput()->Update();
   vtkPolyData *copied = vtkPolyData::SafeDownCast(copy->GetOutput()->GetVTKData());
@@ -517,7 +517,7 @@ TEST(qorVMEMeter, CopiesDrawTheSameLines)
   copy->SetMeterLink("PlottedVME", scene.Nodes[2]);
   EXPECT_FALSE(copy->Equals(scene.Meter));
   qorVMEGeneric *generic = qorVMEGeneric::New();
-  EXPECT_EQ(copy->DeepCopy(generic), 1);
+  EXPECT_EQ(copy->DeepCopy(generic), QOR_ERROR);
   generic->Delete();
 }
 
@@ -526,13 +526,13 @@ TEST_F(qorVMEProjectTest, MetersKeepTheirPoseLinksAndSettings)
   qorVMEStorage *storage = NewStorage(m_URL);
   qorVMEMeter *meter = qorVMEMeter::New();
   meter->SetName("meter");
-  ASSERT_EQ(storage->GetRoot()->AddChild(meter), 0);
+  ASSERT_EQ(storage->GetRoot()->AddChild(meter), QOR_OK);
   std::vector<qorVMEGeneric *> nodes;
   for (const char *name : { "start", "end" })
   {
     qorVMEGeneric *node = qorVMEGeneric::New();
     node->SetName(name);
-    ASSERT_EQ(storage->GetRoot()->AddChild(node), 0);
+    ASSERT_EQ(storage->GetRoot()->AddChild(node), QOR_OK);
     nodes.push_back(node);
   }
   nodes[1]->SetPose(0, 0, 7, 0, 0, 0, 0);

@@ -22,7 +22,7 @@ TEST(qorVMEOutputImage, GivesTheImageAndBuildsItsPanelWithAnUpdate)
   vtkNew<vtkImageData> image;
   image->SetDimensions(4, 3, 1);
   image->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
-  ASSERT_EQ(node->SetData(image.Get(), 0), 0);
+  ASSERT_EQ(node->SetData(image.Get(), 0), QOR_OK);
   output->Update();
   ASSERT_NE(output->GetImageData(), nullptr);
   EXPECT_EQ(output->GetImageData()->GetDimensions()[0], 4);
@@ -33,7 +33,7 @@ TEST(qorVMEOutputImage, GivesTheImageAndBuildsItsPanelWithAnUpdate)
   qorVMEGeneric *other = qorVMEGeneric::New();
   other->SetOutput(qorVMEOutputImage::New());
   vtkNew<vtkPolyData> points;
-  ASSERT_EQ(other->SetData(points, 0), 0);
+  ASSERT_EQ(other->SetData(points, 0), QOR_OK);
   EXPECT_NE(other->GetOutput()->GetVTKData(), nullptr);
   EXPECT_EQ(qorVMEOutputImage::SafeDownCast(other->GetOutput())->GetImageData(), nullptr);
   other->Delete();

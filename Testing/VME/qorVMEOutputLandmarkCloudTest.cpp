@@ -17,14 +17,14 @@ TEST(qorVMEOutputLandmarkCloud, CountsTheLandmarksShownOrNot)
   qorTestFrame window;
   qorVMERoot *root = qorVMERoot::New();
   root->Register(nullptr);
-  ASSERT_EQ(root->Initialize(), 0);
+  ASSERT_EQ(root->Initialize(), QOR_OK);
   qorVMELandmarkCloud *cloud = qorVMELandmarkCloud::New();
-  ASSERT_EQ(root->AddChild(cloud), 0);
+  ASSERT_EQ(root->AddChild(cloud), QOR_OK);
   for (const char *name : { "a", "b" })
   {
     qorVMELandmark *landmark = qorVMELandmark::New();
     landmark->SetName(name);
-    ASSERT_EQ(cloud->AddChild(landmark), 0);
+    ASSERT_EQ(cloud->AddChild(landmark), QOR_OK);
   }
   cloud->ShowLandmark(cloud->GetLandmark(0), true);
   qorVMEOutputLandmarkCloud *output = qorVMEOutputLandmarkCloud::SafeDownCast(cloud->GetOutput());

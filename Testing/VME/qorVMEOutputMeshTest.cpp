@@ -49,7 +49,7 @@ TEST(qorVMEOutputMesh, CountsElementsAndNodes)
   grid->InsertNextCell(VTK_TRIANGLE, 3, first);
   grid->InsertNextCell(VTK_TRIANGLE, 3, second);
   qorVMEMesh *mesh = qorVMEMesh::New();
-  ASSERT_EQ(mesh->SetData(grid.Get(), 0), 0);
+  ASSERT_EQ(mesh->SetData(grid.Get(), 0), QOR_OK);
   qorVMEOutputMesh *output = qorVMEOutputMesh::SafeDownCast(mesh->GetOutput());
   ASSERT_NE(output->GetUnstructuredData(), nullptr);
 
@@ -73,7 +73,7 @@ TEST(qorVMEOutputMesh, CountsElementsAndNodes)
   qorVMEGeneric *generic = qorVMEGeneric::New();
   vtkNew<vtkPolyData> surface;
   surface->SetPoints(points);
-  ASSERT_EQ(generic->SetData(surface, 0), 0);
+  ASSERT_EQ(generic->SetData(surface, 0), QOR_OK);
   qorVMEOutputMesh *other = qorVMEOutputMesh::New();
   generic->SetOutput(other);
   other->Update();

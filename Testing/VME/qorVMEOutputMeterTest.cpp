@@ -21,11 +21,11 @@ TEST(qorVMEOutputMeter, ShowsTheMeasureOfTheMode)
   for (int i = 0; i < 3; ++i)
   {
     nodes[i] = qorVMEGeneric::New();
-    ASSERT_EQ(root->AddChild(nodes[i]), 0);
+    ASSERT_EQ(root->AddChild(nodes[i]), QOR_OK);
     nodes[i]->SetPose(positions[i][0], positions[i][1], positions[i][2], 0, 0, 0, 0);
   }
   qorVMEMeter *meter = qorVMEMeter::New();
-  ASSERT_EQ(root->AddChild(meter), 0);
+  ASSERT_EQ(root->AddChild(meter), QOR_OK);
   meter->SetMeterLink("StartVME", nodes[0]);
   meter->SetMeterLink("EndVME1", nodes[1]);
   meter->SetMeterLink("EndVME2", nodes[2]);

@@ -39,7 +39,7 @@ TEST(qorVMEOutputPointSet, CountsTheDrawnPointsAndCachesTheMaterial)
   }
   data->SetPoints(points);
   data->SetVerts(vertices);
-  ASSERT_EQ(node->SetData(data.Get(), 0), 0);
+  ASSERT_EQ(node->SetData(data.Get(), 0), QOR_OK);
   output->Update();
   ASSERT_NE(output->GetPointSetData(), nullptr);
   texts = qorVMEPanelTexts(output->GetGui());

@@ -28,7 +28,7 @@ TEST(qorVMEOutputPolylineEditor, HandsOutTheLinesAndKeepsItsPanel)
   vtkNew<vtkPolyData> data;
   data->SetPoints(points);
   data->SetLines(lines);
-  ASSERT_EQ(editor->SetData(data, 0), 0);
+  ASSERT_EQ(editor->SetData(data, 0), QOR_OK);
 
   qorVMEOutputPolylineEditor *output =
     qorVMEOutputPolylineEditor::SafeDownCast(editor->GetOutput());

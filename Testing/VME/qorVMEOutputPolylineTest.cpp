@@ -40,7 +40,7 @@ qorVMEGeneric *qorVMEOutputPolylineTestNode(const std::vector<std::vector<double
     lines->InsertNextCell(static_cast<vtkIdType>(cell.size()), cell.data());
   }
   data->SetLines(lines);
-  EXPECT_EQ(node->SetData(data.Get(), 0), 0);
+  EXPECT_EQ(node->SetData(data.Get(), 0), QOR_OK);
   return node;
 }
 } // namespace

@@ -29,7 +29,7 @@ qorVMEScalarMatrix *qorOutputScalarMatrixTestNode()
     }
   }
   qorVMEScalarMatrix *node = qorVMEScalarMatrix::New();
-  EXPECT_EQ(node->SetData(m, 0), 0);
+  EXPECT_EQ(node->SetData(m, 0), QOR_OK);
   node->SetTimeStamp(5);
   return node;
 }
@@ -147,7 +147,7 @@ TEST(qorVMEOutputScalarMatrix, WithoutAMatrixTheCurveStays)
   curve = qorOutputScalarMatrixTestCurve(node);
   ASSERT_EQ(curve->GetNumberOfPoints(), 4);
   // An empty matrix at a later time leaves the curve of the earlier one.
-  EXPECT_EQ(node->SetData(vnl_matrix<double>(), 10), 0);
+  EXPECT_EQ(node->SetData(vnl_matrix<double>(), 10), QOR_OK);
   node->SetTimeStamp(10);
   EXPECT_EQ(qorOutputScalarMatrixTestCurve(node), curve);
   EXPECT_EQ(curve->GetNumberOfPoints(), 4);

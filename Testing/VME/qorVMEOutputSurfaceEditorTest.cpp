@@ -20,7 +20,7 @@ TEST(qorVMEOutputSurfaceEditor, PanelShowsOnlyTheRowsOfEveryOutput)
   qorVMESurfaceEditor *editor = qorVMESurfaceEditor::New();
   vtkSmartPointer<vtkSphereSource> sphere = vtkSmartPointer<vtkSphereSource>::New();
   sphere->Update();
-  editor->SetData(sphere->GetOutput(), 0);
+  EXPECT_EQ(editor->SetData(sphere->GetOutput(), 0), QOR_OK);
   qorVMEOutput *output = editor->GetOutput();
 
   // Without a panel an update only updates the node.

@@ -115,7 +115,7 @@ TEST(qorVMEOutputSurface, CountsTheSurfacePolygons)
   sphere->SetThetaResolution(20);
   sphere->SetPhiResolution(10);
   sphere->Update();
-  ASSERT_EQ(node->SetData(sphere->GetOutput(), 0), 0);
+  ASSERT_EQ(node->SetData(sphere->GetOutput(), 0), QOR_OK);
   output->Update();
   ASSERT_NE(output->GetSurfaceData(), nullptr);
   const std::string count = std::to_string(sphere->GetOutput()->GetNumberOfPolys());

@@ -27,7 +27,7 @@ qorVMEGeneric *qorVMEOutputVolumeTestNode(vtkDataSet *data)
   node->SetOutput(qorVMEOutputVolume::New());
   if (data)
   {
-    EXPECT_EQ(node->SetData(data, 0), 0);
+    EXPECT_EQ(node->SetData(data, 0), QOR_OK);
   }
   return node;
 }
@@ -142,7 +142,7 @@ TEST(qorVMEOutputVolume, APanelWithoutDataShowsNoType)
   // Data set later shows in the panel at the next update.
   const double origin[3] = { 0, 0, 0 };
   const double spacing[3] = { 1, 1, 1 };
-  ASSERT_EQ(node->SetData(qorVMEOutputVolumeImage(origin, spacing), 0), 0);
+  ASSERT_EQ(node->SetData(qorVMEOutputVolumeImage(origin, spacing), 0), QOR_OK);
   output->Update();
   const std::vector<std::string> labels = qorVMEOutputVolumeLabels(output->GetGui());
   ASSERT_EQ(labels.size(), 10u);

@@ -24,7 +24,7 @@ struct qorOutputWrappedMeterScene
     Root = qorVMERoot::New();
     Root->Register(nullptr);
     Meter = qorVMEWrappedMeter::New();
-    EXPECT_EQ(Root->AddChild(Meter), 0);
+    EXPECT_EQ(Root->AddChild(Meter), QOR_OK);
     Meter->SetMeterLink("StartVME", AddNode("start", 0, 0, 0));
     Meter->SetMeterLink("EndVME1", AddNode("end", 10, 0, 0));
     Output = qorVMEOutputWrappedMeter::SafeDownCast(Meter->GetOutput());
@@ -38,7 +38,7 @@ struct qorOutputWrappedMeterScene
   {
     qorVMEGeneric *node = qorVMEGeneric::New();
     node->SetName(name);
-    EXPECT_EQ(Root->AddChild(node), 0);
+    EXPECT_EQ(Root->AddChild(node), QOR_OK);
     node->SetPose(x, y, z, 0, 0, 0, 0);
     return node;
   }

@@ -93,7 +93,7 @@ TEST(qorVMEPointSet, AppendsMovesAndCountsPointsAtATime)
 TEST(qorVMEPointSet, ResizesAndRemovesFromTheTop)
 {
   qorVMEPointSet *node = qorVMEPointSet::New();
-  ASSERT_EQ(node->SetData(PointSetData(3, false, false), 0), 0);
+  ASSERT_EQ(node->SetData(PointSetData(3, false, false), 0), QOR_OK);
   // Removing the first moves the others down.
   EXPECT_EQ(node->RemovePoint(0, 0), 0);
   EXPECT_EQ(StoredPoint(node, 0, 0), (std::vector<double>{ 1, 10, 100 }));
@@ -119,7 +119,7 @@ TEST(qorVMEPointSet, ResizesAndRemovesFromTheTop)
 TEST(qorVMEPointSet, RefusesWrongIndicesAndDataWithItsMessages)
 {
   qorVMEPointSet *node = qorVMEPointSet::New();
-  ASSERT_EQ(node->SetData(PointSetData(2, false, false), 0), 0);
+  ASSERT_EQ(node->SetData(PointSetData(2, false, false), 0), QOR_OK);
   vtkNew<vtkPolyData> withoutPoints;
   struct Case
   {
@@ -209,8 +209,8 @@ TEST(qorVMEPointSet, TakesPointsWithVerticesButNoOtherCells)
   }
   qorVMEPointSet *node = qorVMEPointSet::New();
   vtkNew<vtkImageData> image;
-  EXPECT_EQ(node->SetData(image, 0), 1);
-  EXPECT_EQ(node->SetData(static_cast<vtkDataSet *>(nullptr), 0), 1);
+  EXPECT_EQ(node->SetData(image, 0), QOR_ERROR);
+  EXPECT_EQ(node->SetData(static_cast<vtkDataSet *>(nullptr), 0), QOR_ERROR);
   node->Delete();
 }
 
@@ -218,9 +218,9 @@ TEST(qorVMEPointSet, ReadsThroughTheDataPipeAtAnyTime)
 {
   qorVMERoot *root = qorVMERoot::New();
   root->Register(nullptr);
-  ASSERT_EQ(root->Initialize(), 0);
+  ASSERT_EQ(root->Initialize(), QOR_OK);
   qorVMEPointSet *node = qorVMEPointSet::New();
-  ASSERT_EQ(root->AddChild(node), 0);
+  ASSERT_EQ(root->AddChild(node), QOR_OK);
   node->AppendPoint(1, 1, 1, 0);
   node->AppendPoint(2, 2, 2, 5);
   struct Case
@@ -259,7 +259,7 @@ TEST_F(qorVMEProjectTest, PointSetsKeepTheirPointsAndLaterMoves)
   qorVMEStorage *storage = NewStorage(m_URL);
   qorVMEPointSet *node = qorVMEPointSet::New();
   node->SetName("points");
-  ASSERT_EQ(storage->GetRoot()->AddChild(node), 0);
+  ASSERT_EQ(storage->GetRoot()->AddChild(node), QOR_OK);
   node->AppendPoint(1, 2, 3, 0);
   node->AppendPoint(4, 5, 6, 0);
   node->AppendPoint(7, 8, 9, 3);

@@ -23,7 +23,7 @@ TEST(qorVMEPolylineEditor, IsHiddenAndTakesAnyData)
   // No check of the kind of data: the image is stored as the generic node stores it.
   vtkSmartPointer<vtkImageData> image = vtkSmartPointer<vtkImageData>::New();
   image->SetDimensions(2, 2, 1);
-  EXPECT_EQ(editor->SetData(image, 1), 0);
+  EXPECT_EQ(editor->SetData(image, 1), QOR_OK);
   EXPECT_EQ(editor->GetDataVector()->GetNumberOfItems(), 1);
   editor->GetOutput()->Update();
   EXPECT_NE(vtkImageData::SafeDownCast(editor->GetOutput()->GetVTKData()), nullptr);

@@ -139,7 +139,7 @@ TEST(qorVMEPolylineGraph, TheStoredGraphReachesTheOutput)
   qorVMEPolylineGraph *graph = qorVMEPolylineGraph::New();
   vtkSmartPointer<vtkPolyData> data =
     qorVMEPolylineGraphData(qorVMEPolylineGraphLines({ { 0, 1, 2 } }));
-  ASSERT_EQ(graph->SetData(vtkSmartPointer<vtkDataSet>(data), 0), 0);
+  ASSERT_EQ(graph->SetData(vtkSmartPointer<vtkDataSet>(data), 0), QOR_OK);
   graph->GetOutput()->Update();
   vtkPolyData *lines = qorVMEOutputPolyline::SafeDownCast(graph->GetOutput())->GetPolylineData();
   ASSERT_NE(lines, nullptr);

@@ -58,10 +58,10 @@ struct SplineScene
     Root->Register(nullptr);
     Source = qorVMEPolyline::New();
     Source->SetName("source");
-    EXPECT_EQ(Source->SetData(SplineSourceData(points).Get(), 0), 0);
-    EXPECT_EQ(Root->AddChild(Source), 0);
+    EXPECT_EQ(Source->SetData(SplineSourceData(points).Get(), 0), QOR_OK);
+    EXPECT_EQ(Root->AddChild(Source), QOR_OK);
     Spline = qorVMEPolylineSpline::New();
-    EXPECT_EQ(Root->AddChild(Spline), 0);
+    EXPECT_EQ(Root->AddChild(Spline), QOR_OK);
   }
   ~SplineScene()
   {
@@ -194,7 +194,7 @@ TEST(qorVMEPolylineSpline, SinglePointsAndMissingSources)
   }
   // Another kind of node is no source.
   qorVMEGeneric *generic = qorVMEGeneric::New();
-  ASSERT_EQ(scene.Root->AddChild(generic), 0);
+  ASSERT_EQ(scene.Root->AddChild(generic), QOR_OK);
   EXPECT_FALSE(qorVMEPolylineSpline::PolylineAccept(generic));
   EXPECT_TRUE(qorVMEPolylineSpline::PolylineAccept(scene.Source));
   EXPECT_FALSE(qorVMEPolylineSpline::PolylineAccept(nullptr));
@@ -230,11 +230,11 @@ TEST_F(qorVMEProjectTest, SplinesKeepSourcePoseAxisAndDegree)
   qorVMEPolyline *source = qorVMEPolyline::New();
   source->SetName("source");
   ASSERT_EQ(source->SetData(SplineSourceData({ { 4, 0, 0 }, { 2, 1, 0 }, { 0, 0, 0 } }).Get(), 0),
-            0);
-  ASSERT_EQ(storage->GetRoot()->AddChild(source), 0);
+            QOR_OK);
+  ASSERT_EQ(storage->GetRoot()->AddChild(source), QOR_OK);
   qorVMEPolylineSpline *spline = qorVMEPolylineSpline::New();
   spline->SetName("spline");
-  ASSERT_EQ(storage->GetRoot()->AddChild(spline), 0);
+  ASSERT_EQ(storage->GetRoot()->AddChild(spline), QOR_OK);
   spline->SetPolylineSource(source);
   spline->SetAxisReorder(qorVMEPolylineSpline::REORDER_X);
   spline->SetDegree(7);

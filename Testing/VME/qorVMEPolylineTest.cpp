@@ -82,7 +82,7 @@ TEST(qorVMEPolyline, AcceptsLinesOnly)
   // The polygonal form takes any polygonal data.
   qorVMEPolyline *polyline = qorVMEPolyline::New();
   vtkSmartPointer<vtkPolyData> surface = MakePolylineNodeData("polys");
-  EXPECT_EQ(polyline->SetData(surface.Get(), 0), 0);
+  EXPECT_EQ(polyline->SetData(surface.Get(), 0), QOR_OK);
   polyline->Delete();
 }
 
@@ -90,18 +90,18 @@ TEST(qorVMEPolyline, DrawsWithItsMaterial)
 {
   qorVMERoot *root = qorVMERoot::New();
   root->Register(nullptr);
-  ASSERT_EQ(root->Initialize(), 0);
+  ASSERT_EQ(root->Initialize(), QOR_OK);
   qorVMEPolyline *polyline = qorVMEPolyline::New();
   EXPECT_EQ(std::string(polyline->GetVisualPipe().GetCStr()), "qorPipePolyline");
   qorVMEOutputPolyline *output = qorVMEOutputPolyline::SafeDownCast(polyline->GetOutput());
   ASSERT_NE(output, nullptr);
-  ASSERT_EQ(root->AddChild(polyline), 0);
+  ASSERT_EQ(root->AddChild(polyline), QOR_OK);
   jyaMaterial *material = jyaMaterial::SafeDownCast(polyline->GetAttribute("MaterialAttributes"));
   ASSERT_NE(material, nullptr);
   EXPECT_EQ(output->GetMaterial(), material);
   EXPECT_EQ(material->m_MaterialType, jyaMaterial::USE_VTK_PROPERTY);
 
-  ASSERT_EQ(polyline->SetData(MakePolylineNodeData("lines").Get(), 0), 0);
+  ASSERT_EQ(polyline->SetData(MakePolylineNodeData("lines").Get(), 0), QOR_OK);
   output->Update();
   EXPECT_DOUBLE_EQ(output->CalculateLength(), 3);
   root->CleanTree();

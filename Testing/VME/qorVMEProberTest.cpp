@@ -42,8 +42,8 @@ struct ProberScene
     sphere->Update();
     Surface = qorVMEGeneric::New();
     Surface->SetName("sphere");
-    EXPECT_EQ(Surface->SetData(sphere->GetOutput(), 0), 0);
-    EXPECT_EQ(root->AddChild(Surface), 0);
+    EXPECT_EQ(Surface->SetData(sphere->GetOutput(), 0), QOR_OK);
+    EXPECT_EQ(root->AddChild(Surface), QOR_OK);
 
     vtkNew<vtkImageData> image;
     image->SetDimensions(21, 21, 21);
@@ -52,12 +52,12 @@ struct ProberScene
     image->GetPointData()->GetScalars()->Fill(7);
     Volume = qorVMEVolumeGray::New();
     Volume->SetName("CT");
-    EXPECT_EQ(Volume->SetData(image, 0), 0);
-    EXPECT_EQ(root->AddChild(Volume), 0);
+    EXPECT_EQ(Volume->SetData(image, 0), QOR_OK);
+    EXPECT_EQ(root->AddChild(Volume), QOR_OK);
 
     Prober = qorVMEProber::New();
     Prober->SetName("prober");
-    EXPECT_EQ(root->AddChild(Prober), 0);
+    EXPECT_EQ(root->AddChild(Prober), QOR_OK);
   }
 
   /** The prober's surface after an update; null without one. */
@@ -91,7 +91,7 @@ TEST(qorVMEProber, ProbesOnceBothNodesAreLinked)
 {
   qorChooserTestRoot *root = NewProberRoot();
   ProberScene scene(root);
-  ASSERT_EQ(root->Initialize(), 0);
+  ASSERT_EQ(root->Initialize(), QOR_OK);
   qorVMEProber *prober = scene.Prober;
   EXPECT_EQ(std::string(prober->GetVisualPipe().GetCStr()), "qorPipeSurface");
   EXPECT_TRUE(prober->GetOutput()->IsATypeName("qorVMEOutputSurface"));
@@ -116,7 +116,7 @@ TEST(qorVMEProber, ProbesOnceBothNodesAreLinked)
   EXPECT_DOUBLE_EQ(probed->GetPointData()->GetScalars()->GetRange()[1], 7);
 
   // A linked node that goes away leaves the pipe as well.
-  ASSERT_EQ(scene.Surface->ReparentTo(nullptr), 0);
+  ASSERT_EQ(scene.Surface->ReparentTo(nullptr), QOR_OK);
   EXPECT_EQ(prober->GetSurfaceLink(), nullptr);
   EXPECT_EQ(prober->GetProberPipe()->GetSurface(), nullptr);
   EXPECT_FALSE(prober->IsDataAvailable());
@@ -149,7 +149,7 @@ TEST(qorVMEProber, ChoosesItsNodesAndModeInThePanel)
   qorChooserTestRoot *root = NewProberRoot();
   ProberScene scene(root);
   qorVMESlicer *slicer = qorVMESlicer::New();
-  ASSERT_EQ(root->AddChild(slicer), 0);
+  ASSERT_EQ(root->AddChild(slicer), QOR_OK);
   qorVMEProber *prober = scene.Prober;
   qorGUI *gui = prober->GetGui();
 
@@ -202,12 +202,12 @@ TEST(qorVMEProber, CopiesLinksAndSettings)
   prober->GetTagArray()->SetTag(qorTagItem("ZVL_MAP_DISTANCE_MODE", 1.0));
   prober->SetPose(1, 2, 3, 0, 0, 0, 0);
   // Starting, the prober takes the settings of its tags.
-  ASSERT_EQ(root->Initialize(), 0);
+  ASSERT_EQ(root->Initialize(), QOR_OK);
   EXPECT_EQ(prober->GetMaxDistance(), 4.5f);
 
   qorVMEProber *copy = qorVMEProber::New();
-  ASSERT_EQ(root->AddChild(copy), 0);
-  ASSERT_EQ(copy->DeepCopy(prober), 0);
+  ASSERT_EQ(root->AddChild(copy), QOR_OK);
+  ASSERT_EQ(copy->DeepCopy(prober), QOR_OK);
   EXPECT_EQ(copy->GetSurfaceLink(), scene.Surface);
   EXPECT_EQ(copy->GetVolumeLink(), scene.Volume);
   EXPECT_EQ(copy->GetProberPipe()->GetSurface(), scene.Surface);
@@ -226,7 +226,7 @@ TEST(qorVMEProber, CopiesLinksAndSettings)
   EXPECT_FALSE(copy->Equals(prober));
 
   qorVMEGeneric *generic = qorVMEGeneric::New();
-  EXPECT_NE(copy->DeepCopy(generic), 0);
+  EXPECT_NE(copy->DeepCopy(generic), QOR_OK);
   generic->Delete();
   DeleteProberRoot(root);
 }
@@ -276,7 +276,7 @@ TEST_F(qorVMEProjectTest, ProbersReopenWithTheirLinksAndSettings)
   document.replace(close, std::string("</Transform>").size(), "</Elsewhere>");
   qorWriteFile(m_URL, document);
   qorVMEStorage *broken = NewStorage(m_URL);
-  EXPECT_NE(broken->Restore(), QOR_OK);
+  EXPECT_NE(broken->Restore(), 0);
   EXPECT_EQ(broken->GetRoot()->GetNumberOfChildren(), 2);
   broken->Delete();
 }

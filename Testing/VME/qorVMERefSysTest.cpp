@@ -50,11 +50,11 @@ struct RefSysScene
     for (qorVMEGeneric *&point : Points)
     {
       point = qorVMEGeneric::New();
-      EXPECT_EQ(Root->AddChild(point), 0);
+      EXPECT_EQ(Root->AddChild(point), QOR_OK);
     }
     Points[0]->SetName("origin");
     RefSys = qorRefSysProbe::New();
-    EXPECT_EQ(Root->AddChild(RefSys), 0);
+    EXPECT_EQ(Root->AddChild(RefSys), QOR_OK);
   }
   ~RefSysScene()
   {
@@ -151,7 +151,7 @@ TEST(qorVMERefSys, DrawsThreeColouredArrowsOfItsSize)
   std::vector<double> stamps = { 1 };
   refSys->GetLocalTimeStamps(stamps);
   EXPECT_TRUE(stamps.empty());
-  ASSERT_EQ(scene.Root->Initialize(), 0);
+  ASSERT_EQ(scene.Root->Initialize(), QOR_OK);
   EXPECT_NE(jyaMaterial::SafeDownCast(refSys->GetAttribute("MaterialAttributes")), nullptr);
 
   refSys->GetOutput()->Update();
@@ -197,8 +197,8 @@ TEST(qorVMERefSys, CopiesPoseAndSizeButNotModality)
   scene.RefSys->SetScaleFactor(3);
   scene.RefSys->SetPose(1, 2, 3, 0, 0, 0, 0);
   qorVMERefSys *copy = qorVMERefSys::New();
-  ASSERT_EQ(scene.Root->AddChild(copy), 0);
-  ASSERT_EQ(copy->DeepCopy(scene.RefSys), 0);
+  ASSERT_EQ(scene.Root->AddChild(copy), QOR_OK);
+  ASSERT_EQ(copy->DeepCopy(scene.RefSys), QOR_OK);
   EXPECT_EQ(copy->GetScaleFactor(), 3);
   EXPECT_EQ(copy->GetModality(), qorVMERefSys::MODALITY_FREE);
   EXPECT_TRUE(copy->Equals(scene.RefSys));
@@ -209,7 +209,7 @@ TEST(qorVMERefSys, CopiesPoseAndSizeButNotModality)
   copy->SetScaleFactor(1);
   EXPECT_FALSE(copy->Equals(scene.RefSys));
   qorVMEGeneric *generic = qorVMEGeneric::New();
-  EXPECT_NE(copy->DeepCopy(generic), 0);
+  EXPECT_NE(copy->DeepCopy(generic), QOR_OK);
   generic->Delete();
 }
 
@@ -266,7 +266,7 @@ TEST_F(qorVMEProjectTest, ReferenceSystemsKeepPoseSizeAndModality)
 {
   qorVMEStorage *storage = NewStorage(m_URL);
   qorVMERefSys *refSys = qorVMERefSys::New();
-  ASSERT_EQ(storage->GetRoot()->AddChild(refSys), 0);
+  ASSERT_EQ(storage->GetRoot()->AddChild(refSys), QOR_OK);
   refSys->SetName("frame");
   refSys->SetScaleFactor(2.5);
   refSys->SetPose(4, 5, 6, 10, 20, 30, 0);

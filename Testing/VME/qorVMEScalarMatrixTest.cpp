@@ -48,7 +48,7 @@ TEST(qorVMEScalarMatrix, ScalarIdsAreClampedToTheCurrentMatrix)
   {
     SCOPED_TRACE(::testing::Message() << c.Orientation << " " << c.Id);
     qorVMEScalarMatrix *node = qorVMEScalarMatrix::New();
-    ASSERT_EQ(node->SetData(qorVMEScalarMatrixTestMatrix(4, 10), 0), 0);
+    ASSERT_EQ(node->SetData(qorVMEScalarMatrixTestMatrix(4, 10), 0), QOR_OK);
     node->SetScalarArrayOrientation(c.Orientation);
     node->SetXScalarId(c.Id);
     EXPECT_EQ(node->GetXScalarId(), c.Expected);
@@ -111,13 +111,13 @@ TEST(qorVMEScalarMatrix, PrintNamesOrientationTypesAndUsedIds)
 TEST(qorVMEScalarMatrix, CopiesAndComparesItsSettings)
 {
   qorVMEScalarMatrix *source = qorVMEScalarMatrix::New();
-  ASSERT_EQ(source->SetData(qorVMEScalarMatrixTestMatrix(3, 4), 0), 0);
+  ASSERT_EQ(source->SetData(qorVMEScalarMatrixTestMatrix(3, 4), 0), QOR_OK);
   source->SetXType(2);
   source->SetXScalarId(2);
   source->SetScalarArrayOrientation(1);
   source->SetActiveScalar(1);
   qorVMEScalarMatrix *copy = qorVMEScalarMatrix::New();
-  ASSERT_EQ(copy->DeepCopy(source), 0);
+  ASSERT_EQ(copy->DeepCopy(source), QOR_OK);
   EXPECT_TRUE(copy->Equals(source));
   EXPECT_EQ(copy->GetXType(), 2);
   EXPECT_EQ(copy->GetXScalarId(), 2);
@@ -126,7 +126,7 @@ TEST(qorVMEScalarMatrix, CopiesAndComparesItsSettings)
   EXPECT_FALSE(copy->Equals(source));
 
   qorVMERoot *other = qorVMERoot::New();
-  EXPECT_EQ(copy->DeepCopy(other), 1);
+  EXPECT_EQ(copy->DeepCopy(other), QOR_ERROR);
   other->Delete();
   copy->Delete();
   source->Delete();
@@ -159,7 +159,7 @@ TEST_F(qorVMEProjectTest, AScalarMatrixNodeKeepsItsSettingsThroughTheProject)
   qorVMEStorage *storage = NewStorage(m_URL);
   qorVMEScalarMatrix *node = qorVMEScalarMatrix::New();
   node->SetName("emg");
-  ASSERT_EQ(node->SetData(qorVMEScalarMatrixTestMatrix(3, 4), 0), 0);
+  ASSERT_EQ(node->SetData(qorVMEScalarMatrixTestMatrix(3, 4), 0), QOR_OK);
   ASSERT_EQ(storage->GetRoot()->AddChild(node), QOR_OK);
   node->SetXType(2);
   node->SetXScalarId(1);

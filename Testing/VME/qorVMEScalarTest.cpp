@@ -32,8 +32,8 @@ TEST(qorVMEScalar, OutputGivesTheValueInForceAtTheCurrentTime)
   ASSERT_EQ(point->GetNumberOfPoints(), 1);
   EXPECT_EQ(point->GetPointData()->GetScalars()->GetTuple1(0), -1e299);
 
-  ASSERT_EQ(node->SetData(1.5, 3), 0);
-  ASSERT_EQ(node->SetData(2.5, 10), 0);
+  ASSERT_EQ(node->SetData(1.5, 3), QOR_OK);
+  ASSERT_EQ(node->SetData(2.5, 10), QOR_OK);
   struct Case
   {
     double Time;
@@ -47,7 +47,7 @@ TEST(qorVMEScalar, OutputGivesTheValueInForceAtTheCurrentTime)
   EXPECT_EQ(point->GetPointData()->GetScalars()->GetTuple1(0), 2.5);
   EXPECT_EQ(point->GetNumberOfLines(), 1);
 
-  ASSERT_EQ(node->SetData(7, 10), 0);
+  ASSERT_EQ(node->SetData(7, 10), QOR_OK);
   EXPECT_EQ(node->GetScalarVector()->GetNumberOfItems(), 2);
   EXPECT_EQ(qorVMEScalarTestValueAt(node, 10), 7);
 
@@ -66,9 +66,9 @@ TEST(qorVMEScalar, TimeStampsBoundsAndAnimation)
   node->GetLocalTimeBounds(bounds);
   EXPECT_EQ(bounds[0], 0);
   EXPECT_FALSE(node->IsAnimated());
-  node->SetData(1, 8);
+  EXPECT_EQ(node->SetData(1, 8), QOR_OK);
   EXPECT_FALSE(node->IsAnimated());
-  node->SetData(1, 2);
+  EXPECT_EQ(node->SetData(1, 2), QOR_OK);
   EXPECT_TRUE(node->IsAnimated());
   node->GetLocalTimeBounds(bounds);
   EXPECT_EQ(bounds[0], 2);
@@ -88,23 +88,23 @@ TEST(qorVMEScalar, TimeStampsBoundsAndAnimation)
 TEST(qorVMEScalar, CopiesAndComparesTimeValuePairs)
 {
   qorVMEScalar *a = qorVMEScalar::New();
-  a->SetData(1, 0);
-  a->SetData(2, 1);
+  EXPECT_EQ(a->SetData(1, 0), QOR_OK);
+  EXPECT_EQ(a->SetData(2, 1), QOR_OK);
   qorVMEScalar *b = qorVMEScalar::New();
-  ASSERT_EQ(b->DeepCopy(a), 0);
+  ASSERT_EQ(b->DeepCopy(a), QOR_OK);
   EXPECT_TRUE(b->Equals(a));
   EXPECT_EQ(b->GetScalarVector()->GetNumberOfItems(), 2);
 
   // The same values at other times are other data.
   qorVMEScalar *shifted = qorVMEScalar::New();
-  shifted->SetData(1, 0);
-  shifted->SetData(2, 5);
+  EXPECT_EQ(shifted->SetData(1, 0), QOR_OK);
+  EXPECT_EQ(shifted->SetData(2, 5), QOR_OK);
   EXPECT_FALSE(shifted->Equals(a));
-  b->SetData(3, 1);
+  EXPECT_EQ(b->SetData(3, 1), QOR_OK);
   EXPECT_FALSE(b->Equals(a));
 
   qorVMERoot *root = qorVMERoot::New();
-  EXPECT_EQ(b->DeepCopy(root), 1);
+  EXPECT_EQ(b->DeepCopy(root), QOR_ERROR);
   root->Delete();
   shifted->Delete();
   b->Delete();
@@ -116,8 +116,8 @@ TEST_F(qorVMEProjectTest, AScalarNodeKeepsItsValuesThroughTheProject)
   qorVMEStorage *storage = NewStorage(m_URL);
   qorVMEScalar *node = qorVMEScalar::New();
   node->SetName("force");
-  node->SetData(1.25, 0);
-  node->SetData(-3.5, 2);
+  EXPECT_EQ(node->SetData(1.25, 0), QOR_OK);
+  EXPECT_EQ(node->SetData(-3.5, 2), QOR_OK);
   ASSERT_EQ(storage->GetRoot()->AddChild(node), QOR_OK);
   ASSERT_EQ(storage->Store(), 0);
   EXPECT_NE(ReadFileText(m_URL).find("<ScalarVector"), std::string::npos);

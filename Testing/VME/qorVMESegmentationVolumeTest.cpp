@@ -99,7 +99,7 @@ protected:
     {
       node->SetAttribute("SegmentationVolumeData", parameters);
     }
-    m_Storage->GetRoot()->AddChild(node);
+    EXPECT_EQ(m_Storage->GetRoot()->AddChild(node), QOR_OK);
     return node;
   }
 
@@ -118,7 +118,7 @@ TEST_F(qorSegmentationNodeTest, ANodeWithoutVolumeShowsNothing)
 {
   qorVMESegmentationVolume *node = qorVMESegmentationVolume::New();
   EXPECT_EQ(node->GetSegmentationVolumeAttribute(), nullptr);
-  m_Storage->GetRoot()->AddChild(node);
+  EXPECT_EQ(m_Storage->GetRoot()->AddChild(node), QOR_OK);
   EXPECT_FALSE(node->IsDataAvailable());
   EXPECT_FALSE(node->IsAnimated());
   EXPECT_EQ(std::string(node->GetVisualPipe()), "qorPipeBox");
@@ -144,10 +144,10 @@ TEST_F(qorSegmentationNodeTest, ThePanelLinksTheChosenVolume)
   surface->SetName("surface");
   vtkNew<vtkSphereSource> sphere;
   sphere->Update();
-  surface->SetData(sphere->GetOutput(), 0);
-  m_Storage->GetRoot()->AddChild(surface);
+  EXPECT_EQ(surface->SetData(sphere->GetOutput(), 0), QOR_OK);
+  EXPECT_EQ(m_Storage->GetRoot()->AddChild(surface), QOR_OK);
   qorVMESegmentationVolume *node = qorVMESegmentationVolume::New();
-  m_Storage->GetRoot()->AddChild(node);
+  EXPECT_EQ(m_Storage->GetRoot()->AddChild(node), QOR_OK);
   qorSegmentationChooser chooser;
   m_Storage->SetListener(&chooser);
 
@@ -226,7 +226,7 @@ TEST_F(qorSegmentationNodeTest, StoreAndRestoreKeepPoseLinksAndParameters)
   qorSmartPointer<qorAttributeSegmentationVolume> parameters = qorSegmentationParameters();
   node->SetAttribute("SegmentationVolumeData", parameters->MakeCopy());
   node->SetPose(1, 2, 3, 0, 0, 30);
-  m_Storage->GetRoot()->AddChild(node);
+  EXPECT_EQ(m_Storage->GetRoot()->AddChild(node), QOR_OK);
   const std::string segmented = MaskOf(node);
   EXPECT_EQ(segmented, "110|100|010|001");
   ASSERT_EQ(m_Storage->Store(), 0);
@@ -335,7 +335,7 @@ TEST_F(qorSegmentationNodeTest, CopiesKeepLinksAndParameters)
   EXPECT_EQ(copy->GetLink("Volume"), m_Volume);
   EXPECT_EQ(copy->GetLink("ManualVolumeMask"), m_Volume);
   EXPECT_EQ(copy->GetSegmentingDataPipe()->GetManualVolumeMask(), m_Volume);
-  m_Storage->GetRoot()->AddChild(copy);
+  EXPECT_EQ(m_Storage->GetRoot()->AddChild(copy), QOR_OK);
   ASSERT_NE(copy->GetSegmentationVolumeAttribute(), nullptr);
   EXPECT_TRUE(
     copy->GetSegmentationVolumeAttribute()->Equals(node->GetSegmentationVolumeAttribute()));
@@ -357,6 +357,6 @@ TEST_F(qorSegmentationNodeTest, CopiesKeepLinksAndParameters)
 
   qorVMEGeneric *generic = qorVMEGeneric::New();
   EXPECT_FALSE(copy->CanCopy(generic));
-  EXPECT_EQ(copy->DeepCopy(generic), 1);
+  EXPECT_EQ(copy->DeepCopy(generic), QOR_ERROR);
   generic->Delete();
 }

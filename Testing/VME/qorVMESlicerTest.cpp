@@ -71,7 +71,7 @@ qorVMEVolumeGray *MakeSlicedVolume()
 {
   qorVMEVolumeGray *volume = qorVMEVolumeGray::New();
   volume->SetName("CT");
-  volume->SetData(MakeSlicedImage(0), 0);
+  EXPECT_EQ(volume->SetData(MakeSlicedImage(0), 0), QOR_OK);
   return volume;
 }
 
@@ -83,10 +83,10 @@ struct SlicerScene
     Root = qorChooserTestRoot::New();
     Root->Register(nullptr);
     Volume = MakeSlicedVolume();
-    Root->AddChild(Volume);
+    EXPECT_EQ(Root->AddChild(Volume), QOR_OK);
     Slicer = qorVMESlicerProbe::New();
     Slicer->SetName("slicer");
-    Root->AddChild(Slicer);
+    EXPECT_EQ(Root->AddChild(Slicer), QOR_OK);
     Slicer->SetSlicedVME(Volume);
   }
   ~SlicerScene()
@@ -208,7 +208,7 @@ TEST(qorVMESlicer, PlacesThePlaneInTheVolumesFrame)
   {
     SlicerScene scene;
     qorVMEGeneric *parent = qorVMEGeneric::New();
-    scene.Root->AddChild(parent);
+    EXPECT_EQ(scene.Root->AddChild(parent), QOR_OK);
     parent->SetPose(c.ParentPose[0],
                     c.ParentPose[1],
                     c.ParentPose[2],
@@ -216,7 +216,7 @@ TEST(qorVMESlicer, PlacesThePlaneInTheVolumesFrame)
                     c.ParentPose[4],
                     c.ParentPose[5],
                     0);
-    scene.Slicer->ReparentTo(parent);
+    EXPECT_EQ(scene.Slicer->ReparentTo(parent), QOR_OK);
     scene.Volume->SetPose(c.VolumePose[0],
                           c.VolumePose[1],
                           c.VolumePose[2],
@@ -291,10 +291,10 @@ TEST(qorVMESlicer, FollowsThePoseTheVolumeAndTheTime)
 {
   SlicerScene scene;
   qorVMEGeneric *holder = qorVMEGeneric::New();
-  scene.Root->AddChild(holder);
-  scene.Volume->ReparentTo(holder);
+  EXPECT_EQ(scene.Root->AddChild(holder), QOR_OK);
+  EXPECT_EQ(scene.Volume->ReparentTo(holder), QOR_OK);
   // A second item at time 1, 5000 higher.
-  scene.Volume->SetData(MakeSlicedImage(5000), 1);
+  EXPECT_EQ(scene.Volume->SetData(MakeSlicedImage(5000), 1), QOR_OK);
   scene.Polygon();
   ExpectSlicerVector(scene.Slicer->GetImageSlicer()->GetPlaneOrigin(), { 0, 0, 0 }, "start");
 
@@ -340,9 +340,9 @@ TEST(qorVMESlicer, LinksTheVolumeChosenFromItsPanel)
   qorChooserTestRoot *root = qorChooserTestRoot::New();
   root->Register(nullptr);
   qorVMEVolumeGray *volume = MakeSlicedVolume();
-  root->AddChild(volume);
+  EXPECT_EQ(root->AddChild(volume), QOR_OK);
   qorVMESlicerProbe *slicer = qorVMESlicerProbe::New();
-  root->AddChild(slicer);
+  EXPECT_EQ(root->AddChild(slicer), QOR_OK);
   qorGUI *gui = slicer->GetGui();
   std::vector<wxButton *> buttons = qorFindControls<wxButton>(gui, qorVMESlicer::ID_VOLUME_LINK);
   ASSERT_EQ(buttons.size(), 1u);
@@ -374,8 +374,8 @@ TEST(qorVMESlicer, CopiesIntoAWorkingSlicer)
   scene.Slicer->SetPose(0, 0, 1, 0, 0, 0, 0);
   scene.Polygon();
   qorVMESlicer *copy = qorVMESlicer::New();
-  scene.Root->AddChild(copy);
-  ASSERT_EQ(copy->DeepCopy(scene.Slicer), 0);
+  EXPECT_EQ(scene.Root->AddChild(copy), QOR_OK);
+  ASSERT_EQ(copy->DeepCopy(scene.Slicer), QOR_OK);
   EXPECT_EQ(copy->GetSlicedVME(), scene.Volume);
   EXPECT_TRUE(copy->Equals(scene.Slicer));
   copy->GetOutput()->Update();
@@ -392,7 +392,7 @@ TEST(qorVMESlicer, CopiesIntoAWorkingSlicer)
   copy->SetPose(0, 0, 2, 0, 0, 0, 0);
   EXPECT_FALSE(copy->Equals(scene.Slicer));
   qorVMEGeneric *generic = qorVMEGeneric::New();
-  EXPECT_EQ(copy->DeepCopy(generic), 1);
+  EXPECT_EQ(copy->DeepCopy(generic), QOR_ERROR);
   generic->Delete();
 }
 
@@ -403,8 +403,8 @@ TEST(qorVMESlicer, ACopyEqualsItsSourceUntilEitherChanges)
   // Neither has cut the volume yet; the copy is of the source's own class.
   qorVMESlicer *copy = qorVMESlicer::SafeDownCast(scene.Slicer->NewObjectInstance());
   ASSERT_NE(copy, nullptr);
-  scene.Root->AddChild(copy);
-  ASSERT_EQ(copy->DeepCopy(scene.Slicer), 0);
+  ASSERT_EQ(scene.Root->AddChild(copy), QOR_OK);
+  ASSERT_EQ(copy->DeepCopy(scene.Slicer), QOR_OK);
   EXPECT_TRUE(copy->Equals(scene.Slicer));
   EXPECT_TRUE(scene.Slicer->Equals(copy));
   // Both cut alike.
@@ -419,10 +419,10 @@ TEST_F(qorVMEProjectTest, SlicersKeepTheirPoseAndVolume)
 {
   qorVMEStorage *storage = NewStorage(m_URL);
   qorVMEVolumeGray *volume = MakeSlicedVolume();
-  storage->GetRoot()->AddChild(volume);
+  EXPECT_EQ(storage->GetRoot()->AddChild(volume), QOR_OK);
   qorVMESlicer *slicer = qorVMESlicer::New();
   slicer->SetName("slicer");
-  storage->GetRoot()->AddChild(slicer);
+  EXPECT_EQ(storage->GetRoot()->AddChild(slicer), QOR_OK);
   slicer->SetSlicedVME(volume);
   qorMatrix pose;
   pose.GetElements()[3] = 4;

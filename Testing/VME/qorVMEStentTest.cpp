@@ -104,12 +104,12 @@ protected:
   {
     qorVMEGeneric *node = qorVMEGeneric::New();
     node->SetName(name);
-    node->SetData(data, 0);
+    EXPECT_EQ(node->SetData(data, 0), QOR_OK);
     if (tag)
     {
       node->GetTagArray()->SetTag(tag, "x", qorTagItem::STRING);
     }
-    EXPECT_EQ(m_Storage->GetRoot()->AddChild(node), 0);
+    EXPECT_EQ(m_Storage->GetRoot()->AddChild(node), QOR_OK);
     return node;
   }
 
@@ -117,7 +117,7 @@ protected:
   {
     qorVMEStent *stent = qorVMEStent::New();
     stent->SetName("stent");
-    EXPECT_EQ(m_Storage->GetRoot()->AddChild(stent), 0);
+    EXPECT_EQ(m_Storage->GetRoot()->AddChild(stent), QOR_OK);
     return stent;
   }
 
@@ -518,7 +518,7 @@ TEST_F(qorStentNodeTest, DeepCopiesTheNodeAndTheStent)
   vtkPolyData *data = Update(stent);
 
   qorVMEStent *copy = qorVMEStent::New();
-  ASSERT_EQ(copy->DeepCopy(stent), 0);
+  ASSERT_EQ(copy->DeepCopy(stent), QOR_OK);
   EXPECT_EQ(std::string(copy->GetName()), "stent");
   EXPECT_TRUE(copy->GetTagArray()->IsTagPresent("Kind"));
   EXPECT_EQ(copy->GetNumberOfStruts(), 12);
@@ -536,7 +536,7 @@ TEST_F(qorStentNodeTest, DeepCopiesTheNodeAndTheStent)
   qorVMEGeneric *other = qorVMEGeneric::New();
   {
     qorLogCapture log;
-    EXPECT_NE(copy->DeepCopy(other), 0);
+    EXPECT_NE(copy->DeepCopy(other), QOR_OK);
   }
   other->Delete();
   copy->Delete();

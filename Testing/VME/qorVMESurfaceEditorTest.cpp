@@ -40,12 +40,12 @@ TEST(qorVMESurfaceEditor, IsHiddenAndTakesOnlySurfaces)
   EXPECT_NE(qorVMEOutputSurface::SafeDownCast(output), nullptr);
 
   vtkSmartPointer<vtkImageData> image = vtkSmartPointer<vtkImageData>::New();
-  EXPECT_EQ(editor->SetData(vtkSmartPointer<vtkDataSet>(image), 0), 1);
-  EXPECT_EQ(editor->SetData(static_cast<vtkDataSet *>(nullptr), 0), 1);
+  EXPECT_EQ(editor->SetData(vtkSmartPointer<vtkDataSet>(image), 0), QOR_ERROR);
+  EXPECT_EQ(editor->SetData(static_cast<vtkDataSet *>(nullptr), 0), QOR_ERROR);
   EXPECT_EQ(editor->GetDataVector()->GetNumberOfItems(), 0);
 
   vtkSmartPointer<vtkPolyData> sphere = qorVMESurfaceEditorSphere();
-  EXPECT_EQ(editor->SetData(vtkSmartPointer<vtkDataSet>(sphere), 0), 0);
+  EXPECT_EQ(editor->SetData(vtkSmartPointer<vtkDataSet>(sphere), 0), QOR_OK);
   EXPECT_EQ(editor->GetDataVector()->GetNumberOfItems(), 1);
   EXPECT_EQ(qorVMEOutputSurface::SafeDownCast(output)->GetSurfaceData()->GetNumberOfPoints(),
             sphere->GetNumberOfPoints());
@@ -57,12 +57,12 @@ TEST_F(qorVMEProjectTest, EditorsUnderASurfaceAreNeverSaved)
   qorVMEStorage *storage = NewStorage(m_URL);
   qorVMESurface *surface = qorVMESurface::New();
   surface->SetName("bone");
-  surface->SetData(qorVMESurfaceEditorSphere(), 0);
-  ASSERT_EQ(storage->GetRoot()->AddChild(surface), 0);
+  EXPECT_EQ(surface->SetData(qorVMESurfaceEditorSphere(), 0), QOR_OK);
+  ASSERT_EQ(storage->GetRoot()->AddChild(surface), QOR_OK);
   qorVMESurfaceEditor *editor = qorVMESurfaceEditor::New();
   editor->SetName("being edited");
-  editor->SetData(qorVMESurfaceEditorSphere(), 0);
-  ASSERT_EQ(surface->AddChild(editor), 0);
+  EXPECT_EQ(editor->SetData(qorVMESurfaceEditorSphere(), 0), QOR_OK);
+  ASSERT_EQ(surface->AddChild(editor), QOR_OK);
   ASSERT_EQ(storage->Store(), 0);
   storage->Delete();
 

@@ -97,7 +97,7 @@ struct qorParametricScene
     Root = qorParametricRoot::New();
     Root->Register(nullptr);
     Node = qorParametricSurfaceProbe::New();
-    EXPECT_EQ(Root->AddChild(Node), 0);
+    EXPECT_EQ(Root->AddChild(Node), QOR_OK);
   }
   ~qorParametricScene()
   {
@@ -508,8 +508,8 @@ TEST(qorVMESurfaceParametric, CopiesCompareEveryParameter)
   scene.Node->m_CylinderOrientationAxis = 0;
   scene.Node->SetPose(1, 2, 3, 0, 0, 30, 0);
   qorParametricSurfaceProbe *copy = qorParametricSurfaceProbe::New();
-  ASSERT_EQ(scene.Root->AddChild(copy), 0);
-  ASSERT_EQ(copy->DeepCopy(scene.Node), 0);
+  ASSERT_EQ(scene.Root->AddChild(copy), QOR_OK);
+  ASSERT_EQ(copy->DeepCopy(scene.Node), QOR_OK);
   EXPECT_TRUE(copy->Equals(scene.Node));
   // The copy built its cylinder at once.
   double mine[6];
@@ -529,12 +529,12 @@ TEST(qorVMESurfaceParametric, CopiesCompareEveryParameter)
   };
   for (const auto &change : changes)
   {
-    ASSERT_EQ(copy->DeepCopy(scene.Node), 0);
+    ASSERT_EQ(copy->DeepCopy(scene.Node), QOR_OK);
     change(copy);
     EXPECT_FALSE(copy->Equals(scene.Node));
   }
   qorVMEGeneric *generic = qorVMEGeneric::New();
-  EXPECT_EQ(copy->DeepCopy(generic), 1);
+  EXPECT_EQ(copy->DeepCopy(generic), QOR_ERROR);
   generic->Delete();
 }
 
@@ -543,7 +543,7 @@ TEST_F(qorVMEProjectTest, ParametricSurfacesKeepTheirKeysAndRefuseAMissingPose)
   qorVMEStorage *storage = NewStorage(m_URL);
   qorParametricSurfaceProbe *node = qorParametricSurfaceProbe::New();
   node->SetName("shape");
-  ASSERT_EQ(storage->GetRoot()->AddChild(node), 0);
+  ASSERT_EQ(storage->GetRoot()->AddChild(node), QOR_OK);
   node->m_GeometryType = 1;
   node->m_ConeRes = 33;
   node->m_ConeCapping = 1;

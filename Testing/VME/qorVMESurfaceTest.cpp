@@ -142,12 +142,12 @@ TEST(qorVMESurface, OnlyThePolygonalSetDataUpdatesTheOutput)
   const std::string count = "Triangles: " + std::to_string(sphere->GetOutput()->GetNumberOfPolys());
 
   qorVMESurface *general = qorVMESurface::New();
-  ASSERT_EQ(general->SetData(static_cast<vtkDataSet *>(sphere->GetOutput()), 0), 0);
+  ASSERT_EQ(general->SetData(static_cast<vtkDataSet *>(sphere->GetOutput()), 0), QOR_OK);
   EXPECT_EQ(qorVMESurfaceTriangleText(general->GetOutput()), "Triangles: 0");
   general->Delete();
 
   qorVMESurface *polygonal = qorVMESurface::New();
-  ASSERT_EQ(polygonal->SetData(sphere->GetOutput(), 0), 0);
+  ASSERT_EQ(polygonal->SetData(sphere->GetOutput(), 0), QOR_OK);
   EXPECT_EQ(qorVMESurfaceTriangleText(polygonal->GetOutput()), count);
   polygonal->Delete();
 }
@@ -186,7 +186,7 @@ TEST_F(qorVMEProjectTest, ASurfaceKeepsItsMaterialThroughTheProject)
   qorVMEStorage *storage = NewStorage(m_URL);
   qorVMESurface *surface = qorVMESurface::New();
   surface->SetName("cup");
-  ASSERT_EQ(surface->SetData(qorVMESurfaceTestData(&qorVMESurfaceAddTriangles), 0), 0);
+  ASSERT_EQ(surface->SetData(qorVMESurfaceTestData(&qorVMESurfaceAddTriangles), 0), QOR_OK);
   ASSERT_EQ(storage->GetRoot()->AddChild(surface), QOR_OK);
   jyaMaterial *material = surface->GetMaterial();
   material->m_MaterialName = "titanium";

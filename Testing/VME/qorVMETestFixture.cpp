@@ -50,8 +50,8 @@ qorTestScalarNode::qorTestScalarNode()
 void qorVMEProjectTest::SetUp()
 {
   ASSERT_TRUE(qorXMLStorage::InitializeXMLLibrary());
-  ASSERT_EQ(qorVMEFactory::Initialize(), 0);
-  qorFactorySingleton<qorVMETestFactory>::Initialize();
+  ASSERT_EQ(qorVMEFactory::Initialize(), QOR_OK);
+  EXPECT_EQ(qorFactorySingleton<qorVMETestFactory>::Initialize(), QOR_OK);
   m_Sandbox = std::make_unique<qorTestSandbox>();
   m_Folder = m_Sandbox->Root() / "work";
   std::filesystem::create_directories(m_Folder);
@@ -74,13 +74,13 @@ qorVMEGeneric *qorVMEProjectTest::AddNode(qorVMEStorage *storage, std::initializ
 {
   qorVMEGeneric *node = qorVMEGeneric::New();
   node->SetName("surface");
-  storage->GetRoot()->AddChild(node);
+  EXPECT_EQ(storage->GetRoot()->AddChild(node), QOR_OK);
   for (double t : times)
   {
     vtkNew<vtkSphereSource> sphere;
     sphere->SetThetaResolution(static_cast<int>(t) + 4);
     sphere->Update();
-    node->SetData(sphere->GetOutput(), t);
+    EXPECT_EQ(node->SetData(sphere->GetOutput(), t), QOR_OK);
   }
   return node;
 }

@@ -55,8 +55,8 @@ TEST(qorVMEVector, TakesOnlyOneSegment)
     EXPECT_EQ(node->SetData(static_cast<vtkDataSet *>(data), t++), c.Result);
     EXPECT_EQ(node->SetData(data.GetPointer(), t++), c.Result);
   }
-  EXPECT_EQ(node->SetData(static_cast<vtkPolyData *>(nullptr), t), 1);
-  EXPECT_EQ(node->SetData(static_cast<vtkDataSet *>(nullptr), t), 1);
+  EXPECT_EQ(node->SetData(static_cast<vtkPolyData *>(nullptr), t), QOR_ERROR);
+  EXPECT_EQ(node->SetData(static_cast<vtkDataSet *>(nullptr), t), QOR_ERROR);
   EXPECT_EQ(node->GetDataVector()->GetNumberOfItems(), 2);
   EXPECT_EQ(node->GetVisualPipe(), "qorPipeVector");
   node->Delete();

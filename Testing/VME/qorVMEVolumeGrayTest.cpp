@@ -119,8 +119,8 @@ TEST_F(qorVMEProjectTest, AccumulatedVolumesSurviveTheProject)
   qorVMEStorage *storage = NewStorage(m_URL);
   qorVMEVolumeGray *volume = qorVMEVolumeGray::New();
   volume->SetName("CT");
-  ASSERT_EQ(volume->SetData(AccumulateCTSlices(), 0, qorVMEGeneric::DATA_REFERENCE), 0);
-  storage->GetRoot()->AddChild(volume);
+  ASSERT_EQ(volume->SetData(AccumulateCTSlices(), 0, qorVMEGeneric::DATA_REFERENCE), QOR_OK);
+  EXPECT_EQ(storage->GetRoot()->AddChild(volume), QOR_OK);
   ASSERT_NE(volume->GetMaterial(), nullptr);
   // An older project may lack the material: opening it gives the volume a new one.
   volume->RemoveAttribute("VolumeMaterialAttributes");

@@ -76,8 +76,8 @@ TEST(qorVMEVolume, OutputPipeAndMaterial)
 
   // Joining a tree initialises the node, which gives it its material.
   qorVMERoot *root = qorVMERoot::New();
-  ASSERT_EQ(root->Initialize(), 0);
-  ASSERT_EQ(root->AddChild(volume), 0);
+  ASSERT_EQ(root->Initialize(), QOR_OK);
+  ASSERT_EQ(root->AddChild(volume), QOR_OK);
   jyaVolumeMaterial *material =
     jyaVolumeMaterial::SafeDownCast(volume->GetAttribute("VolumeMaterialAttributes"));
   ASSERT_NE(material, nullptr);

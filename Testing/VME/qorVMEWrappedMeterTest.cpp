@@ -73,12 +73,12 @@ struct qorWrappedMeterScene
   {
     Root = qorVMERoot::New();
     Root->Register(nullptr);
-    EXPECT_EQ(Root->Initialize(), 0);
+    EXPECT_EQ(Root->Initialize(), QOR_OK);
     Start = AddNode("start", { 0, 0, 0 });
     End = AddNode("end", { 10, 0, 0 });
     Meter = qorWrappedMeterProbe::New();
     Meter->SetName("meter");
-    EXPECT_EQ(Root->AddChild(Meter), 0);
+    EXPECT_EQ(Root->AddChild(Meter), QOR_OK);
   }
   ~qorWrappedMeterScene()
   {
@@ -90,7 +90,7 @@ struct qorWrappedMeterScene
   {
     qorVMEGeneric *node = qorVMEGeneric::New();
     node->SetName(name);
-    EXPECT_EQ(Root->AddChild(node), 0);
+    EXPECT_EQ(Root->AddChild(node), QOR_OK);
     node->SetPose(p[0], p[1], p[2], 0, 0, 0, 0);
     return node;
   }
@@ -138,7 +138,7 @@ qorVMELandmarkCloud *qorWrappedMeterCloud(qorVME *root, std::vector<double> at)
 {
   qorVMELandmarkCloud *cloud = qorVMELandmarkCloud::New();
   cloud->SetName("cloud");
-  EXPECT_EQ(root->AddChild(cloud), 0);
+  EXPECT_EQ(root->AddChild(cloud), QOR_OK);
   cloud->SetPose(at[0], at[1], at[2], 0, 0, 0, 0);
   const double positions[2][3] = { { 1, 0, 0 }, { 5, 5, 0 } };
   const char *names[] = { "L1", "L2" };
@@ -147,7 +147,7 @@ qorVMELandmarkCloud *qorWrappedMeterCloud(qorVME *root, std::vector<double> at)
     qorVMELandmark *landmark = qorVMELandmark::New();
     landmark->SetName(names[i]);
     landmark->SetPoint(positions[i], 0);
-    EXPECT_EQ(cloud->AddChild(landmark), 0);
+    EXPECT_EQ(cloud->AddChild(landmark), QOR_OK);
   }
   return cloud;
 }
@@ -477,8 +477,8 @@ TEST(qorVMEWrappedMeter, CopiesMeasureAlikeAndComparisonsSeeEveryStoredSetting)
   scene.Meter->SetPose(1, 2, 3, 0, 0, 0);
   scene.Path();
   qorWrappedMeterProbe *copy = qorWrappedMeterProbe::New();
-  ASSERT_EQ(scene.Root->AddChild(copy), 0);
-  ASSERT_EQ(copy->DeepCopy(scene.Meter), 0);
+  ASSERT_EQ(scene.Root->AddChild(copy), QOR_OK);
+  ASSERT_EQ(copy->DeepCopy(scene.Meter), QOR_OK);
   EXPECT_TRUE(copy->Equals(scene.Meter));
   copy->Modified();
   copy->GetOutput()->Update();
@@ -499,12 +499,12 @@ TEST(qorVMEWrappedMeter, CopiesMeasureAlikeAndComparisonsSeeEveryStoredSetting)
   };
   for (const auto &change : changes)
   {
-    ASSERT_EQ(copy->DeepCopy(scene.Meter), 0);
+    ASSERT_EQ(copy->DeepCopy(scene.Meter), QOR_OK);
     change(copy);
     EXPECT_FALSE(copy->Equals(scene.Meter));
   }
   qorVMEGeneric *generic = qorVMEGeneric::New();
-  EXPECT_EQ(copy->DeepCopy(generic), 1);
+  EXPECT_EQ(copy->DeepCopy(generic), QOR_ERROR);
   generic->Delete();
 }
 
@@ -514,13 +514,13 @@ TEST_F(qorVMEProjectTest, WrappedMetersKeepTheirMiddlePointsAndNeverMakeAPanel)
   qorVME *root = storage->GetRoot();
   qorWrappedMeterProbe *meter = qorWrappedMeterProbe::New();
   meter->SetName("meter");
-  ASSERT_EQ(root->AddChild(meter), 0);
+  ASSERT_EQ(root->AddChild(meter), QOR_OK);
   std::vector<qorVMEGeneric *> nodes;
   for (const char *name : { "start", "end", "middle" })
   {
     qorVMEGeneric *node = qorVMEGeneric::New();
     node->SetName(name);
-    ASSERT_EQ(root->AddChild(node), 0);
+    ASSERT_EQ(root->AddChild(node), QOR_OK);
     nodes.push_back(node);
   }
   nodes[1]->SetPose(10, 0, 0, 0, 0, 0, 0);
@@ -581,11 +581,11 @@ TEST_F(qorVMEProjectTest, WrappedMetersRefuseADamagedOrderOfMiddlePoints)
 {
   qorVMEStorage *storage = NewStorage(m_URL);
   qorWrappedMeterProbe *meter = qorWrappedMeterProbe::New();
-  ASSERT_EQ(storage->GetRoot()->AddChild(meter), 0);
+  ASSERT_EQ(storage->GetRoot()->AddChild(meter), QOR_OK);
   qorVMELandmarkCloud *cloud = qorWrappedMeterCloud(storage->GetRoot(), { 0, 0, 0 });
   qorVMEGeneric *middle = qorVMEGeneric::New();
   middle->SetName("middle");
-  ASSERT_EQ(storage->GetRoot()->AddChild(middle), 0);
+  ASSERT_EQ(storage->GetRoot()->AddChild(middle), QOR_OK);
   meter->SetMeterLink("middle", middle);
   meter->SetMeterLink("L1", cloud);
   ASSERT_EQ(storage->Store(), 0);
@@ -675,7 +675,7 @@ struct qorWrappedMeterSphereScene : qorWrappedMeterScene
   {
     Sphere = qorWrappedMeterSphere::New();
     Sphere->SetName("sphere");
-    EXPECT_EQ(Root->AddChild(Sphere), 0);
+    EXPECT_EQ(Root->AddChild(Sphere), QOR_OK);
     Sphere->SetSphere(10, 40);
     LinkEnds();
     Meter->SetMeterLink("WrappedVME", Sphere);
@@ -843,8 +843,8 @@ TEST(qorVMEWrappedMeter, SweepsThatNeverTouchTheSurfaceFallBackToTheStraightPath
     qorWrappedMeterScene scene;
     qorVMESurface *surface = qorVMESurface::New();
     surface->SetName("balls");
-    ASSERT_EQ(scene.Root->AddChild(surface), 0);
-    ASSERT_EQ(surface->SetData(balls->GetOutput(), 0), 0);
+    ASSERT_EQ(scene.Root->AddChild(surface), QOR_OK);
+    ASSERT_EQ(surface->SetData(balls->GetOutput(), 0), QOR_OK);
     scene.LinkEnds();
     scene.Meter->SetMeterLink("WrappedVME", surface);
     scene.Meter->SetWrapMode(mode);
@@ -980,11 +980,11 @@ struct qorWrappedMeterPanelScene
   {
     Root = qorChooserTestRoot::New();
     Root->Register(nullptr);
-    EXPECT_EQ(Root->Initialize(), 0);
+    EXPECT_EQ(Root->Initialize(), QOR_OK);
     Meter = qorWrappedMeterProbe::New();
     Meter->SetName("meter");
     Meter->SetLogicManager(&Logic);
-    EXPECT_EQ(Root->AddChild(Meter), 0);
+    EXPECT_EQ(Root->AddChild(Meter), QOR_OK);
     Meter->SetWrapMode(mode);
     Boxes = qorMessageRecorder::Installed().Boxes.size();
     Gui = Meter->GetGui();
@@ -999,7 +999,7 @@ struct qorWrappedMeterPanelScene
   {
     qorVMEGeneric *node = qorVMEGeneric::New();
     node->SetName(name);
-    EXPECT_EQ(Root->AddChild(node), 0);
+    EXPECT_EQ(Root->AddChild(node), QOR_OK);
     return node;
   }
   /** Selects as a click does: the panel hears of it. */
@@ -1104,7 +1104,7 @@ TEST(qorVMEWrappedMeter, ThePanelChoosesTheLinksWithTheirAcceptTests)
   qorVMEGeneric *end = scene.AddNode("end");
   qorWrappedMeterSphere *sphere = qorWrappedMeterSphere::New();
   sphere->SetName("sphere");
-  ASSERT_EQ(scene.Root->AddChild(sphere), 0);
+  ASSERT_EQ(scene.Root->AddChild(sphere), QOR_OK);
   sphere->SetSphere(10, 20);
   start->SetPose(-30, -1, 0, 0, 0, 0, 0);
   end->SetPose(30, -1, 0, 0, 0, 0, 0);

@@ -349,7 +349,7 @@ TEST_F(qorXDLImporterTest, DocumentsReadInPartFailAndAreNotSavedOverAProject)
   // A good project, which a scratch tree is about to be saved over.
   const std::string project = (m_Folder / "project.xdl").string();
   qorVMEStorage *good = NewStorage(project);
-  good->GetRoot()->AddChild(qorVMEGeneric::New());
+  EXPECT_EQ(good->GetRoot()->AddChild(qorVMEGeneric::New()), QOR_OK);
   ASSERT_EQ(good->Store(), 0);
   good->Delete();
   const std::string saved = qorReadFile(project);
@@ -458,13 +458,13 @@ TEST(jyuXDL1xDocument, FindsLinkTargetsByPath)
   qorVMERoot *root = qorVMERoot::New();
   root->Register(nullptr);
   qorVMEGeneric *first = qorVMEGeneric::New();
-  ASSERT_EQ(root->AddChild(first), 0);
-  ASSERT_EQ(root->AddChild(qorVMEGeneric::New()), 0);
+  ASSERT_EQ(root->AddChild(first), QOR_OK);
+  ASSERT_EQ(root->AddChild(qorVMEGeneric::New()), QOR_OK);
   qorVMEGeneric *grandChildren[3];
   for (qorVMEGeneric *&node : grandChildren)
   {
     node = qorVMEGeneric::New();
-    ASSERT_EQ(first->AddChild(node), 0);
+    ASSERT_EQ(first->AddChild(node), QOR_OK);
   }
   struct Case
   {

@@ -116,7 +116,7 @@ protected:
       }
     }
     Node = qorVMEVolumeGray::New();
-    ASSERT_EQ(Node->SetData(image.Get(), 0), 0);
+    ASSERT_EQ(Node->SetData(image.Get(), 0), QOR_OK);
     Material = Node->GetMaterial();
   }
 
@@ -532,7 +532,7 @@ TEST_F(qorGUIDialogTransferFunction2DTest, FloatGridIsPreviewedAndRenderedThroug
     scalars->InsertNextValue(static_cast<float>(p % 8) * 20.5f);
   }
   grid->GetPointData()->SetScalars(scalars);
-  ASSERT_EQ(Node->SetData(grid.Get(), 0), 0);
+  ASSERT_EQ(Node->SetData(grid.Get(), 0), QOR_OK);
 
   OpenDialog();
   vtkDataObject *rendered = Dialog->m_Mapper->GetInputDataObject(0, 0);

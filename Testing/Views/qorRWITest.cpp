@@ -360,11 +360,11 @@ TEST_F(qorRWITest, ResetFitsANodeWhenItIsShownHere)
   root->Register(nullptr);
   qorRWITestSurface *surface = qorRWITestSurface::New();
   surface->SetName("Surface");
-  root->AddChild(surface);
+  EXPECT_EQ(root->AddChild(surface), QOR_OK);
   vtkNew<vtkCubeSource> data;
   data->SetBounds(10, 12, 20, 22, 30, 32);
   data->Update();
-  surface->SetData(data->GetOutput(), 0);
+  EXPECT_EQ(surface->SetData(data->GetOutput(), 0), QOR_OK);
   sg->VmeAdd(root);
   sg->VmeAdd(surface);
   Rwi->SetSceneGraph(sg);

@@ -21,12 +21,20 @@ std::vector<std::string> &qorViewManagerTestLog()
   return log;
 }
 
+/** How many test views were destroyed. */
+int &qorViewManagerTestGone()
+{
+  static int gone = 0;
+  return gone;
+}
+
 /** A view without windows that logs what the manager tells it. */
 class qorViewManagerTestView : public qorView
 {
   qorTypeMacro(qorViewManagerTestView, qorView);
 
 public:
+  ~qorViewManagerTestView() override { ++qorViewManagerTestGone(); }
   static qorViewManagerTestView *Make(const char *label)
   {
     qorViewManagerTestView *view = New();
@@ -243,6 +251,39 @@ TEST_F(qorViewManagerTest, ViewSelectionRoutesTheMouseAndDeletingClearsIt)
   EXPECT_EQ(Listener.Ids(), (std::vector<int>{ CAMERA_RESET_BEGIN }));
   EXPECT_EQ(Manager.GetList(), second);
   Manager.SetMouse(nullptr);
+}
+
+TEST_F(qorViewManagerTest, OpenViewsLiveExactlyAsLongAsTheyAreHeld)
+{
+  qorViewManagerTestGone() = 0;
+  qorView *first = Manager.ViewCreate(IdA);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->GetReferenceCount(), 1);
+
+  // Another holder keeps a deleted view; deleting it again releases nothing more.
+  qorSmartPointer<qorView> kept = first;
+  Manager.ViewDelete(first);
+  Manager.ViewDelete(first);
+  EXPECT_EQ(first->GetReferenceCount(), 1);
+  EXPECT_EQ(qorViewManagerTestGone(), 0);
+  kept.Reset();
+  EXPECT_EQ(qorViewManagerTestGone(), 1);
+
+  // A manager releases the views it made, each once, and none it did not make.
+  qorSmartPointer<qorView> held;
+  qorSmartPointer<qorView> stranger = qorViewManagerTestView::Make("S");
+  {
+    qorViewManager manager;
+    ASSERT_EQ(manager.ViewAdd(qorViewManagerTestView::Make("T")), QOR_OK);
+    held = manager.ViewCreate(qorViewManager::FirstTemplateId);
+    ASSERT_NE(manager.ViewCreate(qorViewManager::FirstTemplateId), nullptr);
+    manager.ViewInsert(stranger);
+    EXPECT_EQ(held->GetReferenceCount(), 2);
+  }
+  // The template and the view nobody else held.
+  EXPECT_EQ(qorViewManagerTestGone(), 3);
+  EXPECT_EQ(held->GetReferenceCount(), 1);
+  EXPECT_EQ(stranger->GetReferenceCount(), 1);
 }
 
 TEST_F(qorViewManagerTest, MenuListsTheVisibleTemplates)

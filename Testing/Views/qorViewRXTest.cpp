@@ -100,7 +100,7 @@ TEST_F(qorViewRXTest, SlicerIsExclusiveAndShowable)
 {
   Open();
   qorSmartPointer<qorVMESlicer> slicer = qorVMESlicer::New();
-  Root->AddChild(slicer);
+  EXPECT_EQ(Root->AddChild(slicer), QOR_OK);
   View->VmeAdd(slicer);
   EXPECT_EQ(View->GetNodeStatus(slicer), qorSceneGraph::NODE_MUTEX_OFF);
   View->VmeRemove(slicer);

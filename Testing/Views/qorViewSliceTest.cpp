@@ -169,7 +169,7 @@ TEST_F(qorViewSliceTest, ImageNodeIsNeverShown)
 {
   Open();
   qorSmartPointer<qorVMEImage> image = qorVMEImage::New();
-  Root->AddChild(image);
+  EXPECT_EQ(Root->AddChild(image), QOR_OK);
   View->VmeAdd(image);
   EXPECT_EQ(View->GetNodeStatus(image), qorSceneGraph::NODE_NON_VISIBLE);
   View->VmeShow(image, true);

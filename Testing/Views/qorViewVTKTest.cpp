@@ -332,12 +332,12 @@ TEST_F(qorViewVTKTest, LandmarkShowsWithItsCloudWhenTheCloudShowsIt)
   Template->PlugVisualPipe("qorVMELandmark", "qorViewsTestPipe");
   qorVMELandmarkCloud *cloud = qorVMELandmarkCloud::New();
   cloud->SetName("Cloud");
-  ASSERT_EQ(Root->AddChild(cloud), 0);
+  ASSERT_EQ(Root->AddChild(cloud), QOR_OK);
   qorVMELandmark *landmark = qorVMELandmark::New();
   landmark->SetName("Landmark");
   const double point[3] = { 0, 0, 0 };
   landmark->SetPoint(point, 0);
-  ASSERT_EQ(cloud->AddChild(landmark), 0);
+  ASSERT_EQ(cloud->AddChild(landmark), QOR_OK);
   Open();
   View->VmeAdd(cloud);
   View->VmeAdd(landmark);

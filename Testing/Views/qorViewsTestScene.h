@@ -26,6 +26,8 @@
 #include <vtkRenderer.h>
 #include <vtkSmartPointer.h>
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <map>
 #include <string>
@@ -76,7 +78,7 @@ public:
     node->SetName(name);
     if (parent)
     {
-      parent->AddChild(node);
+      EXPECT_EQ(parent->AddChild(node), QOR_OK);
     }
     return node;
   }
@@ -102,7 +104,7 @@ public:
     vtkNew<vtkCubeSource> cube;
     cube->SetBounds(bounds[0], bounds[1], bounds[2], bounds[3], bounds[4], bounds[5]);
     cube->Update();
-    [[maybe_unused]] const int result = node->SetData(cube->GetOutput(), 0);
+    EXPECT_EQ(node->SetData(cube->GetOutput(), 0), QOR_OK);
     return node;
   }
 

@@ -260,8 +260,8 @@ inline qorVMEVolumeGray *qorViewsTestMakeVolume(const char *name, qorVME *parent
   image->SetOrigin(10, 20, 30);
   image->SetDimensions(11, 21, 31);
   image->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
-  [[maybe_unused]] const int result = volume->SetData(image.Get(), 0);
-  parent->AddChild(volume);
+  EXPECT_EQ(volume->SetData(image.Get(), 0), QOR_OK);
+  EXPECT_EQ(parent->AddChild(volume), QOR_OK);
   return volume;
 }
 
@@ -275,8 +275,8 @@ inline qorVMESurface *qorViewsTestMakeSurface(const char *name,
   vtkNew<vtkCubeSource> cube;
   cube->SetBounds(bounds);
   cube->Update();
-  [[maybe_unused]] const int result = surface->SetData(cube->GetOutput(), 0);
-  parent->AddChild(surface);
+  EXPECT_EQ(surface->SetData(cube->GetOutput(), 0), QOR_OK);
+  EXPECT_EQ(parent->AddChild(surface), QOR_OK);
   return surface;
 }
 

@@ -61,8 +61,8 @@ struct qorMeterPipesTestNodes
     {
       Scene.Add(end);
     }
-    Parent->AddChild(Meter);
-    EXPECT_EQ(Meter->Initialize(), 0);
+    EXPECT_EQ(Parent->AddChild(Meter), QOR_OK);
+    EXPECT_EQ(Meter->Initialize(), QOR_OK);
     Scene.Sg->VmeAdd(Meter);
     const char *links[] = { "StartVME", "EndVME1", "EndVME2" };
     for (int i = 0; i < linked; ++i)

@@ -168,7 +168,7 @@ TEST(qorPipeGenericPolydata, AWireframeMaterialStartsInWireframe)
   qorPipeGenericPolydataExpectWireframeStart<qorPipeSurface>(
     qorPolydataPipesTestSurface(qorPolydataPipesTestSquare()), jyaMaterial::USE_VTK_PROPERTY);
   qorVMEMesh *mesh = qorVMEMesh::New();
-  ASSERT_EQ(mesh->SetData(qorTestUnitTetrahedron(), 0), 0);
+  ASSERT_EQ(mesh->SetData(qorTestUnitTetrahedron(), 0), QOR_OK);
   qorPipeGenericPolydataExpectWireframeStart<qorPipeMesh>(mesh, jyaMaterial::USE_VTK_PROPERTY);
   // A table material's actor draws its own property in wireframe too.
   qorPipeGenericPolydataExpectWireframeStart<qorPipeSurface>(

@@ -60,7 +60,7 @@ qorVMEMesh *qorPipeMeshNode()
 {
   qorVMEMesh *mesh = qorVMEMesh::New();
   mesh->SetName("mesh");
-  EXPECT_EQ(mesh->SetData(qorPipeMeshQuadraticTetrahedron(), 0), 0);
+  EXPECT_EQ(mesh->SetData(qorPipeMeshQuadraticTetrahedron(), 0), QOR_OK);
   return mesh;
 }
 } // namespace

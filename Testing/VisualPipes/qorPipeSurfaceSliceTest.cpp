@@ -50,7 +50,7 @@ qorVMESurface *qorPipeSurfaceSliceSurface()
 {
   qorVMESurface *surface = qorVMESurface::New();
   surface->SetName("cube");
-  EXPECT_EQ(surface->SetData(qorPipeSurfaceSliceCube().Get(), 0), 0);
+  EXPECT_EQ(surface->SetData(qorPipeSurfaceSliceCube().Get(), 0), QOR_OK);
   surface->GetMaterial();
   return surface;
 }
@@ -114,7 +114,7 @@ struct qorPipeSurfaceSliceCloudScene
       landmark->SetName(name);
       const double at[3] = { x, 0, 0 };
       landmark->SetPoint(at, 0);
-      EXPECT_EQ(Cloud->AddChild(landmark), 0);
+      EXPECT_EQ(Cloud->AddChild(landmark), QOR_OK);
       Scene.Sg->VmeAdd(landmark);
       Landmarks.push_back(landmark);
     }
@@ -353,7 +353,7 @@ TEST(qorPipeSurfaceSlice, NodesWithoutSurfaceGetNothingToCut)
   auto image = vtkSmartPointer<vtkImageData>::New();
   image->SetDimensions(2, 2, 2);
   image->AllocateScalars(VTK_SHORT, 1);
-  EXPECT_EQ(volume->SetData(image, 0), 0);
+  EXPECT_EQ(volume->SetData(image, 0), QOR_OK);
   scene.Add(volume);
   qorPipeSurfaceSlice *pipe = scene.MakePipe<qorPipeSurfaceSlice>(volume);
   EXPECT_EQ(pipe->GetActor(), nullptr);

@@ -19,7 +19,7 @@ TEST(qorPipeSurface, DrawsTheSurfaceOfTheNodesCurrentTime)
 TEST(qorPipeSurface, ANodeWithoutSurfaceGetsAnEmptyDrawing)
 {
   qorVMEMesh *mesh = qorVMEMesh::New();
-  ASSERT_EQ(mesh->SetData(qorTestUnitTetrahedron(), 0), 0);
+  ASSERT_EQ(mesh->SetData(qorTestUnitTetrahedron(), 0), QOR_OK);
   qorPolydataPipesTestScene<qorPipeSurface> scene(mesh);
   qorPipeSurface *pipe = scene.Pipe;
   EXPECT_EQ(pipe->GetPolyData()->GetNumberOfPoints(), 0);

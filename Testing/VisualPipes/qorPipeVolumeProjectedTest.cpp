@@ -51,7 +51,7 @@ qorVMEVolumeGray *qorPipeVolumeProjectedVolume(vtkDataSet *data)
 {
   qorVMEVolumeGray *volume = qorVMEVolumeGray::New();
   volume->SetName("CT");
-  EXPECT_EQ(volume->SetData(data, 0), 0);
+  EXPECT_EQ(volume->SetData(data, 0), QOR_OK);
   return volume;
 }
 

@@ -243,8 +243,8 @@ TEST(qorPipeWithScalar, ATimeStampWithoutTheChosenArrayIsLoggedAndSkipped)
       qorPolydataPipesTestSurface(square({ { name, 0, 1 }, { "other", 0, 1 } }));
     vtkSmartPointer<vtkPolyData> without = square({ { "other", 0, 1 } });
     qorPipeWithScalarData(without, c.Cell)->SetActiveScalars("other");
-    ASSERT_EQ(surface->SetData(without, 1.5), 0);
-    ASSERT_EQ(surface->SetData(square({ { name, 4, 9 }, { "other", 0, 1 } }), 2), 0);
+    ASSERT_EQ(surface->SetData(without, 1.5), QOR_OK);
+    ASSERT_EQ(surface->SetData(square({ { name, 4, 9 }, { "other", 0, 1 } }), 2), QOR_OK);
     qorPipeWithScalarScene scene(surface);
     qorPipeSurface *pipe = scene.Pipe;
     ASSERT_EQ(pipe->GetScalarCount(), 2);

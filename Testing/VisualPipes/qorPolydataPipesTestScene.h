@@ -82,7 +82,7 @@ inline qorVMESurface *qorPolydataPipesTestSurface(vtkPolyData *data)
 {
   qorVMESurface *surface = qorVMESurface::New();
   surface->SetName("square");
-  EXPECT_EQ(surface->SetData(data, 0), 0);
+  EXPECT_EQ(surface->SetData(data, 0), QOR_OK);
   surface->GetMaterial();
   return surface;
 }
@@ -101,7 +101,7 @@ struct qorPolydataPipesTestScene
   {
     Scene.Add(node);
     // As in an application's tree: the node makes its material.
-    EXPECT_EQ(node->Initialize(), 0);
+    EXPECT_EQ(node->Initialize(), QOR_OK);
     if (jyaMaterial *material = Material())
     {
       prepare(material);

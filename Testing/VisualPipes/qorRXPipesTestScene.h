@@ -59,7 +59,7 @@ public:
   /** Puts the node under the root and into the scene graph. */
   void Add(qorVME *node)
   {
-    Root->AddChild(node);
+    EXPECT_EQ(Root->AddChild(node), QOR_OK);
     Sg->VmeAdd(node);
   }
 

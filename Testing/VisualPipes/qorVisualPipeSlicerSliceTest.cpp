@@ -46,7 +46,7 @@ struct qorVisualPipeSlicerSliceScene
     image->GetPointData()->GetScalars()->Fill(100);
     Volume = qorVMEVolumeGray::New();
     Volume->SetName("CT");
-    EXPECT_EQ(Volume->SetData(image, 0), 0);
+    EXPECT_EQ(Volume->SetData(image, 0), QOR_OK);
     Scene.Add(Volume);
     Slicer = qorVMESlicer::New();
     Slicer->SetName("slicer");
@@ -278,7 +278,7 @@ TEST(qorVisualPipeSlicerSlice, NodesWithoutSurfaceDataGetNoProps)
   square->Update();
   qorVMESurface *surface = qorVMESurface::New();
   surface->SetName("square");
-  EXPECT_EQ(surface->SetData(square->GetOutput(), 0), 0);
+  EXPECT_EQ(surface->SetData(square->GetOutput(), 0), QOR_OK);
   scene.Scene.Add(surface);
   qorVisualPipeSlicerSlice *bare = scene.Scene.MakePipe<qorVisualPipeSlicerSlice>(
     surface,

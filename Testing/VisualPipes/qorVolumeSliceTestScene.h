@@ -114,7 +114,7 @@ protected:
     Volume = qorVMEVolumeGray::New();
     Volume->Register(nullptr);
     Volume->SetName("volume");
-    ASSERT_EQ(Volume->SetData(data, 0), 0);
+    ASSERT_EQ(Volume->SetData(data, 0), QOR_OK);
     Volume->GetMaterial();
   }
   /** The pipe's `Create` with the volume's scene node. */

@@ -106,16 +106,16 @@ void qorDataPipeCustomProber::SetLowDensity(float value)
   Modified();
 }
 
-int qorDataPipeCustomProber::DeepCopy(qorDataPipe *pipe)
+qorResult qorDataPipeCustomProber::DeepCopy(qorDataPipe *pipe)
 {
-  if (qorDataPipe::DeepCopy(pipe) != 0)
+  if (qorDataPipe::DeepCopy(pipe) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
   qorDataPipeCustomProber *other = SafeDownCast(pipe);
   if (!other)
   {
-    return 1;
+    return QOR_ERROR;
   }
   SetSurface(other->m_Surface);
   SetVolume(other->m_Volume);
@@ -126,7 +126,7 @@ int qorDataPipeCustomProber::DeepCopy(qorDataPipe *pipe)
   m_HighDensity = other->m_HighDensity;
   m_LowDensity = other->m_LowDensity;
   Modified();
-  return 0;
+  return QOR_OK;
 }
 
 void qorDataPipeCustomProber::PreExecute()

@@ -72,7 +72,7 @@ public:
   vtkQORDistanceFilter *GetDistanceFilter() const { return m_DistanceFilter; }
 
   /** The nodes and the six settings of another prober pipe; 1 for other pipes. */
-  int DeepCopy(qorDataPipe *pipe) override;
+  qorResult DeepCopy(qorDataPipe *pipe) override;
 
 protected:
   qorDataPipeCustomProber();

@@ -602,16 +602,16 @@ vtkDataSet *qorDataPipeCustomSegmentationVolume::GetResult(int step)
   return input == m_OutputGrid ? m_ResultGrids[step] : nullptr;
 }
 
-int qorDataPipeCustomSegmentationVolume::DeepCopy(qorDataPipe *pipe)
+qorResult qorDataPipeCustomSegmentationVolume::DeepCopy(qorDataPipe *pipe)
 {
-  if (qorDataPipeCustom::DeepCopy(pipe) != 0)
+  if (qorDataPipeCustom::DeepCopy(pipe) != QOR_OK)
   {
-    return 1;
+    return QOR_ERROR;
   }
   qorDataPipeCustomSegmentationVolume *other = SafeDownCast(pipe);
   if (!other)
   {
-    return 1;
+    return QOR_ERROR;
   }
   Observe(m_Volume, other->m_Volume);
   Observe(m_ManualVolumeMask, other->m_ManualVolumeMask);
@@ -630,7 +630,7 @@ int qorDataPipeCustomSegmentationVolume::DeepCopy(qorDataPipe *pipe)
   m_RegionGrowingEndSlice = other->m_RegionGrowingEndSlice;
   m_ChangedAutomaticData = true;
   Modified();
-  return 0;
+  return QOR_OK;
 }
 
 void qorDataPipeCustomSegmentationVolume::OnEvent(qorEventBase *event)

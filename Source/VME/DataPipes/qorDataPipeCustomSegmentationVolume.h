@@ -135,7 +135,7 @@ public:
   int GetLastComputationResult() const { return m_LastComputationResult; }
 
   /** Every setting, node and mask of another segmentation pipe; 1 for other pipes. */
-  int DeepCopy(qorDataPipe *pipe) override;
+  qorResult DeepCopy(qorDataPipe *pipe) override;
 
   /** Drops observed nodes that are destroyed; its own update notices go to the base. */
   void OnEvent(qorEventBase *event) override;
