@@ -82,7 +82,6 @@ void qorGUIDicomSettings::InitializeSettings()
 void qorGUIDicomSettings::CreateGui()
 {
   m_Gui = new qorGUI(this);
-  m_Gui->ClearWhenDestroyed(m_Gui);
   m_Gui->Label(_("Dicom image position patient exception handling"));
   const wxString positions[] = { _("Skip All"), _("Set Default position") };
   m_Gui->Combo(ID_POSITION_CHOICE, "        ", &m_ImagePositionChoice, 2, positions);
