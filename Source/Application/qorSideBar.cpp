@@ -27,24 +27,6 @@ enum Page
   PAGE_VIEW = 1,
   PAGE_OPERATION = 2
 };
-
-/** Moves a panel out of the panel it was added to, hidden, under the main frame. */
-void TakeOut(wxWindow *panel)
-{
-  if (!panel)
-  {
-    return;
-  }
-  if (wxSizer *sizer = panel->GetContainingSizer())
-  {
-    sizer->Detach(panel);
-  }
-  if (wxWindow *keeper = qorGetPanelKeeper(panel))
-  {
-    panel->Reparent(keeper);
-  }
-  panel->Hide();
-}
 } // namespace
 
 qorSideBar::qorSideBar(qorGUIMDIFrame *parent, int id, qorObserver *listener, int style)
@@ -52,8 +34,7 @@ qorSideBar::qorSideBar(qorGUIMDIFrame *parent, int id, qorObserver *listener, in
   , m_Frame(parent)
   , m_Style(style == SINGLE_LAYOUT ? SINGLE_LAYOUT : DOUBLE_LAYOUT)
 {
-  m_Notebook = new wxNotebook(parent, id, wxDefaultPosition, wxDefaultSize, 0, "notebook");
-  m_Notebook->SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+  m_Notebook = NewNotebook(parent, id);
 
   wxWindow *treeParent = m_Notebook;
   if (m_Style == DOUBLE_LAYOUT)
@@ -69,15 +50,7 @@ qorSideBar::qorSideBar(qorGUIMDIFrame *parent, int id, qorObserver *listener, in
   m_Notebook->AddPage(m_Splitter ? static_cast<wxWindow *>(m_Splitter) : m_Tree, _("Data tree"),
                       true);
 
-  m_ViewPropertyPanel = new qorGUIHolder(m_Notebook, wxID_ANY, false, true);
-  m_ViewPropertyPanel->SetTitle(_("No view selected:"));
-  m_Notebook->AddPage(m_ViewPropertyPanel, _("View settings"));
-
-  m_OpPanel = new qorGUIPanelStack(m_Notebook, wxID_ANY);
-  auto *idle = new qorGUINamedPanel(m_OpPanel, wxID_ANY, false, true);
-  idle->SetTitle(_(" No operation running:"));
-  m_OpPanel->Put(idle);
-  m_Notebook->AddPage(m_OpPanel, _("Operation"));
+  AddViewAndOperationPages(m_Notebook, m_ViewPropertyPanel, m_OpPanel);
 
   if (m_Style == DOUBLE_LAYOUT)
   {
@@ -96,16 +69,57 @@ qorSideBar::qorSideBar(qorGUIMDIFrame *parent, int id, qorObserver *listener, in
     m_Notebook->AddPage(m_VmePanel, _("VME"));
   }
 
-  parent->AddDockPane(m_Notebook,
-                      wxAuiPaneInfo()
-                        .Name("sidebar")
-                        .Caption(_("Control Panel"))
-                        .Right()
-                        .Layer(2)
-                        .MinSize(240, 450)
-                        .TopDockable(false)
-                        .BottomDockable(false),
-                      _("&View"));
+  Dock(parent, m_Notebook);
+}
+
+wxNotebook *qorSideBar::NewNotebook(wxWindow *parent, int id)
+{
+  auto *notebook = new wxNotebook(parent, id, wxDefaultPosition, wxDefaultSize, 0, "notebook");
+  notebook->SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+  return notebook;
+}
+
+void qorSideBar::AddViewAndOperationPages(wxNotebook *notebook,
+                                          qorGUIHolder *&viewPanel,
+                                          qorGUIPanelStack *&opPanel)
+{
+  viewPanel = new qorGUIHolder(notebook, wxID_ANY, false, true);
+  viewPanel->SetTitle(_("No view selected:"));
+  notebook->AddPage(viewPanel, _("View settings"));
+
+  opPanel = new qorGUIPanelStack(notebook, wxID_ANY);
+  auto *idle = new qorGUINamedPanel(opPanel, wxID_ANY, false, true);
+  idle->SetTitle(_(" No operation running:"));
+  opPanel->Put(idle);
+  notebook->AddPage(opPanel, _("Operation"));
+}
+
+void qorSideBar::Dock(qorGUIMDIFrame *frame, wxNotebook *notebook)
+{
+  frame->AddDockPane(notebook,
+                     wxAuiPaneInfo()
+                       .Name("sidebar")
+                       .Caption(_("Control Panel"))
+                       .Right()
+                       .Layer(2)
+                       .MinSize(240, 450)
+                       .TopDockable(false)
+                       .BottomDockable(false),
+                     _("&View"));
+}
+
+void qorSideBar::PutViewPanel(qorGUIHolder *holder, qorView *view)
+{
+  qorGUI *panel = view ? view->GetGui() : nullptr;
+  holder->SetTitle(view ? " " + ViewTitle(view) + _(" props:") : _("No view selected:"));
+  if (panel)
+  {
+    holder->Put(panel);
+  }
+  else
+  {
+    holder->Remove();
+  }
 }
 
 wxString qorSideBar::ViewTitle(const qorView *view)
@@ -176,24 +190,7 @@ void qorSideBar::OpHideGui(bool viewClosed)
 void qorSideBar::ViewSelect(qorView *view)
 {
   m_Tree->ViewSelected(view);
-  if (view)
-  {
-    m_ViewPropertyPanel->SetTitle(" " + ViewTitle(view) + _(" props:"));
-    qorGUI *panel = view->GetGui();
-    if (panel)
-    {
-      m_ViewPropertyPanel->Put(panel);
-    }
-    else
-    {
-      m_ViewPropertyPanel->Remove();
-    }
-  }
-  else
-  {
-    m_ViewPropertyPanel->SetTitle(_("No view selected:"));
-    m_ViewPropertyPanel->Remove();
-  }
+  PutViewPanel(m_ViewPropertyPanel, view);
   m_SelectedView = view;
   UpdateVmePanel();
 }
@@ -242,13 +239,13 @@ void qorSideBar::ReleaseNodePanels()
   {
     if (panel && m_CombinedPanel && panel->GetParent() == m_CombinedPanel)
     {
-      TakeOut(panel);
+      qorTakeOutPanel(panel);
     }
   }
   // In the single layout the pipe's panel sits in the combined panel too.
   if (m_PipePanel && m_CombinedPanel && m_PipePanel->GetParent() == m_CombinedPanel)
   {
-    TakeOut(m_PipePanel);
+    qorTakeOutPanel(m_PipePanel);
   }
   m_NodePanel = m_OutputPanel = m_PipePanel = nullptr;
 }

@@ -13,6 +13,7 @@ class qorGUIPanelStack;
 class qorObserver;
 class wxNotebook;
 class wxSplitterWindow;
+class wxWindow;
 
 /**
   The framework's side bar, docked as the pane "sidebar" ("Control Panel") at the right of the
@@ -74,6 +75,23 @@ public:
 
   /** The view's label as a title: without mnemonics and without what follows a tab. */
   static wxString ViewTitle(const qorView *view);
+
+  /** @name What every side bar of the main frame shares */
+  ///@{
+  /** The side bar's notebook, in the default GUI font. */
+  static wxNotebook *NewNotebook(wxWindow *parent, int id);
+  /**
+    Appends the pages "View settings" (a holder titled "No view selected:") and "Operation"
+    (a panel stack over the panel " No operation running:").
+  */
+  static void AddViewAndOperationPages(wxNotebook *notebook,
+                                       qorGUIHolder *&viewPanel,
+                                       qorGUIPanelStack *&opPanel);
+  /** Docks the notebook as the pane "sidebar" ("Control Panel"), listed in the "&View" menu. */
+  static void Dock(qorGUIMDIFrame *frame, wxNotebook *notebook);
+  /** The view's panel under the view's title, or the empty holder when there is no view. */
+  static void PutViewPanel(qorGUIHolder *holder, qorView *view);
+  ///@}
 
 private:
   /** Rebuilds what the node pages show for the selected node in the selected view. */
