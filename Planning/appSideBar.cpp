@@ -8,12 +8,9 @@
 #include "qorFrame.h"
 #include "qorGUI.h"
 #include "qorGUIHolder.h"
-#include "qorGUIMDIFrame.h"
-#include "qorGUIPanelStack.h"
 #include "qorLog.h"
 #include "qorMatrix.h"
 #include "qorPictureFactory.h"
-#include "qorSideBar.h"
 #include "qorTransform.h"
 #include "qorVMEIterator.h"
 #include "qorVMEOutput.h"
@@ -28,14 +25,13 @@
 #include <memory>
 
 appSideBar::appSideBar(qorGUIMDIFrame *parent, int id, qorObserver *listener)
-  : m_Frame(parent)
+  : m_Pages(parent, id)
   , m_Listener(listener)
 {
-  m_Notebook = qorSideBar::NewNotebook(parent, id);
-  m_ProsthesisHolder = new qorGUIHolder(m_Notebook, wxID_ANY, false, true);
-  m_Notebook->AddPage(m_ProsthesisHolder, _("Prosthesis"), true);
-  qorSideBar::AddViewAndOperationPages(m_Notebook, m_ViewPropertyPanel, m_OpPanel);
-  qorSideBar::Dock(parent, m_Notebook);
+  m_ProsthesisHolder = new qorGUIHolder(m_Pages.GetNotebook(), wxID_ANY, false, true);
+  m_Pages.GetNotebook()->AddPage(m_ProsthesisHolder, _("Prosthesis"), true);
+  m_Pages.AddViewAndOperationPages();
+  m_Pages.Dock();
 }
 
 appSideBar::~appSideBar()
@@ -109,39 +105,26 @@ void appSideBar::VmeSelected(qorVME *node)
   UpdateVmePanel();
   if (node && node->IsATypeName("appVMEProsthesis"))
   {
-    m_Notebook->SetSelection(PAGE_PROSTHESIS);
+    m_Pages.GetNotebook()->SetSelection(PAGE_PROSTHESIS);
   }
 }
 
 void appSideBar::OpShowGui(bool push, qorGUIPanel *panel)
 {
-  Show(true);
-  if (push)
-  {
-    m_Notebook->SetSelection(PAGE_OPERATION);
-    m_OpPanel->Put(panel);
-  }
+  m_Pages.OpShowGui(push, panel);
 }
 
 void appSideBar::OpHideGui(bool viewClosed)
 {
-  if (viewClosed)
-  {
-    m_Notebook->SetSelection(PAGE_PROSTHESIS);
-    m_ViewPropertyPanel->Remove();
-    m_ViewPropertyPanel->SetTitle("");
-    return;
-  }
-  m_OpPanel->Pop();
-  m_Notebook->SetSelection(PAGE_PROSTHESIS);
+  m_Pages.OpHideGui(viewClosed);
 }
 
 void appSideBar::ViewSelect(qorView *view)
 {
-  qorSideBar::PutViewPanel(m_ViewPropertyPanel, view);
+  m_Pages.ViewSelect(view);
   m_SelectedView = view;
   UpdateVmePanel();
-  m_Notebook->SetSelection(PAGE_VIEW);
+  m_Pages.GetNotebook()->SetSelection(PAGE_VIEW);
 }
 
 void appSideBar::ViewDeleted(qorView *)
@@ -153,17 +136,17 @@ void appSideBar::EnableSelect(bool) {}
 
 void appSideBar::Show(bool show)
 {
-  m_Frame->ShowDockPane("sidebar", show);
+  m_Pages.Show(show);
 }
 
 void appSideBar::ToggleShow()
 {
-  Show(!IsShown());
+  m_Pages.ToggleShow();
 }
 
 bool appSideBar::IsShown()
 {
-  return m_Frame->DockPaneIsShown("sidebar");
+  return m_Pages.IsShown();
 }
 
 std::vector<qorVME *> appSideBar::VmeChoose(qorVMEAcceptFunction, long, const char *, bool,

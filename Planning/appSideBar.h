@@ -3,6 +3,7 @@
 
 #include "qorAbsSideBar.h"
 #include "qorObserver.h"
+#include "qorSideBarPages.h"
 
 #include <wx/weakref.h> // For the panels, which the main frame may destroy first
 
@@ -31,9 +32,9 @@ class appSideBar
 public:
   enum Page
   {
-    PAGE_PROSTHESIS = 0,
-    PAGE_VIEW = 1,
-    PAGE_OPERATION = 2
+    PAGE_PROSTHESIS = qorSideBarPages::PAGE_FIRST,
+    PAGE_VIEW = qorSideBarPages::PAGE_VIEW,
+    PAGE_OPERATION = qorSideBarPages::PAGE_OPERATION
   };
 
   appSideBar(qorGUIMDIFrame *parent, int id, qorObserver *listener);
@@ -82,10 +83,10 @@ public:
 
   /** @name Parts, for the owner and the tests */
   ///@{
-  wxNotebook *GetNotebook() const { return m_Notebook; }
+  wxNotebook *GetNotebook() const { return m_Pages.GetNotebook(); }
   qorGUIHolder *GetProsthesisPanel() const { return m_ProsthesisHolder; }
-  qorGUIHolder *GetViewPropertyPanel() const { return m_ViewPropertyPanel; }
-  qorGUIPanelStack *GetOpPanel() const { return m_OpPanel; }
+  qorGUIHolder *GetViewPropertyPanel() const { return m_Pages.GetViewPropertyPanel(); }
+  qorGUIPanelStack *GetOpPanel() const { return m_Pages.GetOpPanel(); }
   /** The list of the page; null until the page is first built. */
   wxListCtrl *GetProsthesisList() const { return m_ProsthesisList; }
   /** The offset rows; null while the page shows none. */
@@ -111,11 +112,8 @@ private:
   /** The prostheses of the selected node's tree, in tree order; none without selection. */
   std::vector<qorVME *> ListedProstheses() const;
 
-  wxNotebook *m_Notebook = nullptr;
-  qorGUIMDIFrame *m_Frame = nullptr;
+  qorSideBarPages m_Pages;
   qorGUIHolder *m_ProsthesisHolder = nullptr;
-  qorGUIHolder *m_ViewPropertyPanel = nullptr;
-  qorGUIPanelStack *m_OpPanel = nullptr;
   std::unique_ptr<wxImageList> m_ImageList;
   wxWeakRef<wxListCtrl> m_ProsthesisList;
   wxWeakRef<qorGUI> m_ProsthesisPanel;

@@ -5,52 +5,37 @@
 #include "qorGUICheckTree.h"
 #include "qorGUIHolder.h"
 #include "qorGUIMDIFrame.h"
-#include "qorGUINamedPanel.h"
-#include "qorGUIPanelStack.h"
 #include "qorLog.h"
 #include "qorPipe.h"
 #include "qorVME.h"
 #include "qorVMEOutput.h"
 #include "qorView.h"
 
-#include <wx/aui/framemanager.h>
 #include <wx/intl.h>
 #include <wx/notebook.h>
 #include <wx/settings.h>
 #include <wx/splitter.h>
 
-namespace
-{
-enum Page
-{
-  PAGE_TREE = 0,
-  PAGE_VIEW = 1,
-  PAGE_OPERATION = 2
-};
-} // namespace
-
 qorSideBar::qorSideBar(qorGUIMDIFrame *parent, int id, qorObserver *listener, int style)
-  : m_Listener(listener)
-  , m_Frame(parent)
+  : m_Pages(parent, id)
+  , m_Listener(listener)
   , m_Style(style == SINGLE_LAYOUT ? SINGLE_LAYOUT : DOUBLE_LAYOUT)
 {
-  m_Notebook = NewNotebook(parent, id);
-
-  wxWindow *treeParent = m_Notebook;
+  wxNotebook *notebook = m_Pages.GetNotebook();
+  wxWindow *treeParent = notebook;
   if (m_Style == DOUBLE_LAYOUT)
   {
     m_Splitter = new wxSplitterWindow(
-      m_Notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D, "splitter");
+      notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D, "splitter");
     treeParent = m_Splitter;
   }
   m_Tree = new qorGUICheckTree(treeParent, wxID_ANY, false, true);
   m_Tree->SetListener(listener);
   m_Tree->SetSize(-1, 300);
   m_Tree->SetTitle(_(" vme hierarchy: "));
-  m_Notebook->AddPage(m_Splitter ? static_cast<wxWindow *>(m_Splitter) : m_Tree, _("Data tree"),
-                      true);
-
-  AddViewAndOperationPages(m_Notebook, m_ViewPropertyPanel, m_OpPanel);
+  notebook->AddPage(m_Splitter ? static_cast<wxWindow *>(m_Splitter) : m_Tree, _("Data tree"),
+                    true);
+  m_Pages.AddViewAndOperationPages();
 
   if (m_Style == DOUBLE_LAYOUT)
   {
@@ -65,68 +50,10 @@ qorSideBar::qorSideBar(qorGUIMDIFrame *parent, int id, qorObserver *listener, in
   }
   else
   {
-    m_VmePanel = new qorGUIHolder(m_Notebook, wxID_ANY, false, true);
-    m_Notebook->AddPage(m_VmePanel, _("VME"));
+    m_VmePanel = new qorGUIHolder(notebook, wxID_ANY, false, true);
+    notebook->AddPage(m_VmePanel, _("VME"));
   }
-
-  Dock(parent, m_Notebook);
-}
-
-wxNotebook *qorSideBar::NewNotebook(wxWindow *parent, int id)
-{
-  auto *notebook = new wxNotebook(parent, id, wxDefaultPosition, wxDefaultSize, 0, "notebook");
-  notebook->SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
-  return notebook;
-}
-
-void qorSideBar::AddViewAndOperationPages(wxNotebook *notebook,
-                                          qorGUIHolder *&viewPanel,
-                                          qorGUIPanelStack *&opPanel)
-{
-  viewPanel = new qorGUIHolder(notebook, wxID_ANY, false, true);
-  viewPanel->SetTitle(_("No view selected:"));
-  notebook->AddPage(viewPanel, _("View settings"));
-
-  opPanel = new qorGUIPanelStack(notebook, wxID_ANY);
-  auto *idle = new qorGUINamedPanel(opPanel, wxID_ANY, false, true);
-  idle->SetTitle(_(" No operation running:"));
-  opPanel->Put(idle);
-  notebook->AddPage(opPanel, _("Operation"));
-}
-
-void qorSideBar::Dock(qorGUIMDIFrame *frame, wxNotebook *notebook)
-{
-  frame->AddDockPane(notebook,
-                     wxAuiPaneInfo()
-                       .Name("sidebar")
-                       .Caption(_("Control Panel"))
-                       .Right()
-                       .Layer(2)
-                       .MinSize(240, 450)
-                       .TopDockable(false)
-                       .BottomDockable(false),
-                     _("&View"));
-}
-
-void qorSideBar::PutViewPanel(qorGUIHolder *holder, qorView *view)
-{
-  qorGUI *panel = view ? view->GetGui() : nullptr;
-  holder->SetTitle(view ? " " + ViewTitle(view) + _(" props:") : _("No view selected:"));
-  if (panel)
-  {
-    holder->Put(panel);
-  }
-  else
-  {
-    holder->Remove();
-  }
-}
-
-wxString qorSideBar::ViewTitle(const qorView *view)
-{
-  wxString label = view->GetLabel().ToWx().BeforeFirst('\t');
-  label.Replace("&", "");
-  return label;
+  m_Pages.Dock();
 }
 
 void qorSideBar::VmeAdd(qorVME *node)
@@ -166,31 +93,18 @@ void qorSideBar::VmeSelected(qorVME *node)
 
 void qorSideBar::OpShowGui(bool push, qorGUIPanel *panel)
 {
-  Show(true);
-  if (push)
-  {
-    m_Notebook->SetSelection(PAGE_OPERATION);
-    m_OpPanel->Put(panel);
-  }
+  m_Pages.OpShowGui(push, panel);
 }
 
 void qorSideBar::OpHideGui(bool viewClosed)
 {
-  if (viewClosed)
-  {
-    m_Notebook->SetSelection(PAGE_TREE);
-    m_ViewPropertyPanel->Remove();
-    m_ViewPropertyPanel->SetTitle("");
-    return;
-  }
-  m_OpPanel->Pop();
-  m_Notebook->SetSelection(PAGE_TREE);
+  m_Pages.OpHideGui(viewClosed);
 }
 
 void qorSideBar::ViewSelect(qorView *view)
 {
   m_Tree->ViewSelected(view);
-  PutViewPanel(m_ViewPropertyPanel, view);
+  m_Pages.ViewSelect(view);
   m_SelectedView = view;
   UpdateVmePanel();
 }
@@ -208,17 +122,17 @@ void qorSideBar::EnableSelect(bool enable)
 
 void qorSideBar::Show(bool show)
 {
-  m_Frame->ShowDockPane("sidebar", show);
+  m_Pages.Show(show);
 }
 
 void qorSideBar::ToggleShow()
 {
-  Show(!IsShown());
+  m_Pages.ToggleShow();
 }
 
 bool qorSideBar::IsShown()
 {
-  return m_Frame->DockPaneIsShown("sidebar");
+  return m_Pages.IsShown();
 }
 
 std::vector<qorVME *> qorSideBar::VmeChoose(qorVMEAcceptFunction, long, const char *, bool,

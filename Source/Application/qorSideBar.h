@@ -2,8 +2,8 @@
 #define qorSideBar_h
 
 #include "qorAbsSideBar.h"
+#include "qorSideBarPages.h"
 
-#include <wx/string.h>
 
 class qorGUI;
 class qorGUICheckTree;
@@ -13,7 +13,6 @@ class qorGUIPanelStack;
 class qorObserver;
 class wxNotebook;
 class wxSplitterWindow;
-class wxWindow;
 
 /**
   The framework's side bar, docked as the pane "sidebar" ("Control Panel") at the right of the
@@ -62,35 +61,15 @@ public:
 
   /** @name Parts, for the owner and the tests */
   ///@{
-  wxNotebook *GetNotebook() const { return m_Notebook; }
+  wxNotebook *GetNotebook() const { return m_Pages.GetNotebook(); }
   qorGUICheckTree *GetTree() const { return m_Tree; }
-  qorGUIHolder *GetViewPropertyPanel() const { return m_ViewPropertyPanel; }
-  qorGUIPanelStack *GetOpPanel() const { return m_OpPanel; }
+  qorGUIHolder *GetViewPropertyPanel() const { return m_Pages.GetViewPropertyPanel(); }
+  qorGUIPanelStack *GetOpPanel() const { return m_Pages.GetOpPanel(); }
   qorGUIHolder *GetVmePanel() const { return m_VmePanel; }
   /** Null in the single layout. */
   qorGUIHolder *GetVmePipePanel() const { return m_VmePipePanel; }
   qorVME *GetSelectedNode() const { return m_SelectedVme; }
   qorView *GetSelectedView() const { return m_SelectedView; }
-  ///@}
-
-  /** The view's label as a title: without mnemonics and without what follows a tab. */
-  static wxString ViewTitle(const qorView *view);
-
-  /** @name What every side bar of the main frame shares */
-  ///@{
-  /** The side bar's notebook, in the default GUI font. */
-  static wxNotebook *NewNotebook(wxWindow *parent, int id);
-  /**
-    Appends the pages "View settings" (a holder titled "No view selected:") and "Operation"
-    (a panel stack over the panel " No operation running:").
-  */
-  static void AddViewAndOperationPages(wxNotebook *notebook,
-                                       qorGUIHolder *&viewPanel,
-                                       qorGUIPanelStack *&opPanel);
-  /** Docks the notebook as the pane "sidebar" ("Control Panel"), listed in the "&View" menu. */
-  static void Dock(qorGUIMDIFrame *frame, wxNotebook *notebook);
-  /** The view's panel under the view's title, or the empty holder when there is no view. */
-  static void PutViewPanel(qorGUIHolder *holder, qorView *view);
   ///@}
 
 private:
@@ -99,18 +78,15 @@ private:
   /** Takes the node's own panels out of the combined panel before it is replaced. */
   void ReleaseNodePanels();
 
-  wxNotebook *m_Notebook = nullptr;
+  qorSideBarPages m_Pages;
   wxNotebook *m_LowerNotebook = nullptr;
   wxSplitterWindow *m_Splitter = nullptr;
-  qorGUIPanelStack *m_OpPanel = nullptr;
-  qorGUIHolder *m_ViewPropertyPanel = nullptr;
   qorGUICheckTree *m_Tree = nullptr;
   qorGUIHolder *m_VmePanel = nullptr;
   qorGUIHolder *m_VmePipePanel = nullptr;
   qorVME *m_SelectedVme = nullptr;
   qorView *m_SelectedView = nullptr;
   qorObserver *m_Listener = nullptr;
-  qorGUIMDIFrame *m_Frame = nullptr;
   qorGUI *m_CombinedPanel = nullptr;
   qorGUI *m_NodePanel = nullptr;
   qorGUI *m_OutputPanel = nullptr;
