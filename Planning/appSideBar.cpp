@@ -16,6 +16,7 @@
 #include "qorVMEOutput.h"
 
 #include <wx/app.h>
+#include <wx/bitmap.h>
 #include <wx/imaglist.h>
 #include <wx/intl.h>
 #include <wx/listctrl.h>
@@ -295,18 +296,19 @@ void appSideBar::UpdateVmePanel()
 
 void appSideBar::FillProsthesisList(qorGUI *panel)
 {
-  if (!m_ImageList)
-  {
-    m_ImageList = std::make_unique<wxImageList>(15, 15, false, 2);
-    qorPictureFactory *pictures = qorPictureFactory::GetPictureFactory();
-    m_ImageList->Add(pictures->GetBmp("ACETABULAR_ICON"));
-    m_ImageList->Add(pictures->GetBmp("FEMORAL_ICON"));
-  }
   wxListCtrl *list = panel->ListCtrl(
     KavorCTLogic::GetProsthesisListSelectId(), wxEmptyString, 45, _("Select Prosthesis"),
     wxLC_SMALL_ICON);
-  list->SetImageList(m_ImageList.get(), wxIMAGE_LIST_SMALL);
-  list->SetImageList(m_ImageList.get(), wxIMAGE_LIST_NORMAL);
+  // Each list owns its pictures: an old page may still be drawn after the side bar went.
+  auto *pictures = new wxImageList(15, 15, false, 2);
+  for (const char *name : { "ACETABULAR_ICON", "FEMORAL_ICON" })
+  {
+    const wxBitmap picture = qorPictureFactory::GetPictureFactory()->GetBmp(name);
+    // A missing picture keeps its place, so that the picture index stays the type.
+    pictures->Add(picture.IsOk() ? picture : wxBitmap(15, 15));
+  }
+  list->SetImageList(pictures, wxIMAGE_LIST_NORMAL);
+  list->AssignImageList(pictures, wxIMAGE_LIST_SMALL);
   list->ClearAll();
   long item = 0;
   for (qorVME *node : ListedProstheses())

@@ -7,13 +7,10 @@
 
 #include <wx/weakref.h> // For the panels, which the main frame may destroy first
 
-#include <memory>
-
 class qorGUI;
 class qorGUIHolder;
 class qorGUIMDIFrame;
 class qorGUIPanelStack;
-class wxImageList;
 class wxListCtrl;
 class wxNotebook;
 
@@ -114,7 +111,6 @@ private:
 
   qorSideBarPages m_Pages;
   qorGUIHolder *m_ProsthesisHolder = nullptr;
-  std::unique_ptr<wxImageList> m_ImageList;
   wxWeakRef<wxListCtrl> m_ProsthesisList;
   wxWeakRef<qorGUI> m_ProsthesisPanel;
   wxWeakRef<qorGUI> m_OffsetPanel;

@@ -1,6 +1,7 @@
 #include "appSideBar.h"
 
 #include "KavorCTLogic.h"
+#include "KavorPlan.h"
 #include "appPlanningLookups.h"
 #include "appPlanningTestFixture.h"
 #include "appVMEProsthesisComponent.h"
@@ -40,6 +41,8 @@ protected:
   void SetUp() override
   {
     appPlanningTest::SetUp();
+    KavorPlan::AddPictures();
+    InstallDemoDatabase();
     Frame = new qorGUIMDIFrame("planning");
     Bar = std::make_unique<appSideBar>(Frame, MENU_VIEW_SIDEBAR, &Listener);
   }
@@ -193,10 +196,10 @@ TEST_F(appSideBarTest, TheListFollowsTheTreeAndMarksOnlyTheSelectedNode)
   EXPECT_TRUE(Listener.Events.empty()) << "marking is not a pick";
 
   // A pick asks the logic for the picked prosthesis's type, not for its place in the list.
-  wxListCtrl *list = Bar->GetProsthesisList();
   for (long item : { 1L, 0L })
   {
-    list->SetItemState(item, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    Bar->VmeSelected(item == 0 ? cup : stem);
+    Bar->GetProsthesisList()->SetItemState(item, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     ASSERT_FALSE(Listener.Events.empty());
     EXPECT_EQ(Listener.Events.back().Id, KavorCTLogic::GetProsthesisListSelectId());
     EXPECT_EQ(Listener.Events.back().Arg,
