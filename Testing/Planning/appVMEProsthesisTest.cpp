@@ -364,6 +364,32 @@ TEST_F(appVMEProsthesisTest, ChecksTheDatabaseBeforeChoosing)
   EXPECT_EQ(NewBoxes().back(), "Error loading prosthesis in the DB!");
 }
 
+namespace
+{
+/** The control of the panel made for the module id; fails the test when there is not one. */
+template <class T>
+T *appProsthesisControl(qorGUI *gui, int moduleId)
+{
+  auto controls = qorFindControls<T>(gui, moduleId);
+  EXPECT_EQ(controls.size(), 1u) << moduleId;
+  return controls.size() == 1 ? controls[0] : nullptr;
+}
+
+/** The panels held by the prosthesis panel's components part, in order. */
+std::vector<wxWindow *> appProsthesisComponentPanels(appVMEProsthesis *prosthesis)
+{
+  std::vector<wxWindow *> panels;
+  qorGUI *first = prosthesis->GetComponent(0)->GetGui();
+  wxWindow *part = first->GetParent();
+  EXPECT_EQ(part->GetParent(), prosthesis->GetGui());
+  for (wxSizerItem *item : part->GetSizer()->GetChildren())
+  {
+    panels.push_back(item->GetWindow());
+  }
+  return panels;
+}
+} // namespace
+
 TEST_F(appVMEProsthesisTest, ComesBackFromASavedProjectWithoutTheDatabase)
 {
   appVMEProsthesis *stem = AddProsthesis(appProsthesisDB::FEMORAL);
@@ -397,6 +423,13 @@ TEST_F(appVMEProsthesisTest, ComesBackFromASavedProjectWithoutTheDatabase)
   EXPECT_FALSE(back->GetLocked());
   EXPECT_EQ(Tag(back, APP_TAG_PROSTHESIS_LOCKED), "false");
   EXPECT_EQ(back->GetBendingAngle(), 8);
+  // Its panel holds the rebuilt components' panels in chain order.
+  std::vector<wxWindow *> chain;
+  for (int i = 0; i < back->GetNumberOfComponents(); ++i)
+  {
+    chain.push_back(back->GetComponent(i)->GetGui());
+  }
+  EXPECT_EQ(appProsthesisComponentPanels(back), chain);
 }
 
 namespace
@@ -558,32 +591,6 @@ TEST_F(appVMEProsthesisTest, TheLockIsKeptAsATag)
     EXPECT_EQ(Tag(cup, APP_TAG_PROSTHESIS_LOCKED), locked ? "true" : "false");
   }
 }
-
-namespace
-{
-/** The control of the panel made for the module id; fails the test when there is not one. */
-template <class T>
-T *appProsthesisControl(qorGUI *gui, int moduleId)
-{
-  auto controls = qorFindControls<T>(gui, moduleId);
-  EXPECT_EQ(controls.size(), 1u) << moduleId;
-  return controls.size() == 1 ? controls[0] : nullptr;
-}
-
-/** The panels held by the prosthesis panel's components part, in order. */
-std::vector<wxWindow *> appProsthesisComponentPanels(appVMEProsthesis *prosthesis)
-{
-  std::vector<wxWindow *> panels;
-  qorGUI *first = prosthesis->GetComponent(0)->GetGui();
-  wxWindow *part = first->GetParent();
-  EXPECT_EQ(part->GetParent(), prosthesis->GetGui());
-  for (wxSizerItem *item : part->GetSizer()->GetChildren())
-  {
-    panels.push_back(item->GetWindow());
-  }
-  return panels;
-}
-} // namespace
 
 TEST_F(appVMEProsthesisTest, ThePanelHoldsModifyTheComponentsThePoseRowsAndReset)
 {
@@ -874,27 +881,4 @@ TEST_F(appVMEProsthesisTest, BadInputIsToldOrUndoneAndLosesNothing)
   EXPECT_EQ(cup->GetComponent(0), shell);
   EXPECT_EQ(appProsthesisAbsPose(cup), placed);
   EXPECT_EQ(m_Up.Count(appVMEProsthesis::GetProsthesisResetId()), 0);
-}
-
-TEST_F(appVMEProsthesisTest, ARestoredProsthesisRebuildsItsPanelsWithoutTheDatabase)
-{
-  appVMEProsthesis *stem = AddProsthesis(appProsthesisDB::FEMORAL);
-  ASSERT_EQ(Load(stem, "Demo Implants", "Demo Stem Right"), QOR_OK);
-  ASSERT_EQ(m_Storage->Store(), 0);
-  std::filesystem::remove_all(DataBase());
-
-  const std::unique_ptr<qorVMEStorage> opened(qorVMEStorage::New());
-  opened->SetURL(m_Storage->GetURL());
-  ASSERT_EQ(opened->Restore(), 0);
-  appVMEProsthesis *back = appVMEProsthesis::SafeDownCast(opened->GetRoot()->GetFirstChild());
-  ASSERT_NE(back, nullptr);
-  back->Update();
-  ASSERT_EQ(back->GetNumberOfComponents(), 3);
-  std::vector<wxWindow *> chain;
-  for (int i = 0; i < back->GetNumberOfComponents(); ++i)
-  {
-    chain.push_back(back->GetComponent(i)->GetGui());
-  }
-  EXPECT_EQ(appProsthesisComponentPanels(back), chain);
-  EXPECT_TRUE(NewBoxes().empty());
 }
