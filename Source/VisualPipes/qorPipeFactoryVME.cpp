@@ -13,6 +13,7 @@
 #include "qorPipeSurface.h"
 #include "qorPipeSurfaceSlice.h"
 #include "qorPipeVolumeArbSlice.h"
+#include "qorPipeVolumeMIP.h"
 #include "qorPipeVolumeOrthoSlice.h"
 #include "qorPipeVolumeProjected.h"
 #include "qorPipeVolumeSliceBlend.h"
@@ -44,6 +45,9 @@ qorPipeFactoryVME::qorPipeFactoryVME()
   RegisterNewPipe(
     "qorPipeLandmarkCloud", "Pipe for render landmark clouds", &Make<qorPipeLandmarkCloud>);
   RegisterNewPipe("qorPipeMesh", "Pipe for render Mesh", &Make<qorPipeMesh>);
+  RegisterNewPipe("qorPipeVolumeMIP",
+                  "Pipe for render vtk volumes with MIP ray cast method.",
+                  &Make<qorPipeVolumeMIP>);
   RegisterNewPipe(
     "qorPipeWrappedMeter", "Pipe to Visualize Wrapped Meter", &Make<qorPipeWrappedMeter>);
   RegisterNewPipe("qorVisualPipeSlicerSlice",
