@@ -17,6 +17,7 @@
 #include "qorPipeVolumeOrthoSlice.h"
 #include "qorPipeVolumeProjected.h"
 #include "qorPipeVolumeSliceBlend.h"
+#include "qorPipeVolumeVR.h"
 #include "qorPipeWrappedMeter.h"
 #include "qorVisualPipeSlicerSlice.h"
 
@@ -48,6 +49,9 @@ qorPipeFactoryVME::qorPipeFactoryVME()
   RegisterNewPipe("qorPipeVolumeMIP",
                   "Pipe for render vtk volumes with MIP ray cast method.",
                   &Make<qorPipeVolumeMIP>);
+  RegisterNewPipe("qorPipeVolumeVR",
+                  "Pipe for render vtk volumes with Volume Rendere cast method.",
+                  &Make<qorPipeVolumeVR>);
   RegisterNewPipe(
     "qorPipeWrappedMeter", "Pipe to Visualize Wrapped Meter", &Make<qorPipeWrappedMeter>);
   RegisterNewPipe("qorVisualPipeSlicerSlice",
