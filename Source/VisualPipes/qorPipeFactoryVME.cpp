@@ -9,6 +9,7 @@
 #include "qorPipePointSet.h"
 #include "qorPipePolyline.h"
 #include "qorPipePolylineSlice.h"
+#include "qorPipeRayCast.h"
 #include "qorPipeRefSys.h"
 #include "qorPipeSurface.h"
 #include "qorPipeSurfaceSlice.h"
@@ -66,6 +67,9 @@ qorPipeFactoryVME::qorPipeFactoryVME()
   RegisterNewPipe("qorPipeSurfaceSlice", "qorPipeSurfaceSlice.", &Make<qorPipeSurfaceSlice>);
   RegisterNewPipe("qorPipePolylineSlice", "qorPipePolylineSlice.", &Make<qorPipePolylineSlice>);
   RegisterNewPipe("qorPipeMeshSlice", "qorPipeMeshSlice.", &Make<qorPipeMeshSlice>);
+  RegisterNewPipe("qorPipeRayCast",
+                  "Pipe for RayCast Volume rendering of bone-blood-muscle",
+                  &Make<qorPipeRayCast>);
 }
 
 qorPipeFactoryVME *qorPipeFactoryVME::GetInstance()
