@@ -14,6 +14,7 @@
 #include "qorPipeSurface.h"
 #include "qorPipeSurfaceSlice.h"
 #include "qorPipeVolumeArbSlice.h"
+#include "qorPipeVolumeDRR.h"
 #include "qorPipeVolumeMIP.h"
 #include "qorPipeVolumeOrthoSlice.h"
 #include "qorPipeVolumeProjected.h"
@@ -50,6 +51,9 @@ qorPipeFactoryVME::qorPipeFactoryVME()
   RegisterNewPipe("qorPipeVolumeMIP",
                   "Pipe for render vtk volumes with MIP ray cast method.",
                   &Make<qorPipeVolumeMIP>);
+  RegisterNewPipe("qorPipeVolumeDRR",
+                  "Pipe for render vtk volumes with XRay cast method.",
+                  &Make<qorPipeVolumeDRR>);
   RegisterNewPipe("qorPipeVolumeVR",
                   "Pipe for render vtk volumes with Volume Rendere cast method.",
                   &Make<qorPipeVolumeVR>);
