@@ -22,6 +22,7 @@
 #include "qorPipeVolumeVR.h"
 #include "qorPipeWrappedMeter.h"
 #include "qorVisualPipeSlicerSlice.h"
+#include "qorVisualPipeVolumeRayCasting.h"
 
 namespace
 {
@@ -48,6 +49,9 @@ qorPipeFactoryVME::qorPipeFactoryVME()
   RegisterNewPipe(
     "qorPipeLandmarkCloud", "Pipe for render landmark clouds", &Make<qorPipeLandmarkCloud>);
   RegisterNewPipe("qorPipeMesh", "Pipe for render Mesh", &Make<qorPipeMesh>);
+  RegisterNewPipe("qorVisualPipeVolumeRayCasting",
+                  "Pipe for render volume data with Ray Cast method.",
+                  &Make<qorVisualPipeVolumeRayCasting>);
   RegisterNewPipe("qorPipeVolumeMIP",
                   "Pipe for render vtk volumes with MIP ray cast method.",
                   &Make<qorPipeVolumeMIP>);
