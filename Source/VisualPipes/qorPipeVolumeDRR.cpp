@@ -18,14 +18,6 @@ namespace
 constexpr double qorPipeVolumeDRRMinGamma = static_cast<double>(0.1f);
 /** The widest camera coordinate the panel takes, in single precision. */
 constexpr double qorPipeVolumeDRRMaxCoordinate = static_cast<double>(1e38f);
-
-void qorPipeVolumeDRRMagnify(vtkImageResample *resample, double factor)
-{
-  for (int axis = 0; axis < 3; ++axis)
-  {
-    resample->SetAxisMagnificationFactor(axis, factor);
-  }
-}
 } // namespace
 
 qorPipeVolumeDRR::qorPipeVolumeDRR() = default;
@@ -44,7 +36,7 @@ void qorPipeVolumeDRR::Create(qorSceneNode *sceneNode)
   if (auto *image = vtkImageData::SafeDownCast(data))
   {
     m_Resample->SetInputData(image);
-    qorPipeVolumeDRRMagnify(m_Resample, m_ResampleFactor);
+    SetMagnification(m_Resample, m_ResampleFactor);
     m_Resample->Update();
     m_Mapper->SetInputConnection(m_Resample->GetOutputPort());
   }
@@ -149,7 +141,7 @@ void qorPipeVolumeDRR::OnEvent(qorEventBase *event)
       {
         return;
       }
-      qorPipeVolumeDRRMagnify(m_Resample, m_ResampleFactor);
+      SetMagnification(m_Resample, m_ResampleFactor);
       if (m_Resample->GetNumberOfInputConnections(0) > 0)
       {
         m_Resample->Update();

@@ -60,10 +60,7 @@ void qorPipeVolumeMIP::Create(qorSceneNode *sceneNode)
   m_Resample = vtkSmartPointer<vtkImageResample>::New();
   m_Resample->SetInputData(image);
   m_Resample->SetDimensionality(3);
-  for (int axis = 0; axis < 3; ++axis)
-  {
-    m_Resample->SetAxisMagnificationFactor(axis, 0.5);
-  }
+  SetMagnification(m_Resample, 0.5);
   m_Resample->Update();
 
   m_Cast = vtkSmartPointer<vtkImageCast>::New();

@@ -8,6 +8,7 @@
 
 #include <vtkDataArray.h>
 #include <vtkImageData.h>
+#include <vtkImageResample.h>
 #include <vtkNew.h>
 #include <vtkProbeFilter.h>
 #include <vtkRectilinearGrid.h>
@@ -23,6 +24,11 @@ double qorPipeVolumeRenderingStep(double low, double high, int steps)
   return steps > 0 && high > low ? (high - low) / steps : 1.0;
 }
 } // namespace
+
+vtkVolume *qorPipeVolumeRenderingBase::GetVolume() const
+{
+  return m_Volume;
+}
 
 vtkDataSet *qorPipeVolumeRenderingBase::UpdateVolumeData()
 {
@@ -53,6 +59,14 @@ vtkVolume *qorPipeVolumeRenderingBase::AddVolume(vtkAbstractVolumeMapper *mapper
   m_Volume->PickableOff();
   AddProp(m_AssemblyFront, m_Volume);
   return m_Volume;
+}
+
+void qorPipeVolumeRenderingBase::SetMagnification(vtkImageResample *resample, double factor)
+{
+  for (int axis = 0; axis < 3; ++axis)
+  {
+    resample->SetAxisMagnificationFactor(axis, factor);
+  }
 }
 
 vtkSmartPointer<vtkImageData> qorPipeVolumeRenderingBase::ResampleGrid(vtkRectilinearGrid *grid,

@@ -9,6 +9,7 @@ class jyaVolumeMaterial;
 class vtkAbstractVolumeMapper;
 class vtkDataSet;
 class vtkImageData;
+class vtkImageResample;
 class vtkRectilinearGrid;
 class vtkVolume;
 class vtkVolumeProperty;
@@ -25,7 +26,7 @@ class qorPipeVolumeRenderingBase : public qorPipe
 
 public:
   /** The prop drawing the volume; null before `Create` or when nothing could be drawn. */
-  vtkVolume *GetVolume() const { return m_Volume; }
+  vtkVolume *GetVolume() const;
 
   /**
     A lattice over the grid's bounds with the grid's X and Y sample counts and `zSteps` equal
@@ -43,6 +44,8 @@ protected:
   vtkDataSet *UpdateVolumeData();
   /** The node's volume material, made when a volume node has none; null for other nodes. */
   jyaVolumeMaterial *GetVolumeMaterial();
+  /** The same magnification factor on the three axes of the resample filter. */
+  static void SetMagnification(vtkImageResample *resample, double factor);
   /** Puts an unpickable volume prop of the mapper and the property into the front assembly. */
   vtkVolume *AddVolume(vtkAbstractVolumeMapper *mapper, vtkVolumeProperty *property);
 

@@ -59,10 +59,7 @@ void qorPipeVolumeVR::Create(qorSceneNode *sceneNode)
     m_Resample = vtkSmartPointer<vtkImageResample>::New();
     m_Resample->SetInputData(image);
     SetResampleFactor(m_ResampleFactor);
-    for (int axis = 0; axis < 3; ++axis)
-    {
-      m_Resample->SetAxisMagnificationFactor(axis, m_ResampleFactor);
-    }
+    SetMagnification(m_Resample, m_ResampleFactor);
     m_Resample->Update();
     rendered = m_Resample->GetOutputPort();
   }
@@ -202,10 +199,7 @@ void qorPipeVolumeVR::OnEvent(qorEventBase *event)
     return;
   }
   SetResampleFactor(m_ResampleFactor);
-  for (int axis = 0; axis < 3; ++axis)
-  {
-    m_Resample->SetAxisMagnificationFactor(axis, m_ResampleFactor);
-  }
+  SetMagnification(m_Resample, m_ResampleFactor);
   m_Resample->Update();
   RenderViews();
 }
