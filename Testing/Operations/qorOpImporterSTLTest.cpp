@@ -1,6 +1,5 @@
 #include "qorOpImporterSTL.h"
 
-#include "qorFileChooser.h"
 #include "qorOpTestHelpers.h"
 #include "qorTagArray.h"
 #include "qorTagItem.h"
@@ -66,19 +65,6 @@ std::vector<std::string> FolderContents(const fs::path &folder)
   return names;
 }
 
-/** Answers the file chooser with fixed paths. */
-class qorSTLTestChooser : public qorFileChooser
-{
-public:
-  std::vector<std::string> Choose(const Request &request) override
-  {
-    Requests.push_back(request);
-    return Answer;
-  }
-  std::vector<std::string> Answer;
-  std::vector<Request> Requests;
-};
-
 class qorOpImporterSTLTest : public qorOpManagerFixture
 {
 protected:
@@ -115,21 +101,12 @@ protected:
     return Folder / name;
   }
 
-  /** Runs a copy of the importer on A and answers the listener's end event. */
-  int Run(qorOpImporterSTL &op)
-  {
-    op.SetInput(A);
-    op.SetListener(&Listener);
-    op.SetTestMode(true);
-    Listener.Events.clear();
-    op.OpRun();
-    return Listener.Events.empty() ? 0 : Listener.Events.back().Id;
-  }
+  int Run(qorOpImporterSTL &op) { return RunAlone(op, A); }
 
   qorTestSandbox Sandbox;
   fs::path Folder;
   fs::path Temporary;
-  qorSTLTestChooser Chooser;
+  qorOpTestFileChooser Chooser;
 
 private:
   std::string m_PreviousTemporary;

@@ -1,6 +1,5 @@
 #include "qorOpImporterVTK.h"
 
-#include "qorFileChooser.h"
 #include "qorOpTestHelpers.h"
 #include "qorTagArray.h"
 #include "qorTagItem.h"
@@ -31,18 +30,6 @@ const char *const GRID = "# vtk DataFile Version 4.2\ngrid\nASCII\nDATASET UNSTR
                          "POINTS 4 float\n0 0 0 1 0 0 0 1 0 0 0 1\nCELLS 1 5\n4 0 1 2 3\n"
                          "CELL_TYPES 1\n10\n";
 
-class qorAnswerChooser : public qorFileChooser
-{
-public:
-  std::vector<std::string> Choose(const Request &) override
-  {
-    ++Asked;
-    return Answer.empty() ? std::vector<std::string>{} : std::vector<std::string>{ Answer };
-  }
-  std::string Answer;
-  int Asked = 0;
-};
-
 class qorOpImporterVTKTest : public qorOpManagerFixture
 {
 protected:
@@ -57,18 +44,10 @@ protected:
     qorOpManagerFixture::TearDown();
   }
 
-  int Run(qorOpImporterVTK &op)
-  {
-    op.SetInput(A);
-    op.SetListener(&Listener);
-    op.SetTestMode(true);
-    Listener.Events.clear();
-    op.OpRun();
-    return Listener.Events.empty() ? 0 : Listener.Events.back().Id;
-  }
+  int Run(qorOpImporterVTK &op) { return RunAlone(op, A); }
 
   qorTestSandbox Sandbox;
-  qorAnswerChooser Chooser;
+  qorOpTestFileChooser Chooser;
 };
 } // namespace
 
@@ -115,7 +94,7 @@ TEST_F(qorOpImporterVTKTest, TheNodeKindFollowsTheData)
     op.OpUndo();
     EXPECT_EQ(Logic.Removed.back(), node);
   }
-  EXPECT_EQ(Chooser.Asked, 0);
+  EXPECT_TRUE(Chooser.Requests.empty());
   EXPECT_TRUE(Boxes().Boxes.empty());
 }
 
@@ -154,7 +133,7 @@ TEST_F(qorOpImporterVTKTest, UnreadableFilesAndACancelledChooserCancel)
   Boxes().Boxes.clear();
   qorOpImporterVTK op;
   EXPECT_EQ(Run(op), OP_RUN_CANCEL);
-  EXPECT_EQ(Chooser.Asked, 1);
+  EXPECT_EQ(Chooser.Requests.size(), 1u);
   EXPECT_TRUE(Boxes().Boxes.empty());
   EXPECT_EQ(A->GetNumberOfChildren(), children);
 }
