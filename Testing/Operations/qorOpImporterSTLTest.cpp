@@ -54,17 +54,6 @@ std::string AsciiSTL()
          "   vertex 0 1 0\n  endloop\n endfacet\nendsolid tri\n";
 }
 
-std::vector<std::string> FolderContents(const fs::path &folder)
-{
-  std::vector<std::string> names;
-  for (const auto &entry : fs::directory_iterator(folder))
-  {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 class qorOpImporterSTLTest : public qorOpManagerFixture
 {
 protected:
@@ -163,9 +152,9 @@ TEST_F(qorOpImporterSTLTest, ReadsEveryByteOrderAndLeavesNoFileBehind)
     EXPECT_STREQ(nature->GetValue(), "NATURAL");
     EXPECT_EQ(qorReadFile(path), before);
   }
-  EXPECT_EQ(FolderContents(Folder),
+  EXPECT_EQ(qorListFolder(Folder),
             (std::vector<std::string>{ "ascii.stl", "big.stl", "header.STL", "little.stl" }));
-  EXPECT_TRUE(FolderContents(Temporary).empty());
+  EXPECT_TRUE(qorListFolder(Temporary).empty());
 }
 
 TEST_F(qorOpImporterSTLTest, NeverTouchesAFileNamedLikeTheSwappedCopy)

@@ -1,6 +1,7 @@
 #include "appOpAddProsthesisToDB.h"
 
 #include "appPlanningTestFixture.h"
+#include "qorTestFiles.h"
 #include "qorEvent.h"
 #include "qorEventRecorder.h"
 #include "qorFileChooser.h"
@@ -50,17 +51,6 @@ void WriteArchive(const fs::path &archive, const std::map<std::string, std::stri
     zip.Write(entry.second.data(), entry.second.size());
   }
   zip.Close();
-}
-
-std::vector<std::string> Listing(const fs::path &folder)
-{
-  std::vector<std::string> names;
-  for (const auto &entry : fs::directory_iterator(folder))
-  {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 class appOpAddProsthesisToDBTest : public appPlanningTest
@@ -138,9 +128,9 @@ TEST_F(appOpAddProsthesisToDBTest, FolderAndTopLevelArchivesGiveTheSameDatabase)
     WriteArchive(archive, Demo, folder);
     EXPECT_EQ(Run(archive), OP_RUN_OK);
     EXPECT_EQ(Models(), DemoModels);
-    EXPECT_EQ(Listing(DataBase()), expectedFiles);
+    EXPECT_EQ(qorListFolder(DataBase()), expectedFiles);
     EXPECT_EQ(qorReadFile(DataBase() / "DemoCup.xdl"), Demo["DemoCup.xdl"]);
-    EXPECT_EQ(Listing(m_Sandbox->Root()), (std::vector<std::string>{ "Models.zip", "config", "data", "home" }))
+    EXPECT_EQ(qorListFolder(m_Sandbox->Root()), (std::vector<std::string>{ "Models.zip", "config", "data", "home" }))
       << "nothing is unpacked beside the archive";
   }
 
@@ -174,7 +164,7 @@ TEST_F(appOpAddProsthesisToDBTest, UnsoundArchivesAndDatabasesChangeNothing)
     { "wrong type", wrongType, {} },
   };
   const std::string database = qorReadFile(Database);
-  const std::vector<std::string> files = Listing(DataBase());
+  const std::vector<std::string> files = qorListFolder(DataBase());
   for (const Case &c : cases)
   {
     SCOPED_TRACE(c.Name);
@@ -185,7 +175,7 @@ TEST_F(appOpAddProsthesisToDBTest, UnsoundArchivesAndDatabasesChangeNothing)
     const std::vector<std::string> shown = NewBoxes();
     EXPECT_EQ(std::vector<std::string>(shown.begin() + boxes, shown.end()), c.Boxes);
     EXPECT_EQ(qorReadFile(Database), database);
-    EXPECT_EQ(Listing(DataBase()), files);
+    EXPECT_EQ(qorListFolder(DataBase()), files);
   }
 
   // A database that cannot be read is not saved over.
