@@ -3,8 +3,10 @@
 #include "qorFrame.h"
 #include "qorGUI.h"
 #include "qorGUICheckTree.h"
+#include "qorGUIDialogFindVme.h"
 #include "qorGUIHolder.h"
 #include "qorGUIMDIFrame.h"
+#include "qorGUIVMEChooser.h"
 #include "qorLog.h"
 #include "qorPipe.h"
 #include "qorVME.h"
@@ -135,16 +137,22 @@ bool qorSideBar::IsShown()
   return m_Pages.IsShown();
 }
 
-std::vector<qorVME *> qorSideBar::VmeChoose(qorVMEAcceptFunction, long, const char *, bool,
-                                            qorVME *)
+std::vector<qorVME *> qorSideBar::VmeChoose(qorVMEAcceptFunction accept,
+                                            long style,
+                                            const char *title,
+                                            bool multiSelect,
+                                            qorVME *start)
 {
-  qorLogMessage("No node chooser is available.");
-  return {};
+  qorGUIVMEChooser chooser(m_Tree, wxString::FromUTF8(title ? title : ""), accept, style,
+                           multiSelect, start);
+  return chooser.ShowChooserDialog();
 }
 
 void qorSideBar::FindVme()
 {
-  qorLogMessage("No find dialog is available.");
+  qorGUIDialogFindVme find(_("Find VME"));
+  find.SetTree(m_Tree);
+  find.ShowModal();
 }
 
 void qorSideBar::ReleaseNodePanels()

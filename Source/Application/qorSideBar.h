@@ -50,13 +50,13 @@ public:
   void Show(bool show) override;
   void ToggleShow() override;
   bool IsShown() override;
-  /** No node chooser is part of this side bar yet: nothing is chosen. */
+  /** Runs the node chooser over a copy of the tree. */
   std::vector<qorVME *> VmeChoose(qorVMEAcceptFunction accept,
                                   long style,
                                   const char *title,
                                   bool multiSelect,
                                   qorVME *start) override;
-  /** No find dialog is part of this side bar yet: the request is logged. */
+  /** Runs the find-node dialog over the tree. */
   void FindVme() override;
 
   /** @name Parts, for the owner and the tests */
