@@ -12,6 +12,7 @@
 #include "qorPipeRefSys.h"
 #include "qorPipeSurface.h"
 #include "qorPipeSurfaceSlice.h"
+#include "qorPipeSurfaceTextured.h"
 #include "qorPipeVolumeArbSlice.h"
 #include "qorPipeVolumeOrthoSlice.h"
 #include "qorPipeVolumeProjected.h"
@@ -34,6 +35,9 @@ qorPipeFactoryVME::qorPipeFactoryVME()
   RegisterNewPipe(
     "qorPipeSurface", "Pipe to render vtk polydata as surface rendering", &Make<qorPipeSurface>);
   RegisterNewPipe("qorPipeRefSys", "Pipe for VME RefSys", &Make<qorPipeRefSys>);
+  RegisterNewPipe("qorPipeSurfaceTextured",
+                  "Pipe for render vtk polydata as textured surface rendering",
+                  &Make<qorPipeSurfaceTextured>);
   RegisterNewPipe("qorPipeGizmo", "Pipe to render gizmos", &Make<qorPipeGizmo>);
   RegisterNewPipe("qorPipeMeter", "Pipe for qorVMEMeter", &Make<qorPipeMeter>);
   RegisterNewPipe("qorPipeVolumeProjected",
