@@ -11,6 +11,7 @@
 #include "qorPipePolylineSlice.h"
 #include "qorPipeRefSys.h"
 #include "qorPipeSurface.h"
+#include "qorPipeSurfaceEditor.h"
 #include "qorPipeSurfaceSlice.h"
 #include "qorPipeSurfaceTextured.h"
 #include "qorPipeVolumeArbSlice.h"
@@ -50,6 +51,9 @@ qorPipeFactoryVME::qorPipeFactoryVME()
   RegisterNewPipe("qorPipeMesh", "Pipe for render Mesh", &Make<qorPipeMesh>);
   RegisterNewPipe(
     "qorPipeWrappedMeter", "Pipe to Visualize Wrapped Meter", &Make<qorPipeWrappedMeter>);
+  RegisterNewPipe("qorPipeSurfaceEditor",
+                  "Pipe to Visualize Surface in way to edit them.",
+                  &Make<qorPipeSurfaceEditor>);
   RegisterNewPipe("qorVisualPipeSlicerSlice",
                   "Pipe to Visualize Slicer as borders cutted from a plane.",
                   &Make<qorVisualPipeSlicerSlice>);
