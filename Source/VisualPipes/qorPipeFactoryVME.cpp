@@ -19,6 +19,7 @@
 #include "qorPipeVolumeProjected.h"
 #include "qorPipeVolumeSliceBlend.h"
 #include "qorPipeWrappedMeter.h"
+#include "qorVisualPipePolylineGraph.h"
 #include "qorVisualPipeSlicerSlice.h"
 
 namespace
@@ -57,6 +58,9 @@ qorPipeFactoryVME::qorPipeFactoryVME()
   RegisterNewPipe("qorVisualPipeSlicerSlice",
                   "Pipe to Visualize Slicer as borders cutted from a plane.",
                   &Make<qorVisualPipeSlicerSlice>);
+  RegisterNewPipe("qorVisualPipePolylineGraph",
+                  "Pipe to Visualize Polyline and Graph.",
+                  &Make<qorVisualPipePolylineGraph>);
   RegisterNewPipe("qorPipeVolumeSliceBlend",
                   "Pipe for rendering volume with 2 slices with opacity.",
                   &Make<qorPipeVolumeSliceBlend>);
