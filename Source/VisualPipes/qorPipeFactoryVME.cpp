@@ -8,6 +8,7 @@
 #include "qorPipeMeter.h"
 #include "qorPipePointSet.h"
 #include "qorPipePolyline.h"
+#include "qorPipePolylineGraphEditor.h"
 #include "qorPipePolylineSlice.h"
 #include "qorPipeRefSys.h"
 #include "qorPipeSurface.h"
@@ -50,6 +51,9 @@ qorPipeFactoryVME::qorPipeFactoryVME()
   RegisterNewPipe(
     "qorPipeLandmarkCloud", "Pipe for render landmark clouds", &Make<qorPipeLandmarkCloud>);
   RegisterNewPipe("qorPipeMesh", "Pipe for render Mesh", &Make<qorPipeMesh>);
+  RegisterNewPipe("qorPipePolylineGraphEditor",
+                  "Pipe to Visualize Polyline/Graph in way to edit them.",
+                  &Make<qorPipePolylineGraphEditor>);
   RegisterNewPipe(
     "qorPipeWrappedMeter", "Pipe to Visualize Wrapped Meter", &Make<qorPipeWrappedMeter>);
   RegisterNewPipe("qorPipeSurfaceEditor",
