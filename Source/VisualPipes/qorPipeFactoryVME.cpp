@@ -2,6 +2,7 @@
 
 #include "qorFactorySingleton.h"
 #include "qorPipeGizmo.h"
+#include "qorPipeImage3D.h"
 #include "qorPipeLandmarkCloud.h"
 #include "qorPipeMesh.h"
 #include "qorPipeMeshSlice.h"
@@ -11,6 +12,8 @@
 #include "qorPipePolylineGraphEditor.h"
 #include "qorPipePolylineSlice.h"
 #include "qorPipeRefSys.h"
+#include "qorPipeScalar.h"
+#include "qorPipeScalarMatrix.h"
 #include "qorPipeSurface.h"
 #include "qorPipeSurfaceEditor.h"
 #include "qorPipeSurfaceSlice.h"
@@ -50,7 +53,11 @@ qorPipeFactoryVME::qorPipeFactoryVME()
   RegisterNewPipe("qorPipePolyline", "Pipe for render polylines", &Make<qorPipePolyline>);
   RegisterNewPipe(
     "qorPipeLandmarkCloud", "Pipe for render landmark clouds", &Make<qorPipeLandmarkCloud>);
+  RegisterNewPipe("qorPipeImage3D", "Pipe for render images", &Make<qorPipeImage3D>);
   RegisterNewPipe("qorPipeMesh", "Pipe for render Mesh", &Make<qorPipeMesh>);
+  RegisterNewPipe("qorPipeScalar", "Pipe for render scalar data", &Make<qorPipeScalar>);
+  RegisterNewPipe(
+    "qorPipeScalarMatrix", "Pipe for render matrix scalar data", &Make<qorPipeScalarMatrix>);
   RegisterNewPipe("qorPipePolylineGraphEditor",
                   "Pipe to Visualize Polyline/Graph in way to edit them.",
                   &Make<qorPipePolylineGraphEditor>);
