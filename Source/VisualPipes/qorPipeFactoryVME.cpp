@@ -11,6 +11,7 @@
 #include "qorPipePolyline.h"
 #include "qorPipePolylineGraphEditor.h"
 #include "qorPipePolylineSlice.h"
+#include "qorPipeRayCast.h"
 #include "qorPipeRefSys.h"
 #include "qorPipeScalar.h"
 #include "qorPipeScalarMatrix.h"
@@ -19,12 +20,16 @@
 #include "qorPipeSurfaceSlice.h"
 #include "qorPipeSurfaceTextured.h"
 #include "qorPipeVolumeArbSlice.h"
+#include "qorPipeVolumeDRR.h"
+#include "qorPipeVolumeMIP.h"
 #include "qorPipeVolumeOrthoSlice.h"
 #include "qorPipeVolumeProjected.h"
 #include "qorPipeVolumeSliceBlend.h"
+#include "qorPipeVolumeVR.h"
 #include "qorPipeWrappedMeter.h"
 #include "qorVisualPipePolylineGraph.h"
 #include "qorVisualPipeSlicerSlice.h"
+#include "qorVisualPipeVolumeRayCasting.h"
 
 namespace
 {
@@ -56,8 +61,20 @@ qorPipeFactoryVME::qorPipeFactoryVME()
   RegisterNewPipe("qorPipeImage3D", "Pipe for render images", &Make<qorPipeImage3D>);
   RegisterNewPipe("qorPipeMesh", "Pipe for render Mesh", &Make<qorPipeMesh>);
   RegisterNewPipe("qorPipeScalar", "Pipe for render scalar data", &Make<qorPipeScalar>);
+  RegisterNewPipe("qorVisualPipeVolumeRayCasting",
+                  "Pipe for render volume data with Ray Cast method.",
+                  &Make<qorVisualPipeVolumeRayCasting>);
   RegisterNewPipe(
     "qorPipeScalarMatrix", "Pipe for render matrix scalar data", &Make<qorPipeScalarMatrix>);
+  RegisterNewPipe("qorPipeVolumeMIP",
+                  "Pipe for render vtk volumes with MIP ray cast method.",
+                  &Make<qorPipeVolumeMIP>);
+  RegisterNewPipe("qorPipeVolumeDRR",
+                  "Pipe for render vtk volumes with XRay cast method.",
+                  &Make<qorPipeVolumeDRR>);
+  RegisterNewPipe("qorPipeVolumeVR",
+                  "Pipe for render vtk volumes with Volume Rendere cast method.",
+                  &Make<qorPipeVolumeVR>);
   RegisterNewPipe("qorPipePolylineGraphEditor",
                   "Pipe to Visualize Polyline/Graph in way to edit them.",
                   &Make<qorPipePolylineGraphEditor>);
@@ -81,6 +98,9 @@ qorPipeFactoryVME::qorPipeFactoryVME()
   RegisterNewPipe("qorPipeSurfaceSlice", "qorPipeSurfaceSlice.", &Make<qorPipeSurfaceSlice>);
   RegisterNewPipe("qorPipePolylineSlice", "qorPipePolylineSlice.", &Make<qorPipePolylineSlice>);
   RegisterNewPipe("qorPipeMeshSlice", "qorPipeMeshSlice.", &Make<qorPipeMeshSlice>);
+  RegisterNewPipe("qorPipeRayCast",
+                  "Pipe for RayCast Volume rendering of bone-blood-muscle",
+                  &Make<qorPipeRayCast>);
 }
 
 qorPipeFactoryVME *qorPipeFactoryVME::GetInstance()
