@@ -1,8 +1,7 @@
 #include "qorPipeImage3D.h"
 
 #include "jyaMaterial.h"
-#include "qorObjectFactory.h"
-#include "qorPipeFactoryVME.h"
+#include "qorPipeFactoryTestHelpers.h"
 #include "qorRXPipesTestScene.h"
 #include "qorVMEImage.h"
 #include "vtkQORAssembly.h"
@@ -60,11 +59,7 @@ struct qorPipeImage3DScene
 
 TEST(qorPipeImage3D, IsMadeByNameWithItsDescription)
 {
-  qorObject *pipe = qorObjectFactory::CreateInstance("qorPipeImage3D");
-  ASSERT_NE(qorPipeImage3D::SafeDownCast(pipe), nullptr);
-  pipe->Delete();
-  EXPECT_STREQ(qorPipeFactoryVME::GetInstance()->GetClassDescription("qorPipeImage3D"),
-               "Pipe for render images");
+  qorExpectPipeRegistered<qorPipeImage3D>("Pipe for render images");
 }
 
 TEST(qorPipeImage3D, GrayImagesAreThoseOfOneComponentOrEqualColours)

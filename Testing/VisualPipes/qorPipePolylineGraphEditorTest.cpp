@@ -1,8 +1,7 @@
 #include "qorPipePolylineGraphEditor.h"
 
 #include "qorEventRecorder.h"
-#include "qorObjectFactory.h"
-#include "qorPipeFactoryVME.h"
+#include "qorPipeFactoryTestHelpers.h"
 #include "qorPolydataPipesTestScene.h"
 #include "qorTestRecorders.h"
 #include "qorVMEPolylineEditor.h"
@@ -88,12 +87,7 @@ void qorGraphEditorTestCutAt(qorPipePolylineGraphEditor *pipe, double x)
 
 TEST(qorPipePolylineGraphEditor, IsMadeByNameWithItsDescription)
 {
-  qorPipeFactoryVME *factory = qorPipeFactoryVME::GetInstance();
-  qorObject *pipe = qorObjectFactory::CreateInstance("qorPipePolylineGraphEditor");
-  ASSERT_NE(qorPipePolylineGraphEditor::SafeDownCast(pipe), nullptr);
-  pipe->Delete();
-  EXPECT_STREQ(factory->GetClassDescription("qorPipePolylineGraphEditor"),
-               "Pipe to Visualize Polyline/Graph in way to edit them.");
+  qorExpectPipeRegistered<qorPipePolylineGraphEditor>("Pipe to Visualize Polyline/Graph in way to edit them.");
 }
 
 TEST(qorPipePolylineGraphEditor, DrawsUnmarkedElementsYellowAndMarkedOnesRed)

@@ -2,8 +2,7 @@
 
 #include "qorEvent.h"
 #include "qorGUITestHelpers.h"
-#include "qorObjectFactory.h"
-#include "qorPipeFactoryVME.h"
+#include "qorPipeFactoryTestHelpers.h"
 #include "qorPipeScalarMatrix.h"
 #include "qorRXPipesTestScene.h"
 #include "qorVMEScalar.h"
@@ -48,21 +47,8 @@ qorVME *qorPipeScalarTestMatrix()
 
 TEST(qorPipeScalar, BothClassesAreMadeByNameWithTheirDescriptions)
 {
-  qorPipeFactoryVME *factory = qorPipeFactoryVME::GetInstance();
-  const struct
-  {
-    const char *Name;
-    const char *Description;
-  } rows[] = { { "qorPipeScalar", "Pipe for render scalar data" },
-               { "qorPipeScalarMatrix", "Pipe for render matrix scalar data" } };
-  for (const auto &row : rows)
-  {
-    qorObject *pipe = qorObjectFactory::CreateInstance(row.Name);
-    ASSERT_NE(pipe, nullptr) << row.Name;
-    EXPECT_STREQ(pipe->GetTypeName(), row.Name);
-    pipe->Delete();
-    EXPECT_STREQ(factory->GetClassDescription(row.Name), row.Description);
-  }
+  qorExpectPipeRegistered<qorPipeScalar>("Pipe for render scalar data");
+  qorExpectPipeRegistered<qorPipeScalarMatrix>("Pipe for render matrix scalar data");
 }
 
 TEST(qorPipeScalar, DrawsTheValuesInsideLabelledAxes)

@@ -1,7 +1,6 @@
 #include "qorPipeSurfaceEditor.h"
 
-#include "qorObjectFactory.h"
-#include "qorPipeFactoryVME.h"
+#include "qorPipeFactoryTestHelpers.h"
 #include "qorPolydataPipesTestScene.h"
 #include "qorVMESurfaceEditor.h"
 #include "vtkQORAssembly.h"
@@ -33,12 +32,7 @@ qorVMESurfaceEditor *qorPipeSurfaceEditorNode(const std::vector<qorPolydataPipes
 
 TEST(qorPipeSurfaceEditor, IsMadeByNameWithItsDescription)
 {
-  qorPipeFactoryVME *factory = qorPipeFactoryVME::GetInstance();
-  qorObject *pipe = qorObjectFactory::CreateInstance("qorPipeSurfaceEditor");
-  ASSERT_NE(qorPipeSurfaceEditor::SafeDownCast(pipe), nullptr);
-  pipe->Delete();
-  EXPECT_STREQ(factory->GetClassDescription("qorPipeSurfaceEditor"),
-               "Pipe to Visualize Surface in way to edit them.");
+  qorExpectPipeRegistered<qorPipeSurfaceEditor>("Pipe to Visualize Surface in way to edit them.");
 }
 
 TEST(qorPipeSurfaceEditor, ColoursByTheCellScalarsWhenTheSurfaceHasBoth)

@@ -3,8 +3,7 @@
 #include "qorAxes.h"
 #include "qorGUILutSwatch.h"
 #include "qorLODActor.h"
-#include "qorObjectFactory.h"
-#include "qorPipeFactoryVME.h"
+#include "qorPipeFactoryTestHelpers.h"
 #include "qorPolydataPipesTestScene.h"
 #include "qorTestRecorders.h"
 #include "qorVMEImage.h"
@@ -67,12 +66,7 @@ using qorPipeSurfaceTexturedScene = qorPolydataPipesTestScene<qorPipeSurfaceText
 
 TEST(qorPipeSurfaceTextured, IsMadeByNameWithItsDescription)
 {
-  qorPipeFactoryVME *factory = qorPipeFactoryVME::GetInstance();
-  qorObject *pipe = qorObjectFactory::CreateInstance("qorPipeSurfaceTextured");
-  ASSERT_NE(qorPipeSurfaceTextured::SafeDownCast(pipe), nullptr);
-  pipe->Delete();
-  EXPECT_STREQ(factory->GetClassDescription("qorPipeSurfaceTextured"),
-               "Pipe for render vtk polydata as textured surface rendering");
+  qorExpectPipeRegistered<qorPipeSurfaceTextured>("Pipe for render vtk polydata as textured surface rendering");
 }
 
 TEST(qorPipeSurfaceTextured, MappingModesGiveTextureCoordinatesWhereTheDataHasNone)

@@ -1,8 +1,7 @@
 #include "qorVisualPipePolylineGraph.h"
 
 #include "qorAxes.h"
-#include "qorObjectFactory.h"
-#include "qorPipeFactoryVME.h"
+#include "qorPipeFactoryTestHelpers.h"
 #include "qorPolydataPipesTestScene.h"
 #include "qorTagArray.h"
 #include "qorVMEPolylineGraph.h"
@@ -88,12 +87,7 @@ vtkPolyData *qorPolylineGraphDrawn(qorVisualPipePolylineGraph *pipe)
 
 TEST(qorVisualPipePolylineGraph, IsMadeByNameWithItsDescription)
 {
-  qorPipeFactoryVME *factory = qorPipeFactoryVME::GetInstance();
-  qorObject *pipe = qorObjectFactory::CreateInstance("qorVisualPipePolylineGraph");
-  ASSERT_NE(qorVisualPipePolylineGraph::SafeDownCast(pipe), nullptr);
-  pipe->Delete();
-  EXPECT_STREQ(factory->GetClassDescription("qorVisualPipePolylineGraph"),
-               "Pipe to Visualize Polyline and Graph.");
+  qorExpectPipeRegistered<qorVisualPipePolylineGraph>("Pipe to Visualize Polyline and Graph.");
 }
 
 TEST(qorVisualPipePolylineGraph, ANodeWithoutTagsGetsTheSixAndIsDrawnAsLines)
