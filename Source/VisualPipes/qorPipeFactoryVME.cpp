@@ -2,17 +2,23 @@
 
 #include "qorFactorySingleton.h"
 #include "qorPipeGizmo.h"
+#include "qorPipeImage3D.h"
 #include "qorPipeLandmarkCloud.h"
 #include "qorPipeMesh.h"
 #include "qorPipeMeshSlice.h"
 #include "qorPipeMeter.h"
 #include "qorPipePointSet.h"
 #include "qorPipePolyline.h"
+#include "qorPipePolylineGraphEditor.h"
 #include "qorPipePolylineSlice.h"
 #include "qorPipeRayCast.h"
 #include "qorPipeRefSys.h"
+#include "qorPipeScalar.h"
+#include "qorPipeScalarMatrix.h"
 #include "qorPipeSurface.h"
+#include "qorPipeSurfaceEditor.h"
 #include "qorPipeSurfaceSlice.h"
+#include "qorPipeSurfaceTextured.h"
 #include "qorPipeVolumeArbSlice.h"
 #include "qorPipeVolumeDRR.h"
 #include "qorPipeVolumeMIP.h"
@@ -21,6 +27,7 @@
 #include "qorPipeVolumeSliceBlend.h"
 #include "qorPipeVolumeVR.h"
 #include "qorPipeWrappedMeter.h"
+#include "qorVisualPipePolylineGraph.h"
 #include "qorVisualPipeSlicerSlice.h"
 #include "qorVisualPipeVolumeRayCasting.h"
 
@@ -39,6 +46,9 @@ qorPipeFactoryVME::qorPipeFactoryVME()
   RegisterNewPipe(
     "qorPipeSurface", "Pipe to render vtk polydata as surface rendering", &Make<qorPipeSurface>);
   RegisterNewPipe("qorPipeRefSys", "Pipe for VME RefSys", &Make<qorPipeRefSys>);
+  RegisterNewPipe("qorPipeSurfaceTextured",
+                  "Pipe for render vtk polydata as textured surface rendering",
+                  &Make<qorPipeSurfaceTextured>);
   RegisterNewPipe("qorPipeGizmo", "Pipe to render gizmos", &Make<qorPipeGizmo>);
   RegisterNewPipe("qorPipeMeter", "Pipe for qorVMEMeter", &Make<qorPipeMeter>);
   RegisterNewPipe("qorPipeVolumeProjected",
@@ -48,10 +58,14 @@ qorPipeFactoryVME::qorPipeFactoryVME()
   RegisterNewPipe("qorPipePolyline", "Pipe for render polylines", &Make<qorPipePolyline>);
   RegisterNewPipe(
     "qorPipeLandmarkCloud", "Pipe for render landmark clouds", &Make<qorPipeLandmarkCloud>);
+  RegisterNewPipe("qorPipeImage3D", "Pipe for render images", &Make<qorPipeImage3D>);
   RegisterNewPipe("qorPipeMesh", "Pipe for render Mesh", &Make<qorPipeMesh>);
+  RegisterNewPipe("qorPipeScalar", "Pipe for render scalar data", &Make<qorPipeScalar>);
   RegisterNewPipe("qorVisualPipeVolumeRayCasting",
                   "Pipe for render volume data with Ray Cast method.",
                   &Make<qorVisualPipeVolumeRayCasting>);
+  RegisterNewPipe(
+    "qorPipeScalarMatrix", "Pipe for render matrix scalar data", &Make<qorPipeScalarMatrix>);
   RegisterNewPipe("qorPipeVolumeMIP",
                   "Pipe for render vtk volumes with MIP ray cast method.",
                   &Make<qorPipeVolumeMIP>);
@@ -61,11 +75,20 @@ qorPipeFactoryVME::qorPipeFactoryVME()
   RegisterNewPipe("qorPipeVolumeVR",
                   "Pipe for render vtk volumes with Volume Rendere cast method.",
                   &Make<qorPipeVolumeVR>);
+  RegisterNewPipe("qorPipePolylineGraphEditor",
+                  "Pipe to Visualize Polyline/Graph in way to edit them.",
+                  &Make<qorPipePolylineGraphEditor>);
   RegisterNewPipe(
     "qorPipeWrappedMeter", "Pipe to Visualize Wrapped Meter", &Make<qorPipeWrappedMeter>);
+  RegisterNewPipe("qorPipeSurfaceEditor",
+                  "Pipe to Visualize Surface in way to edit them.",
+                  &Make<qorPipeSurfaceEditor>);
   RegisterNewPipe("qorVisualPipeSlicerSlice",
                   "Pipe to Visualize Slicer as borders cutted from a plane.",
                   &Make<qorVisualPipeSlicerSlice>);
+  RegisterNewPipe("qorVisualPipePolylineGraph",
+                  "Pipe to Visualize Polyline and Graph.",
+                  &Make<qorVisualPipePolylineGraph>);
   RegisterNewPipe("qorPipeVolumeSliceBlend",
                   "Pipe for rendering volume with 2 slices with opacity.",
                   &Make<qorPipeVolumeSliceBlend>);

@@ -19,39 +19,38 @@
 
 namespace
 {
-const char *const qorPolylineRepresentationTag = "REPRESENTATION";
-const char *const qorPolylineShowSpheresTag = "SHOW_SPHERES";
-const char *const qorPolylineSphereRadiusTag = "SPHERE_RADIUS";
-const char *const qorPolylineSphereResolutionTag = "SPHERE_RESOLUTION";
-const char *const qorPolylineTubeRadiusTag = "TUBE_RADIUS";
-const char *const qorPolylineTubeResolutionTag = "TUBE_RESOLUTION";
-const char *const qorPolylineTubeCappingTag = "TUBE_CAPPING";
-const char *const qorPolylineSplineModeTag = "SPLINE_MODE";
+/** Names and defaults of the drawing tags, in the order of `qorPipePolylineShape::Tag`. */
+const struct
+{
+  const char *Name;
+  double Default;
+} qorPolylineTags[qorPipePolylineShape::TAG_COUNT] = {
+  { "REPRESENTATION", qorPipePolylineShape::LINES },
+  { "SHOW_SPHERES", 0 },
+  { "SPHERE_RADIUS", 1.0 },
+  { "SPHERE_RESOLUTION", 10 },
+  { "TUBE_RADIUS", 1.0 },
+  { "TUBE_RESOLUTION", 10 },
+  { "TUBE_CAPPING", 0 },
+  { "SPLINE_MODE", 0 },
+};
 
 /** Subdivided by length, a spline's pieces are this long in the data's units. */
 const double qorPolylineSplineLength = 5.0;
-
-void qorPolylineWriteTag(qorVME *node, const char *name, double value)
-{
-  if (node)
-  {
-    node->GetTagArray()->SetTag(qorTagItem(name, value));
-  }
-}
 } // namespace
 
 qorPipePolylineShape::qorPipePolylineShape() = default;
 
 qorPipePolylineShape::~qorPipePolylineShape() = default;
 
-int qorPipePolylineShape::ClampRepresentation(double value)
+int qorPipePolylineShape::ClampRepresentation(double value, int last)
 {
   // Written this way round, a value that is not a number draws lines.
   if (!(value >= LINES))
   {
     return LINES;
   }
-  return value >= SPHERES ? SPHERES : static_cast<int>(value);
+  return value >= last ? last : static_cast<int>(value);
 }
 
 int qorPipePolylineShape::ClampResolution(double value)
@@ -78,30 +77,31 @@ vtkPolyData *qorPipePolylineShape::GetPolyline(qorVME *node)
   return output->GetPolylineData();
 }
 
-void qorPipePolylineShape::ReadTags(qorVME *node)
+double qorPipePolylineShape::ReadTag(qorVME *node, Tag tag)
 {
   qorTagArray *tags = node->GetTagArray();
-  struct Entry
+  const char *name = qorPolylineTags[tag].Name;
+  if (!tags->IsTagPresent(name))
   {
-    const char *Name;
-    double Default;
-  };
-  const Entry entries[] = { { qorPolylineRepresentationTag, LINES },
-                            { qorPolylineShowSpheresTag, 0 },
-                            { qorPolylineSphereRadiusTag, 1.0 },
-                            { qorPolylineSphereResolutionTag, 10 },
-                            { qorPolylineTubeRadiusTag, 1.0 },
-                            { qorPolylineTubeResolutionTag, 10 },
-                            { qorPolylineTubeCappingTag, 0 },
-                            { qorPolylineSplineModeTag, 0 } };
-  double values[8];
-  for (int i = 0; i < 8; ++i)
+    tags->SetTag(qorTagItem(name, qorPolylineTags[tag].Default));
+  }
+  return tags->GetTag(name)->GetValueAsDouble(0);
+}
+
+void qorPipePolylineShape::WriteTag(qorVME *node, Tag tag, double value)
+{
+  if (node)
   {
-    if (!tags->IsTagPresent(entries[i].Name))
-    {
-      tags->SetTag(qorTagItem(entries[i].Name, entries[i].Default));
-    }
-    values[i] = tags->GetTag(entries[i].Name)->GetValueAsDouble(0);
+    node->GetTagArray()->SetTag(qorTagItem(qorPolylineTags[tag].Name, value));
+  }
+}
+
+void qorPipePolylineShape::ReadTags(qorVME *node)
+{
+  double values[TAG_COUNT];
+  for (int i = 0; i < TAG_COUNT; ++i)
+  {
+    values[i] = ReadTag(node, static_cast<Tag>(i));
   }
   if (m_Representation == -1)
   {
@@ -211,19 +211,19 @@ vtkAlgorithmOutput *qorPipePolylineShape::GetOutputPort() const
 void qorPipePolylineShape::SetRepresentation(int representation, qorVME *node)
 {
   m_Representation = ClampRepresentation(representation);
-  qorPolylineWriteTag(node, qorPolylineRepresentationTag, m_Representation);
+  WriteTag(node, REPRESENTATION_TAG, m_Representation);
 }
 
 void qorPipePolylineShape::SetShowSpheres(bool show, qorVME *node)
 {
   m_ShowSpheres = show;
-  qorPolylineWriteTag(node, qorPolylineShowSpheresTag, m_ShowSpheres);
+  WriteTag(node, SHOW_SPHERES_TAG, m_ShowSpheres);
 }
 
 void qorPipePolylineShape::SetSplineMode(bool spline, qorVME *node)
 {
   m_SplineMode = spline;
-  qorPolylineWriteTag(node, qorPolylineSplineModeTag, m_SplineMode);
+  WriteTag(node, SPLINE_MODE_TAG, m_SplineMode);
 }
 
 void qorPipePolylineShape::SetTubeRadius(double radius, qorVME *node)
@@ -233,7 +233,7 @@ void qorPipePolylineShape::SetTubeRadius(double radius, qorVME *node)
   {
     m_TubeFilter->SetRadius(m_TubeRadius);
   }
-  qorPolylineWriteTag(node, qorPolylineTubeRadiusTag, m_TubeRadius);
+  WriteTag(node, TUBE_RADIUS_TAG, m_TubeRadius);
 }
 
 void qorPipePolylineShape::SetTubeResolution(double resolution, qorVME *node)
@@ -243,7 +243,7 @@ void qorPipePolylineShape::SetTubeResolution(double resolution, qorVME *node)
   {
     m_TubeFilter->SetNumberOfSides(ClampResolution(m_TubeResolution));
   }
-  qorPolylineWriteTag(node, qorPolylineTubeResolutionTag, m_TubeResolution);
+  WriteTag(node, TUBE_RESOLUTION_TAG, m_TubeResolution);
 }
 
 void qorPipePolylineShape::SetTubeCapping(bool capping, qorVME *node)
@@ -253,7 +253,7 @@ void qorPipePolylineShape::SetTubeCapping(bool capping, qorVME *node)
   {
     m_TubeFilter->SetCapping(m_TubeCapping);
   }
-  qorPolylineWriteTag(node, qorPolylineTubeCappingTag, m_TubeCapping);
+  WriteTag(node, TUBE_CAPPING_TAG, m_TubeCapping);
 }
 
 void qorPipePolylineShape::SetSphereRadius(double radius, qorVME *node)
@@ -263,7 +263,7 @@ void qorPipePolylineShape::SetSphereRadius(double radius, qorVME *node)
   {
     m_SphereSource->SetRadius(m_SphereRadius);
   }
-  qorPolylineWriteTag(node, qorPolylineSphereRadiusTag, m_SphereRadius);
+  WriteTag(node, SPHERE_RADIUS_TAG, m_SphereRadius);
 }
 
 void qorPipePolylineShape::SetSphereResolution(double resolution, qorVME *node)
@@ -274,7 +274,7 @@ void qorPipePolylineShape::SetSphereResolution(double resolution, qorVME *node)
     m_SphereSource->SetPhiResolution(ClampResolution(m_SphereResolution));
     m_SphereSource->SetThetaResolution(ClampResolution(m_SphereResolution));
   }
-  qorPolylineWriteTag(node, qorPolylineSphereResolutionTag, m_SphereResolution);
+  WriteTag(node, SPHERE_RESOLUTION_TAG, m_SphereResolution);
 }
 
 void qorPipePolylineShape::ApplySplineParameters()

@@ -30,6 +30,20 @@ public:
     SPHERES = 2
   };
 
+  /** The node's drawing tags, numeric, each with its default. */
+  enum Tag
+  {
+    REPRESENTATION_TAG = 0,
+    SHOW_SPHERES_TAG,
+    SPHERE_RADIUS_TAG,
+    SPHERE_RESOLUTION_TAG,
+    TUBE_RADIUS_TAG,
+    TUBE_RESOLUTION_TAG,
+    TUBE_CAPPING_TAG,
+    SPLINE_MODE_TAG,
+    TAG_COUNT
+  };
+
   /** The module ids a pipe gives the shape's rows. */
   struct RowIds
   {
@@ -53,6 +67,11 @@ public:
   /** The node's polyline data, its output brought up to date; null for other nodes. */
   static vtkPolyData *GetPolyline(qorVME *node);
 
+  /** Gives the node the tag with its default when it lacks it, and answers its value. */
+  static double ReadTag(qorVME *node, Tag tag);
+  /** Writes the tag's value into the node; nothing for a null node. */
+  static void WriteTag(qorVME *node, Tag tag, double value);
+
   /**
     Gives the node the tags it lacks, with their defaults, and reads them. The representation
     and the spline mode are read only while still unread.
@@ -70,10 +89,10 @@ public:
   vtkAlgorithmOutput *GetOutputPort() const;
 
   /**
-    The representation, clamped to lines..spheres, a resolution as the filters take it:
-    truncated and kept within 3..100.
+    The representation, truncated and clamped to lines..`last` (default: spheres), a resolution
+    as the filters take it: truncated and kept within 3..100.
   */
-  static int ClampRepresentation(double value);
+  static int ClampRepresentation(double value, int last = SPHERES);
   static int ClampResolution(double value);
 
   /** @name Rows of the panel and their events */

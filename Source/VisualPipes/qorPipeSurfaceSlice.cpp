@@ -5,6 +5,7 @@
 #include "qorEvent.h"
 #include "qorGUI.h"
 #include "qorLog.h"
+#include "qorPipeMaterialTexture.h"
 #include "qorVMELandmark.h"
 #include "qorVMELandmarkCloud.h"
 #include "qorVMEOutputPointSet.h"
@@ -15,6 +16,7 @@
 
 #include <vtkActor.h>
 #include <vtkDataArray.h>
+#include <vtkDataSetAlgorithm.h>
 #include <vtkImageData.h>
 #include <vtkPlane.h>
 #include <vtkPointData.h>
@@ -23,41 +25,8 @@
 #include <vtkProperty.h>
 #include <vtkSphereSource.h>
 #include <vtkTexture.h>
-#include <vtkTextureMapToCylinder.h>
-#include <vtkTextureMapToPlane.h>
-#include <vtkTextureMapToSphere.h>
 #include <vtkTrivialProducer.h>
 #include <wx/intl.h>
-
-namespace
-{
-/**
-  Texture coordinates by the material's mapping mode, computed on the whole surface before it
-  is cut, so that what is drawn stays the cut; null for a mode without a mapping.
-*/
-vtkSmartPointer<vtkDataSetAlgorithm> qorPipeSurfaceSliceTextureMap(int mode)
-{
-  switch (mode)
-  {
-    case 0:
-      return vtkSmartPointer<vtkTextureMapToPlane>::New();
-    case 1:
-    {
-      auto map = vtkSmartPointer<vtkTextureMapToCylinder>::New();
-      map->PreventSeamOff();
-      return map;
-    }
-    case 2:
-    {
-      auto map = vtkSmartPointer<vtkTextureMapToSphere>::New();
-      map->PreventSeamOff();
-      return map;
-    }
-    default:
-      return nullptr;
-  }
-}
-} // namespace
 
 qorPipeSurfaceSlice::qorPipeSurfaceSlice() = default;
 
@@ -161,7 +130,7 @@ void qorPipeSurfaceSlice::Create(qorSceneNode *sceneNode)
   if (textured && !polydata->GetPointData()->GetTCoords())
   {
     if (vtkSmartPointer<vtkDataSetAlgorithm> map =
-          qorPipeSurfaceSliceTextureMap(material->m_TextureMappingMode))
+          qorPipeMaterialTexture::MakeCoordinates(material->m_TextureMappingMode))
     {
       map->SetInputConnection(source->GetOutputPort());
       source = map;
@@ -205,20 +174,7 @@ void qorPipeSurfaceSlice::Create(qorSceneNode *sceneNode)
 
 void qorPipeSurfaceSlice::SetTextureInput(jyaMaterial *material)
 {
-  if (vtkImageData *image = material->GetMaterialTexture())
-  {
-    m_Texture->SetInputData(image);
-    return;
-  }
-  const int id = material->GetMaterialTextureID();
-  qorVME *holder = id != -1 ? m_Vme->GetRoot()->FindInTreeById(id) : nullptr;
-  vtkImageData *image = nullptr;
-  if (holder)
-  {
-    holder->GetOutput()->Update();
-    image = vtkImageData::SafeDownCast(holder->GetOutput()->GetVTKData());
-  }
-  if (image)
+  if (vtkImageData *image = qorPipeMaterialTexture::FindImage(material, m_Vme))
   {
     m_Texture->SetInputData(image);
   }

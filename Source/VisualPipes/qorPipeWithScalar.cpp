@@ -152,9 +152,9 @@ const char *qorPipeWithScalar::GetChosenScalarName() const
   return m_ScalarNames[m_ScalarIndex].GetCStr();
 }
 
-bool qorPipeWithScalar::ActivateChosenScalars(vtkDataSet *data, const char *name) const
+bool qorPipeWithScalar::ActivateArray(vtkDataSet *data, int kind, const char *name)
 {
-  vtkDataSetAttributes *attributes = m_ActiveScalarKind == POINT_SCALARS
+  vtkDataSetAttributes *attributes = kind == POINT_SCALARS
                                        ? static_cast<vtkDataSetAttributes *>(data->GetPointData())
                                        : data->GetCellData();
   // Naming a missing array would clear the active scalars.
@@ -170,9 +170,9 @@ bool qorPipeWithScalar::ActivateChosenScalars(vtkDataSet *data, const char *name
   return true;
 }
 
-void qorPipeWithScalar::ActivateChosenScalarsOfItems(const char *name)
+void qorPipeWithScalar::ActivateArrayOfItems(qorVME *node, int kind, const char *name)
 {
-  qorVMEGeneric *generic = qorVMEGeneric::SafeDownCast(m_Vme);
+  qorVMEGeneric *generic = qorVMEGeneric::SafeDownCast(node);
   qorDataVector *items = generic ? generic->GetDataVector() : nullptr;
   if (!items)
   {
@@ -187,11 +187,11 @@ void qorPipeWithScalar::ActivateChosenScalarsOfItems(const char *name)
     {
       continue;
     }
-    if (!ActivateChosenScalars(data, name))
+    if (!ActivateArray(data, kind, name))
     {
       std::ostringstream time;
       time << item->GetTimeStamp();
-      if (m_ActiveScalarKind == POINT_SCALARS)
+      if (kind == POINT_SCALARS)
       {
         qorLogMessage("%s POINT_DATA array does not exist for timestamp %s . Skipping "
                       "SetActiveScalars for this timestamp\n",
@@ -222,14 +222,14 @@ void qorPipeWithScalar::UpdateActiveScalars()
   vtkDataSet *data = m_Vme->GetOutput()->GetVTKData();
   if (data && name)
   {
-    ActivateChosenScalars(data, name);
+    ActivateArray(data, m_ActiveScalarKind, name);
   }
   m_Vme->Modified();
   m_Vme->Update();
   // The data shown is drawn from the item of the current time whenever the node updates.
   if (name)
   {
-    ActivateChosenScalarsOfItems(name);
+    ActivateArrayOfItems(m_Vme, m_ActiveScalarKind, name);
   }
   m_Vme->Modified();
   m_Vme->Update();

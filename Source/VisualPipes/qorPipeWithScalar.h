@@ -75,6 +75,17 @@ public:
                         std::vector<qorString> &names,
                         std::vector<qorString> &labels);
 
+  /**
+    Makes the named array of the kind's attributes the data's active scalars; false, and
+    nothing changed, when the data has no such array.
+  */
+  static bool ActivateArray(vtkDataSet *data, int kind, const char *name);
+  /**
+    The same in the data of every time stamp of a time-varying node; an item that lacks the
+    array is logged and left as it is.
+  */
+  static void ActivateArrayOfItems(qorVME *node, int kind, const char *name);
+
   /** The table the data is coloured through; null before `Create`. */
   vtkLookupTable *GetLookupTable() const;
   vtkMapper *GetMapper() const;
@@ -117,10 +128,6 @@ private:
   void BuildScalarList(vtkDataSet *data);
   /** The chosen array's name, null when the list has no entry of the chosen kind. */
   const char *GetChosenScalarName() const;
-  /** Sets the chosen array active in the data; answers whether it was there. */
-  bool ActivateChosenScalars(vtkDataSet *data, const char *name) const;
-  /** Sets the active items' arrays of a time-varying node, logging the items that lack it. */
-  void ActivateChosenScalarsOfItems(const char *name);
   /** The range of the chosen kind's active scalars; [0, 1] without. */
   void GetScalarRange(vtkDataSet *data, double range[2]) const;
   /** Table and mapper follow the active scalars' range, and the views render again. */
