@@ -1,11 +1,14 @@
 #include "KavorCTLogic.h"
 
+#include "appInteractorMouseCursors.h"
+#include "appInteractorPickerOnly.h"
 #include "appOpSelectSideProsthesis.h"
 #include "appPlanningViewInterface.h"
 #include "appProsthesisArchiveImporter.h"
 #include "appProsthesisDB.h"
 #include "appVMEProsthesis.h"
 #include "appVMEProsthesisComponent.h"
+#include "appVMESlicerTransform.h"
 #include "qorAbsSideBar.h"
 #include "qorDesktopHelpers.h"
 #include "qorEvent.h"
@@ -24,6 +27,7 @@
 #include "qorView.h"
 #include "qorViewManager.h"
 
+#include <vtkPoints.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
@@ -145,9 +149,21 @@ KavorCTLogic::KavorCTLogic()
   m_Handlers.SetRange(TOOL_VIEW_ARBITRARY_SLICE,
                       TOOL_VIEW_SLICES,
                       [this](qorEventBase *event) { ViewCreate(ViewTemplate(event->GetId())); });
-  // Picks move the rotation centre only through the picker-only interactor, which the
-  // planning interaction brings; other picks stop here.
-  m_Handlers.Set(VME_PICKED, [](qorEventBase *) {});
+  // Picks of the picker-only router move the selected prosthesis's rotation centre; other
+  // picks stop here.
+  m_Handlers.Set(VME_PICKED,
+                 [this](qorEventBase *event)
+                 {
+                   auto *e = static_cast<qorEvent *>(event);
+                   auto *prosthesis = appVMEProsthesis::SafeDownCast(
+                     m_OpManager ? m_OpManager->GetSelectedVme() : nullptr);
+                   auto *points = vtkPoints::SafeDownCast(e->GetVtkObj());
+                   if (prosthesis && m_PickerOnly && e->GetSender() == m_PickerOnly.Get() &&
+                       points && points->GetNumberOfPoints() > 0)
+                   {
+                     prosthesis->SetRotationCenter(points->GetPoint(0));
+                   }
+                 });
   m_Handlers.Set(GetSlicerMovedId(),
                  [this](qorEventBase *)
                  {
@@ -214,6 +230,9 @@ void KavorCTLogic::Init(int argc, char **argv)
   FirstRunSetUp();
   qorEvent create(this, VIEW_CREATE, static_cast<long>(PLANNING_VIEW_TEMPLATE));
   OnEvent(&create);
+  m_MouseCursors = appInteractorMouseCursors::New();
+  qorEvent push(this, PER_PUSH, static_cast<qorObject *>(m_MouseCursors.Get()));
+  OnEvent(&push);
 }
 
 bool KavorCTLogic::FirstRunSetUp()
@@ -335,6 +354,10 @@ void KavorCTLogic::VmeAdded(qorVME *node)
   {
     VmeShow(node, true);
     ResetBlendSlices();
+    if (appVMESlicerTransform *slicer = GetSlicer())
+    {
+      VmeShow(slicer, true);
+    }
     CameraUpdate();
   }
 }
@@ -372,6 +395,11 @@ void KavorCTLogic::VmeShow(qorVME *node, bool show)
   }
   else if (qorVMEVolumeGray::SafeDownCast(node) && show)
   {
+    appVMESlicerTransform *slicer = GetSlicer();
+    if (slicer && m_ViewManager && m_ViewManager->GetSelectedView())
+    {
+      slicer->SetSlicedVME(node);
+    }
     UpdateSide();
   }
   qorLogicWithManagers::VmeShow(node, show);
@@ -396,6 +424,10 @@ void KavorCTLogic::ShowPlanningNodes()
   {
     VmeShow(volume, true);
   }
+  if (appVMESlicerTransform *slicer = GetSlicer())
+  {
+    VmeShow(slicer, true);
+  }
   if (!prostheses.empty())
   {
     VmeSelect(prostheses.back());
@@ -404,6 +436,40 @@ void KavorCTLogic::ShowPlanningNodes()
       VmeShow(prosthesis, true);
     }
   }
+}
+
+appVMESlicerTransform *KavorCTLogic::GetSlicer()
+{
+  qorVME *volume = nullptr;
+  appVMESlicerTransform *found = nullptr;
+  for (qorVME *node : TreeNodes(m_VMEManager ? m_VMEManager->GetRoot() : nullptr))
+  {
+    if (auto *slicer = appVMESlicerTransform::SafeDownCast(node))
+    {
+      found = slicer;
+    }
+    if (qorVMEVolumeGray::SafeDownCast(node))
+    {
+      volume = node;
+    }
+  }
+  if (found || !volume)
+  {
+    if (found)
+    {
+      m_Slicer = found;
+    }
+    return found;
+  }
+  m_Slicer = appVMESlicerTransform::New();
+  m_Slicer->SetName("slicer");
+  m_Slicer->GetTagArray()->SetTag(qorTagItem("VISIBLE_IN_THE_TREE", 0.0));
+  if (m_Slicer->ReparentTo(volume) != QOR_OK)
+  {
+    qorLogMessage("The slicer could not be put under %s.", volume->GetName());
+    m_Slicer = nullptr;
+  }
+  return m_Slicer;
 }
 
 void KavorCTLogic::SelectProsthesisByType(int type)
@@ -571,8 +637,9 @@ void KavorCTLogic::SetPickerOnlyMode(bool on)
     return;
   }
   m_PickerOnlyMode = on;
-  qorVME *selected = m_OpManager ? m_OpManager->GetSelectedVme() : nullptr;
-  if (!appVMEProsthesis::SafeDownCast(selected))
+  auto *prosthesis =
+    appVMEProsthesis::SafeDownCast(m_OpManager ? m_OpManager->GetSelectedVme() : nullptr);
+  if (!prosthesis)
   {
     return;
   }
@@ -581,4 +648,24 @@ void KavorCTLogic::SetPickerOnlyMode(bool on)
   {
     view->GetWindow()->SetCursor(wxCursor(on ? wxCURSOR_BULLSEYE : wxCURSOR_ARROW));
   }
+  if (on)
+  {
+    if (!m_PickerOnly)
+    {
+      m_PickerOnly = appInteractorPickerOnly::New();
+      m_PickerOnly->SetSelectMode(false);
+    }
+    m_PickerPushed = true;
+    prosthesis->SetLocked(true);
+    qorEvent push(this, PER_PUSH, static_cast<qorObject *>(m_PickerOnly.Get()));
+    OnEvent(&push);
+    return;
+  }
+  if (m_PickerPushed)
+  {
+    qorEvent pop(this, PER_POP);
+    OnEvent(&pop);
+  }
+  prosthesis->SetLocked(false);
+  m_PickerPushed = false;
 }
