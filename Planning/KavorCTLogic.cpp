@@ -3,6 +3,7 @@
 #include "appInteractorMouseCursors.h"
 #include "appInteractorPickerOnly.h"
 #include "appOpSelectSideProsthesis.h"
+#include "appPlanningLookups.h"
 #include "appPlanningViewInterface.h"
 #include "appProsthesisArchiveImporter.h"
 #include "appProsthesisDB.h"
@@ -20,7 +21,6 @@
 #include "qorOpManager.h"
 #include "qorTagArray.h"
 #include "qorTagItem.h"
-#include "qorVMEIterator.h"
 #include "qorVMEManager.h"
 #include "qorVMERoot.h"
 #include "qorVMEVolumeGray.h"
@@ -79,22 +79,6 @@ int ViewTemplate(int toolId)
     default:
       return KavorCTLogic::PLANNING_VIEW_TEMPLATE + appPlanningViewInterface::LAYOUT_BLENDCT;
   }
-}
-
-/** Every node of the tree under `root`, in pre-order. */
-std::vector<qorVME *> TreeNodes(qorVME *root)
-{
-  std::vector<qorVME *> nodes;
-  if (!root)
-  {
-    return nodes;
-  }
-  std::unique_ptr<qorVMEIterator> iterator = root->NewIterator();
-  for (int done = iterator->GoToFirstNode(); !done; done = iterator->GoToNextNode())
-  {
-    nodes.push_back(iterator->GetCurrentNode());
-  }
-  return nodes;
 }
 
 /** Copies through a temporary file beside the target, so no half file is ever left there. */
@@ -409,7 +393,7 @@ void KavorCTLogic::ShowPlanningNodes()
 {
   qorVME *volume = nullptr;
   std::vector<appVMEProsthesis *> prostheses;
-  for (qorVME *node : TreeNodes(m_VMEManager ? m_VMEManager->GetRoot() : nullptr))
+  for (qorVME *node : appTreeNodes(m_VMEManager ? m_VMEManager->GetRoot() : nullptr))
   {
     if (qorVMEVolumeGray::SafeDownCast(node))
     {
@@ -442,7 +426,7 @@ appVMESlicerTransform *KavorCTLogic::GetSlicer()
 {
   qorVME *volume = nullptr;
   appVMESlicerTransform *found = nullptr;
-  for (qorVME *node : TreeNodes(m_VMEManager ? m_VMEManager->GetRoot() : nullptr))
+  for (qorVME *node : appTreeNodes(m_VMEManager ? m_VMEManager->GetRoot() : nullptr))
   {
     if (auto *slicer = appVMESlicerTransform::SafeDownCast(node))
     {
@@ -475,7 +459,7 @@ appVMESlicerTransform *KavorCTLogic::GetSlicer()
 void KavorCTLogic::SelectProsthesisByType(int type)
 {
   qorVME *selected = m_OpManager ? m_OpManager->GetSelectedVme() : nullptr;
-  for (qorVME *node : TreeNodes(m_VMEManager ? m_VMEManager->GetRoot() : nullptr))
+  for (qorVME *node : appTreeNodes(m_VMEManager ? m_VMEManager->GetRoot() : nullptr))
   {
     auto *prosthesis = appVMEProsthesis::SafeDownCast(node);
     if (prosthesis && node != selected && prosthesis->GetProsthesisType() == type)

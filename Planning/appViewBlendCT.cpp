@@ -1,5 +1,6 @@
 #include "appViewBlendCT.h"
 
+#include "appPlanningLookups.h"
 #include "appVMEProsthesis.h"
 #include "appVMEProsthesisComponent.h"
 #include "appViewRX.h"
@@ -19,7 +20,6 @@
 #include "qorPipeSurfaceSlice.h"
 #include "qorSceneGraph.h"
 #include "qorVMEGizmo.h"
-#include "qorVMEIterator.h"
 #include "qorVMEOutputVolume.h"
 #include "qorVMESurface.h"
 #include "qorVMEVolume.h"
@@ -59,23 +59,6 @@ appBlendCTSavedState &SavedState()
 {
   static appBlendCTSavedState state;
   return state;
-}
-
-/** Every node of the tree of `node`, in pre-order. */
-std::vector<qorVME *> appBlendCTTree(qorVME *node)
-{
-  std::vector<qorVME *> nodes;
-  qorVME *root = node ? node->GetRoot() : nullptr;
-  if (!root)
-  {
-    return nodes;
-  }
-  std::unique_ptr<qorVMEIterator> iterator = root->NewIterator();
-  for (int done = iterator->GoToFirstNode(); !done; done = iterator->GoToNextNode())
-  {
-    nodes.push_back(iterator->GetCurrentNode());
-  }
-  return nodes;
 }
 
 bool appBlendCTIsSurface(qorVME *node)
@@ -485,7 +468,7 @@ void appViewBlendCT::ShowVolume(qorVME *volume)
 
   // Contours are cut again on the new volume.
   appViewRX *front = GetRXView(0);
-  for (qorVME *node : appBlendCTTree(volume))
+  for (qorVME *node : appTreeNodes(volume->GetRoot()))
   {
     if (node != volume && qorVMESurface::SafeDownCast(node) && front && front->GetNodePipe(node))
     {
@@ -829,7 +812,7 @@ void appViewBlendCT::SetFollowSelected(bool follow)
 void appViewBlendCT::ApplyThickness()
 {
   std::vector<qorVME *> nodes;
-  for (qorVME *node : appBlendCTTree(m_SelectedNode))
+  for (qorVME *node : appTreeNodes(m_SelectedNode ? m_SelectedNode->GetRoot() : nullptr))
   {
     if (qorVMESurface::SafeDownCast(node))
     {
