@@ -1,12 +1,16 @@
 #include "KavorCTLogic.h"
 
+#include "appInteractorMouseCursors.h"
+#include "appInteractorPickerOnly.h"
 #include "appOpSelectSideProsthesis.h"
+#include "appPlanningLookups.h"
 #include "appPlanningViewInterface.h"
 #include "appProsthesisArchiveImporter.h"
 #include "appProsthesisDB.h"
 #include "appSideBar.h"
 #include "appVMEProsthesis.h"
 #include "appVMEProsthesisComponent.h"
+#include "appVMESlicerTransform.h"
 #include "qorAbsSideBar.h"
 #include "qorDesktopHelpers.h"
 #include "qorEvent.h"
@@ -18,13 +22,13 @@
 #include "qorOpManager.h"
 #include "qorTagArray.h"
 #include "qorTagItem.h"
-#include "qorVMEIterator.h"
 #include "qorVMEManager.h"
 #include "qorVMERoot.h"
 #include "qorVMEVolumeGray.h"
 #include "qorView.h"
 #include "qorViewManager.h"
 
+#include <vtkPoints.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
@@ -76,22 +80,6 @@ int ViewTemplate(int toolId)
     default:
       return KavorCTLogic::PLANNING_VIEW_TEMPLATE + appPlanningViewInterface::LAYOUT_BLENDCT;
   }
-}
-
-/** Every node of the tree under `root`, in pre-order. */
-std::vector<qorVME *> TreeNodes(qorVME *root)
-{
-  std::vector<qorVME *> nodes;
-  if (!root)
-  {
-    return nodes;
-  }
-  std::unique_ptr<qorVMEIterator> iterator = root->NewIterator();
-  for (int done = iterator->GoToFirstNode(); !done; done = iterator->GoToNextNode())
-  {
-    nodes.push_back(iterator->GetCurrentNode());
-  }
-  return nodes;
 }
 
 /** Copies through a temporary file beside the target, so no half file is ever left there. */
@@ -146,9 +134,21 @@ KavorCTLogic::KavorCTLogic()
   m_Handlers.SetRange(TOOL_VIEW_ARBITRARY_SLICE,
                       TOOL_VIEW_SLICES,
                       [this](qorEventBase *event) { ViewCreate(ViewTemplate(event->GetId())); });
-  // Picks move the rotation centre only through the picker-only interactor, which the
-  // planning interaction brings; other picks stop here.
-  m_Handlers.Set(VME_PICKED, [](qorEventBase *) {});
+  // Picks of the picker-only router move the selected prosthesis's rotation centre; other
+  // picks stop here.
+  m_Handlers.Set(VME_PICKED,
+                 [this](qorEventBase *event)
+                 {
+                   auto *e = static_cast<qorEvent *>(event);
+                   auto *prosthesis = appVMEProsthesis::SafeDownCast(
+                     m_OpManager ? m_OpManager->GetSelectedVme() : nullptr);
+                   auto *points = vtkPoints::SafeDownCast(e->GetVtkObj());
+                   if (prosthesis && m_PickerOnly && e->GetSender() == m_PickerOnly.Get() &&
+                       points && points->GetNumberOfPoints() > 0)
+                   {
+                     prosthesis->SetRotationCenter(points->GetPoint(0));
+                   }
+                 });
   m_Handlers.Set(GetSlicerMovedId(),
                  [this](qorEventBase *)
                  {
@@ -234,6 +234,9 @@ void KavorCTLogic::Init(int argc, char **argv)
   FirstRunSetUp();
   qorEvent create(this, VIEW_CREATE, static_cast<long>(PLANNING_VIEW_TEMPLATE));
   OnEvent(&create);
+  m_MouseCursors = appInteractorMouseCursors::New();
+  qorEvent push(this, PER_PUSH, static_cast<qorObject *>(m_MouseCursors.Get()));
+  OnEvent(&push);
 }
 
 bool KavorCTLogic::FirstRunSetUp()
@@ -355,6 +358,10 @@ void KavorCTLogic::VmeAdded(qorVME *node)
   {
     VmeShow(node, true);
     ResetBlendSlices();
+    if (appVMESlicerTransform *slicer = GetSlicer())
+    {
+      VmeShow(slicer, true);
+    }
     CameraUpdate();
   }
 }
@@ -392,6 +399,11 @@ void KavorCTLogic::VmeShow(qorVME *node, bool show)
   }
   else if (qorVMEVolumeGray::SafeDownCast(node) && show)
   {
+    appVMESlicerTransform *slicer = GetSlicer();
+    if (slicer && m_ViewManager && m_ViewManager->GetSelectedView())
+    {
+      slicer->SetSlicedVME(node);
+    }
     UpdateSide();
   }
   qorLogicWithManagers::VmeShow(node, show);
@@ -401,7 +413,7 @@ void KavorCTLogic::ShowPlanningNodes()
 {
   qorVME *volume = nullptr;
   std::vector<appVMEProsthesis *> prostheses;
-  for (qorVME *node : TreeNodes(m_VMEManager ? m_VMEManager->GetRoot() : nullptr))
+  for (qorVME *node : appTreeNodes(m_VMEManager ? m_VMEManager->GetRoot() : nullptr))
   {
     if (qorVMEVolumeGray::SafeDownCast(node))
     {
@@ -416,6 +428,10 @@ void KavorCTLogic::ShowPlanningNodes()
   {
     VmeShow(volume, true);
   }
+  if (appVMESlicerTransform *slicer = GetSlicer())
+  {
+    VmeShow(slicer, true);
+  }
   if (!prostheses.empty())
   {
     VmeSelect(prostheses.back());
@@ -426,10 +442,44 @@ void KavorCTLogic::ShowPlanningNodes()
   }
 }
 
+appVMESlicerTransform *KavorCTLogic::GetSlicer()
+{
+  qorVME *volume = nullptr;
+  appVMESlicerTransform *found = nullptr;
+  for (qorVME *node : appTreeNodes(m_VMEManager ? m_VMEManager->GetRoot() : nullptr))
+  {
+    if (auto *slicer = appVMESlicerTransform::SafeDownCast(node))
+    {
+      found = slicer;
+    }
+    if (qorVMEVolumeGray::SafeDownCast(node))
+    {
+      volume = node;
+    }
+  }
+  if (found || !volume)
+  {
+    if (found)
+    {
+      m_Slicer = found;
+    }
+    return found;
+  }
+  m_Slicer = appVMESlicerTransform::New();
+  m_Slicer->SetName("slicer");
+  m_Slicer->GetTagArray()->SetTag(qorTagItem("VISIBLE_IN_THE_TREE", 0.0));
+  if (m_Slicer->ReparentTo(volume) != QOR_OK)
+  {
+    qorLogMessage("The slicer could not be put under %s.", volume->GetName());
+    m_Slicer = nullptr;
+  }
+  return m_Slicer;
+}
+
 void KavorCTLogic::SelectProsthesisByType(int type)
 {
   qorVME *selected = m_OpManager ? m_OpManager->GetSelectedVme() : nullptr;
-  for (qorVME *node : TreeNodes(m_VMEManager ? m_VMEManager->GetRoot() : nullptr))
+  for (qorVME *node : appTreeNodes(m_VMEManager ? m_VMEManager->GetRoot() : nullptr))
   {
     auto *prosthesis = appVMEProsthesis::SafeDownCast(node);
     if (prosthesis && node != selected && prosthesis->GetProsthesisType() == type)
@@ -591,8 +641,9 @@ void KavorCTLogic::SetPickerOnlyMode(bool on)
     return;
   }
   m_PickerOnlyMode = on;
-  qorVME *selected = m_OpManager ? m_OpManager->GetSelectedVme() : nullptr;
-  if (!appVMEProsthesis::SafeDownCast(selected))
+  auto *prosthesis =
+    appVMEProsthesis::SafeDownCast(m_OpManager ? m_OpManager->GetSelectedVme() : nullptr);
+  if (!prosthesis)
   {
     return;
   }
@@ -601,4 +652,24 @@ void KavorCTLogic::SetPickerOnlyMode(bool on)
   {
     view->GetWindow()->SetCursor(wxCursor(on ? wxCURSOR_BULLSEYE : wxCURSOR_ARROW));
   }
+  if (on)
+  {
+    if (!m_PickerOnly)
+    {
+      m_PickerOnly = appInteractorPickerOnly::New();
+      m_PickerOnly->SetSelectMode(false);
+    }
+    m_PickerPushed = true;
+    prosthesis->SetLocked(true);
+    qorEvent push(this, PER_PUSH, static_cast<qorObject *>(m_PickerOnly.Get()));
+    OnEvent(&push);
+    return;
+  }
+  if (m_PickerPushed)
+  {
+    qorEvent pop(this, PER_POP);
+    OnEvent(&pop);
+  }
+  prosthesis->SetLocked(false);
+  m_PickerPushed = false;
 }

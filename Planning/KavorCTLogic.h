@@ -3,9 +3,13 @@
 
 #include "qorIdFactory.h"
 #include "qorLogicWithManagers.h"
+#include "qorSmartPointer.h"
 
+class appInteractorMouseCursors;
+class appInteractorPickerOnly;
 class appPlanningViewInterface;
 class appVMEProsthesis;
+class appVMESlicerTransform;
 
 /**
   The planning program's logic: the framework logic with the planning menu bar and tool bar
@@ -84,8 +88,15 @@ public:
   bool GetPickerOnlyMode() const { return m_PickerOnlyMode; }
   ///@}
 
-  /** Shows the last volume and every prosthesis, selecting the last one. */
+  /** Shows the last volume, the slicer and every prosthesis, selecting the last one. */
   void ShowPlanningNodes();
+  /**
+    The tree's slicer-transform node (the last one); without one, a new hidden one named
+    "slicer" under the last grey volume. Null without a volume.
+  */
+  appVMESlicerTransform *GetSlicer();
+  /** The router showing hover cursors, pushed by `Init`; null before. */
+  appInteractorMouseCursors *GetMouseCursors() const { return m_MouseCursors; }
   /** The side tag's projection: 1 for "Left", 2 for "Right", 0 otherwise (quotes removed). */
   static int LateralProjection(const char *side);
   /** The planning view follows the root's side tag. */
@@ -126,6 +137,10 @@ private:
 
   bool m_OpeningFile = false;
   bool m_PickerOnlyMode = false;
+  bool m_PickerPushed = false;
+  qorSmartPointer<appInteractorMouseCursors> m_MouseCursors;
+  qorSmartPointer<appInteractorPickerOnly> m_PickerOnly;
+  qorSmartPointer<appVMESlicerTransform> m_Slicer;
   std::string m_ConfigDirectory;
 };
 

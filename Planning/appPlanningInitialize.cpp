@@ -5,6 +5,8 @@
 #include "appPipeProsthesisComponent.h"
 #include "appVMEProsthesis.h"
 #include "appVMEProsthesisComponent.h"
+#include "appVMESlicerTransform.h"
+#include "appVisualPipeSlicerBox.h"
 #include "qorPictureFactory.h"
 #include "qorPipeFactoryVME.h"
 #include "qorVMEFactory.h"
@@ -12,7 +14,7 @@
 namespace
 {
 template<class T>
-void appPlanningPlugNode(const char *description)
+void appPlanningPlugNode(const char *description, const char *const *picture)
 {
   qorVMEFactory *factory = qorVMEFactory::GetInstance();
   if (!factory)
@@ -25,7 +27,7 @@ void appPlanningPlugNode(const char *description)
   if (qorPictureFactory::PicturesInitialized())
   {
     qorPictureFactory::GetPictureFactory()->AddVmePic(T::GetStaticTypeName(),
-                                                      qorVMEGeneric::GetIcon());
+                                                      picture);
   }
 }
 
@@ -42,10 +44,13 @@ void appPlanningPlugPipe(const char *description)
 
 void appPlanningInitialize()
 {
-  appPlanningPlugNode<appVMEProsthesis>("VME representing a Prosthesis");
-  appPlanningPlugNode<appVMEProsthesisComponent>("VME representing a Prosthesis Component");
+  appPlanningPlugNode<appVMEProsthesis>("VME representing a Prosthesis", qorVMEGeneric::GetIcon());
+  appPlanningPlugNode<appVMEProsthesisComponent>("VME representing a Prosthesis Component",
+                                                 qorVMEGeneric::GetIcon());
+  appPlanningPlugNode<appVMESlicerTransform>("VME Slicer Transform", qorVMESlicer::GetIcon());
   appPlanningPlugPipe<appPipeProsthesis>("Pipe to visualize prosthesis");
   appPlanningPlugPipe<appPipeProsthesisComponent>("Pipe to visualize prosthesis component");
+  appPlanningPlugPipe<appVisualPipeSlicerBox>("Pipe to visualize slicer in RX and CT views");
   appVMEProsthesis::GetProsthesisChangedId();
   appVMEProsthesis::GetProsthesisResetId();
   KavorCTLogic::GetSlicerMovedId();

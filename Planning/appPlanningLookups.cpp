@@ -175,3 +175,18 @@ qorVMEGroup *appFindPlanningGroup(qorVME *tree, const char *name)
   qorVME *root = tree ? tree->GetRoot() : nullptr;
   return root ? qorVMEGroup::SafeDownCast(root->FindInTreeByName(name)) : nullptr;
 }
+
+std::vector<qorVME *> appTreeNodes(qorVME *top)
+{
+  std::vector<qorVME *> nodes;
+  if (!top)
+  {
+    return nodes;
+  }
+  std::unique_ptr<qorVMEIterator> iterator = top->NewIterator();
+  for (int done = iterator->GoToFirstNode(); !done; done = iterator->GoToNextNode())
+  {
+    nodes.push_back(iterator->GetCurrentNode());
+  }
+  return nodes;
+}

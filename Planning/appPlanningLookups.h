@@ -3,6 +3,8 @@
 
 #include "qorResult.h"
 
+#include <vector>
+
 class qorObserver;
 class qorVME;
 class qorVMEGroup;
@@ -142,5 +144,8 @@ bool appAcceptVolume(qorVME *node);
 
 /** The group of that fixed name in the tree of `tree` (exact name); null when none. */
 qorVMEGroup *appFindPlanningGroup(qorVME *tree, const char *name);
+
+/** Every node of the subtree of `top` in pre-order; empty for null. */
+std::vector<qorVME *> appTreeNodes(qorVME *top);
 
 #endif

@@ -42,6 +42,7 @@ qorGUIPicButton::qorGUIPicButton(wxWindow *parent,
                                  int offset)
   : qorGUIPicButton(parent, Picture(pictureName), eventId, listener, offset)
 {
+  m_PictureName = pictureName;
 }
 
 void qorGUIPicButton::Build(wxWindow *parent, const wxBitmap &bitmap, int offset)
@@ -55,6 +56,7 @@ void qorGUIPicButton::Build(wxWindow *parent, const wxBitmap &bitmap, int offset
 void qorGUIPicButton::SetBitmap(const wxString &pictureName, int eventId)
 {
   SetBitmapLabel(Picture(pictureName));
+  m_PictureName = pictureName;
   m_Id = eventId;
   Refresh();
 }

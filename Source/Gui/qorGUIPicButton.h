@@ -29,6 +29,8 @@ public:
   /** Shows another named picture and sends another id from now on. */
   void SetBitmap(const wxString &pictureName, int eventId);
   using wxBitmapButton::SetBitmap;
+  /** The named picture shown; empty for a button made from a bitmap. */
+  const wxString &GetPictureName() const { return m_PictureName; }
   void SetEventId(int id) { m_Id = id; }
   int GetEventId() const { return m_Id; }
   void SetListener(qorObserver *listener) { m_Listener = listener; }
@@ -41,6 +43,7 @@ private:
   void Build(wxWindow *parent, const wxBitmap &bitmap, int offset);
 
   int m_Id = 0;
+  wxString m_PictureName;
   qorObserverPointer m_Listener;
 
   wxDECLARE_DYNAMIC_CLASS(qorGUIPicButton);

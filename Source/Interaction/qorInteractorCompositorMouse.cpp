@@ -57,7 +57,13 @@ int qorInteractorCompositorMouse::GetBehaviorCode(int button, bool shift, bool c
 
 qorInteractorGenericMouse *qorInteractorCompositorMouse::CreateBehavior(int code)
 {
-  qorSmartPointer<qorInteractorGenericMouse> behavior = qorInteractorGenericMouse::New();
+  return StoreBehavior(code, qorInteractorGenericMouse::New());
+}
+
+qorInteractorGenericMouse *qorInteractorCompositorMouse::StoreBehavior(
+  int code,
+  qorSmartPointer<qorInteractorGenericMouse> behavior)
+{
   for (int button = 0; button < 3; ++button)
   {
     for (int column = 0; column < 3; ++column)

@@ -76,6 +76,13 @@ protected:
   qorInteractorCompositorMouse();
   ~qorInteractorCompositorMouse() override;
 
+  /**
+    Stores the behaviour under the code as `CreateBehavior` does, for subclasses that make
+    behaviours of their own class.
+  */
+  qorInteractorGenericMouse *StoreBehavior(int code,
+                                           qorSmartPointer<qorInteractorGenericMouse> behavior);
+
   /** A nested press goes to the active behaviour; otherwise buttons 0 to 2 start a drag. */
   void ForwardButtonDown(qorEventInteraction *event) override;
   /** A nested release goes to the active behaviour; otherwise buttons 0 to 2 end the drag. */

@@ -76,7 +76,13 @@ void qorViewCompound::OnEvent(qorEventBase *event)
 qorView *qorViewCompound::Copy(qorObserver *listener, bool lightCopyEnabled)
 {
   m_LightCopyEnabled = lightCopyEnabled;
-  qorViewCompound *view = New(m_Label, m_ViewRowNum, m_ViewColNum);
+  return FinishCopy(New(m_Label, m_ViewRowNum, m_ViewColNum), listener, lightCopyEnabled);
+}
+
+qorView *qorViewCompound::FinishCopy(qorViewCompound *view,
+                                     qorObserver *listener,
+                                     bool lightCopyEnabled)
+{
   view->m_Listener = listener;
   view->m_Id = m_Id;
   for (qorView *pluggedTemplate : m_PluggedChildViews)

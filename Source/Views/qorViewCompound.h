@@ -133,6 +133,11 @@ protected:
   explicit qorViewCompound(const qorString &label = "View Compound", int rows = 1, int columns = 2);
   ~qorViewCompound() override;
 
+  /**
+    Gives the new compound of a subclass this one's listener, id and copies of the templates,
+    and creates it.
+  */
+  qorView *FinishCopy(qorViewCompound *view, qorObserver *listener, bool lightCopyEnabled);
   /** Moves and sizes the sub-view's window; negative sizes become 0. */
   void PlaceSubView(int index, int x, int y, int width, int height);
 

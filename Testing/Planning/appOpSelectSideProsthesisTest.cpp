@@ -7,6 +7,7 @@
 #include "qorEventRecorder.h"
 #include "qorGUIDialog.h"
 #include "qorTagArray.h"
+#include "qorVMERoot.h"
 
 #include <wx/button.h>
 
