@@ -3,6 +3,7 @@
 #include "KavorCTLogic.h"
 #include "appOpBuildAcetabularProsthesis.h"
 #include "appOpBuildFemoralProsthesis.h"
+#include "appOpGenerateReport.h"
 #include "appOpRestartPlanning.h"
 #include "appOpSelectSideProsthesis.h"
 #include "qorConfig.h"
@@ -18,6 +19,7 @@
 #include <vtkTimerLog.h>
 #include <wx/config.h>
 #include <wx/event.h>
+#include <wx/intl.h>
 #include <wx/textentry.h>
 #include <wx/window.h>
 
@@ -127,6 +129,8 @@ void KavorPlan::PlugOperations(KavorCTLogic &logic)
     std::make_unique<appOpBuildAcetabularProsthesis>("Add Acetabular Prosthesis"));
   logic.PlugOperation(std::make_unique<appOpBuildFemoralProsthesis>("Add Femoral Prosthesis"));
   logic.PlugOperation(std::make_unique<appOpRestartPlanning>("Restart Planning"));
+  logic.PlugOperation(
+    std::make_unique<appOpGenerateReport>(_("Generate report").utf8_string().c_str()));
 }
 
 bool KavorPlan::OnInit()
@@ -139,6 +143,7 @@ bool KavorPlan::OnInit()
   m_Logic = std::make_unique<KavorCTLogic>();
   qorServiceClient::SetDefaultLogicManager(m_Logic.get());
   m_Logic->GetMainFrame()->SetTitle("Kavor-Plan");
+  m_Logic->SetUseSnapshotManager(true);
   m_Logic->SetUpManagers();
   // The report is the one step that may be started from the command line.
   m_Logic->AllowCommandLineOperation("appOpGenerateReport");

@@ -26,6 +26,7 @@ class qorGUISettingsDialog;
 class qorInteractionManager;
 class qorOp;
 class qorOpManager;
+class qorSnapshotManager;
 class qorVME;
 class qorView;
 class qorViewManager;
@@ -180,6 +181,9 @@ public:
   bool GetUseSnapshotManager() const { return m_UseSnapshotManager; }
   ///@}
 
+  /** Made by `SetUpManagers` when the snapshot manager is used; null otherwise. */
+  qorSnapshotManager *GetSnapshotManager() const { return m_SnapshotManager.get(); }
+
   void SetUseSideBar(bool use) { m_UseSideBar = use; }                       ///< [on]
   void SetUseLogBar(bool use) { m_UseLogBar = use; }                         ///< [on]
   /** 1: the side bar's tree shares its page with the node panels; 0: one page each. [1] */
@@ -305,6 +309,7 @@ protected:
   std::unique_ptr<qorViewManager> m_ViewManager;
   std::unique_ptr<qorOpManager> m_OpManager;
   std::unique_ptr<qorInteractionManager> m_InteractionManager;
+  std::unique_ptr<qorSnapshotManager> m_SnapshotManager;
   /** The interaction manager's mouse, handed to the other managers. */
   qorDeviceButtonsPadMouse *m_Mouse = nullptr;
   /** The landmark selected last, drawn on its own while its cloud is shown whole. */
