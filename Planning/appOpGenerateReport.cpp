@@ -9,6 +9,7 @@
 #include "qorFileChooser.h"
 #include "qorGUI.h"
 #include "qorGUICheckListBox.h"
+#include "qorGUIImageViewer.h"
 #include "qorHTMLTemplateParser.h"
 #include "qorLog.h"
 #include "qorMessagePresenter.h"
@@ -30,6 +31,7 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 
+#include <algorithm>
 #include <cctype>
 
 namespace
@@ -68,7 +70,12 @@ std::string MeasureCaption(const std::string &name)
 
 appOpGenerateReport::appOpGenerateReport(const char *label)
   : qorOp(label)
+  , m_Viewer(std::make_unique<qorGUIImageViewer>(this))
 {
+  m_Viewer->SetTitle("Measures");
+  m_Viewer->SetShowSelect(true);
+  m_Handlers.Set(ID_SHOW_MEASURES, [this](qorEventBase *) { ShowPictures(true); });
+  m_Handlers.Set(ID_SHOW_IMAGES, [this](qorEventBase *) { ShowPictures(false); });
   m_Handlers.Set(wxOK,
                  [this](qorEventBase *)
                  {
@@ -91,6 +98,62 @@ appOpGenerateReport::appOpGenerateReport(const char *label)
 }
 
 appOpGenerateReport::~appOpGenerateReport() = default;
+
+void appOpGenerateReport::OnEvent(qorEventBase *event)
+{
+  // The viewer's own controls share ids with the panel's name entries.
+  if (event && event->GetSender() == m_Viewer.get())
+  {
+    if (qorEvent *e = qorEvent::SafeDownCast(event))
+    {
+      OnViewerEvent(e->GetId());
+    }
+    return;
+  }
+  qorOp::OnEvent(event);
+}
+
+void appOpGenerateReport::ShowPictures(bool measures)
+{
+  qorGUICheckListBox *list = measures ? m_MeasuresList : m_ImagesList;
+  if (!list || list->GetNumberOfItems() == 0)
+  {
+    return;
+  }
+  m_ViewerShowsMeasures = measures;
+  const int position = std::max(list->GetSelection(), 0);
+  m_Viewer->SetTitle(measures ? "Measures" : "Snapshots");
+  m_Viewer->SetSelect(list->IsItemChecked(position));
+  m_Viewer->ShowImageDialog(measures ? m_MeasuresGroup : m_SnapshotsGroup,
+                            list->GetItemId(position));
+}
+
+void appOpGenerateReport::OnViewerEvent(int id)
+{
+  qorGUICheckListBox *list = m_ViewerShowsMeasures ? m_MeasuresList : m_ImagesList;
+  if (!list)
+  {
+    return;
+  }
+  if (id == qorGUIImageViewer::ID_SELECT)
+  {
+    list->CheckItem(m_Viewer->GetCurrentIndex(), m_Viewer->GetSelect() != 0);
+    return;
+  }
+  if (id != qorGUIImageViewer::ID_PREV && id != qorGUIImageViewer::ID_NEXT)
+  {
+    return;
+  }
+  const int last = static_cast<int>(m_Viewer->GetNames().size()) - 1;
+  const int index = std::max(
+    0, std::min(m_Viewer->GetCurrentIndex() + (id == qorGUIImageViewer::ID_PREV ? -1 : 1), last));
+  const int position = list->FindItemIndex(index);
+  if (position >= 0)
+  {
+    m_Viewer->SetSelect(list->IsItemChecked(position));
+    list->Select(position);
+  }
+}
 
 std::unique_ptr<qorOp> appOpGenerateReport::Copy()
 {

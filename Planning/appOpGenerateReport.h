@@ -8,10 +8,12 @@
 
 #include <wx/weakref.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class qorGUICheckListBox;
+class qorGUIImageViewer;
 class qorHTMLTemplateParser;
 class qorVMEGroup;
 class vtkImageData;
@@ -59,6 +61,12 @@ public:
   explicit appOpGenerateReport(const char *label = "Generate report");
   ~appOpGenerateReport() override;
 
+  /**
+    The picture viewer's "Prev", "Next" and "Select" keep the list shown in step with it; the
+    panel's events go to their rows, the rest to the listener.
+  */
+  void OnEvent(qorEventBase *event) override;
+
   std::unique_ptr<qorOp> Copy() override;
   /**
     Finds the volume and the prostheses, saves the project, reads the patient's tags, shows
@@ -86,6 +94,8 @@ public:
   int GetSide() const { return m_Side; }
   qorGUICheckListBox *GetMeasuresList() const { return m_MeasuresList; }
   qorGUICheckListBox *GetImagesList() const { return m_ImagesList; }
+  /** Shows the pictures of one list, with their ticks as its "Select" box. */
+  qorGUIImageViewer *GetViewer() const { return m_Viewer.get(); }
   ///@}
 
   /** The folder the templates are read from (default: "Templates" of the configuration folder). */
@@ -120,6 +130,10 @@ private:
   void DeclarePictures(qorHTMLTemplateParser &parser) const;
   /** The image nodes of the ticked items of the list, in list order. */
   static std::vector<qorVME *> TickedImages(qorGUICheckListBox *list, qorVMEGroup *group);
+  /** Shows the measures' or the snapshots' pictures from the list's selected item. */
+  void ShowPictures(bool measures);
+  /** The viewer's step or tick, before the viewer acts on it. */
+  void OnViewerEvent(int id);
   /** Tells the user why no report was written. */
   static void Refuse(const char *message);
 
@@ -139,6 +153,9 @@ private:
   wxWeakRef<qorGUICheckListBox> m_MeasuresList;
   qorVMEGroup *m_MeasuresGroup = nullptr;
   qorVMEGroup *m_SnapshotsGroup = nullptr;
+  /** The viewer shows the measures (else the snapshots). */
+  bool m_ViewerShowsMeasures = true;
+  std::unique_ptr<qorGUIImageViewer> m_Viewer;
   std::string m_TemplateDirectory;
 };
 

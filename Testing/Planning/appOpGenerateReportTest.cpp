@@ -7,6 +7,8 @@
 #include "qorEventRecorder.h"
 #include "qorFileChooser.h"
 #include "qorGUICheckListBox.h"
+#include "qorGUIDialogPreview.h"
+#include "qorGUIImageViewer.h"
 #include "qorTagArray.h"
 #include "qorTagItem.h"
 #include "qorTestRecorders.h"
@@ -19,6 +21,7 @@
 #include <vtkUnsignedCharArray.h>
 
 #include <wx/defs.h>
+#include <wx/timer.h>
 
 #include <fstream>
 #include <iterator>
@@ -358,4 +361,46 @@ TEST_F(appOpGenerateReportTest, NoReportIsOpenedWhenNoneWasWritten)
       EXPECT_FALSE(std::filesystem::exists(m_Sandbox->Root() / c.FileName));
     }
   }
+}
+
+TEST_F(appOpGenerateReportTest, TheViewerKeepsTheListInStep)
+{
+  qorVMEGroup *measures = Group(APP_NODE_MEASURES);
+  AddPicture(measures, "1mm_Resection", 3, 4);
+  AddPicture(measures, "2mm_Sinking", 3, 4);
+  Run();
+  qorGUICheckListBox *list = m_Op.GetMeasuresList();
+  list->CheckItem(1, false);
+  qorGUIImageViewer *viewer = m_Op.GetViewer();
+  wxTimer timer;
+  bool done = false;
+  timer.Bind(wxEVT_TIMER,
+             [&](wxTimerEvent &)
+             {
+               if (done || !viewer->GetDialog() || !viewer->GetDialog()->IsModal())
+               {
+                 return;
+               }
+               done = true;
+               EXPECT_EQ(viewer->GetDialog()->GetTitle(), "Measures - 1mm_Resection [1/2]");
+               EXPECT_EQ(viewer->GetSelect(), 1);
+               qorEvent next(nullptr, qorGUIImageViewer::ID_NEXT);
+               viewer->OnEvent(&next);
+               EXPECT_EQ(list->GetSelection(), 1);
+               EXPECT_EQ(viewer->GetSelect(), 0) << "the second measure is not ticked";
+               viewer->SetSelect(1);
+               qorEvent select(viewer, qorGUIImageViewer::ID_SELECT);
+               m_Op.OnEvent(&select);
+               EXPECT_TRUE(list->IsItemChecked(1));
+               viewer->GetDialog()->EndModal(wxID_CANCEL);
+             });
+  timer.Start(10);
+  qorEvent show(this, appOpGenerateReport::ID_SHOW_MEASURES);
+  m_Op.OnEvent(&show);
+  timer.Stop();
+  EXPECT_TRUE(done);
+  // The panel's own entry with the viewer's "Next" id is no step.
+  qorEvent typed(this, appOpGenerateReport::ID_DOCTOR_NAME);
+  m_Op.OnEvent(&typed);
+  EXPECT_EQ(list->GetSelection(), 1);
 }
