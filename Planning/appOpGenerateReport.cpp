@@ -18,7 +18,6 @@
 #include "qorVMEGroup.h"
 #include "qorVMEImage.h"
 #include "qorVMEOutput.h"
-#include "qorVMERoot.h"
 #include "qorWebBrowser.h"
 
 #include <vtkImageData.h>
@@ -162,22 +161,9 @@ std::unique_ptr<qorOp> appOpGenerateReport::Copy()
 
 bool appOpGenerateReport::Accept(qorVME *node)
 {
-  qorVMERoot *root = node ? qorVMERoot::SafeDownCast(node->GetRoot()) : nullptr;
-  if (!root || !root->GetTagArray()->IsTagPresent(APP_TAG_SIDE_PROSTHESIS))
-  {
-    return false;
-  }
-  bool volume = false;
-  bool acetabular = false;
-  bool femoral = false;
-  ForEachInSubtree(root,
-                   [&](qorVME *visited)
-                   {
-                     volume = volume || appAcceptVolume(visited);
-                     acetabular = acetabular || appAcceptAcetabularProsthesis(visited);
-                     femoral = femoral || appAcceptFemoralProsthesis(visited);
-                   });
-  return volume && acetabular && femoral;
+  appPlanningContents planning;
+  return appReadPlanning(node, planning) && planning.Volume && planning.Acetabular &&
+         planning.Femoral;
 }
 
 void appOpGenerateReport::OpRun()
