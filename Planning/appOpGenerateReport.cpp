@@ -28,6 +28,7 @@
 #include <wx/datetime.h>
 #include <wx/defs.h>
 #include <wx/filename.h>
+#include <wx/filesys.h>
 #include <wx/intl.h>
 
 #include <algorithm>
@@ -357,7 +358,9 @@ bool appOpGenerateReport::GenerateReport()
     Refuse("The report file cannot be written.");
     return false;
   }
-  const std::string url = "file://" + path;
+  // Opened by the desktop without a shell; the address escapes what a path may hold.
+  const std::string url =
+    wxFileSystem::FileNameToURL(wxFileName(wxString::FromUTF8(path))).utf8_string();
   qorLogMessage("Opening %s", url.c_str());
   qorWebBrowser::Open(url.c_str());
   return true;

@@ -296,7 +296,7 @@ TEST_F(appOpGenerateReportTest, TheRTFReportHoldsPatientImplantsAndTickedPicture
   Run();
   m_Op.Comment() = "first\nsecond";
   m_Op.GetMeasuresList()->CheckItem(m_Op.GetMeasuresList()->GetItemId(2), false);
-  const std::string report = PressOk("Plan.rtf");
+  const std::string report = PressOk("My Plan.rtf");
 
   EXPECT_NE(report.find("{\\rtf1 M\\{\\u252?\\}ller\\\\A|sex f|Right|no date|first\\line second|"),
             std::string::npos)
@@ -313,7 +313,7 @@ TEST_F(appOpGenerateReportTest, TheRTFReportHoldsPatientImplantsAndTickedPicture
   EXPECT_EQ(CountOf(report, "\\picwgoal8250\\pichgoal11000"), 2u);
   EXPECT_EQ(CountOf(report, "\\picwgoal8640\\pichgoal11520"), 1u);
   ASSERT_EQ(Opened().size(), 1u);
-  EXPECT_EQ(Opened()[0], "file://" + (m_Sandbox->Root() / "Plan.rtf").string());
+  EXPECT_EQ(Opened()[0], "file://" + m_Sandbox->Root().string() + "/My%20Plan.rtf");
   EXPECT_EQ(m_Heard.Events.back().Id, OP_RUN_OK);
   EXPECT_TRUE(m_Boxes.Boxes.empty());
 }
