@@ -404,3 +404,24 @@ TEST_F(appOpGenerateReportTest, TheViewerKeepsTheListInStep)
   m_Op.OnEvent(&typed);
   EXPECT_EQ(list->GetSelection(), 1);
 }
+
+TEST_F(appOpGenerateReportTest, TheShippedTemplatesFillWithoutComplaint)
+{
+  m_Op.SetTemplateDirectory(
+    (std::filesystem::path(APP_DEMO_DATABASE_FOLDER).parent_path() / "Templates").string());
+  Tag(m_Volume, APP_TAG_PATIENTS_NAME, "DOE^JANE");
+  AddPicture(Group(APP_NODE_SNAPSHOTS), "Snapshot_1", 3, 4);
+  for (const char *file : { "Plan.rtf", "Plan.csv" })
+  {
+    SCOPED_TRACE(file);
+    Run();
+    qorLogCapture log;
+    const std::string report = PressOk(file);
+    EXPECT_NE(report.find("DOE JANE"), std::string::npos);
+    EXPECT_NE(report.find("Demo Stem Right"), std::string::npos);
+    for (const char *complaint : { "ERROR", "rror", "arning", "Invalid", "Expected" })
+    {
+      EXPECT_EQ(log.Text().find(complaint), std::string::npos) << log.Text();
+    }
+  }
+}
