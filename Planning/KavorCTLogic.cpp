@@ -346,6 +346,11 @@ void KavorCTLogic::EnableMenuAndToolbar()
     qorOp *op = GetOperation(tool.Operation);
     EnableItem(tool.Id, IsIdle() && selected && op && op->Accept(selected));
   }
+  if (!IsIdle())
+  {
+    EnableItem(CREATE_SNAPSHOT, false);
+    EnableItem(MANAGE_SNAPSHOT, false);
+  }
 }
 
 // -----------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "appOpAddProsthesisToDB.h"
 #include "appOpBuildAcetabularProsthesis.h"
 #include "appOpBuildFemoralProsthesis.h"
+#include "appOpGenerateReport.h"
 #include "appOpRestartPlanning.h"
 #include "appOpSelectSideProsthesis.h"
 #include "qorConfig.h"
@@ -19,6 +20,7 @@
 #include <vtkTimerLog.h>
 #include <wx/config.h>
 #include <wx/event.h>
+#include <wx/intl.h>
 #include <wx/textentry.h>
 #include <wx/window.h>
 
@@ -129,6 +131,8 @@ void KavorPlan::PlugOperations(KavorCTLogic &logic)
     std::make_unique<appOpBuildAcetabularProsthesis>("Add Acetabular Prosthesis"));
   logic.PlugOperation(std::make_unique<appOpBuildFemoralProsthesis>("Add Femoral Prosthesis"));
   logic.PlugOperation(std::make_unique<appOpRestartPlanning>("Restart Planning"));
+  logic.PlugOperation(
+    std::make_unique<appOpGenerateReport>(_("Generate report").utf8_string().c_str()));
 }
 
 bool KavorPlan::OnInit()
@@ -141,6 +145,7 @@ bool KavorPlan::OnInit()
   m_Logic = std::make_unique<KavorCTLogic>();
   qorServiceClient::SetDefaultLogicManager(m_Logic.get());
   m_Logic->GetMainFrame()->SetTitle("Kavor-Plan");
+  m_Logic->SetUseSnapshotManager(true);
   m_Logic->SetUpManagers();
   // The report is the one step that may be started from the command line.
   m_Logic->AllowCommandLineOperation("appOpGenerateReport");

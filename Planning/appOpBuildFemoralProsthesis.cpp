@@ -6,8 +6,6 @@
 #include "appVMEProsthesis.h"
 #include "qorAbsLogicManager.h"
 #include "qorEvent.h"
-#include "qorTagArray.h"
-#include "qorVMERoot.h"
 
 #include <vtkNew.h>
 #include <vtkPolyData.h>
@@ -31,22 +29,9 @@ int appOpBuildFemoralProsthesis::GetProsthesisType() const
 
 bool appOpBuildFemoralProsthesis::Accept(qorVME *node)
 {
-  qorVMERoot *root = node ? qorVMERoot::SafeDownCast(node->GetRoot()) : nullptr;
-  if (!root || !root->GetTagArray()->IsTagPresent(APP_TAG_SIDE_PROSTHESIS))
-  {
-    return false;
-  }
-  bool volume = false;
-  bool acetabular = false;
-  bool femoral = false;
-  ForEachInSubtree(root,
-                   [&](qorVME *visited)
-                   {
-                     volume = volume || appAcceptVolume(visited);
-                     acetabular = acetabular || appAcceptAcetabularProsthesis(visited);
-                     femoral = femoral || appAcceptFemoralProsthesis(visited);
-                   });
-  return volume && AcceptPlanning(acetabular, femoral);
+  appPlanningContents planning;
+  return appReadPlanning(node, planning) && planning.Volume &&
+         AcceptPlanning(planning.Acetabular, planning.Femoral);
 }
 
 void appOpBuildFemoralProsthesis::OpRun()

@@ -3,6 +3,7 @@
 #include "appVMEProsthesis.h"
 #include "qorEvent.h"
 #include "qorMessagePresenter.h"
+#include "qorTagArray.h"
 #include "qorVMEGroup.h"
 #include "qorVMEIterator.h"
 #include "qorVMEOutput.h"
@@ -168,6 +169,25 @@ qorResult appSelectReportNodes(qorObserver *listener,
                                 femoral,
                                 APP_LOOKUP_REQUIRED,
                                 volume);
+}
+
+bool appReadPlanning(qorVME *node, appPlanningContents &contents)
+{
+  qorVMERoot *root = node ? qorVMERoot::SafeDownCast(node->GetRoot()) : nullptr;
+  if (!root || !root->GetTagArray()->IsTagPresent(APP_TAG_SIDE_PROSTHESIS))
+  {
+    return false;
+  }
+  contents = appPlanningContents();
+  const std::unique_ptr<qorVMEIterator> iterator = root->NewIterator();
+  for (iterator->GoToFirstNode(); qorVME *visited = iterator->GetCurrentNode();
+       iterator->GoToNextNode())
+  {
+    contents.Volume = contents.Volume || appAcceptVolume(visited);
+    contents.Acetabular = contents.Acetabular || appAcceptAcetabularProsthesis(visited);
+    contents.Femoral = contents.Femoral || appAcceptFemoralProsthesis(visited);
+  }
+  return true;
 }
 
 qorVMEGroup *appFindPlanningGroup(qorVME *tree, const char *name)

@@ -142,6 +142,20 @@ bool appAcceptVolume(qorVME *node);
                                              qorVME *&acetabular,
                                              qorVME *&femoral);
 
+/** What a planning's tree holds. */
+struct appPlanningContents
+{
+  bool Volume = false;
+  bool Acetabular = false;
+  bool Femoral = false;
+};
+
+/**
+  True when the node's tree is a project whose root has a side; then `contents` tells which
+  kinds of planning nodes it holds (the planning operations' accept tests read it).
+*/
+bool appReadPlanning(qorVME *node, appPlanningContents &contents);
+
 /** The group of that fixed name in the tree of `tree` (exact name); null when none. */
 qorVMEGroup *appFindPlanningGroup(qorVME *tree, const char *name);
 

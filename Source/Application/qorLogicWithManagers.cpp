@@ -28,6 +28,7 @@
 #include "qorRWIBase.h"
 #include "qorResult.h"
 #include "qorSideBar.h"
+#include "qorSnapshotManager.h"
 #include "qorTagArray.h"
 #include "qorTagItem.h"
 #include "qorVME.h"
@@ -235,6 +236,11 @@ void qorLogicWithManagers::SetUpManagers()
     m_OpManager->SetListener(this);
     m_OpManager->SetMouse(m_Mouse);
     m_OpManager->SetWarningFlag(m_ApplicationSettings->GetWarnUserFlag());
+  }
+  if (m_UseSnapshotManager)
+  {
+    m_SnapshotManager = std::make_unique<qorSnapshotManager>();
+    m_SnapshotManager->SetMouse(m_Mouse);
   }
   m_SettingsDialog->AddPage(m_ApplicationSettings->GetGui(), m_ApplicationSettings->GetLabel());
 }
@@ -625,6 +631,11 @@ void qorLogicWithManagers::EnableMenuAndToolbar()
   {
     EnableItem(id, viewSelected);
   }
+  if (m_SnapshotManager)
+  {
+    EnableItem(MANAGE_SNAPSHOT, m_SnapshotManager->HasSnapshots(m_VMEManager->GetRoot()));
+    EnableItem(CREATE_SNAPSHOT, viewSelected);
+  }
 }
 
 void qorLogicWithManagers::RunOperation(qorOp *op)
@@ -653,6 +664,25 @@ void qorLogicWithManagers::SetHandlers()
   rows.Set(MENU_FILE_SAVE, [this](qorEventBase *) { FileSave(); });
   rows.Set(MENU_FILE_SAVEAS, [this](qorEventBase *) { FileSaveAs(); });
   rows.Set(MENU_FILE_QUIT, [this](qorEventBase *) { Quit(); });
+  rows.Set(CREATE_SNAPSHOT,
+           [this](qorEventBase *)
+           {
+             if (m_SnapshotManager && m_VMEManager && m_ViewManager)
+             {
+               m_SnapshotManager->CreateSnapshot(m_VMEManager->GetRoot(),
+                                                 m_ViewManager->GetSelectedView());
+               EnableMenuAndToolbar();
+             }
+           });
+  rows.Set(MANAGE_SNAPSHOT,
+           [this](qorEventBase *)
+           {
+             if (m_SnapshotManager && m_VMEManager)
+             {
+               m_SnapshotManager->ShowSnapshotPreview(m_VMEManager->GetRoot());
+               EnableMenuAndToolbar();
+             }
+           });
   rows.Set(IMPORT_FILE,
            [this](qorEventBase *event)
            {

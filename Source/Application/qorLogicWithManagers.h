@@ -27,6 +27,7 @@ class qorInteractionManager;
 class qorOp;
 class qorOpManager;
 class qorPrintManager;
+class qorSnapshotManager;
 class qorVME;
 class qorView;
 class qorViewManager;
@@ -181,6 +182,9 @@ public:
   bool GetUseSnapshotManager() const { return m_UseSnapshotManager; }
   ///@}
 
+  /** Made by `SetUpManagers` when the snapshot manager is used; null otherwise. */
+  qorSnapshotManager *GetSnapshotManager() const { return m_SnapshotManager.get(); }
+
   void SetUseSideBar(bool use) { m_UseSideBar = use; }                       ///< [on]
   void SetUseLogBar(bool use) { m_UseLogBar = use; }                         ///< [on]
   /** 1: the side bar's tree shares its page with the node panels; 0: one page each. [1] */
@@ -309,6 +313,7 @@ protected:
   std::unique_ptr<qorViewManager> m_ViewManager;
   std::unique_ptr<qorOpManager> m_OpManager;
   std::unique_ptr<qorInteractionManager> m_InteractionManager;
+  std::unique_ptr<qorSnapshotManager> m_SnapshotManager;
   /** The interaction manager's mouse, handed to the other managers. */
   qorDeviceButtonsPadMouse *m_Mouse = nullptr;
   /** The landmark selected last, drawn on its own while its cloud is shown whole. */

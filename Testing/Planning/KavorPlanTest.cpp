@@ -87,7 +87,7 @@ TEST(KavorPlan, StartUpShowsTheMainFrameWithANewProject)
   EXPECT_NE(logic->GetVMEManager()->GetRoot(), nullptr);
   EXPECT_EQ(logic->GetOpManager()->GetSelectedVme(),
             static_cast<qorVME *>(logic->GetVMEManager()->GetRoot()));
-  EXPECT_FALSE(logic->GetUseSnapshotManager());
+  EXPECT_NE(logic->GetSnapshotManager(), nullptr);
 
   // The planning steps built so far run from their tools.
   std::vector<std::string> plugged;
@@ -101,7 +101,8 @@ TEST(KavorPlan, StartUpShowsTheMainFrameWithANewProject)
   for (int tool : { KavorCTLogic::TOOL_SELECT_SIDE,
                     KavorCTLogic::TOOL_ACETABULAR,
                     KavorCTLogic::TOOL_FEMORAL,
-                    KavorCTLogic::TOOL_RESTART_PLANNING })
+                    KavorCTLogic::TOOL_RESTART_PLANNING,
+                    KavorCTLogic::TOOL_GENERATE_REPORT })
   {
     EXPECT_NE(std::find(plugged.begin(), plugged.end(), KavorCTLogic::ToolOperation(tool)),
               plugged.end())
