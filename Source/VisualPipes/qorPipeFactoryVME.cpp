@@ -2,6 +2,8 @@
 
 #include "qorFactorySingleton.h"
 #include "qorPipeGizmo.h"
+#include "qorPipeIsosurface.h"
+#include "qorPipeIsosurfaceGPU.h"
 #include "qorPipeLandmarkCloud.h"
 #include "qorPipeMesh.h"
 #include "qorPipeMeshSlice.h"
@@ -43,6 +45,12 @@ qorPipeFactoryVME::qorPipeFactoryVME()
   RegisterNewPipe("qorPipePolyline", "Pipe for render polylines", &Make<qorPipePolyline>);
   RegisterNewPipe(
     "qorPipeLandmarkCloud", "Pipe for render landmark clouds", &Make<qorPipeLandmarkCloud>);
+  RegisterNewPipe("qorPipeIsosurface",
+                  "Pipe for render vtk volumes as a iso-surface",
+                  &Make<qorPipeIsosurface>);
+  RegisterNewPipe("qorPipeIsosurfaceGPU",
+                  "Pipe for render vtk volumes as a iso-surface through a GPU",
+                  &Make<qorPipeIsosurfaceGPU>);
   RegisterNewPipe("qorPipeMesh", "Pipe for render Mesh", &Make<qorPipeMesh>);
   RegisterNewPipe(
     "qorPipeWrappedMeter", "Pipe to Visualize Wrapped Meter", &Make<qorPipeWrappedMeter>);
