@@ -18,6 +18,7 @@
 #include "qorPipeVolumeOrthoSlice.h"
 #include "qorPipeVolumeProjected.h"
 #include "qorPipeVolumeSliceBlend.h"
+#include "qorPipeVolumeSliceNotInterpolated.h"
 #include "qorPipeWrappedMeter.h"
 #include "qorVisualPipeSlicerSlice.h"
 
@@ -66,6 +67,9 @@ qorPipeFactoryVME::qorPipeFactoryVME()
   RegisterNewPipe("qorPipeSurfaceSlice", "qorPipeSurfaceSlice.", &Make<qorPipeSurfaceSlice>);
   RegisterNewPipe("qorPipePolylineSlice", "qorPipePolylineSlice.", &Make<qorPipePolylineSlice>);
   RegisterNewPipe("qorPipeMeshSlice", "qorPipeMeshSlice.", &Make<qorPipeMeshSlice>);
+  RegisterNewPipe("qorPipeVolumeSliceNotInterpolated",
+                  "Pipe for not interpolated and not resampled volume visualization",
+                  &Make<qorPipeVolumeSliceNotInterpolated>);
 }
 
 qorPipeFactoryVME *qorPipeFactoryVME::GetInstance()
