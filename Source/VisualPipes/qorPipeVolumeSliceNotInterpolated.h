@@ -9,6 +9,7 @@
 #include <vector>
 
 class vtkActor;
+class vtkDataSet;
 class vtkDataSetMapper;
 class vtkImageActor;
 class vtkImageMapToColors;
