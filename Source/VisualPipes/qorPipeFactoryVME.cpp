@@ -11,16 +11,21 @@
 #include "qorPipePointSet.h"
 #include "qorPipePolyline.h"
 #include "qorPipePolylineSlice.h"
+#include "qorPipeRayCast.h"
 #include "qorPipeRefSys.h"
 #include "qorPipeSurface.h"
 #include "qorPipeSurfaceSlice.h"
 #include "qorPipeVolumeArbSlice.h"
+#include "qorPipeVolumeDRR.h"
+#include "qorPipeVolumeMIP.h"
 #include "qorPipeVolumeOrthoSlice.h"
 #include "qorPipeVolumeProjected.h"
 #include "qorPipeVolumeSliceBlend.h"
 #include "qorPipeVolumeSliceNotInterpolated.h"
+#include "qorPipeVolumeVR.h"
 #include "qorPipeWrappedMeter.h"
 #include "qorVisualPipeSlicerSlice.h"
+#include "qorVisualPipeVolumeRayCasting.h"
 
 namespace
 {
@@ -53,6 +58,18 @@ qorPipeFactoryVME::qorPipeFactoryVME()
                   "Pipe for render vtk volumes as a iso-surface through a GPU",
                   &Make<qorPipeIsosurfaceGPU>);
   RegisterNewPipe("qorPipeMesh", "Pipe for render Mesh", &Make<qorPipeMesh>);
+  RegisterNewPipe("qorVisualPipeVolumeRayCasting",
+                  "Pipe for render volume data with Ray Cast method.",
+                  &Make<qorVisualPipeVolumeRayCasting>);
+  RegisterNewPipe("qorPipeVolumeMIP",
+                  "Pipe for render vtk volumes with MIP ray cast method.",
+                  &Make<qorPipeVolumeMIP>);
+  RegisterNewPipe("qorPipeVolumeDRR",
+                  "Pipe for render vtk volumes with XRay cast method.",
+                  &Make<qorPipeVolumeDRR>);
+  RegisterNewPipe("qorPipeVolumeVR",
+                  "Pipe for render vtk volumes with Volume Rendere cast method.",
+                  &Make<qorPipeVolumeVR>);
   RegisterNewPipe(
     "qorPipeWrappedMeter", "Pipe to Visualize Wrapped Meter", &Make<qorPipeWrappedMeter>);
   RegisterNewPipe("qorVisualPipeSlicerSlice",
@@ -70,6 +87,9 @@ qorPipeFactoryVME::qorPipeFactoryVME()
   RegisterNewPipe("qorPipeVolumeSliceNotInterpolated",
                   "Pipe for not interpolated and not resampled volume visualization",
                   &Make<qorPipeVolumeSliceNotInterpolated>);
+  RegisterNewPipe("qorPipeRayCast",
+                  "Pipe for RayCast Volume rendering of bone-blood-muscle",
+                  &Make<qorPipeRayCast>);
 }
 
 qorPipeFactoryVME *qorPipeFactoryVME::GetInstance()
