@@ -286,6 +286,25 @@ wxWindow *qorGUI::FindControl(int id)
   return FindWindow(id);
 }
 
+void qorGUI::SetFloatSliderRange(int moduleId, double minimum, double maximum)
+{
+  for (wxWindow *child : GetChildren())
+  {
+    if (child->GetId() < 0 || GetModuleId(child->GetId()) != moduleId)
+    {
+      continue;
+    }
+    if (auto *slider = dynamic_cast<qorGUIFloatSlider *>(child))
+    {
+      slider->SetRange(minimum, maximum);
+    }
+    if (auto *validator = dynamic_cast<qorGUIValidator *>(child->GetValidator()))
+    {
+      validator->SetRange(minimum, maximum);
+    }
+  }
+}
+
 void qorGUI::Enable(int moduleId, bool enable)
 {
   if (moduleId == 4 || moduleId == 16)

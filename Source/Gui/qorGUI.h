@@ -70,6 +70,11 @@ public:
   */
   void Enable(int moduleId, bool enable);
   using qorGUIPanel::Enable;
+  /**
+    A new range for the float slider row of the module id, its slider and its entry; `Update`
+    shows the bound value in it.
+  */
+  void SetFloatSliderRange(int moduleId, double minimum, double maximum);
 
   /** Rows use the background colour while this is set (default: off). */
   void SetUseBackgroundColor(bool use) { m_UseBackgroundColour = use; }

@@ -149,6 +149,8 @@ public:
   virtual bool AcceptsChar(int key) const { return true; }
   /** Brings a number entry's text into range. */
   virtual void Validate() {}
+  /** A number entry's new range; other kinds have none. */
+  virtual void SetRange(double minimum, double maximum) {}
 
   /** The control a check, radio or combo command reports as its sender; null for others. */
   virtual wxWindow *GetCommandSender() const { return nullptr; }
@@ -287,6 +289,11 @@ public:
     , m_Digits(digits)
     , m_Slider(slider)
   {
+  }
+  void SetRange(double minimum, double maximum) override
+  {
+    m_Minimum = static_cast<V>(minimum);
+    m_Maximum = static_cast<V>(maximum);
   }
   bool IsValid() const override
   {
@@ -1049,6 +1056,14 @@ bool qorGUIValidator::Copy(const qorGUIValidator &other)
   m_Listener = other.m_Listener;
   m_WidgetId = other.m_WidgetId;
   return true;
+}
+
+void qorGUIValidator::SetRange(double minimum, double maximum)
+{
+  if (m_Binding)
+  {
+    m_Binding->SetRange(minimum, maximum);
+  }
 }
 
 int qorGUIValidator::GetMode() const

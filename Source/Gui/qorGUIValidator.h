@@ -149,6 +149,8 @@ public:
   /** Copies every field, the bound window included. */
   bool Copy(const qorGUIValidator &other);
 
+  /** The range a number entry keeps its value in; other kinds ignore it. */
+  void SetRange(double minimum, double maximum);
   int GetMode() const;
   int GetWidgetId() const { return m_WidgetId; }
 

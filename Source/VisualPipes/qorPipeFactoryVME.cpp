@@ -3,6 +3,8 @@
 #include "qorFactorySingleton.h"
 #include "qorPipeGizmo.h"
 #include "qorPipeImage3D.h"
+#include "qorPipeIsosurface.h"
+#include "qorPipeIsosurfaceGPU.h"
 #include "qorPipeLandmarkCloud.h"
 #include "qorPipeMesh.h"
 #include "qorPipeMeshSlice.h"
@@ -25,6 +27,7 @@
 #include "qorPipeVolumeOrthoSlice.h"
 #include "qorPipeVolumeProjected.h"
 #include "qorPipeVolumeSliceBlend.h"
+#include "qorPipeVolumeSliceNotInterpolated.h"
 #include "qorPipeVolumeVR.h"
 #include "qorPipeWrappedMeter.h"
 #include "qorVisualPipePolylineGraph.h"
@@ -58,6 +61,12 @@ qorPipeFactoryVME::qorPipeFactoryVME()
   RegisterNewPipe("qorPipePolyline", "Pipe for render polylines", &Make<qorPipePolyline>);
   RegisterNewPipe(
     "qorPipeLandmarkCloud", "Pipe for render landmark clouds", &Make<qorPipeLandmarkCloud>);
+  RegisterNewPipe("qorPipeIsosurface",
+                  "Pipe for render vtk volumes as a iso-surface",
+                  &Make<qorPipeIsosurface>);
+  RegisterNewPipe("qorPipeIsosurfaceGPU",
+                  "Pipe for render vtk volumes as a iso-surface through a GPU",
+                  &Make<qorPipeIsosurfaceGPU>);
   RegisterNewPipe("qorPipeImage3D", "Pipe for render images", &Make<qorPipeImage3D>);
   RegisterNewPipe("qorPipeMesh", "Pipe for render Mesh", &Make<qorPipeMesh>);
   RegisterNewPipe("qorPipeScalar", "Pipe for render scalar data", &Make<qorPipeScalar>);
@@ -98,6 +107,9 @@ qorPipeFactoryVME::qorPipeFactoryVME()
   RegisterNewPipe("qorPipeSurfaceSlice", "qorPipeSurfaceSlice.", &Make<qorPipeSurfaceSlice>);
   RegisterNewPipe("qorPipePolylineSlice", "qorPipePolylineSlice.", &Make<qorPipePolylineSlice>);
   RegisterNewPipe("qorPipeMeshSlice", "qorPipeMeshSlice.", &Make<qorPipeMeshSlice>);
+  RegisterNewPipe("qorPipeVolumeSliceNotInterpolated",
+                  "Pipe for not interpolated and not resampled volume visualization",
+                  &Make<qorPipeVolumeSliceNotInterpolated>);
   RegisterNewPipe("qorPipeRayCast",
                   "Pipe for RayCast Volume rendering of bone-blood-muscle",
                   &Make<qorPipeRayCast>);

@@ -30,7 +30,7 @@ vtkSmartPointer<vtkActor> qorPipeSelectionOutline::MakeAround(vtkDataObject *dat
   return Make(corners->GetOutputPort());
 }
 
-void qorPipeSelectionOutline::Select(vtkActor *outline, vtkActor *drawing, bool select)
+void qorPipeSelectionOutline::Select(vtkActor *outline, vtkProp *drawing, bool select)
 {
   if (outline && drawing && drawing->GetVisibility())
   {

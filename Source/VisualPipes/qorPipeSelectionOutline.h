@@ -6,6 +6,7 @@
 class vtkActor;
 class vtkAlgorithmOutput;
 class vtkDataObject;
+class vtkProp;
 
 /**
   The white corners that pipes show around their node's drawing while the node is selected:
@@ -19,7 +20,7 @@ public:
   /** The same over the corners of the data's box. */
   static vtkSmartPointer<vtkActor> MakeAround(vtkDataObject *data);
   /** Shows the outline for a selected node, only while the node's own drawing is visible. */
-  static void Select(vtkActor *outline, vtkActor *drawing, bool select);
+  static void Select(vtkActor *outline, vtkProp *drawing, bool select);
 };
 
 #endif

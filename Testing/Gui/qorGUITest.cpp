@@ -1,6 +1,7 @@
 #include "qorGUI.h"
 #include "qorEvent.h"
 #include "qorEventRecorder.h"
+#include "qorGUIFloatSlider.h"
 #include "qorGUITestHelpers.h"
 #include "qorGUIValidator.h"
 #include "qorTestRecorders.h"
@@ -134,6 +135,28 @@ TEST_F(qorGUITest, EnableDimsOnlyTheControlsOfOneModuleId)
   // The window-level Enable still works.
   gui->Enable(false);
   EXPECT_FALSE(gui->IsThisEnabled());
+}
+
+TEST_F(qorGUITest, AFloatSliderRowTakesANewRangeInSliderAndEntry)
+{
+  qorGUI *gui = new qorGUI(&m_Owner);
+  double value = 15;
+  const int id = MINID + 10;
+  qorGUIFloatSlider *slider = gui->FloatSlider(id, "value", &value, 10, 20);
+  gui->SetFloatSliderRange(id, 0, 4);
+  EXPECT_EQ(slider->GetMinimum(), 0);
+  EXPECT_EQ(slider->GetMaximum(), 4);
+  // The entry keeps typed values within the new range, no longer the first one.
+  std::vector<wxTextCtrl *> entries = qorFindControls<wxTextCtrl>(gui, id);
+  ASSERT_EQ(entries.size(), 1u);
+  entries[0]->ChangeValue("2");
+  qorSendKillFocus(entries[0]);
+  EXPECT_EQ(value, 2);
+  entries[0]->ChangeValue("9");
+  qorSendKillFocus(entries[0]);
+  EXPECT_EQ(value, 4);
+  gui->SetFloatSliderRange(MINID + 99, 0, 1); // nothing registered: nothing happens
+  EXPECT_EQ(slider->GetMaximum(), 4);
 }
 
 TEST_F(qorGUITest, FitGuiSizesThePanelToItsRows)
