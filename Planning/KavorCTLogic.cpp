@@ -4,6 +4,7 @@
 #include "appPlanningViewInterface.h"
 #include "appProsthesisArchiveImporter.h"
 #include "appProsthesisDB.h"
+#include "appSideBar.h"
 #include "appVMEProsthesis.h"
 #include "appVMEProsthesisComponent.h"
 #include "qorAbsSideBar.h"
@@ -157,9 +158,23 @@ KavorCTLogic::KavorCTLogic()
                    }
                  });
   m_Handlers.Set(appVMEProsthesis::GetProsthesisResetId(),
-                 [this](qorEventBase *) { FitViewsToSelection(true); });
+                 [this](qorEventBase *)
+                 {
+                   FitViewsToSelection(true);
+                   if (auto *sideBar = dynamic_cast<appSideBar *>(GetSideBar()))
+                   {
+                     sideBar->ResetVmePanel();
+                   }
+                 });
   m_Handlers.Set(appVMEProsthesis::GetProsthesisChangedId(),
-                 [this](qorEventBase *) { FitViewsToSelection(false); });
+                 [this](qorEventBase *)
+                 {
+                   FitViewsToSelection(false);
+                   if (auto *sideBar = dynamic_cast<appSideBar *>(GetSideBar()))
+                   {
+                     sideBar->ComputeOffset();
+                   }
+                 });
   m_Handlers.Set(GetImagesFolderId(),
                  [this](qorEventBase *event)
                  {
@@ -201,6 +216,11 @@ void KavorCTLogic::OpenProjectFile(Open open)
 
 // -----------------------------------------------------------------------------------------
 // Start-up
+
+void KavorCTLogic::CreateSideBar()
+{
+  m_SideBar = std::make_unique<appSideBar>(m_Win, MENU_VIEW_SIDEBAR, this);
+}
 
 void KavorCTLogic::Init(int argc, char **argv)
 {

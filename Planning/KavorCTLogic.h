@@ -108,6 +108,8 @@ public:
 protected:
   void CreateMenu() override;
   void CreateToolbar() override;
+  /** The planning side bar: the prostheses and their panels in place of the data tree. */
+  void CreateSideBar() override;
   void VmeAdded(qorVME *node) override;
   /** A view tool picks a layout of the planning view, opening it when no view is there. */
   void ViewCreate(int templateId) override;

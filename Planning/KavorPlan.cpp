@@ -1,6 +1,7 @@
 #include "KavorPlan.h"
 
 #include "KavorCTLogic.h"
+#include "appOpAddProsthesisToDB.h"
 #include "appOpBuildAcetabularProsthesis.h"
 #include "appOpBuildFemoralProsthesis.h"
 #include "appOpRestartPlanning.h"
@@ -122,6 +123,7 @@ void KavorPlan::PlugOperations(KavorCTLogic &logic)
                       "",
                       true,
                       std::make_unique<qorGUIDicomSettings>(nullptr, "DICOM"));
+  logic.PlugOperation(std::make_unique<appOpAddProsthesisToDB>("Add Prosthesis to DB"));
   logic.PlugOperation(std::make_unique<appOpSelectSideProsthesis>("Select Side Prosthesis"));
   logic.PlugOperation(
     std::make_unique<appOpBuildAcetabularProsthesis>("Add Acetabular Prosthesis"));

@@ -1,5 +1,7 @@
 #include "appVMEProsthesis.h"
 
+#include "appGUIDialog.h"
+#include "appGui.h"
 #include "appPlanningLookups.h"
 #include "appVMEOutputProsthesis.h"
 #include "appVMEProsthesisComponent.h"
@@ -8,7 +10,6 @@
 #include "qorEvent.h"
 #include "qorFrame.h"
 #include "qorGUI.h"
-#include "qorGUIDialog.h"
 #include "qorIndent.h"
 #include "qorInteractionIds.h"
 #include "qorLog.h"
@@ -219,7 +220,7 @@ bool appVMEProsthesis::IsRightSide()
 
 void appVMEProsthesis::OpenChooserPage(const char *title, const char *label, bool modelPage)
 {
-  auto *page = new qorGUI(this);
+  auto *page = new appGui(this);
   page->Label(label);
   m_ChooserList = page->ListBox(ID_CHOOSER_LIST, wxEmptyString, 200, wxEmptyString, 0, 800);
   if (modelPage)
@@ -232,7 +233,8 @@ void appVMEProsthesis::OpenChooserPage(const char *title, const char *label, boo
   }
   page->FitGui();
   page->Update();
-  m_ChooserDialog = new qorGUIDialog(wxGetTranslation(title), qorGUIDialog::qorCLOSEWINDOW);
+  m_ChooserDialog = new appGUIDialog(wxGetTranslation(title), qorGUIDialog::qorCLOSEWINDOW);
+  m_ChooserModelPage = modelPage;
   m_ChooserDialog->SetListener(this);
   m_ChooserDialog->SetMinSize(wxSize(200, 400));
   m_ChooserDialog->Add(page, 1, wxEXPAND);
@@ -332,7 +334,7 @@ void appVMEProsthesis::FinishChooser()
   const bool hadComponents = !m_Components.empty();
   m_ModelName = model;
   // A model that does not load has told the user; the node keeps what it had.
-  static_cast<void>(LoadModel());
+  const bool loaded = LoadModel() == QOR_OK;
   UpdateName();
   qorAbsLogicManager *logic = GetLogicManager();
   if (logic)
@@ -343,6 +345,11 @@ void appVMEProsthesis::FinishChooser()
   if (logic)
   {
     logic->VmeReshow(this);
+  }
+  if (loaded)
+  {
+    qorEvent reset(this, GetProsthesisResetId());
+    ForwardUpEvent(reset);
   }
 }
 
@@ -379,7 +386,7 @@ qorGUI *appVMEProsthesis::CreateGui()
   m_Gui->Divider(1);
 
   m_Gui->Label(_("Components"), true);
-  m_ComponentsGui = new qorGUI(this);
+  m_ComponentsGui = new appGui(this);
   m_Gui->AddGui(m_ComponentsGui, 0, wxEXPAND);
   m_Gui->Divider(0);
   m_Gui->Divider(1);
@@ -462,18 +469,11 @@ void appVMEProsthesis::TakeOutComponentGuis()
   {
     return;
   }
-  wxWindow *keeper = qorGetPanelKeeper(m_ComponentsGui);
   const wxWindowList &children = m_ComponentsGui->GetChildren();
   const std::vector<wxWindow *> panels(children.begin(), children.end());
   for (wxWindow *panel : panels)
   {
-    m_ComponentsGui->GetSizer()->Detach(panel);
-    if (keeper)
-    {
-      panel->Reparent(keeper);
-    }
-    // Panels show themselves when moved, so hide after the move.
-    panel->Hide();
+    qorTakeOutPanel(panel);
   }
   m_ComponentsGui->FitGui();
 }
@@ -846,6 +846,16 @@ void appVMEProsthesis::OnEvent(qorEventBase *event)
       default:
         break;
     }
+  }
+  if (e && e->GetId() == appGui::LIST_DOUBLE_CLICK)
+  {
+    // A double-clicked entry is the page's way forward.
+    if (m_ChooserDialog && m_ChooserDialog->IsShown())
+    {
+      qorEvent forward(this, m_ChooserModelPage ? ID_FINISH : ID_NEXT);
+      OnEvent(&forward);
+    }
+    return;
   }
   if (e && m_Gui && e->GetSender() == m_Gui && OnPanelEvent(e->GetId()))
   {

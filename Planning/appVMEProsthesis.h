@@ -218,7 +218,11 @@ public:
   /** The node's name becomes model + " -- " + manufacturer. */
   void UpdateName();
 
-  /** A size picked in a component's list loads that size. */
+  /**
+    The panel's controls; a size picked in a component's list loads that size; the chooser
+    pages' buttons, a double-clicked entry acting as "Next" on the manufacturer page and as
+    "Finish" on the model page.
+  */
   void OnEvent(qorEventBase *event) override;
 
   void Print(std::ostream &os, const int tabs = 0) const override;
@@ -280,6 +284,8 @@ private:
   qorSmartPointer<appProsthesisDB> m_DB;
   wxWeakRef<qorGUIDialog> m_ChooserDialog;
   wxListBox *m_ChooserList = nullptr;
+  /** Whether the open page is the model page. */
+  bool m_ChooserModelPage = false;
   /** The components part of the panel; null while the panel does not exist. */
   wxWeakRef<qorGUI> m_ComponentsGui;
 };

@@ -11,6 +11,7 @@
 #include "qorGUIMDIChild.h"
 #include "qorGUIMDIFrame.h"
 #include "qorGUISettingsDialog.h"
+#include "qorGUITreeContextualMenu.h"
 #include "qorInteractionManager.h"
 #include "qorInteractor.h"
 #include "qorInteractorPER.h"
@@ -18,10 +19,14 @@
 #include "qorLogicIds.h"
 #include "qorMessagePresenter.h"
 #include "qorOp.h"
+#include "qorOpImporterSTL.h"
+#include "qorOpImporterVTK.h"
 #include "qorOpManager.h"
 #include "qorOpSelect.h"
 #include "qorPictureFactory.h"
+#include "qorPrintManager.h"
 #include "qorRWIBase.h"
+#include "qorResult.h"
 #include "qorSideBar.h"
 #include "qorTagArray.h"
 #include "qorTagItem.h"
@@ -146,6 +151,7 @@ qorLogicWithManagers::qorLogicWithManagers(qorGUIMDIFrame *frame)
     std::make_unique<qorGUIApplicationSettings>(this, wxGetTranslation("Application").utf8_str());
   m_LogToFileStatus = m_ApplicationSettings->GetLogToFileStatus();
   m_SettingsDialog = std::make_unique<qorGUISettingsDialog>(qorString(_("Application Settings")));
+  m_PrintManager = std::make_unique<qorPrintManager>();
   m_AboutDialog = std::make_unique<qorGUIAboutDialog>(qorString(_("Application Settings")));
   m_Version = qorString(_("0.1"));
 
@@ -655,6 +661,17 @@ void qorLogicWithManagers::SetHandlers()
                ImportFile(qorString(file));
              }
            });
+  rows.Set(MENU_FILE_PRINT,
+           [this](qorEventBase *)
+           { m_PrintManager->OnPrint(m_ViewManager ? m_ViewManager->GetSelectedView() : nullptr); });
+  rows.Set(MENU_FILE_PRINT_PREVIEW,
+           [this](qorEventBase *)
+           {
+             m_PrintManager->OnPrintPreview(m_ViewManager ? m_ViewManager->GetSelectedView()
+                                                          : nullptr);
+           });
+  rows.Set(MENU_FILE_PRINT_SETUP, [this](qorEventBase *) { m_PrintManager->OnPrintSetup(); });
+  rows.Set(MENU_FILE_PRINT_PAGE_SETUP, [this](qorEventBase *) { m_PrintManager->OnPageSetup(); });
   rows.Set(MENU_EDIT_FIND_VME,
            [this](qorEventBase *)
            {
@@ -727,6 +744,8 @@ void qorLogicWithManagers::SetHandlers()
   rows.Set(VME_DCLICKED, [this](qorEventBase *event) { VmeDoubleClicked(EventOf(event)); });
   rows.Set(VME_SELECTED, [this](qorEventBase *event) { VmeSelected(NodeOf(event)); });
   rows.Set(VME_CHOOSE, [this](qorEventBase *event) { VmeChoose(EventOf(event)); });
+  rows.Set(SHOW_TREE_CONTEXTUAL_MENU,
+           [this](qorEventBase *event) { TreeContextualMenu(EventOf(event)); });
   rows.Set(VME_CHOOSE_MATERIAL,
            [this](qorEventBase *event)
            { ChooseMaterial(NodeOf(event), EventOf(event)->GetBool()); });
@@ -985,6 +1004,19 @@ void qorLogicWithManagers::VmeChoose(qorEvent *event)
   {
     event->SetVme(chosen.empty() ? nullptr : chosen.front());
   }
+}
+
+void qorLogicWithManagers::TreeContextualMenu(qorEvent *event)
+{
+  // Only the framework side bar has a tree to pop the menu over.
+  auto *sideBar = dynamic_cast<qorSideBar *>(m_SideBar.get());
+  qorGUITreeContextualMenu menu;
+  menu.SetOpManager(m_OpManager.get());
+  menu.CreateContextualMenu(sideBar ? sideBar->GetTree() : nullptr,
+                            m_ViewManager ? m_ViewManager->GetSelectedView() : nullptr,
+                            event->GetVme(),
+                            event->GetBool());
+  menu.ShowContextualMenu();
 }
 
 void qorLogicWithManagers::SaveViewImage(bool compound)
@@ -1537,10 +1569,28 @@ void qorLogicWithManagers::FileSaveAs()
 void qorLogicWithManagers::ImportFile(const qorString &fileName)
 {
   const wxString extension = wxFileName(fileName.ToWx()).GetExt().Lower();
-  if (extension == "vtk" || extension == "stl")
+  // Files opened by type are imported at once under the root and cannot be undone.
+  qorVME *root = m_VMEManager ? m_VMEManager->GetRoot() : nullptr;
+  if (extension == "vtk")
   {
-    // The VTK and STL importers are not part of the framework yet.
-    qorLogMessage("No importer for \"%s\" files is available.", extension.utf8_str().data());
+    qorOpImporterVTK importer("importer");
+    importer.SetListener(this);
+    importer.SetInput(root);
+    importer.SetFileName(fileName);
+    if (importer.ImportVTK() == QOR_OK)
+    {
+      importer.OpDo();
+    }
+    return;
+  }
+  if (extension == "stl")
+  {
+    qorOpImporterSTL importer("importer");
+    importer.SetListener(this);
+    importer.SetInput(root);
+    importer.SetFileName(fileName);
+    importer.ImportSTL();
+    importer.OpDo();
     return;
   }
   qorMessagePresenter::GetPresenter()->Show(_("Can not import this type of file!").utf8_str(),

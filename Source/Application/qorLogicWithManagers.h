@@ -26,6 +26,7 @@ class qorGUISettingsDialog;
 class qorInteractionManager;
 class qorOp;
 class qorOpManager;
+class qorPrintManager;
 class qorVME;
 class qorView;
 class qorViewManager;
@@ -200,6 +201,7 @@ public:
   qorOpManager *GetOpManager() const { return m_OpManager.get(); }
   qorInteractionManager *GetInteractionManager() const { return m_InteractionManager.get(); }
   qorGUISettingsDialog *GetSettingsDialog() const { return m_SettingsDialog.get(); }
+  qorPrintManager *GetPrintManager() const { return m_PrintManager.get(); }
   qorGUIApplicationSettings *GetApplicationSettings() const { return m_ApplicationSettings.get(); }
   wxMenuBar *GetMenuBar() const { return m_MenuBar; }
   wxToolBar *GetToolBar() const { return m_ToolBar; }
@@ -263,6 +265,8 @@ protected:
   /** The view manager's selected view changed: the side bar and the interaction follow. */
   virtual void ViewSelect();
   virtual void TimeSet(double time);
+  /** Pops up the data tree's menu for the event's node (none when the click missed nodes). */
+  virtual void TreeContextualMenu(qorEvent *event);
   /** True when neither an operation nor a wizard runs. */
   bool IsIdle() const { return !m_RunningOperation && !m_RunningWizard; }
   ///@}
@@ -324,6 +328,7 @@ protected:
   bool m_UseSnapshotManager = false;
 
   std::unique_ptr<qorGUISettingsDialog> m_SettingsDialog;
+  std::unique_ptr<qorPrintManager> m_PrintManager;
   std::unique_ptr<qorGUIAboutDialog> m_AboutDialog;
   qorString m_Version;
   /** Operation type names `--operation` may run. */

@@ -3,81 +3,41 @@
 #include "qorFrame.h"
 #include "qorGUI.h"
 #include "qorGUICheckTree.h"
+#include "qorGUIDialogFindVme.h"
 #include "qorGUIHolder.h"
 #include "qorGUIMDIFrame.h"
-#include "qorGUINamedPanel.h"
-#include "qorGUIPanelStack.h"
+#include "qorGUIVMEChooser.h"
 #include "qorLog.h"
 #include "qorPipe.h"
 #include "qorVME.h"
 #include "qorVMEOutput.h"
 #include "qorView.h"
 
-#include <wx/aui/framemanager.h>
 #include <wx/intl.h>
 #include <wx/notebook.h>
 #include <wx/settings.h>
 #include <wx/splitter.h>
 
-namespace
-{
-enum Page
-{
-  PAGE_TREE = 0,
-  PAGE_VIEW = 1,
-  PAGE_OPERATION = 2
-};
-
-/** Moves a panel out of the panel it was added to, hidden, under the main frame. */
-void TakeOut(wxWindow *panel)
-{
-  if (!panel)
-  {
-    return;
-  }
-  if (wxSizer *sizer = panel->GetContainingSizer())
-  {
-    sizer->Detach(panel);
-  }
-  if (wxWindow *keeper = qorGetPanelKeeper(panel))
-  {
-    panel->Reparent(keeper);
-  }
-  panel->Hide();
-}
-} // namespace
-
 qorSideBar::qorSideBar(qorGUIMDIFrame *parent, int id, qorObserver *listener, int style)
-  : m_Listener(listener)
-  , m_Frame(parent)
+  : m_Pages(parent, id)
+  , m_Listener(listener)
   , m_Style(style == SINGLE_LAYOUT ? SINGLE_LAYOUT : DOUBLE_LAYOUT)
 {
-  m_Notebook = new wxNotebook(parent, id, wxDefaultPosition, wxDefaultSize, 0, "notebook");
-  m_Notebook->SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
-
-  wxWindow *treeParent = m_Notebook;
+  wxNotebook *notebook = m_Pages.GetNotebook();
+  wxWindow *treeParent = notebook;
   if (m_Style == DOUBLE_LAYOUT)
   {
     m_Splitter = new wxSplitterWindow(
-      m_Notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D, "splitter");
+      notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D, "splitter");
     treeParent = m_Splitter;
   }
   m_Tree = new qorGUICheckTree(treeParent, wxID_ANY, false, true);
   m_Tree->SetListener(listener);
   m_Tree->SetSize(-1, 300);
   m_Tree->SetTitle(_(" vme hierarchy: "));
-  m_Notebook->AddPage(m_Splitter ? static_cast<wxWindow *>(m_Splitter) : m_Tree, _("Data tree"),
-                      true);
-
-  m_ViewPropertyPanel = new qorGUIHolder(m_Notebook, wxID_ANY, false, true);
-  m_ViewPropertyPanel->SetTitle(_("No view selected:"));
-  m_Notebook->AddPage(m_ViewPropertyPanel, _("View settings"));
-
-  m_OpPanel = new qorGUIPanelStack(m_Notebook, wxID_ANY);
-  auto *idle = new qorGUINamedPanel(m_OpPanel, wxID_ANY, false, true);
-  idle->SetTitle(_(" No operation running:"));
-  m_OpPanel->Put(idle);
-  m_Notebook->AddPage(m_OpPanel, _("Operation"));
+  notebook->AddPage(m_Splitter ? static_cast<wxWindow *>(m_Splitter) : m_Tree, _("Data tree"),
+                    true);
+  m_Pages.AddViewAndOperationPages();
 
   if (m_Style == DOUBLE_LAYOUT)
   {
@@ -92,27 +52,10 @@ qorSideBar::qorSideBar(qorGUIMDIFrame *parent, int id, qorObserver *listener, in
   }
   else
   {
-    m_VmePanel = new qorGUIHolder(m_Notebook, wxID_ANY, false, true);
-    m_Notebook->AddPage(m_VmePanel, _("VME"));
+    m_VmePanel = new qorGUIHolder(notebook, wxID_ANY, false, true);
+    notebook->AddPage(m_VmePanel, _("VME"));
   }
-
-  parent->AddDockPane(m_Notebook,
-                      wxAuiPaneInfo()
-                        .Name("sidebar")
-                        .Caption(_("Control Panel"))
-                        .Right()
-                        .Layer(2)
-                        .MinSize(240, 450)
-                        .TopDockable(false)
-                        .BottomDockable(false),
-                      _("&View"));
-}
-
-wxString qorSideBar::ViewTitle(const qorView *view)
-{
-  wxString label = view->GetLabel().ToWx().BeforeFirst('\t');
-  label.Replace("&", "");
-  return label;
+  m_Pages.Dock();
 }
 
 void qorSideBar::VmeAdd(qorVME *node)
@@ -152,48 +95,18 @@ void qorSideBar::VmeSelected(qorVME *node)
 
 void qorSideBar::OpShowGui(bool push, qorGUIPanel *panel)
 {
-  Show(true);
-  if (push)
-  {
-    m_Notebook->SetSelection(PAGE_OPERATION);
-    m_OpPanel->Put(panel);
-  }
+  m_Pages.OpShowGui(push, panel);
 }
 
 void qorSideBar::OpHideGui(bool viewClosed)
 {
-  if (viewClosed)
-  {
-    m_Notebook->SetSelection(PAGE_TREE);
-    m_ViewPropertyPanel->Remove();
-    m_ViewPropertyPanel->SetTitle("");
-    return;
-  }
-  m_OpPanel->Pop();
-  m_Notebook->SetSelection(PAGE_TREE);
+  m_Pages.OpHideGui(viewClosed);
 }
 
 void qorSideBar::ViewSelect(qorView *view)
 {
   m_Tree->ViewSelected(view);
-  if (view)
-  {
-    m_ViewPropertyPanel->SetTitle(" " + ViewTitle(view) + _(" props:"));
-    qorGUI *panel = view->GetGui();
-    if (panel)
-    {
-      m_ViewPropertyPanel->Put(panel);
-    }
-    else
-    {
-      m_ViewPropertyPanel->Remove();
-    }
-  }
-  else
-  {
-    m_ViewPropertyPanel->SetTitle(_("No view selected:"));
-    m_ViewPropertyPanel->Remove();
-  }
+  m_Pages.ViewSelect(view);
   m_SelectedView = view;
   UpdateVmePanel();
 }
@@ -211,29 +124,35 @@ void qorSideBar::EnableSelect(bool enable)
 
 void qorSideBar::Show(bool show)
 {
-  m_Frame->ShowDockPane("sidebar", show);
+  m_Pages.Show(show);
 }
 
 void qorSideBar::ToggleShow()
 {
-  Show(!IsShown());
+  m_Pages.ToggleShow();
 }
 
 bool qorSideBar::IsShown()
 {
-  return m_Frame->DockPaneIsShown("sidebar");
+  return m_Pages.IsShown();
 }
 
-std::vector<qorVME *> qorSideBar::VmeChoose(qorVMEAcceptFunction, long, const char *, bool,
-                                            qorVME *)
+std::vector<qorVME *> qorSideBar::VmeChoose(qorVMEAcceptFunction accept,
+                                            long style,
+                                            const char *title,
+                                            bool multiSelect,
+                                            qorVME *start)
 {
-  qorLogMessage("No node chooser is available.");
-  return {};
+  qorGUIVMEChooser chooser(m_Tree, wxString::FromUTF8(title ? title : ""), accept, style,
+                           multiSelect, start);
+  return chooser.ShowChooserDialog();
 }
 
 void qorSideBar::FindVme()
 {
-  qorLogMessage("No find dialog is available.");
+  qorGUIDialogFindVme find(_("Find VME"));
+  find.SetTree(m_Tree);
+  find.ShowModal();
 }
 
 void qorSideBar::ReleaseNodePanels()
@@ -242,13 +161,13 @@ void qorSideBar::ReleaseNodePanels()
   {
     if (panel && m_CombinedPanel && panel->GetParent() == m_CombinedPanel)
     {
-      TakeOut(panel);
+      qorTakeOutPanel(panel);
     }
   }
   // In the single layout the pipe's panel sits in the combined panel too.
   if (m_PipePanel && m_CombinedPanel && m_PipePanel->GetParent() == m_CombinedPanel)
   {
-    TakeOut(m_PipePanel);
+    qorTakeOutPanel(m_PipePanel);
   }
   m_NodePanel = m_OutputPanel = m_PipePanel = nullptr;
 }

@@ -2,8 +2,8 @@
 #define qorSideBar_h
 
 #include "qorAbsSideBar.h"
+#include "qorSideBarPages.h"
 
-#include <wx/string.h>
 
 class qorGUI;
 class qorGUICheckTree;
@@ -50,21 +50,21 @@ public:
   void Show(bool show) override;
   void ToggleShow() override;
   bool IsShown() override;
-  /** No node chooser is part of this side bar yet: nothing is chosen. */
+  /** Runs the node chooser over a copy of the tree. */
   std::vector<qorVME *> VmeChoose(qorVMEAcceptFunction accept,
                                   long style,
                                   const char *title,
                                   bool multiSelect,
                                   qorVME *start) override;
-  /** No find dialog is part of this side bar yet: the request is logged. */
+  /** Runs the find-node dialog over the tree. */
   void FindVme() override;
 
   /** @name Parts, for the owner and the tests */
   ///@{
-  wxNotebook *GetNotebook() const { return m_Notebook; }
+  wxNotebook *GetNotebook() const { return m_Pages.GetNotebook(); }
   qorGUICheckTree *GetTree() const { return m_Tree; }
-  qorGUIHolder *GetViewPropertyPanel() const { return m_ViewPropertyPanel; }
-  qorGUIPanelStack *GetOpPanel() const { return m_OpPanel; }
+  qorGUIHolder *GetViewPropertyPanel() const { return m_Pages.GetViewPropertyPanel(); }
+  qorGUIPanelStack *GetOpPanel() const { return m_Pages.GetOpPanel(); }
   qorGUIHolder *GetVmePanel() const { return m_VmePanel; }
   /** Null in the single layout. */
   qorGUIHolder *GetVmePipePanel() const { return m_VmePipePanel; }
@@ -72,27 +72,21 @@ public:
   qorView *GetSelectedView() const { return m_SelectedView; }
   ///@}
 
-  /** The view's label as a title: without mnemonics and without what follows a tab. */
-  static wxString ViewTitle(const qorView *view);
-
 private:
   /** Rebuilds what the node pages show for the selected node in the selected view. */
   void UpdateVmePanel();
   /** Takes the node's own panels out of the combined panel before it is replaced. */
   void ReleaseNodePanels();
 
-  wxNotebook *m_Notebook = nullptr;
+  qorSideBarPages m_Pages;
   wxNotebook *m_LowerNotebook = nullptr;
   wxSplitterWindow *m_Splitter = nullptr;
-  qorGUIPanelStack *m_OpPanel = nullptr;
-  qorGUIHolder *m_ViewPropertyPanel = nullptr;
   qorGUICheckTree *m_Tree = nullptr;
   qorGUIHolder *m_VmePanel = nullptr;
   qorGUIHolder *m_VmePipePanel = nullptr;
   qorVME *m_SelectedVme = nullptr;
   qorView *m_SelectedView = nullptr;
   qorObserver *m_Listener = nullptr;
-  qorGUIMDIFrame *m_Frame = nullptr;
   qorGUI *m_CombinedPanel = nullptr;
   qorGUI *m_NodePanel = nullptr;
   qorGUI *m_OutputPanel = nullptr;

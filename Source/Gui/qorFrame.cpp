@@ -1,5 +1,6 @@
 #include "qorFrame.h"
 
+#include <wx/sizer.h>
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
@@ -22,4 +23,22 @@ wxWindow *qorGetPanelKeeper(wxWindow *container)
 {
   wxWindow *keeper = g_Frame ? g_Frame : wxGetTopLevelParent(container);
   return keeper && !keeper->IsBeingDeleted() ? keeper : nullptr;
+}
+
+void qorTakeOutPanel(wxWindow *panel)
+{
+  if (!panel)
+  {
+    return;
+  }
+  if (wxSizer *sizer = panel->GetContainingSizer())
+  {
+    sizer->Detach(panel);
+  }
+  if (wxWindow *keeper = qorGetPanelKeeper(panel))
+  {
+    panel->Reparent(keeper);
+  }
+  // Panels show themselves when moved, so hide after the move.
+  panel->Hide();
 }

@@ -12,5 +12,10 @@ void qorSetFrame(wxWindow *frame);
   the container's top-level window; null while that window is itself being deleted.
 */
 wxWindow *qorGetPanelKeeper(wxWindow *container);
+/**
+  Takes a panel out of the panel it was added to, so that it outlives that one: detached from
+  its sizer, moved under the panel keeper and hidden. Nothing for null.
+*/
+void qorTakeOutPanel(wxWindow *panel);
 
 #endif

@@ -17,6 +17,8 @@
 #include "qorGUIApplicationSettings.h"
 #include "qorGUIMDIFrame.h"
 #include "qorGUISettingsDialog.h"
+#include "qorGUIVMEChooser.h"
+#include "qorGUIVMEChooserTree.h"
 #include "qorLogicFixture.h"
 #include "qorLogicIds.h"
 #include "qorOp.h"
@@ -34,6 +36,7 @@
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
+#include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
 #include <filesystem>
@@ -754,31 +757,47 @@ TEST_F(qorLogicWithManagersTest, TheWindowLayoutSurvivesARestart)
   EXPECT_TRUE(frame->DockPaneIsShown("toolbar"));
 }
 
-TEST_F(qorLogicWithManagersTest, OnlyVTKAndSTLFilesAreImported)
+TEST_F(qorLogicWithManagersTest, VTKAndSTLFilesAreImportedUnderTheRoot)
 {
   Start();
+  const std::filesystem::path folder = Sandbox.Root();
+  std::ofstream(folder / "SCAN.STL") << "solid s\n facet normal 0 0 1\n  outer loop\n"
+                                        "   vertex 0 0 0\n   vertex 1 0 0\n   vertex 0 1 0\n"
+                                        "  endloop\n endfacet\nendsolid s\n";
+  std::ofstream(folder / "mesh.vtk") << "# vtk DataFile Version 4.2\nm\nASCII\nDATASET POLYDATA\n"
+                                        "POINTS 3 float\n0 0 0 1 0 0 0 1 0\nPOLYGONS 1 4\n3 0 1 2\n";
   const struct
   {
-    const char *File;
-    bool Refused;
+    std::string File;
+    const char *Caption;
+    const char *Message;
+    const char *Node;
   } cases[] = {
-    { "/data/scan.vti", true },
-    { "/data/notes", true },
-    { "/data/SCAN.STL", false },
-    { "/data/mesh.vtk", false },
+    { "/data/scan.vti", "Warning", "Can not import this type of file!", nullptr },
+    { "/data/notes", "Warning", "Can not import this type of file!", nullptr },
+    { (folder / "missing.vtk").string(), "I/O Error", "Unsupported file format", nullptr },
+    { (folder / "SCAN.STL").string(), nullptr, nullptr, "SCAN" },
+    { (folder / "mesh.vtk").string(), nullptr, nullptr, "mesh" },
   };
+  qorVME *root = Logic->GetVMEManager()->GetRoot();
   for (const auto &c : cases)
   {
     SCOPED_TRACE(c.File);
     Boxes().Boxes.clear();
-    qorString file(c.File);
+    const int children = root->GetNumberOfChildren();
+    qorString file(c.File.c_str());
     qorEvent import(this, IMPORT_FILE, &file);
     Logic->OnEvent(&import);
-    ASSERT_EQ(Boxes().Boxes.size(), c.Refused ? 1u : 0u);
-    if (c.Refused)
+    ASSERT_EQ(Boxes().Boxes.size(), c.Message ? 1u : 0u);
+    if (c.Message)
     {
-      EXPECT_EQ(Boxes().Boxes[0].Caption, "Warning");
-      EXPECT_EQ(Boxes().Boxes[0].Message, "Can not import this type of file!");
+      EXPECT_EQ(Boxes().Boxes[0].Caption, c.Caption);
+      EXPECT_EQ(Boxes().Boxes[0].Message, c.Message);
+    }
+    ASSERT_EQ(root->GetNumberOfChildren(), children + (c.Node ? 1 : 0));
+    if (c.Node)
+    {
+      EXPECT_STREQ(root->GetChild(children)->GetName(), c.Node);
     }
   }
 }
@@ -888,4 +907,46 @@ TEST_F(qorLogicWithManagersTest, AnUnusableLogFolderIsReportedAndNoFileIsWritten
   Start();
   EXPECT_TRUE(Boxes().Boxes.empty());
   EXPECT_TRUE(std::filesystem::is_empty(logs));
+}
+
+TEST_F(qorLogicWithManagersTest, ReparentingAsksTheNodeChooserAndUndoMovesBack)
+{
+  Start();
+  qorVME *root = Logic->GetVMEManager()->GetRoot();
+  qorSmartPointer<qorVMEGroup> target = qorVMEGroup::New();
+  target->SetName("target");
+  Logic->VmeAdd(target);
+  qorVME *bone = AddSelectedNode();
+
+  // The chooser offers neither the current parent nor the node itself.
+  auto choose = [](qorVME *node, bool ok)
+  {
+    wxTheApp->CallAfter(
+      [node, ok]
+      {
+        for (wxWindow *window : wxTopLevelWindows)
+        {
+          if (auto *chooser = dynamic_cast<qorGUIVMEChooser *>(window))
+          {
+            qorGUIVMEChooserTree *tree = chooser->GetChooserTree();
+            tree->GetTree()->SelectItem(tree->GetNodeItem(qorGUICheckTree::NodeKey(node)));
+            EXPECT_EQ(chooser->IsOkEnabled(), ok) << node->GetName();
+            chooser->EndModal(ok ? wxID_OK : wxID_CANCEL);
+          }
+        }
+      });
+  };
+  for (qorVME *refused : { root, bone })
+  {
+    choose(refused, false);
+    Command(OP_REPARENT_TO);
+    EXPECT_EQ(bone->GetParent(), root);
+  }
+  choose(target, true);
+  Command(OP_REPARENT_TO);
+  EXPECT_EQ(bone->GetParent(), target.Get());
+  Command(OP_UNDO);
+  EXPECT_EQ(bone->GetParent(), root);
+  Command(OP_REDO);
+  EXPECT_EQ(bone->GetParent(), target.Get());
 }

@@ -142,7 +142,7 @@ TEST_F(qorSideBarTest, TheViewPageShowsTheSelectedViewsTitle)
 {
   Make(qorSideBar::DOUBLE_LAYOUT);
   qorSmartPointer<qorTestView> view = qorTestView::Make("&Blend CT\tCtrl+B");
-  EXPECT_EQ(qorSideBar::ViewTitle(view), "Blend CT");
+  EXPECT_EQ(qorSideBarPages::ViewTitle(view), "Blend CT");
   Bar->ViewSelect(view);
   EXPECT_EQ(Title(Bar->GetViewPropertyPanel()), " Blend CT props:");
   EXPECT_EQ(Bar->GetViewPropertyPanel()->GetHostedPanel(), view->GetGui());

@@ -1,10 +1,12 @@
 #ifndef qorTestFiles_h
 #define qorTestFiles_h
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 /** The whole file as bytes; empty when it cannot be read. */
 inline std::string qorReadFile(const std::filesystem::path &path)
@@ -17,6 +19,18 @@ inline std::string qorReadFile(const std::filesystem::path &path)
 inline void qorWriteFile(const std::filesystem::path &path, const std::string &bytes)
 {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+/** The names of the folder's entries, sorted. */
+inline std::vector<std::string> qorListFolder(const std::filesystem::path &folder)
+{
+  std::vector<std::string> names;
+  for (const auto &entry : std::filesystem::directory_iterator(folder))
+  {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 #endif

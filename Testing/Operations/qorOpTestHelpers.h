@@ -3,6 +3,7 @@
 
 #include "qorAttributeTraceability.h"
 #include "qorEvent.h"
+#include "qorFileChooser.h"
 #include "qorOp.h"
 #include "qorOpManager.h"
 #include "qorResult.h"
@@ -186,6 +187,19 @@ public:
   qorVME *Chosen = nullptr;
 };
 
+/** Answers every file chooser with the same paths and keeps the requests. */
+class qorOpTestFileChooser : public qorFileChooser
+{
+public:
+  std::vector<std::string> Choose(const Request &request) override
+  {
+    Requests.push_back(request);
+    return Answer;
+  }
+  std::vector<std::string> Answer;
+  std::vector<Request> Requests;
+};
+
 /**
   A manager on a small tree (root, with the groups "A" and "B", and "A1" under "A"), its
   listener and the logic the operations reach. Message boxes are recorded and answered Yes.
@@ -238,6 +252,17 @@ protected:
     qorTestOp *plugged = op.get();
     EXPECT_EQ(Manager->OpAdd(std::move(op), path, canUndo), QOR_OK);
     return plugged;
+  }
+
+  /** Runs the operation on `input` without the manager, in test mode; the id it ended with. */
+  int RunAlone(qorOp &op, qorVME *input)
+  {
+    op.SetInput(input);
+    op.SetListener(&Listener);
+    op.SetTestMode(true);
+    Listener.Events.clear();
+    op.OpRun();
+    return Listener.Events.empty() ? 0 : Listener.Events.back().Id;
   }
 
   /** Selects the node as the logic would after a pick. */

@@ -4,6 +4,7 @@
 #include "appPlanningViewInterface.h"
 #include "appProsthesisArchiveImporter.h"
 #include "appProsthesisDB.h"
+#include "appSideBar.h"
 #include "appVMEProsthesis.h"
 #include "appVMEProsthesisComponent.h"
 #include "qorDesktopHelpers.h"
@@ -11,7 +12,9 @@
 #include "qorFileChooser.h"
 #include "qorOpImporterDicomOffis.h"
 #include "qorFrame.h"
+#include "qorGUIHolder.h"
 #include "qorGUIMDIFrame.h"
+#include "qorMatrix.h"
 #include "qorLogicFixture.h"
 #include "qorOp.h"
 #include "qorOpManager.h"
@@ -22,13 +25,19 @@
 #include "qorTestRecorders.h"
 #include "qorTestSandbox.h"
 #include "qorTestView.h"
+#include "qorTransform.h"
 #include "qorVMEManager.h"
 #include "qorVMERoot.h"
 #include "qorVMEVolumeGray.h"
 #include "qorViewManager.h"
 
+#include <vtkNew.h>
+#include <vtkSphereSource.h>
+
 #include <gtest/gtest.h>
+#include <wx/listctrl.h>
 #include <wx/menu.h>
+#include <wx/notebook.h>
 #include <wx/toolbar.h>
 
 #include <algorithm>
@@ -269,6 +278,48 @@ TEST_F(KavorCTLogicTest, OnlyProsthesesAndTheRootAreSelected)
   EXPECT_EQ(Selected(), second) << "the last of the type stays selected";
   Send(KavorCTLogic::GetProsthesisListSelectId(), appProsthesisDB::ACETABULAR);
   EXPECT_EQ(Selected(), cup);
+}
+
+TEST_F(KavorCTLogicTest, ThePlanningSideBarListsTheProsthesesAndFollowsTheirEvents)
+{
+  Start();
+  auto *bar = dynamic_cast<appSideBar *>(Logic->GetSideBar());
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->GetNotebook()->GetPageText(0), "Prosthesis");
+  EXPECT_TRUE(Logic->GetMainFrame()->DockPaneIsShown("sidebar"));
+  appVMEProsthesis *stem = AddProsthesis("stem", appProsthesisDB::FEMORAL);
+  appVMEProsthesis *cup = AddProsthesis("cup", appProsthesisDB::ACETABULAR);
+  EXPECT_EQ(bar->GetFemoralProsthesis(), stem);
+  EXPECT_EQ(bar->GetAcetabularProsthesis(), cup);
+  Logic->VmeSelect(cup);
+  EXPECT_EQ(bar->GetNotebook()->GetSelection(), appSideBar::PAGE_PROSTHESIS);
+  ASSERT_NE(bar->GetProsthesisList(), nullptr);
+  ASSERT_EQ(bar->GetProsthesisList()->GetItemCount(), 2);
+
+  // A pick in the list selects the picked prosthesis, listed first though it is a stem.
+  bar->GetProsthesisList()->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+  EXPECT_EQ(Selected(), stem);
+
+  // A reset rebuilds the page for the same selection; a change recomputes the offset.
+  wxWindow *page = bar->GetProsthesisPanel()->GetHostedPanel();
+  Send(appVMEProsthesis::GetProsthesisResetId());
+  EXPECT_NE(bar->GetProsthesisPanel()->GetHostedPanel(), page);
+  ASSERT_NE(bar->GetOffsetPanel(), nullptr);
+  qorMatrix moved;
+  const double position[3] = { 0, 0, 12.5 };
+  qorTransform::SetPosition(moved, position);
+  cup->SetAbsMatrix(moved);
+  qorSmartPointer<appVMEProsthesisComponent> head = appVMEProsthesisComponent::New();
+  vtkNew<vtkSphereSource> ball;
+  ball->SetCenter(1, 2, 3);
+  ball->Update();
+  ASSERT_EQ(head->SetData(ball->GetOutput(), 0), QOR_OK);
+  ASSERT_EQ(stem->AddChild(head), QOR_OK);
+  // The stem takes its component up on its next update and tells the logic it changed.
+  stem->Update();
+  ASSERT_EQ(stem->GetNumberOfComponents(), 1);
+  EXPECT_NEAR(bar->GetOffset()[0], -1, 1e-6);
+  EXPECT_NEAR(bar->GetOffset()[2], 9.5, 1e-6);
 }
 
 TEST_F(KavorCTLogicTest, AnOpenedProjectShowsItsPlanningNodesWithoutTheVolumeAddedActions)

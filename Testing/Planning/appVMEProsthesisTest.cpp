@@ -1,5 +1,6 @@
 #include "appVMEProsthesis.h"
 
+#include "appGUIDialog.h"
 #include "appPlanningLookups.h"
 #include "appPlanningTestFixture.h"
 #include "appVMEProsthesisComponent.h"
@@ -363,6 +364,32 @@ TEST_F(appVMEProsthesisTest, ChecksTheDatabaseBeforeChoosing)
   EXPECT_EQ(NewBoxes().back(), "Error loading prosthesis in the DB!");
 }
 
+namespace
+{
+/** The control of the panel made for the module id; fails the test when there is not one. */
+template <class T>
+T *appProsthesisControl(qorGUI *gui, int moduleId)
+{
+  auto controls = qorFindControls<T>(gui, moduleId);
+  EXPECT_EQ(controls.size(), 1u) << moduleId;
+  return controls.size() == 1 ? controls[0] : nullptr;
+}
+
+/** The panels held by the prosthesis panel's components part, in order. */
+std::vector<wxWindow *> appProsthesisComponentPanels(appVMEProsthesis *prosthesis)
+{
+  std::vector<wxWindow *> panels;
+  qorGUI *first = prosthesis->GetComponent(0)->GetGui();
+  wxWindow *part = first->GetParent();
+  EXPECT_EQ(part->GetParent(), prosthesis->GetGui());
+  for (wxSizerItem *item : part->GetSizer()->GetChildren())
+  {
+    panels.push_back(item->GetWindow());
+  }
+  return panels;
+}
+} // namespace
+
 TEST_F(appVMEProsthesisTest, ComesBackFromASavedProjectWithoutTheDatabase)
 {
   appVMEProsthesis *stem = AddProsthesis(appProsthesisDB::FEMORAL);
@@ -396,6 +423,13 @@ TEST_F(appVMEProsthesisTest, ComesBackFromASavedProjectWithoutTheDatabase)
   EXPECT_FALSE(back->GetLocked());
   EXPECT_EQ(Tag(back, APP_TAG_PROSTHESIS_LOCKED), "false");
   EXPECT_EQ(back->GetBendingAngle(), 8);
+  // Its panel holds the rebuilt components' panels in chain order.
+  std::vector<wxWindow *> chain;
+  for (int i = 0; i < back->GetNumberOfComponents(); ++i)
+  {
+    chain.push_back(back->GetComponent(i)->GetGui());
+  }
+  EXPECT_EQ(appProsthesisComponentPanels(back), chain);
 }
 
 namespace
@@ -558,32 +592,6 @@ TEST_F(appVMEProsthesisTest, TheLockIsKeptAsATag)
   }
 }
 
-namespace
-{
-/** The control of the panel made for the module id; fails the test when there is not one. */
-template <class T>
-T *appProsthesisControl(qorGUI *gui, int moduleId)
-{
-  auto controls = qorFindControls<T>(gui, moduleId);
-  EXPECT_EQ(controls.size(), 1u) << moduleId;
-  return controls.size() == 1 ? controls[0] : nullptr;
-}
-
-/** The panels held by the prosthesis panel's components part, in order. */
-std::vector<wxWindow *> appProsthesisComponentPanels(appVMEProsthesis *prosthesis)
-{
-  std::vector<wxWindow *> panels;
-  qorGUI *first = prosthesis->GetComponent(0)->GetGui();
-  wxWindow *part = first->GetParent();
-  EXPECT_EQ(part->GetParent(), prosthesis->GetGui());
-  for (wxSizerItem *item : part->GetSizer()->GetChildren())
-  {
-    panels.push_back(item->GetWindow());
-  }
-  return panels;
-}
-} // namespace
-
 TEST_F(appVMEProsthesisTest, ThePanelHoldsModifyTheComponentsThePoseRowsAndReset)
 {
   appVMEProsthesis *stem = AddProsthesis(appProsthesisDB::FEMORAL);
@@ -744,4 +752,133 @@ TEST_F(appVMEProsthesisTest, ModifyOffersTheManufacturersModelsAndKeepsThePose)
   ASSERT_GT(NewBoxes().size(), boxes);
   EXPECT_EQ(NewBoxes().back(), "Error loading prosthesis in the DB!");
   EXPECT_EQ(stem->GetChooserDialog(), nullptr);
+}
+
+namespace
+{
+/** Double-clicks the list's selected entry as the user does. */
+void appProsthesisDoubleClick(wxListBox *list)
+{
+  ASSERT_NE(list, nullptr);
+  qorSendCommand(list, wxEVT_LISTBOX_DCLICK, list->GetSelection());
+}
+
+/** The entries of the open chooser page's list. */
+std::vector<std::string> appProsthesisOffered(appVMEProsthesis *prosthesis)
+{
+  std::vector<std::string> offered;
+  if (wxListBox *list = prosthesis->GetChooserList())
+  {
+    for (const wxString &entry : list->GetStrings())
+    {
+      offered.push_back(entry.utf8_string());
+    }
+  }
+  return offered;
+}
+} // namespace
+
+TEST_F(appVMEProsthesisTest, TheFemoralModelPageListsTheOperatedSideByItsSuffix)
+{
+  qorSmartPointer<appProsthesisDB> db = appProsthesisDB::New();
+  ASSERT_EQ(db->LoadDB(), QOR_OK);
+  for (const char *model : { "X Right", "X Left", "Y Right", "Right Z Left", "Left W Right", "Rightward" })
+  {
+    db->AddModel("Side Maker", model, "Odd.xdl", appProsthesisDB::FEMORAL);
+  }
+  ASSERT_EQ(db->SaveDB(), QOR_OK);
+  appVMEProsthesis *stem = AddProsthesis(appProsthesisDB::FEMORAL);
+  ASSERT_EQ(stem->CheckDB(), QOR_OK);
+  stem->SetManufacturerName("Side Maker");
+  const struct
+  {
+    const char *Side;
+    std::vector<std::string> Offered;
+  } cases[] = { { APP_SIDE_RIGHT, { "X", "Y", "Left W" } }, { "Left", { "X", "Right Z" } } };
+  for (const auto &c : cases)
+  {
+    Root()->GetTagArray()->SetTag(APP_TAG_SIDE_PROSTHESIS, c.Side, qorTagItem::STRING);
+    std::vector<std::string> offered;
+    WhenModal(
+      [&]
+      {
+        offered = appProsthesisOffered(stem);
+        stem->GetChooserDialog()->Close();
+      });
+    stem->ShowModelPage();
+    EXPECT_EQ(offered, c.Offered) << c.Side;
+    // Closed by its own close box, the page leaves the prosthesis as it was.
+    EXPECT_EQ(stem->GetChooserDialog(), nullptr);
+    EXPECT_FALSE(stem->GetModelLoaded());
+  }
+}
+
+TEST_F(appVMEProsthesisTest, DoubleClicksActAsNextAndFinishInModalChooserDialogs)
+{
+  AddVolume(APP_SIDE_RIGHT);
+  appVMEProsthesis *stem = AddProsthesis(appProsthesisDB::FEMORAL);
+  std::vector<std::string> pages;
+  std::vector<std::string> models;
+  WhenModal(
+    [&]
+    {
+      qorGUIDialog *manufacturers = stem->GetChooserDialog();
+      pages.push_back(manufacturers->GetTitle().utf8_string());
+      EXPECT_NE(dynamic_cast<appGUIDialog *>(manufacturers), nullptr);
+      EXPECT_TRUE(manufacturers->IsModal());
+      stem->GetChooserList()->SetStringSelection("Demo Implants");
+      WhenModal(
+        [&]
+        {
+          pages.push_back(stem->GetChooserDialog()->GetTitle().utf8_string());
+          EXPECT_TRUE(stem->GetChooserDialog()->IsModal());
+          models = appProsthesisOffered(stem);
+          stem->GetChooserList()->SetStringSelection("Demo Stem");
+          appProsthesisDoubleClick(stem->GetChooserList());
+        });
+      appProsthesisDoubleClick(stem->GetChooserList());
+    });
+  ASSERT_EQ(stem->ChooseModel(), QOR_OK);
+  EXPECT_EQ(pages, (std::vector<std::string>{ "Manufacturers", "Models" }));
+  EXPECT_EQ(models, std::vector<std::string>{ "Demo Stem" });
+  EXPECT_EQ(stem->GetChooserDialog(), nullptr);
+  // The model is stored with the operated side's suffix, and the tree hears of the new model.
+  EXPECT_EQ(Tag(stem, APP_TAG_MODEL_NAME), "Demo Stem Right");
+  EXPECT_EQ(Tag(stem, APP_TAG_MANUFACTURE_NAME), "Demo Implants");
+  EXPECT_EQ(m_Up.Count(appVMEProsthesis::GetProsthesisResetId()), 1);
+
+  // A double click outside an open chooser page, in a size list, only picks the size.
+  auto *sizes = appProsthesisControl<wxListBox>(stem->GetComponent(0)->GetGui(),
+                                                appVMEProsthesisComponent::ID_SIZE_LIST);
+  appProsthesisDoubleClick(sizes);
+  EXPECT_EQ(stem->GetChooserDialog(), nullptr);
+  EXPECT_EQ(m_Up.Count(appVMEProsthesis::GetProsthesisResetId()), 1);
+}
+
+TEST_F(appVMEProsthesisTest, BadInputIsToldOrUndoneAndLosesNothing)
+{
+  appVMEProsthesis *cup = AddPlacedRightCup();
+  ASSERT_NE(cup, nullptr);
+  const std::vector<double> placed = appProsthesisAbsPose(cup);
+  auto *proxDist =
+    appProsthesisControl<wxTextCtrl>(cup->GetGui(), appVMEProsthesis::GetPoseEntryId(2));
+  proxDist->SetValue("up a bit");
+  qorSendCommand(proxDist, wxEVT_TEXT_ENTER);
+  EXPECT_EQ(appProsthesisAbsPose(cup), placed);
+  EXPECT_EQ(proxDist->GetValue(), "75");
+
+  // Finish without a chosen model tells the user and keeps the model in place.
+  appVMEProsthesisComponent *shell = cup->GetComponent(0);
+  WhenModal(
+    [&]
+    {
+      cup->GetChooserList()->SetSelection(wxNOT_FOUND);
+      Click(cup->GetChooserDialog(), appVMEProsthesis::ID_FINISH);
+    });
+  Click(cup->GetGui(), appVMEProsthesis::ID_MODIFY);
+  EXPECT_EQ(NewBoxes().back(), "Error Open DB!");
+  EXPECT_EQ(Tag(cup, APP_TAG_MODEL_NAME), "Demo Cup");
+  EXPECT_EQ(cup->GetComponent(0), shell);
+  EXPECT_EQ(appProsthesisAbsPose(cup), placed);
+  EXPECT_EQ(m_Up.Count(appVMEProsthesis::GetProsthesisResetId()), 0);
 }
