@@ -92,10 +92,21 @@ vtkSmartPointer<vtkColorTransferFunction> VolumePipesBenchmarkShifted(
   return shifted;
 }
 
-/** The smallest value of the phantom, where the pipes that shift it start their scale. */
-double VolumePipesBenchmarkLowest()
+/**
+  A property of the pipe's functions moved back from the scale of its copy, which starts at 0,
+  onto the phantom's values, with the interpolation and shading of `like`.
+*/
+vtkSmartPointer<vtkVolumeProperty> VolumePipesBenchmarkProperty(vtkColorTransferFunction *colour,
+                                                                vtkPiecewiseFunction *opacity,
+                                                                vtkVolumeProperty *like)
 {
-  return qorBenchmark::Phantom()->GetScalarRange()[0];
+  const double shift = qorBenchmark::Phantom()->GetScalarRange()[0];
+  auto property = vtkSmartPointer<vtkVolumeProperty>::New();
+  property->SetColor(VolumePipesBenchmarkShifted(colour, shift));
+  property->SetScalarOpacity(VolumePipesBenchmarkShifted(opacity, shift));
+  property->SetInterpolationType(like->GetInterpolationType());
+  property->SetShade(like->GetShade());
+  return property;
 }
 
 vtkSmartPointer<vtkVolume> VolumePipesBenchmarkVolume(vtkAbstractVolumeMapper *mapper,
@@ -207,13 +218,9 @@ void VolumePipesBenchmarkRows()
   {
     auto *pipe = qorPipeVolumeVR::SafeDownCast(made);
     vtkVolumeProperty *fine = pipe->GetFineProperty();
-    const double shift = VolumePipesBenchmarkLowest();
-    auto property = vtkSmartPointer<vtkVolumeProperty>::New();
-    property->SetColor(VolumePipesBenchmarkShifted(pipe->GetColorFunction(), shift));
-    property->SetScalarOpacity(VolumePipesBenchmarkShifted(pipe->GetOpacityFunction(), shift));
+    vtkSmartPointer<vtkVolumeProperty> property =
+      VolumePipesBenchmarkProperty(pipe->GetColorFunction(), pipe->GetOpacityFunction(), fine);
     property->SetGradientOpacity(fine->GetGradientOpacity());
-    property->SetInterpolationType(fine->GetInterpolationType());
-    property->SetShade(fine->GetShade());
     auto mapper = vtkSmartPointer<vtkSmartVolumeMapper>::New();
     mapper->SetInputData(qorBenchmark::Phantom());
     return VolumePipesBenchmarkVolume(mapper, property);
@@ -231,13 +238,8 @@ void VolumePipesBenchmarkRows()
   tissue.NewAnchor = [](qorPipe *made)
   {
     auto *pipe = qorPipeRayCast::SafeDownCast(made);
-    const double shift = VolumePipesBenchmarkLowest();
-    vtkVolumeProperty *own = pipe->GetVolume()->GetProperty();
-    auto property = vtkSmartPointer<vtkVolumeProperty>::New();
-    property->SetColor(VolumePipesBenchmarkShifted(pipe->GetColorFunction(), shift));
-    property->SetScalarOpacity(VolumePipesBenchmarkShifted(pipe->GetOpacityFunction(), shift));
-    property->SetInterpolationType(own->GetInterpolationType());
-    property->SetShade(own->GetShade());
+    vtkSmartPointer<vtkVolumeProperty> property = VolumePipesBenchmarkProperty(
+      pipe->GetColorFunction(), pipe->GetOpacityFunction(), pipe->GetVolume()->GetProperty());
     auto mapper = vtkSmartPointer<vtkFixedPointVolumeRayCastMapper>::New();
     mapper->SetInputData(qorBenchmark::Phantom());
     mapper->SetBlendModeToComposite();
