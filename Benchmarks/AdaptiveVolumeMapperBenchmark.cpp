@@ -1,10 +1,15 @@
 #include "qorBenchmark.h"
+#include "qorBenchmarkPipeScene.h"
+#include "qorBenchmarkVolumeScene.h"
+
+#include "jyaVolumeMaterial.h"
+#include "qorVMEVolumeGray.h"
+#include "qorVisualPipeVolumeRayCasting.h"
 
 #include "vtkQORAdaptiveVolumeMapper.h"
 #include "vtkQORTransferFunction2D.h"
 #include "vtkVolumeProperty2.h"
 
-#include <vtkCamera.h>
 #include <vtkColorTransferFunction.h>
 #include <vtkFixedPointVolumeRayCastMapper.h>
 #include <vtkImageData.h>
@@ -33,48 +38,17 @@ const double AdaptiveBenchmarkColor[3] = { 0.95, 0.9, 0.8 };
 const double AdaptiveBenchmarkDiffuse = 0.7;
 
 /** One side of the row: an off-screen window showing the phantom through one mapper. */
-struct AdaptiveBenchmarkScene
+struct AdaptiveBenchmarkScene : qorBenchmarkVolumeScene
 {
-  vtkSmartPointer<vtkRenderWindow> Window;
-  vtkSmartPointer<vtkRenderer> Renderer;
   vtkSmartPointer<vtkVolume> Volume;
 
   explicit AdaptiveBenchmarkScene(vtkVolumeMapper *mapper, vtkVolumeProperty *property)
-    : Window(vtkSmartPointer<vtkRenderWindow>::New())
-    , Renderer(vtkSmartPointer<vtkRenderer>::New())
+    : qorBenchmarkVolumeScene(AdaptiveBenchmarkSize)
     , Volume(vtkSmartPointer<vtkVolume>::New())
   {
-    this->Window->SetOffScreenRendering(1);
-    this->Window->SetMultiSamples(0);
-    this->Window->SetSize(AdaptiveBenchmarkSize, AdaptiveBenchmarkSize);
-    this->Window->AddRenderer(this->Renderer);
     this->Volume->SetMapper(mapper);
     this->Volume->SetProperty(property);
     this->Renderer->AddVolume(this->Volume);
-    // From the front of the patient, the whole body in view.
-    const double *bounds = qorBenchmark::Phantom()->GetBounds();
-    const double centre[3] = { (bounds[0] + bounds[1]) / 2,
-                               (bounds[2] + bounds[3]) / 2,
-                               (bounds[4] + bounds[5]) / 2 };
-    vtkCamera *camera = this->Renderer->GetActiveCamera();
-    camera->SetFocalPoint(centre);
-    camera->SetPosition(centre[0], centre[1] - 2.0 * (bounds[5] - bounds[4]), centre[2]);
-    camera->SetViewUp(0, 0, 1);
-    camera->SetViewAngle(30);
-    this->Renderer->ResetCameraClippingRange();
-  }
-
-  /** Draws one frame and waits until it is done. */
-  void Frame()
-  {
-    this->Window->Render();
-    this->Window->WaitForCompletion();
-  }
-
-  /** Turns the view a little, so that the next frame is a new one. */
-  void Turn(double degrees)
-  {
-    this->Renderer->GetActiveCamera()->Azimuth(degrees);
     this->Renderer->ResetCameraClippingRange();
   }
 };
@@ -199,6 +173,65 @@ std::string AdaptiveBenchmarkInteractive(AdaptiveBenchmarkState &state)
   return text;
 }
 
+/**
+  The adaptive pipe made on a node whose material holds the row's bone function, against the
+  row's own mapper drawing the same: what the pipe adds to each frame.
+*/
+void AdaptiveBenchmarkPipeRow()
+{
+  struct State
+  {
+    std::unique_ptr<qorBenchmarkPipeScene> Ours;
+    vtkSmartPointer<vtkQORAdaptiveVolumeMapper> Anchor;
+    std::unique_ptr<AdaptiveBenchmarkScene> AnchorScene;
+    double SetUp = 0;
+    int Frames = 0;
+  };
+  auto state = std::make_shared<State>();
+  qorBenchmarkRow row;
+  row.Task = "volume rendering, 768x768 frame of the CT, adaptive ray cast, pipe";
+  row.Anchor = "vtkQORAdaptiveVolumeMapper";
+  // The same mapper draws the same on both sides; the margin is the shared machine's noise.
+  row.Goal = 1.05;
+  row.Prepare = [state]
+  {
+    if (!state->Ours)
+    {
+      state->Ours = std::make_unique<qorBenchmarkPipeScene>(AdaptiveBenchmarkSize);
+      const vtkSmartPointer<vtkVolumeProperty> bone = AdaptiveBenchmarkOurProperty();
+      state->Ours->GetVolume()->GetMaterial()->m_VolumeProperty2->SetTransferFunction2D(
+        vtkVolumeProperty2::SafeDownCast(bone)->GetTransferFunction2D());
+      state->SetUp = state->Ours->MakePipe(qorVisualPipeVolumeRayCasting::New());
+      state->Anchor = vtkSmartPointer<vtkQORAdaptiveVolumeMapper>::New();
+      state->Anchor->SetInputData(qorBenchmark::Phantom());
+      state->Anchor->EnableAutoLODOff();
+      state->AnchorScene.reset(
+        new AdaptiveBenchmarkScene(state->Anchor, AdaptiveBenchmarkOurProperty()));
+      state->Ours->Frame();
+      state->AnchorScene->Frame();
+    }
+    const double degrees = state->Frames++ % 2 ? -1.0 : 1.0;
+    state->Ours->Turn(degrees);
+    state->AnchorScene->Turn(degrees);
+  };
+  row.Ours = [state] { state->Ours->Frame(); };
+  row.AnchorRun = [state] { state->AnchorScene->Frame(); };
+  row.Note = [state]
+  {
+    char text[160];
+    std::snprintf(text,
+                  sizeof(text),
+                  "pipe set-up (Create) %.0f ms; both: the row above's mapper and bone function, "
+                  "full quality",
+                  state->SetUp);
+    state->Ours.reset();
+    state->AnchorScene.reset();
+    state->Anchor = nullptr;
+    return std::string(text);
+  };
+  qorBenchmark::Add(std::move(row));
+}
+
 void AdaptiveBenchmarkRows()
 {
   auto state = std::make_shared<AdaptiveBenchmarkState>();
@@ -241,6 +274,7 @@ void AdaptiveBenchmarkRows()
     return note;
   };
   qorBenchmark::Add(std::move(row));
+  AdaptiveBenchmarkPipeRow();
 }
 } // namespace
 
