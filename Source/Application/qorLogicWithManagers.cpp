@@ -8,6 +8,7 @@
 #include "qorGUIAboutDialog.h"
 #include "qorGUIApplicationSettings.h"
 #include "qorGUIMaterialChooser.h"
+#include "qorGUIPanel.h"
 #include "qorGUIMDIChild.h"
 #include "qorGUIMDIFrame.h"
 #include "qorGUISettingsDialog.h"

@@ -4,6 +4,7 @@
 #include "qorMatrixTestHelpers.h"
 #include "qorOpManager.h"
 #include "qorVMEOutput.h"
+#include "qorVMERoot.h"
 #include "qorVMESurface.h"
 
 namespace
