@@ -13,6 +13,7 @@
 #include "qorPipeSurface.h"
 #include "qorPipeSurfaceSlice.h"
 #include "qorPipeTrajectories.h"
+#include "qorPipeVector.h"
 #include "qorPipeVolumeArbSlice.h"
 #include "qorPipeVolumeOrthoSlice.h"
 #include "qorPipeVolumeProjected.h"
@@ -42,6 +43,7 @@ qorPipeFactoryVME::qorPipeFactoryVME()
                   &Make<qorPipeVolumeProjected>);
   RegisterNewPipe("qorPipePointSet", "Pipe for render vtk pointset", &Make<qorPipePointSet>);
   RegisterNewPipe("qorPipePolyline", "Pipe for render polylines", &Make<qorPipePolyline>);
+  RegisterNewPipe("qorPipeVector", "Pipe to render vectors ", &Make<qorPipeVector>);
   RegisterNewPipe(
     "qorPipeLandmarkCloud", "Pipe for render landmark clouds", &Make<qorPipeLandmarkCloud>);
   RegisterNewPipe("qorPipeMesh", "Pipe for render Mesh", &Make<qorPipeMesh>);
