@@ -19,6 +19,7 @@
 #include "qorPipeVolumeProjected.h"
 #include "qorPipeVolumeSliceBlend.h"
 #include "qorPipeWrappedMeter.h"
+#include "qorVisualPipeCollisionDetection.h"
 #include "qorVisualPipeSlicerSlice.h"
 
 namespace
@@ -58,6 +59,9 @@ qorPipeFactoryVME::qorPipeFactoryVME()
   RegisterNewPipe("qorPipeVolumeSliceBlend",
                   "Pipe for rendering volume with 2 slices with opacity.",
                   &Make<qorPipeVolumeSliceBlend>);
+  RegisterNewPipe("qorVisualPipeCollisionDetection",
+                  "Pipe for visualization of collision between 2 surfaces.",
+                  &Make<qorVisualPipeCollisionDetection>);
   RegisterNewPipe("qorPipeVolumeArbSlice", "qorPipeVolumeArbSlice.", &Make<qorPipeVolumeArbSlice>);
   RegisterNewPipe(
     "qorPipeVolumeOrthoSlice", "qorPipeVolumeOrthoSlice.", &Make<qorPipeVolumeOrthoSlice>);
