@@ -1,6 +1,7 @@
 #include "qorPipeFactoryVME.h"
 
 #include "qorFactorySingleton.h"
+#include "qorPipeDensityDistance.h"
 #include "qorPipeGizmo.h"
 #include "qorPipeLandmarkCloud.h"
 #include "qorPipeMesh.h"
@@ -48,6 +49,9 @@ qorPipeFactoryVME::qorPipeFactoryVME()
   RegisterNewPipe(
     "qorPipeLandmarkCloud", "Pipe for render landmark clouds", &Make<qorPipeLandmarkCloud>);
   RegisterNewPipe("qorPipeMesh", "Pipe for render Mesh", &Make<qorPipeMesh>);
+  RegisterNewPipe("qorPipeDensityDistance",
+                  "Pipe for visualize the value of scalars on a surface.",
+                  &Make<qorPipeDensityDistance>);
   RegisterNewPipe("qorPipeTrajectories",
                   "Pipe to render animated Landmark trajectories in a time interval.",
                   &Make<qorPipeTrajectories>);
