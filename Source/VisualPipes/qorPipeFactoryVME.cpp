@@ -3,6 +3,7 @@
 #include "qorFactorySingleton.h"
 #include "qorPipeDensityDistance.h"
 #include "qorPipeGizmo.h"
+#include "qorPipeGraph.h"
 #include "qorPipeLandmarkCloud.h"
 #include "qorPipeMesh.h"
 #include "qorPipeMeshSlice.h"
@@ -60,6 +61,7 @@ qorPipeFactoryVME::qorPipeFactoryVME()
   RegisterNewPipe("qorVisualPipeSlicerSlice",
                   "Pipe to Visualize Slicer as borders cutted from a plane.",
                   &Make<qorVisualPipeSlicerSlice>);
+  RegisterNewPipe("qorPipeGraph", "Pipe to plot scalar graphics.", &Make<qorPipeGraph>);
   RegisterNewPipe("qorPipeVolumeSliceBlend",
                   "Pipe for rendering volume with 2 slices with opacity.",
                   &Make<qorPipeVolumeSliceBlend>);
