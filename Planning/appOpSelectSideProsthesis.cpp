@@ -53,7 +53,7 @@ bool appOpSelectSideProsthesis::Accept(qorVME *node)
 
 std::string appOpSelectSideProsthesis::GetPicturePath()
 {
-  return qorGetApplicationDirectory() + "/Config/Wizard/SideSelection.bmp";
+  return qorGetConfigDirectory() + "/Wizard/SideSelection.bmp";
 }
 
 void appOpSelectSideProsthesis::BuildDialog()
