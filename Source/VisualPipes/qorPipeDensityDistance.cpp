@@ -6,6 +6,7 @@
 #include "qorIds.h"
 #include "qorLog.h"
 #include "qorMatrix.h"
+#include "qorPipeNodeRequest.h"
 #include "qorString.h"
 #include "qorVME.h"
 #include "qorVMEFromVolume.h"
@@ -306,16 +307,8 @@ void qorPipeDensityDistance::OnRowChanged(int id)
 
 qorVME *qorPipeDensityDistance::ChooseVolume()
 {
-  if (!m_Listener)
-  {
-    return nullptr;
-  }
-  qorString title = _("Choose Volume");
-  qorEvent choose(this, VME_CHOOSE, &title);
-  choose.SetAcceptFunction(&qorVMEFromVolume::VolumeAccept);
-  m_Listener->OnEvent(&choose);
-  qorVME *volume = choose.GetVme();
-  return qorVMEFromVolume::VolumeAccept(volume) ? volume : nullptr;
+  return qorPipeNodeRequest::Ask(
+    this, m_Listener, qorString(_("Choose Volume")), &qorVMEFromVolume::VolumeAccept);
 }
 
 void qorPipeDensityDistance::SetVolume(qorVME *volume)

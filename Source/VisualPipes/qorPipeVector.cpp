@@ -246,6 +246,21 @@ void qorPipeVector::ClearVectogram()
   m_VectogramAppend->Update();
 }
 
+void qorPipeVector::RebuildVectogram()
+{
+  if (qorGUI *gui = GetGui())
+  {
+    gui->Update();
+  }
+  ClearVectogram();
+  if (m_UseVectogram)
+  {
+    BuildVectogram();
+  }
+  EnableWidgets();
+  RenderViews();
+}
+
 void qorPipeVector::OnEvent(qorEventBase *event)
 {
   if (!event)
@@ -299,38 +314,15 @@ void qorPipeVector::OnEvent(qorEventBase *event)
         m_ShowAll = 0;
         m_Interval = 0;
       }
-      if (qorGUI *gui = GetGui())
-      {
-        gui->Update();
-      }
-      ClearVectogram();
-      if (m_UseVectogram)
-      {
-        BuildVectogram();
-      }
-      EnableWidgets();
-      RenderViews();
+      RebuildVectogram();
     }
-    else if (id == ID_INTERVAL || id == ID_STEP)
+    else if (id == ID_INTERVAL || id == ID_STEP || id == ID_SHOW_ALL)
     {
-      ClearVectogram();
-      BuildVectogram();
-      RenderViews();
-    }
-    else if (id == ID_SHOW_ALL)
-    {
-      m_Interval = m_ShowAll ? static_cast<int>(m_TimeVector.size()) : 0;
-      if (qorGUI *gui = GetGui())
+      if (id == ID_SHOW_ALL)
       {
-        gui->Update();
+        m_Interval = m_ShowAll ? static_cast<int>(m_TimeVector.size()) : 0;
       }
-      ClearVectogram();
-      if (m_ShowAll)
-      {
-        BuildVectogram();
-      }
-      EnableWidgets();
-      RenderViews();
+      RebuildVectogram();
     }
     else if (m_Listener)
     {

@@ -81,6 +81,8 @@ protected:
   /** Puts the source's output into the joined drawing, or takes it out. */
   void ShowPart(vtkAlgorithm *part, bool show);
   void ClearVectogram();
+  /** Shows the panel's values, then draws the vectogram again while it is on. */
+  void RebuildVectogram();
 
   vtkSmartPointer<vtkPolyDataMapper> m_Mapper;
   vtkSmartPointer<vtkPolyDataMapper> m_MapperVectogram;

@@ -4,6 +4,7 @@
 #include "qorGUI.h"
 #include "qorIds.h"
 #include "qorMatrix.h"
+#include "qorPipeNodeRequest.h"
 #include "qorString.h"
 #include "qorVME.h"
 #include "qorVMEOutputSurface.h"
@@ -182,15 +183,8 @@ void qorVisualPipeCollisionDetection::OnEvent(qorEventBase *event)
 
 qorVME *qorVisualPipeCollisionDetection::ChooseSurface()
 {
-  if (!m_Listener)
-  {
-    return nullptr;
-  }
-  qorString title = _("Choose Surface");
-  qorEvent choose(this, VME_CHOOSE, &title);
-  choose.SetAcceptFunction(&qorVisualPipeCollisionDetection::SurfaceAccept);
-  m_Listener->OnEvent(&choose);
-  qorVME *node = choose.GetVme();
+  qorVME *node =
+    qorPipeNodeRequest::Ask(this, m_Listener, qorString(_("Choose Surface")), &SurfaceAccept);
   // The pipe's own node cannot touch itself.
   return node != m_Vme && SurfaceOf(node) ? node : nullptr;
 }
