@@ -11,18 +11,23 @@
 #include "qorPipePointSet.h"
 #include "qorPipePolyline.h"
 #include "qorPipePolylineSlice.h"
+#include "qorPipeRayCast.h"
 #include "qorPipeRefSys.h"
 #include "qorPipeSurface.h"
 #include "qorPipeSurfaceSlice.h"
 #include "qorPipeTrajectories.h"
 #include "qorPipeVector.h"
 #include "qorPipeVolumeArbSlice.h"
+#include "qorPipeVolumeDRR.h"
+#include "qorPipeVolumeMIP.h"
 #include "qorPipeVolumeOrthoSlice.h"
 #include "qorPipeVolumeProjected.h"
 #include "qorPipeVolumeSliceBlend.h"
+#include "qorPipeVolumeVR.h"
 #include "qorPipeWrappedMeter.h"
 #include "qorVisualPipeCollisionDetection.h"
 #include "qorVisualPipeSlicerSlice.h"
+#include "qorVisualPipeVolumeRayCasting.h"
 
 namespace
 {
@@ -50,6 +55,18 @@ qorPipeFactoryVME::qorPipeFactoryVME()
   RegisterNewPipe(
     "qorPipeLandmarkCloud", "Pipe for render landmark clouds", &Make<qorPipeLandmarkCloud>);
   RegisterNewPipe("qorPipeMesh", "Pipe for render Mesh", &Make<qorPipeMesh>);
+  RegisterNewPipe("qorVisualPipeVolumeRayCasting",
+                  "Pipe for render volume data with Ray Cast method.",
+                  &Make<qorVisualPipeVolumeRayCasting>);
+  RegisterNewPipe("qorPipeVolumeMIP",
+                  "Pipe for render vtk volumes with MIP ray cast method.",
+                  &Make<qorPipeVolumeMIP>);
+  RegisterNewPipe("qorPipeVolumeDRR",
+                  "Pipe for render vtk volumes with XRay cast method.",
+                  &Make<qorPipeVolumeDRR>);
+  RegisterNewPipe("qorPipeVolumeVR",
+                  "Pipe for render vtk volumes with Volume Rendere cast method.",
+                  &Make<qorPipeVolumeVR>);
   RegisterNewPipe("qorPipeDensityDistance",
                   "Pipe for visualize the value of scalars on a surface.",
                   &Make<qorPipeDensityDistance>);
@@ -74,6 +91,9 @@ qorPipeFactoryVME::qorPipeFactoryVME()
   RegisterNewPipe("qorPipeSurfaceSlice", "qorPipeSurfaceSlice.", &Make<qorPipeSurfaceSlice>);
   RegisterNewPipe("qorPipePolylineSlice", "qorPipePolylineSlice.", &Make<qorPipePolylineSlice>);
   RegisterNewPipe("qorPipeMeshSlice", "qorPipeMeshSlice.", &Make<qorPipeMeshSlice>);
+  RegisterNewPipe("qorPipeRayCast",
+                  "Pipe for RayCast Volume rendering of bone-blood-muscle",
+                  &Make<qorPipeRayCast>);
 }
 
 qorPipeFactoryVME *qorPipeFactoryVME::GetInstance()
