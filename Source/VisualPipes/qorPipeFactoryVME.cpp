@@ -1,7 +1,9 @@
 #include "qorPipeFactoryVME.h"
 
 #include "qorFactorySingleton.h"
+#include "qorPipeDensityDistance.h"
 #include "qorPipeGizmo.h"
+#include "qorPipeGraph.h"
 #include "qorPipeImage3D.h"
 #include "qorPipeIsosurface.h"
 #include "qorPipeIsosurfaceGPU.h"
@@ -21,6 +23,8 @@
 #include "qorPipeSurfaceEditor.h"
 #include "qorPipeSurfaceSlice.h"
 #include "qorPipeSurfaceTextured.h"
+#include "qorPipeTrajectories.h"
+#include "qorPipeVector.h"
 #include "qorPipeVolumeArbSlice.h"
 #include "qorPipeVolumeDRR.h"
 #include "qorPipeVolumeMIP.h"
@@ -30,6 +34,7 @@
 #include "qorPipeVolumeSliceNotInterpolated.h"
 #include "qorPipeVolumeVR.h"
 #include "qorPipeWrappedMeter.h"
+#include "qorVisualPipeCollisionDetection.h"
 #include "qorVisualPipePolylineGraph.h"
 #include "qorVisualPipeSlicerSlice.h"
 #include "qorVisualPipeVolumeRayCasting.h"
@@ -59,6 +64,7 @@ qorPipeFactoryVME::qorPipeFactoryVME()
                   &Make<qorPipeVolumeProjected>);
   RegisterNewPipe("qorPipePointSet", "Pipe for render vtk pointset", &Make<qorPipePointSet>);
   RegisterNewPipe("qorPipePolyline", "Pipe for render polylines", &Make<qorPipePolyline>);
+  RegisterNewPipe("qorPipeVector", "Pipe to render vectors ", &Make<qorPipeVector>);
   RegisterNewPipe(
     "qorPipeLandmarkCloud", "Pipe for render landmark clouds", &Make<qorPipeLandmarkCloud>);
   RegisterNewPipe("qorPipeIsosurface",
@@ -84,6 +90,12 @@ qorPipeFactoryVME::qorPipeFactoryVME()
   RegisterNewPipe("qorPipeVolumeVR",
                   "Pipe for render vtk volumes with Volume Rendere cast method.",
                   &Make<qorPipeVolumeVR>);
+  RegisterNewPipe("qorPipeDensityDistance",
+                  "Pipe for visualize the value of scalars on a surface.",
+                  &Make<qorPipeDensityDistance>);
+  RegisterNewPipe("qorPipeTrajectories",
+                  "Pipe to render animated Landmark trajectories in a time interval.",
+                  &Make<qorPipeTrajectories>);
   RegisterNewPipe("qorPipePolylineGraphEditor",
                   "Pipe to Visualize Polyline/Graph in way to edit them.",
                   &Make<qorPipePolylineGraphEditor>);
@@ -98,9 +110,13 @@ qorPipeFactoryVME::qorPipeFactoryVME()
   RegisterNewPipe("qorVisualPipePolylineGraph",
                   "Pipe to Visualize Polyline and Graph.",
                   &Make<qorVisualPipePolylineGraph>);
+  RegisterNewPipe("qorPipeGraph", "Pipe to plot scalar graphics.", &Make<qorPipeGraph>);
   RegisterNewPipe("qorPipeVolumeSliceBlend",
                   "Pipe for rendering volume with 2 slices with opacity.",
                   &Make<qorPipeVolumeSliceBlend>);
+  RegisterNewPipe("qorVisualPipeCollisionDetection",
+                  "Pipe for visualization of collision between 2 surfaces.",
+                  &Make<qorVisualPipeCollisionDetection>);
   RegisterNewPipe("qorPipeVolumeArbSlice", "qorPipeVolumeArbSlice.", &Make<qorPipeVolumeArbSlice>);
   RegisterNewPipe(
     "qorPipeVolumeOrthoSlice", "qorPipeVolumeOrthoSlice.", &Make<qorPipeVolumeOrthoSlice>);
