@@ -49,7 +49,6 @@
 // The material chooser's header needs the classes it holds.
 #include <vtkProperty.h>
 #include <vtkSphereSource.h>
-#include <vtkTimerLog.h>
 #include <wx/aui/framemanager.h>
 #include <wx/bitmap.h>
 #include <wx/filename.h>
@@ -1777,7 +1776,6 @@ void qorLogicWithManagers::Shutdown()
   m_LogBar = nullptr;
   if (m_VTKLog)
   {
-    vtkTimerLog::CleanupLog();
     vtkQOROutputWindow::Install();
     m_VTKLog->Delete();
     m_VTKLog = nullptr;

@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 #include <vtkOutputWindow.h>
+#include <vtkTimerLog.h>
 #include <wx/config.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
@@ -879,6 +880,21 @@ TEST_F(qorLogicWithManagersTest, TheLogBarAndTheLogFileWriteStampedLines)
   time.tm_min = 7;
   EXPECT_EQ(qorLogicWithManagers::LogFileName("/logs", "Planner", time),
             "/logs/Planner_2018_03_5_09_ 7.log");
+}
+
+TEST_F(qorLogicWithManagersTest, VTKsTimerLogOutlivesTheLogic)
+{
+  // Other windows keep rendering, and marking timer events, after a logic has gone.
+  Start();
+  vtkTimerLog::MarkEvent("before the logic goes");
+  const int events = vtkTimerLog::GetNumberOfEvents();
+  ASSERT_GT(events, 0);
+  EndLogic();
+  EXPECT_EQ(vtkTimerLog::GetNumberOfEvents(), events);
+  EXPECT_STREQ(vtkTimerLog::GetEventString(events - 1), "before the logic goes");
+  vtkTimerLog::MarkEvent("after the logic went");
+  EXPECT_STREQ(vtkTimerLog::GetEventString(vtkTimerLog::GetNumberOfEvents() - 1),
+               "after the logic went");
 }
 
 TEST_F(qorLogicWithManagersTest, AnUnusableLogFolderIsReportedAndNoFileIsWrittenWhenOff)
