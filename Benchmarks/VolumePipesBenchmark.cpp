@@ -119,7 +119,7 @@ vtkSmartPointer<vtkVolume> VolumePipesBenchmarkVolume(vtkAbstractVolumeMapper *m
 }
 
 /** Makes both sides and draws a first frame of each, which prepares their tables and textures. */
-void VolumePipesBenchmarkSetUp(const VolumePipesBenchmarkRow &spec,
+void VolumePipesBenchmarkSetUp(const VolumePipesBenchmarkRow &pipeRow,
                                VolumePipesBenchmarkState &state)
 {
   if (state.Ours && state.Threads == qorBenchmark::Threads())
@@ -131,20 +131,20 @@ void VolumePipesBenchmarkSetUp(const VolumePipesBenchmarkRow &spec,
   state.AnchorVolume = nullptr;
   state.Threads = qorBenchmark::Threads();
   state.Ours = std::make_unique<qorBenchmarkPipeScene>(VolumePipesBenchmarkSize);
-  state.Pipe = spec.NewPipe();
+  state.Pipe = pipeRow.NewPipe();
   state.SetUp = state.Ours->MakePipe(state.Pipe);
   state.OursFirst = VolumePipesBenchmarkTimed([&state] { state.Ours->Frame(); });
   state.Anchor = std::make_unique<qorBenchmarkVolumeScene>(VolumePipesBenchmarkSize);
-  state.AnchorVolume = spec.NewAnchor(state.Pipe);
+  state.AnchorVolume = pipeRow.NewAnchor(state.Pipe);
   state.Anchor->Renderer->AddVolume(state.AnchorVolume);
   state.Anchor->Renderer->ResetCameraClippingRange();
   state.AnchorFirst = VolumePipesBenchmarkTimed([&state] { state.Anchor->Frame(); });
 }
 
-void VolumePipesBenchmarkAdd(VolumePipesBenchmarkRow spec)
+void VolumePipesBenchmarkAdd(VolumePipesBenchmarkRow pipeRow)
 {
   auto state = std::make_shared<VolumePipesBenchmarkState>();
-  auto shared = std::make_shared<VolumePipesBenchmarkRow>(std::move(spec));
+  auto shared = std::make_shared<VolumePipesBenchmarkRow>(std::move(pipeRow));
   qorBenchmarkRow row;
   row.Task = shared->Task;
   row.Anchor = shared->Anchor;
