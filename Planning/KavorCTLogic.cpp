@@ -462,13 +462,14 @@ appVMESlicerTransform *KavorCTLogic::GetSlicer()
       volume = node;
     }
   }
-  if (found || !volume)
+  if (found)
   {
-    if (found)
-    {
-      m_Slicer = found;
-    }
+    m_Slicer = found;
     return found;
+  }
+  if (!volume)
+  {
+    return nullptr;
   }
   m_Slicer = appVMESlicerTransform::New();
   m_Slicer->SetName("slicer");
