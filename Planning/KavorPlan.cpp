@@ -162,7 +162,10 @@ int KavorPlan::OnExit()
 {
   m_Logic.reset();
   qorServiceClient::SetDefaultLogicManager(nullptr);
+  // VTK's clean-up frees the timer table but leaves its next entry where it was: without the
+  // reset, the next render anywhere in the process writes into the freed table.
   vtkTimerLog::CleanupLog();
+  vtkTimerLog::ResetLog();
   return 0;
 }
 

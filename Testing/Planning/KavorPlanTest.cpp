@@ -22,6 +22,7 @@
 #include "qorVMEVolumeGray.h"
 
 #include <gtest/gtest.h>
+#include <vtkTimerLog.h>
 #include <wx/bitmap.h>
 #include <wx/config.h>
 #include <wx/textctrl.h>
@@ -159,6 +160,19 @@ TEST(KavorPlan, StartedProgramImportsADicomFolder)
 
   EXPECT_EQ(app.OnExit(), 0);
   EXPECT_TRUE(qorPumpEventsUntil([] { return qorGetFrame() == nullptr; }));
+}
+
+TEST(KavorPlan, ExitReleasesVTKsTimerLogForTheRendersThatFollow)
+{
+  qorSecondApp second;
+  vtkTimerLog::MarkEvent("before the exit");
+  ASSERT_GT(vtkTimerLog::GetNumberOfEvents(), 0);
+  EXPECT_EQ(second.App->OnExit(), 0);
+  // The table is empty, and the next mark makes a new one instead of writing into the old.
+  ASSERT_EQ(vtkTimerLog::GetNumberOfEvents(), 0);
+  vtkTimerLog::MarkEvent("after the exit");
+  ASSERT_EQ(vtkTimerLog::GetNumberOfEvents(), 1);
+  EXPECT_STREQ(vtkTimerLog::GetEventString(0), "after the exit");
 }
 
 TEST(KavorPlan, PicturesHaveTheirSizes)
