@@ -556,7 +556,7 @@ void KavorCTLogic::ViewCreate(int templateId)
   }
   if (appPlanningViewInterface *planning = GetPlanningView())
   {
-    planning->SetLayoutConfiguration(templateId - PLANNING_VIEW_TEMPLATE);
+    planning->SetPlanningLayout(templateId - PLANNING_VIEW_TEMPLATE);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "qorConfig.h"
 #include "qorFrame.h"
 #include "appPlanningInitialize.h"
+#include "appViewBlendCT.h"
 #include "qorFrameworkInitialize.h"
 #include "qorGUIDicomSettings.h"
 #include "qorGUIMDIFrame.h"
@@ -135,6 +136,14 @@ void KavorPlan::PlugOperations(KavorCTLogic &logic)
     std::make_unique<appOpGenerateReport>(_("Generate report").utf8_string().c_str()));
 }
 
+void KavorPlan::PlugViews(KavorCTLogic &logic)
+{
+  // The first view plugged is the planning view the logic opens.
+  appViewBlendCT *view = appViewBlendCT::New("Blend CT");
+  view->BuildSubViewTemplates();
+  logic.PlugView(view, true);
+}
+
 bool KavorPlan::OnInit()
 {
   qorFrameworkInitialize();
@@ -151,6 +160,7 @@ bool KavorPlan::OnInit()
   m_Logic->AllowCommandLineOperation("appOpGenerateReport");
   SetTopWindow(qorGetFrame());
   PlugOperations(*m_Logic);
+  PlugViews(*m_Logic);
 
   wxHandleFatalExceptions(true);
   m_Logic->Show();

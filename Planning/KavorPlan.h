@@ -50,6 +50,8 @@ public:
   /** Plugs the planning operations, in the order of the planning steps: first the DICOM
       importer, which only starts on a tree without grey volume, with its page "DICOM". */
   static void PlugOperations(KavorCTLogic &logic);
+  /** Plugs the planning view, the template the logic opens at the start. */
+  static void PlugViews(KavorCTLogic &logic);
 
   KavorCTLogic *GetLogic() const { return m_Logic.get(); }
 

@@ -21,7 +21,8 @@ public:
 
   virtual ~appPlanningViewInterface() = default;
 
-  virtual void SetLayoutConfiguration(int layout) = 0;
+  /** One of the layouts above. */
+  virtual void SetPlanningLayout(int layout) = 0;
   /** The slicer node moved: the arbitrary slice follows. */
   virtual void OnSlicerMoved() = 0;
 

@@ -283,6 +283,11 @@ void appViewBlendCT::LayoutSubViews(int width, int height)
   }
 }
 
+void appViewBlendCT::SetPlanningLayout(int layout)
+{
+  SetLayoutConfiguration(layout == LAYOUT_SLICES ? LAYOUT_SLICES_ONLY : LAYOUT_ALL);
+}
+
 // -----------------------------------------------------------------------------------------
 // Nodes
 

@@ -1,6 +1,7 @@
 #ifndef appViewBlendCT_h
 #define appViewBlendCT_h
 
+#include "appPlanningViewInterface.h"
 #include "qorGUILutSlider.h"
 #include "qorSmartPointer.h"
 #include "qorViewCompound.h"
@@ -30,9 +31,12 @@ class vtkLookupTable;
 
   Made as the application makes compound views: construction, `BuildSubViewTemplates`, then
   `Copy`. Sub-views: 0 frontal and 1 lateral projection, 2 the six slices ("CT view"), 3 the
-  blend ("Blend").
+  blend ("Blend"). On its own it is a planning view without arbitrary slice: its slicer is
+  never locked and has no transform panel.
 */
-class appViewBlendCT : public qorViewCompound
+class appViewBlendCT
+  : public qorViewCompound
+  , public appPlanningViewInterface
 {
   qorTypeMacro(appViewBlendCT, qorViewCompound);
 
@@ -76,14 +80,14 @@ public:
   /** @name The slices */
   ///@{
   /** Spreads the six slices over the selected object's z extent. */
-  void AdjustSlices();
+  void AdjustSlices() override;
   /** Follow off, then the slices over the whole volume. */
-  void ResetSlicesCommand();
+  void ResetSlicesCommand() override;
   /** The six slices evenly inside the volume's z extent, top to bottom. */
   void ResetSlices(qorVME *volume);
   /** Selection changes adjust the slices (default: off). */
-  void SetFollowSelected(bool follow);
-  bool GetFollowSelected() const { return m_FollowSelected != 0; }
+  void SetFollowSelected(bool follow) override;
+  bool GetFollowSelected() const override { return m_FollowSelected != 0; }
   ///@{
   /** A drag of one slice gizmo moves all six (default: off). */
   void SetMoveAllSlices(bool all) { m_MoveAllSlices = all ? 1 : 0; }
@@ -95,9 +99,21 @@ public:
   ///@}
 
   /** Keeps heights and windowing for every blend-CT view of the session. */
-  void SaveState();
+  void SaveState() override;
   /** The lateral projection of the whole volume (0), its left (1) or right (2) half. */
-  void SetLateralProjection(int mode);
+  void SetLateralProjection(int mode) override;
+
+  /** @name As the planning view */
+  ///@{
+  /** The slices alone for the slices layout, everything for the others. */
+  void SetPlanningLayout(int layout) override;
+  /** The projections and slices draw the slicer where it went. */
+  void OnSlicerMoved() override { UpdateBlendCTCamera(); }
+  void UpdateBlendCTCamera() override { CameraUpdate(); }
+  bool IsSlicerLocked() const override { return false; }
+  bool AlignToImplantFrontalPlane() override { return false; }
+  void UpdateArbitraryCamera() override {}
+  ///@}
 
   /** @name Sub-views */
   ///@{

@@ -96,7 +96,7 @@ private:
 class appTestPlanningView : public appPlanningViewInterface
 {
 public:
-  void SetLayoutConfiguration(int layout) override { Record("layout " + std::to_string(layout)); }
+  void SetPlanningLayout(int layout) override { Record("layout " + std::to_string(layout)); }
   void OnSlicerMoved() override { Record("slicer moved"); }
   void AdjustSlices() override { Record("adjust"); }
   void SaveState() override { Record("save"); }

@@ -1,6 +1,7 @@
 #include "KavorPlan.h"
 
 #include "KavorCTLogic.h"
+#include "appPlanningViewInterface.h"
 #include "qorEvent.h"
 
 #include "qorConfig.h"
@@ -20,6 +21,8 @@
 #include "qorVMEManager.h"
 #include "qorVMERoot.h"
 #include "qorVMEVolumeGray.h"
+#include "qorView.h"
+#include "qorViewManager.h"
 
 #include <gtest/gtest.h>
 #include <vtkTimerLog.h>
@@ -89,6 +92,10 @@ TEST(KavorPlan, StartUpShowsTheMainFrameWithANewProject)
   EXPECT_EQ(logic->GetOpManager()->GetSelectedVme(),
             static_cast<qorVME *>(logic->GetVMEManager()->GetRoot()));
   EXPECT_NE(logic->GetSnapshotManager(), nullptr);
+  // The planning view is open and worked with.
+  qorView *view = logic->GetViewManager()->GetSelectedView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_NE(dynamic_cast<appPlanningViewInterface *>(view), nullptr) << view->GetTypeName();
 
   // The planning steps built so far run from their tools.
   std::vector<std::string> plugged;

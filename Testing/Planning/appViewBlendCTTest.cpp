@@ -129,6 +129,12 @@ TEST_F(appViewBlendCTTest, LaysTheSubViewsOutByTheLayout)
   EXPECT_EQ(rect(0)[2], 0);
   EXPECT_EQ(rect(3)[2], 0);
   EXPECT_EQ(rect(2), (std::array<int, 4>{ 0, 0, 1002, 602 }));
+
+  // As the planning view, only the slices layout leaves the projections out.
+  view->SetPlanningLayout(appPlanningViewInterface::LAYOUT_BLENDCT_ARBITRARY);
+  EXPECT_EQ(view->GetLayoutConfiguration(), appViewBlendCT::LAYOUT_ALL);
+  view->SetPlanningLayout(appPlanningViewInterface::LAYOUT_SLICES);
+  EXPECT_EQ(view->GetLayoutConfiguration(), appViewBlendCT::LAYOUT_SLICES_ONLY);
 }
 
 TEST_F(appViewBlendCTTest, AShownVolumeSpreadsTheSlicesAndPlacesTheGizmos)
