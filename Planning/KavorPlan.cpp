@@ -10,7 +10,7 @@
 #include "qorConfig.h"
 #include "qorFrame.h"
 #include "appPlanningInitialize.h"
-#include "appViewBlendCT.h"
+#include "appViewArbitraryBlendCT.h"
 #include "qorFrameworkInitialize.h"
 #include "qorGUIDicomSettings.h"
 #include "qorGUIMDIFrame.h"
@@ -139,7 +139,7 @@ void KavorPlan::PlugOperations(KavorCTLogic &logic)
 void KavorPlan::PlugViews(KavorCTLogic &logic)
 {
   // The first view plugged is the planning view the logic opens.
-  appViewBlendCT *view = appViewBlendCT::New("Blend CT");
+  appViewArbitraryBlendCT *view = appViewArbitraryBlendCT::New("Blend CT + Arbitrary Slice");
   view->BuildSubViewTemplates();
   logic.PlugView(view, true);
 }

@@ -184,6 +184,12 @@ void qorPipeSurfaceTextured::Select(bool select)
   }
 }
 
+void qorPipeSurfaceTextured::SetShowAxes(bool show)
+{
+  m_ShowAxes = show ? 1 : 0;
+  Select(m_Selected);
+}
+
 void qorPipeSurfaceTextured::UpdateProperty(bool)
 {
   if (m_Mapper && m_Material && m_Material->m_MaterialType == jyaMaterial::USE_TEXTURE)

@@ -71,6 +71,12 @@ public:
   bool GetEnableLOD() const { return m_EnableLOD != 0; }
   ///@}
 
+  ///@{
+  /** The node's axes show while it is selected (default: on). */
+  void SetShowAxes(bool show);
+  bool GetShowAxes() const { return m_ShowAxes != 0; }
+  ///@}
+
   /** @name The pipeline, null before `Create` */
   ///@{
   vtkPolyDataMapper *GetMapper() const;

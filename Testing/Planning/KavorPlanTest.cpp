@@ -96,6 +96,7 @@ TEST(KavorPlan, StartUpShowsTheMainFrameWithANewProject)
   qorView *view = logic->GetViewManager()->GetSelectedView();
   ASSERT_NE(view, nullptr);
   EXPECT_NE(dynamic_cast<appPlanningViewInterface *>(view), nullptr) << view->GetTypeName();
+  EXPECT_EQ(view->GetLabel(), "Blend CT + Arbitrary Slice");
 
   // The planning steps built so far run from their tools.
   std::vector<std::string> plugged;

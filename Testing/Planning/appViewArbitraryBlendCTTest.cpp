@@ -1,0 +1,135 @@
+#include "appViewArbitraryBlendCT.h"
+
+#include "appPlanningViewsTestScene.h"
+#include "appVMESlicerTransform.h"
+#include "appViewArbitrarySlice.h"
+#include "appViewBlendCT.h"
+#include "appViewRX.h"
+
+#include <array>
+
+namespace
+{
+class appViewArbitraryBlendCTTest : public appPlanningViewsTest
+{
+protected:
+  void SetUp() override
+  {
+    appPlanningViewsTest::SetUp();
+    appViewBlendCT::ForgetSavedState();
+    Template = appViewArbitraryBlendCT::New("Blend CT + Arbitrary Slice");
+    Template->BuildSubViewTemplates();
+  }
+  void TearDown() override
+  {
+    appPlanningViewsTest::TearDown();
+    appViewBlendCT::ForgetSavedState();
+  }
+
+  /** A CT with the planning's slicer under it, cutting it. */
+  appVMESlicerTransform *AddSlicedCT()
+  {
+    qorVMEVolumeGray *volume = AddVolume(9, 9, 9);
+    qorSmartPointer<appVMESlicerTransform> slicer = appVMESlicerTransform::New();
+    slicer->SetName("slicer");
+    EXPECT_EQ(volume->AddChild(slicer), QOR_OK);
+    slicer->SetSlicedVME(volume);
+    return slicer;
+  }
+
+  static std::array<int, 4> Rect(qorView *view)
+  {
+    const wxRect r = view->GetWindow()->GetRect();
+    return { r.x, r.y, r.width, r.height };
+  }
+
+  qorSmartPointer<appViewArbitraryBlendCT> Template;
+};
+} // namespace
+
+TEST_F(appViewArbitraryBlendCTTest, IsTheBlendCTViewBesideTheArbitrarySlice)
+{
+  auto *view = Open<appViewArbitraryBlendCT>(Template);
+  ASSERT_EQ(view->GetNumberOfSubViews(), 2);
+  ASSERT_NE(view->GetBlendCTView(), nullptr);
+  EXPECT_EQ(view->GetBlendCTView()->GetLabel(), "Blend CT");
+  EXPECT_EQ(view->GetBlendCTView()->GetNumberOfSubViews(), 4);
+  ASSERT_NE(view->GetArbitrarySliceView(), nullptr);
+  EXPECT_EQ(view->GetArbitrarySliceView()->GetLabel(), "Arbitrary Slice");
+  EXPECT_EQ(view->GetArbitrarySliceView()->GetCameraPosition(), CAMERA_OS_Z);
+  EXPECT_EQ(view->GetLayoutConfiguration(), appPlanningViewInterface::LAYOUT_BLENDCT);
+}
+
+TEST_F(appViewArbitraryBlendCTTest, EachLayoutPlacesTheSubViewsAndForcesTheBlendCTLayout)
+{
+  auto *view = Open<appViewArbitraryBlendCT>(Template);
+  appViewBlendCT *blend = view->GetBlendCTView();
+  const struct
+  {
+    int Layout;
+    std::array<int, 4> BlendCT;
+    int ArbitraryWidth;
+    int BlendCTLayout;
+  } cases[] = {
+    { appPlanningViewInterface::LAYOUT_SLICES, { 0, 0, 1200, 600 }, 0, appViewBlendCT::LAYOUT_SLICES_ONLY },
+    // The arbitrary slice alone leaves the blend-CT view's own layout as it was.
+    { appPlanningViewInterface::LAYOUT_ARBITRARY, { 0, 0, 0, 0 }, 1200, appViewBlendCT::LAYOUT_SLICES_ONLY },
+    { appPlanningViewInterface::LAYOUT_BLENDCT_ARBITRARY, { 0, 0, 700, 600 }, 500, appViewBlendCT::LAYOUT_ALL },
+    { appPlanningViewInterface::LAYOUT_BLENDCT, { 0, 0, 1200, 600 }, 0, appViewBlendCT::LAYOUT_ALL },
+  };
+  for (const auto &c : cases)
+  {
+    SCOPED_TRACE(c.Layout);
+    view->SetPlanningLayout(c.Layout);
+    view->LayoutSubViews(1200, 600);
+    EXPECT_EQ(view->GetLayoutConfiguration(), c.Layout);
+    EXPECT_EQ(Rect(blend), c.BlendCT);
+    EXPECT_EQ(Rect(view->GetArbitrarySliceView())[2], c.ArbitraryWidth);
+    if (c.ArbitraryWidth > 0)
+    {
+      EXPECT_EQ(Rect(view->GetArbitrarySliceView())[0], 1200 - c.ArbitraryWidth);
+    }
+    EXPECT_EQ(blend->GetLayoutConfiguration(), c.BlendCTLayout);
+  }
+}
+
+TEST_F(appViewArbitraryBlendCTTest, TheSlicerShowsOnlyWithTheArbitrarySlice)
+{
+  appVMESlicerTransform *slicer = AddSlicedCT();
+  auto *view = Open<appViewArbitraryBlendCT>(Template);
+  EXPECT_EQ(view->GetSlicer(), slicer);
+  appViewArbitrarySlice *arbitrary = view->GetArbitrarySliceView();
+
+  view->VmeShow(slicer, true);
+  EXPECT_FALSE(arbitrary->IsVmeShown(slicer)) << "layout 0 shows no slicer";
+  view->SetPlanningLayout(appPlanningViewInterface::LAYOUT_BLENDCT_ARBITRARY);
+  EXPECT_TRUE(arbitrary->IsVmeShown(slicer));
+  EXPECT_EQ(arbitrary->GetSlicer(), slicer);
+  view->SetPlanningLayout(appPlanningViewInterface::LAYOUT_SLICES);
+  EXPECT_FALSE(arbitrary->IsVmeShown(slicer));
+  EXPECT_EQ(arbitrary->GetSlicer(), nullptr);
+  view->SetPlanningLayout(appPlanningViewInterface::LAYOUT_ARBITRARY);
+  EXPECT_TRUE(arbitrary->IsVmeShown(slicer));
+
+  view->VmeRemove(slicer);
+  EXPECT_EQ(view->GetSlicer(), nullptr);
+  EXPECT_EQ(arbitrary->GetSlicer(), nullptr);
+}
+
+TEST_F(appViewArbitraryBlendCTTest, ThePlanningCallsReachTheBlendCTView)
+{
+  qorVMEVolumeGray *volume = AddVolume(8, 8, 71);
+  auto *view = Open<appViewArbitraryBlendCT>(Template);
+  appViewBlendCT *blend = view->GetBlendCTView();
+  view->VmeShow(volume, true);
+  view->SetFollowSelected(true);
+  EXPECT_TRUE(blend->GetFollowSelected());
+  view->ResetSlicesCommand();
+  EXPECT_FALSE(view->GetFollowSelected());
+  EXPECT_DOUBLE_EQ(blend->GetSliceHeights()[0], 60);
+  view->SetLateralProjection(2);
+  EXPECT_EQ(blend->GetRXView(1)->GetProjectionMode(), 2);
+  // Without the transform panel the slicer is never locked and nothing is aligned.
+  EXPECT_FALSE(view->IsSlicerLocked());
+  EXPECT_FALSE(view->AlignToImplantFrontalPlane());
+}
