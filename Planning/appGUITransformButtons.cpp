@@ -76,31 +76,18 @@ void appGUITransformButtons::CreateGui()
   m_Gui->Bool(ID_FOLLOW_FRONTAL_PLANE, _("Follow Frontal Plane"), &m_Follow, true);
   m_Gui->Divider(1);
   m_Gui->Label(_("Arbitrary Slice Position"), true);
-  m_Gui->Label(_("Translate:"));
-  const char *const positionLabels[3] = { "Med-Lat", "Ant-Post", "Prox-Dist" };
-  for (int axis = 0; axis < 3; ++axis)
+  const char *const rowLabels[6] = { "Med-Lat",  "Ant-Post", "Prox-Dist",
+                                     "Sagittal", "Frontal",  "Transverse" };
+  for (int row = 0; row < 6; ++row)
   {
-    const int id = ID_MED_LAT + 3 * axis;
-    m_Gui->DoubleUpDown(id,
-                        id + 1,
-                        id + 2,
-                        wxGetTranslation(positionLabels[axis]),
-                        &m_Position[axis],
-                        -appAnyValue,
-                        appAnyValue);
-  }
-  m_Gui->Label(_("Rotate:"));
-  const char *const orientationLabels[3] = { "Sagittal", "Frontal", "Transverse" };
-  for (int axis = 0; axis < 3; ++axis)
-  {
-    const int id = ID_SAGITTAL + 3 * axis;
-    m_Gui->DoubleUpDown(id,
-                        id + 1,
-                        id + 2,
-                        wxGetTranslation(orientationLabels[axis]),
-                        &m_Orientation[axis],
-                        -180,
-                        180);
+    if (row % 3 == 0)
+    {
+      m_Gui->Label(row == 0 ? _("Translate:") : _("Rotate:"));
+    }
+    const int id = ID_MED_LAT + 3 * row;
+    const double limit = row < 3 ? appAnyValue : 180;
+    m_Gui->DoubleUpDown(
+      id, id + 1, id + 2, wxGetTranslation(rowLabels[row]), RowValue(row), -limit, limit);
   }
   if (m_ScaleRows)
   {
@@ -317,6 +304,11 @@ void appGUITransformButtons::FitPanels()
   }
 }
 
+double *appGUITransformButtons::RowValue(int row)
+{
+  return row < 3 ? &m_Position[row] : &m_Orientation[row - 3];
+}
+
 bool appGUITransformButtons::Step(int id)
 {
   const int offset = id - ID_MED_LAT;
@@ -326,8 +318,7 @@ bool appGUITransformButtons::Step(int id)
   {
     return false;
   }
-  double *value = row < 3 ? &m_Position[row] : &m_Orientation[row - 3];
-  *value += button == 1 ? -1 : 1;
+  *RowValue(row) += button == 1 ? -1 : 1;
   UpdateTransform();
   return true;
 }

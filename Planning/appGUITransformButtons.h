@@ -113,6 +113,8 @@ protected:
   void CreateGui() override;
 
 private:
+  /** The value of a numeric row: 0 to 2 position x, y, z, 3 to 5 orientation x, y, z. */
+  double *RowValue(int row);
   /** Applies a step button; false for other ids. */
   bool Step(int id);
   /** The slicer's interaction lock follows the follow flag. */

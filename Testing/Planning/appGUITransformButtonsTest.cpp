@@ -131,6 +131,21 @@ protected:
     qorSendCommand(entries.front(), wxEVT_TEXT_ENTER);
   }
 
+  /** Ticks "Follow Frontal Plane" as the user does; the box, null when missing. */
+  wxCheckBox *TickFollow()
+  {
+    const auto boxes = qorFindControls<wxCheckBox>(m_Panel->GetGui(),
+                                                   appGUITransformButtons::ID_FOLLOW_FRONTAL_PLANE);
+    EXPECT_EQ(boxes.size(), 1u);
+    if (boxes.empty())
+    {
+      return nullptr;
+    }
+    boxes.front()->SetValue(true);
+    qorSendCommand(boxes.front(), wxEVT_CHECKBOX, 1);
+    return boxes.front();
+  }
+
   /** A plain node with the pose under the root, as the panel sees an implant. */
   qorVME *AddNode(const qorMatrix &pose)
   {
@@ -302,11 +317,8 @@ TEST_F(appGUITransformButtonsTest, FollowingLocksTheSlicerUntilAnotherPlaneIsCho
   m_Panel->SetImplant(implant);
   EXPECT_TRUE(Enabled(appGUITransformButtons::ID_FOLLOW_FRONTAL_PLANE));
 
-  const auto boxes =
-    qorFindControls<wxCheckBox>(m_Panel->GetGui(), appGUITransformButtons::ID_FOLLOW_FRONTAL_PLANE);
-  ASSERT_EQ(boxes.size(), 1u);
-  boxes.front()->SetValue(true);
-  qorSendCommand(boxes.front(), wxEVT_CHECKBOX, 1);
+  wxCheckBox *follow = TickFollow();
+  ASSERT_NE(follow, nullptr);
   ASSERT_TRUE(m_Panel->GetFollow());
   EXPECT_TRUE(m_Slicer->GetInteractionLocked());
   EXPECT_EQ(appButtonsAbsPose(m_Slicer), (std::vector<double>{ 3, 4, 5, -90, 0, 0 }));
@@ -323,7 +335,7 @@ TEST_F(appGUITransformButtonsTest, FollowingLocksTheSlicerUntilAnotherPlaneIsCho
 
   Click(m_Panel->GetGui(), appGUITransformButtons::ID_CT_FRONTAL_PLANE);
   EXPECT_FALSE(m_Panel->GetFollow());
-  EXPECT_FALSE(boxes.front()->GetValue());
+  EXPECT_FALSE(follow->GetValue());
   EXPECT_FALSE(m_Slicer->GetInteractionLocked());
   EXPECT_EQ(appButtonsAbsPose(m_Slicer), (std::vector<double>{ 10, 5, 15, -90, 0, 0 }));
   EXPECT_TRUE(Enabled(appGUITransformButtons::ID_MED_LAT));
@@ -343,12 +355,10 @@ TEST_F(appGUITransformButtonsTest, ResectionPlaneTakesTheFirstComponentsPosition
   qorSmartPointer<appVMEProsthesisComponent> neck = appVMEProsthesisComponent::New();
   ASSERT_EQ(resection->AddChild(stem), QOR_OK);
   ASSERT_EQ(stem->AddChild(neck), QOR_OK);
-  qorMatrix neckPose;
-  const double neckAngles[3] = { 0, 0, 35 };
-  const double neckPosition[3] = { 0, 0, 9 };
-  qorTransform::SetOrientation(neckPose, neckAngles);
-  qorTransform::SetPosition(neckPose, neckPosition);
-  neck->SetMatrix(neckPose);
+  vtkNew<vtkTransform> neckPose;
+  neckPose->Translate(0, 0, 9);
+  neckPose->RotateZ(35);
+  neck->SetMatrix(appButtonsMatrix(neckPose));
 
   vtkNew<vtkTransform> implantPose;
   m_Panel->SetInput(m_Slicer);
@@ -357,11 +367,8 @@ TEST_F(appGUITransformButtonsTest, ResectionPlaneTakesTheFirstComponentsPosition
   m_Panel->SetResectionProsthesis(resection);
   EXPECT_TRUE(Enabled(appGUITransformButtons::ID_RESECTION_PLANE));
 
-  const auto boxes =
-    qorFindControls<wxCheckBox>(m_Panel->GetGui(), appGUITransformButtons::ID_FOLLOW_FRONTAL_PLANE);
-  ASSERT_EQ(boxes.size(), 1u);
-  boxes.front()->SetValue(true);
-  qorSendCommand(boxes.front(), wxEVT_CHECKBOX, 1);
+  wxCheckBox *follow = TickFollow();
+  ASSERT_NE(follow, nullptr);
   ASSERT_TRUE(m_Slicer->GetInteractionLocked());
 
   Click(m_Panel->GetGui(), appGUITransformButtons::ID_RESECTION_PLANE);
