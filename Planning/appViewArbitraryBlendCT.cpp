@@ -1,5 +1,6 @@
 #include "appViewArbitraryBlendCT.h"
 
+#include "appGUITransformButtons.h"
 #include "appViewArbitrarySlice.h"
 #include "appViewBlendCT.h"
 #include "qorEvent.h"
@@ -51,15 +52,28 @@ bool appViewArbitraryBlendCT::ShowsArbitrarySlice(int layout)
 
 void appViewArbitraryBlendCT::SetLayoutConfiguration(int layout)
 {
+  const int previous = m_LayoutConfiguration;
   qorViewCompound::SetLayoutConfiguration(layout);
   m_LayoutChoice = layout;
   if (m_Gui)
   {
     m_Gui->Update();
   }
-  if (m_Slicer)
+  if (!m_Slicer)
   {
-    VmeShow(m_Slicer, ShowsArbitrarySlice(layout));
+    return;
+  }
+  const bool arbitrary = ShowsArbitrarySlice(layout);
+  appGUITransformButtons *buttons = m_Arbitrary ? m_Arbitrary->GetTransformButtons() : nullptr;
+  // The slicer may have moved while the panel was hidden.
+  if (arbitrary && buttons && !ShowsArbitrarySlice(previous))
+  {
+    buttons->RefreshFromVME();
+  }
+  VmeShow(m_Slicer, arbitrary);
+  if (buttons)
+  {
+    buttons->EnableWidgets(arbitrary);
   }
 }
 
@@ -236,12 +250,18 @@ void appViewArbitraryBlendCT::UpdateBlendCTCamera()
 
 bool appViewArbitraryBlendCT::IsSlicerLocked() const
 {
-  return false;
+  return m_Arbitrary && m_Arbitrary->IsSlicerLocked();
 }
 
 bool appViewArbitraryBlendCT::AlignToImplantFrontalPlane()
 {
-  return false;
+  appGUITransformButtons *buttons = m_Arbitrary ? m_Arbitrary->GetTransformButtons() : nullptr;
+  if (!buttons)
+  {
+    return false;
+  }
+  buttons->AlignToImplantFrontalPlane();
+  return true;
 }
 
 void appViewArbitraryBlendCT::UpdateArbitraryCamera()

@@ -11,7 +11,8 @@ class appViewBlendCT;
   The planning view "Blend CT + Arbitrary Slice": the blend-CT view beside the arbitrary-slice
   view. The layout decides which of the two shows: 0 the blend-CT view alone, 1 both (the
   blend-CT view in the left 7/12), 2 the arbitrary slice alone, 3 the blend-CT view's slices
-  alone. The slicer is shown, and its panel usable, only while the arbitrary slice is.
+  alone. The slicer is shown, and the transform-buttons panel usable, only while the arbitrary
+  slice is.
 
   Made as the application makes compound views: construction, `BuildSubViewTemplates`, then
   `Copy`.

@@ -1,5 +1,7 @@
 #include "appViewArbitrarySlice.h"
 
+#include "appGUITransformButtons.h"
+#include "appProsthesisDB.h"
 #include "appVMEProsthesis.h"
 #include "appVMEProsthesisComponent.h"
 #include "appVMESlicerTransform.h"
@@ -43,8 +45,10 @@ appViewArbitrarySlice::appViewArbitrarySlice(const qorString &label,
 
 appViewArbitrarySlice::~appViewArbitrarySlice()
 {
-  // The attachment stops observing the slicer before the view goes.
+  // The attachment stops observing the slicer, and the panel tells nothing more, before the
+  // view goes.
   m_AttachCamera.reset();
+  m_TransformButtons.reset();
 }
 
 qorView *appViewArbitrarySlice::Copy(qorObserver *listener, bool lightCopyEnabled)
@@ -67,6 +71,7 @@ void appViewArbitrarySlice::Create()
   camera->GetViewUp(m_InitialViewUp);
   camera->GetPosition(m_InitialPosition);
   m_AttachCamera = std::make_unique<qorAttachCamera>(nullptr, m_Rwi.get(), this);
+  m_TransformButtons = std::make_unique<appGUITransformButtons>(this, false);
 }
 
 void appViewArbitrarySlice::OnEvent(qorEventBase *event)
@@ -81,8 +86,18 @@ qorGUI *appViewArbitrarySlice::CreateGui()
 {
   qorView::CreateGui();
   m_Gui->Divider(0);
+  if (m_TransformButtons && m_TransformButtons->GetGui())
+  {
+    m_Gui->AddGui(m_TransformButtons->GetGui(), 1, wxEXPAND);
+    m_Gui->Divider(0);
+  }
   m_Gui->FitGui();
   return m_Gui;
+}
+
+bool appViewArbitrarySlice::IsSlicerLocked() const
+{
+  return m_TransformButtons && m_TransformButtons->GetFollow();
 }
 
 // -----------------------------------------------------------------------------------------
@@ -198,8 +213,39 @@ void appViewArbitrarySlice::VmeShow(qorVME *node, bool show)
   }
 }
 
+void appViewArbitrarySlice::VmeAdd(qorVME *node)
+{
+  auto *prosthesis = appVMEProsthesis::SafeDownCast(node);
+  if (prosthesis && m_TransformButtons &&
+      prosthesis->GetProsthesisType() == appProsthesisDB::FEMORAL)
+  {
+    m_TransformButtons->SetResectionProsthesis(prosthesis);
+  }
+  qorViewVTK::VmeAdd(node);
+}
+
+void appViewArbitrarySlice::VmeSelect(qorVME *node, bool select)
+{
+  if (m_TransformButtons)
+  {
+    m_TransformButtons->SetImplant(select ? appVMEProsthesis::SafeDownCast(node) : nullptr);
+  }
+  qorViewVTK::VmeSelect(node, select);
+}
+
 void appViewArbitrarySlice::VmeRemove(qorVME *node)
 {
+  if (m_TransformButtons && node)
+  {
+    if (node == m_TransformButtons->GetResectionProsthesis())
+    {
+      m_TransformButtons->SetResectionProsthesis(nullptr);
+    }
+    if (node == m_TransformButtons->GetImplant())
+    {
+      m_TransformButtons->SetImplant(nullptr);
+    }
+  }
   ForgetNode(node);
   if (node && node == m_Slicer)
   {
@@ -215,6 +261,11 @@ void appViewArbitrarySlice::FollowSlicer(appVMESlicerTransform *slicer)
 {
   ForgetSlicer();
   m_Slicer = slicer;
+  // The panel puts the slicer on a plane of the volume first: the camera starts from there.
+  if (m_TransformButtons)
+  {
+    m_TransformButtons->SetInput(slicer);
+  }
   qorMatrix *pose = slicer->GetOutput()->GetAbsMatrix();
   qorTransform::GetPosition(*pose, m_CutOrigin);
   if (!m_Rwi || !m_AttachCamera)
@@ -239,6 +290,10 @@ void appViewArbitrarySlice::ForgetSlicer()
   {
     m_AttachCamera->SetVme(nullptr);
   }
+  if (m_Slicer && m_TransformButtons)
+  {
+    m_TransformButtons->SetInput(nullptr);
+  }
   m_Slicer = nullptr;
 }
 
@@ -252,7 +307,16 @@ void appViewArbitrarySlice::RefreshFromSlicer()
   {
     m_AttachCamera->UpdateCameraMatrix();
   }
-  qorTransform::GetPosition(*m_Slicer->GetOutput()->GetAbsMatrix(), m_CutOrigin);
+  qorMatrix *pose = m_Slicer->GetOutput()->GetAbsMatrix();
+  if (m_TransformButtons)
+  {
+    m_TransformButtons->SetFromMatrix(*pose);
+    if (m_TransformButtons->GetGui())
+    {
+      m_TransformButtons->GetGui()->FitGui();
+    }
+  }
+  qorTransform::GetPosition(*pose, m_CutOrigin);
   double normal[3];
   GetCutNormal(normal);
   for (qorSceneNode *sceneNode : m_Components)

@@ -3,8 +3,10 @@
 
 #include "qorViewVTK.h"
 
+#include <memory>
 #include <vector>
 
+class appGUITransformButtons;
 class appVMEProsthesis;
 class appVMESlicerTransform;
 class qorSceneNode;
@@ -13,7 +15,9 @@ class qorSceneNode;
   A view that looks straight at the slicer-transform plane and shows the prosthesis components
   cut by it. The camera is attached to the shown slicer, so moving the plane moves the view;
   `RefreshFromSlicer` cuts the components again where the plane went. Volumes and images are
-  never drawn here, and one slicer is shown at a time.
+  never drawn here, and one slicer is shown at a time. The view's transform-buttons panel
+  places the shown slicer; it aligns to the selected prosthesis (the implant) and to the
+  femoral prosthesis (the resection).
 */
 class appViewArbitrarySlice : public qorViewVTK
 {
@@ -35,7 +39,11 @@ public:
 
   /** @name Nodes */
   ///@{
+  /** A femoral prosthesis becomes the panel's resection prosthesis. */
+  void VmeAdd(qorVME *node) override;
   void VmeRemove(qorVME *node) override;
+  /** The selected prosthesis is the panel's implant. */
+  void VmeSelect(qorVME *node, bool select) override;
   /** Showing a slicer makes it the one followed; showing another switches to it. */
   void VmeShow(qorVME *node, bool show) override;
   /** Cut pipes cut through the slicer's position across the view. */
@@ -47,7 +55,7 @@ public:
 
   /** The camera follows the slicer, then the view renders. */
   void CameraUpdate() override;
-  /** The base's panel alone: no camera panel or kits. */
+  /** The transform-buttons panel alone: no camera panel or kits. */
   qorGUI *CreateGui() override;
 
   /** Follows the slicer's new pose and cuts the components there. */
@@ -60,6 +68,10 @@ public:
   const std::vector<appVMEProsthesis *> &GetProstheses() const { return m_Prostheses; }
   /** Scene nodes of the shown prosthesis components. */
   const std::vector<qorSceneNode *> &GetComponents() const { return m_Components; }
+  /** The panel that places the slicer; null in a template. */
+  appGUITransformButtons *GetTransformButtons() const { return m_TransformButtons.get(); }
+  /** Whether the slice follows the implant, its slicer then locked against drags. */
+  bool IsSlicerLocked() const;
 
 protected:
   explicit appViewArbitrarySlice(const qorString &label = "Arbitrary Slice",
@@ -85,6 +97,7 @@ protected:
   double m_InitialViewUp[3] = { 0, 1, 0 };
   double m_InitialPosition[3] = { 0, 0, 1 };
   double m_CutOrigin[3] = { 0, 0, 0 };
+  std::unique_ptr<appGUITransformButtons> m_TransformButtons;
 };
 
 #endif

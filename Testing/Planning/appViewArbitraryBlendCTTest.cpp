@@ -1,5 +1,6 @@
 #include "appViewArbitraryBlendCT.h"
 
+#include "appGUITransformButtons.h"
 #include "appPlanningViewsTestScene.h"
 #include "appVMESlicerTransform.h"
 #include "appViewArbitrarySlice.h"
@@ -35,6 +36,15 @@ protected:
     EXPECT_EQ(volume->AddChild(slicer), QOR_OK);
     slicer->SetSlicedVME(volume);
     return slicer;
+  }
+
+  /** Whether the panel's "CT Frontal Plane" button can be pressed. */
+  static bool PanelUsable(appViewArbitrarySlice *view)
+  {
+    const auto buttons = qorFindControls<wxWindow>(view->GetTransformButtons()->GetGui(),
+                                                   appGUITransformButtons::ID_CT_FRONTAL_PLANE);
+    EXPECT_EQ(buttons.size(), 1u);
+    return !buttons.empty() && buttons.front()->IsThisEnabled();
   }
 
   static std::array<int, 4> Rect(qorView *view)
@@ -105,11 +115,18 @@ TEST_F(appViewArbitraryBlendCTTest, TheSlicerShowsOnlyWithTheArbitrarySlice)
   view->SetPlanningLayout(appPlanningViewInterface::LAYOUT_BLENDCT_ARBITRARY);
   EXPECT_TRUE(arbitrary->IsVmeShown(slicer));
   EXPECT_EQ(arbitrary->GetSlicer(), slicer);
+  EXPECT_TRUE(PanelUsable(arbitrary));
   view->SetPlanningLayout(appPlanningViewInterface::LAYOUT_SLICES);
   EXPECT_FALSE(arbitrary->IsVmeShown(slicer));
   EXPECT_EQ(arbitrary->GetSlicer(), nullptr);
+  EXPECT_FALSE(PanelUsable(arbitrary));
   view->SetPlanningLayout(appPlanningViewInterface::LAYOUT_ARBITRARY);
   EXPECT_TRUE(arbitrary->IsVmeShown(slicer));
+  EXPECT_TRUE(PanelUsable(arbitrary));
+  view->SetPlanningLayout(appPlanningViewInterface::LAYOUT_BLENDCT);
+  EXPECT_FALSE(arbitrary->IsVmeShown(slicer));
+  EXPECT_FALSE(PanelUsable(arbitrary));
+  view->SetPlanningLayout(appPlanningViewInterface::LAYOUT_BLENDCT_ARBITRARY);
 
   view->VmeRemove(slicer);
   EXPECT_EQ(view->GetSlicer(), nullptr);
@@ -129,7 +146,7 @@ TEST_F(appViewArbitraryBlendCTTest, ThePlanningCallsReachTheBlendCTView)
   EXPECT_DOUBLE_EQ(blend->GetSliceHeights()[0], 60);
   view->SetLateralProjection(2);
   EXPECT_EQ(blend->GetRXView(1)->GetProjectionMode(), 2);
-  // Without the transform panel the slicer is never locked and nothing is aligned.
+  // The arbitrary slice's panel answers for the slicer.
   EXPECT_FALSE(view->IsSlicerLocked());
-  EXPECT_FALSE(view->AlignToImplantFrontalPlane());
+  EXPECT_TRUE(view->AlignToImplantFrontalPlane());
 }

@@ -1,6 +1,9 @@
 #include "appViewArbitrarySlice.h"
 
+#include "appGUITransformButtons.h"
 #include "appPlanningViewsTestScene.h"
+#include "appProsthesisDB.h"
+#include "appVMEProsthesis.h"
 #include "appVMEProsthesisComponent.h"
 #include "appVMESlicerTransform.h"
 #include "qorAttachCamera.h"
@@ -68,6 +71,10 @@ TEST_F(appViewArbitrarySliceTest, LooksAtTheSlicerAndCutsTheComponentsWhereItGoe
   view->VmeShow(slicer, true);
   EXPECT_EQ(view->GetSlicer(), slicer.Get());
   EXPECT_EQ(view->GetAttachCamera()->GetVme(), slicer.Get());
+  appGUITransformButtons *buttons = view->GetTransformButtons();
+  ASSERT_NE(buttons, nullptr);
+  EXPECT_TRUE(buttons->GetEnabled()) << "the panel places the slicer in its volume";
+  EXPECT_EQ(view->GetGui()->FindWindow(buttons->GetGui()->GetId()), buttons->GetGui());
   double origin[3];
   double normal[3];
   view->GetCutOrigin(origin);
@@ -92,12 +99,37 @@ TEST_F(appViewArbitrarySliceTest, LooksAtTheSlicerAndCutsTheComponentsWhereItGoe
   cut->GetSlice(origin, normal);
   EXPECT_DOUBLE_EQ(origin[1], 14);
   ExpectParallelToY(normal);
+  EXPECT_NEAR(buttons->GetPosition()[1], 14, 1e-9) << "the panel reads the new pose";
 
   view->VmeShow(component, false);
   EXPECT_TRUE(view->GetComponents().empty());
   view->VmeShow(slicer, false);
   EXPECT_EQ(view->GetSlicer(), nullptr);
   EXPECT_EQ(view->GetAttachCamera()->GetVme(), nullptr);
+  EXPECT_FALSE(buttons->GetEnabled());
+}
+
+TEST_F(appViewArbitrarySliceTest, ThePanelAlignsToTheSelectedAndTheFemoralProsthesis)
+{
+  qorSmartPointer<appVMEProsthesis> cup = appVMEProsthesis::New();
+  cup->SetProsthesisType(appProsthesisDB::ACETABULAR);
+  qorSmartPointer<appVMEProsthesis> stem = appVMEProsthesis::New();
+  stem->SetProsthesisType(appProsthesisDB::FEMORAL);
+  ASSERT_EQ(Root->AddChild(cup), QOR_OK);
+  ASSERT_EQ(Root->AddChild(stem), QOR_OK);
+  auto *view = Open<appViewArbitrarySlice>(Template);
+  appGUITransformButtons *buttons = view->GetTransformButtons();
+  EXPECT_EQ(buttons->GetResectionProsthesis(), stem.Get());
+
+  view->VmeSelect(cup, true);
+  EXPECT_EQ(buttons->GetImplant(), cup.Get());
+  view->VmeSelect(cup, false);
+  EXPECT_EQ(buttons->GetImplant(), nullptr);
+  view->VmeSelect(Root, true);
+  EXPECT_EQ(buttons->GetImplant(), nullptr);
+
+  view->VmeRemove(stem);
+  EXPECT_EQ(buttons->GetResectionProsthesis(), nullptr);
 }
 
 TEST_F(appViewArbitrarySliceTest, DrawsNoVolumesAndOneSlicerAtATime)
