@@ -7,6 +7,8 @@
 #include "appViewBlendCT.h"
 #include "appViewRX.h"
 
+#include <wx/combobox.h>
+
 #include <array>
 
 namespace
@@ -101,6 +103,14 @@ TEST_F(appViewArbitraryBlendCTTest, EachLayoutPlacesTheSubViewsAndForcesTheBlend
     }
     EXPECT_EQ(blend->GetLayoutConfiguration(), c.BlendCTLayout);
   }
+
+  // The panel's "Layout" choice shows the layout and sets it.
+  auto combos = qorFindControls<wxComboBox>(view->GetGui(), appViewArbitraryBlendCT::ID_LAYOUT);
+  ASSERT_EQ(combos.size(), 1u);
+  EXPECT_EQ(combos[0]->GetSelection(), appPlanningViewInterface::LAYOUT_BLENDCT);
+  combos[0]->SetSelection(appPlanningViewInterface::LAYOUT_ARBITRARY);
+  qorSendCommand(combos[0], wxEVT_COMBOBOX, appPlanningViewInterface::LAYOUT_ARBITRARY);
+  EXPECT_EQ(view->GetLayoutConfiguration(), appPlanningViewInterface::LAYOUT_ARBITRARY);
 }
 
 TEST_F(appViewArbitraryBlendCTTest, TheSlicerShowsOnlyWithTheArbitrarySlice)
