@@ -2,6 +2,9 @@
 
 #include "KavorCTLogic.h"
 #include "appPlanningViewInterface.h"
+#include "appVMESlicerTransform.h"
+#include "appViewArbitraryBlendCT.h"
+#include "appViewArbitrarySlice.h"
 #include "qorEvent.h"
 
 #include "qorConfig.h"
@@ -18,6 +21,8 @@
 #include "qorPumpEventsUntil.h"
 #include "qorServiceClient.h"
 #include "qorTestSandbox.h"
+#include "qorTransform.h"
+#include "qorVMEOutput.h"
 #include "qorVMEManager.h"
 #include "qorVMERoot.h"
 #include "qorVMEVolumeGray.h"
@@ -165,6 +170,19 @@ TEST(KavorPlan, StartedProgramImportsADicomFolder)
   ASSERT_EQ(root->GetNumberOfChildren(), 1);
   EXPECT_TRUE(qorVMEVolumeGray::SafeDownCast(root->GetChild(0)));
   EXPECT_FALSE(importer->Accept(root));
+
+  // The layout with the arbitrary slice shows the slicer there, on the CT's frontal plane.
+  qorEvent layout(nullptr, KavorCTLogic::TOOL_VIEW_BLENDCT_ARBITRARY);
+  app.GetLogic()->OnEvent(&layout);
+  auto *view =
+    appViewArbitraryBlendCT::SafeDownCast(app.GetLogic()->GetViewManager()->GetSelectedView());
+  ASSERT_NE(view, nullptr);
+  appVMESlicerTransform *slicer = app.GetLogic()->GetSlicer();
+  ASSERT_NE(slicer, nullptr);
+  EXPECT_EQ(view->GetArbitrarySliceView()->GetSlicer(), slicer);
+  double angles[3];
+  qorTransform::GetOrientation(*slicer->GetOutput()->GetAbsMatrix(), angles);
+  EXPECT_NEAR(angles[0], -90, 1e-6);
 
   EXPECT_EQ(app.OnExit(), 0);
   EXPECT_TRUE(qorPumpEventsUntil([] { return qorGetFrame() == nullptr; }));
