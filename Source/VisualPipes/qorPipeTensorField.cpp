@@ -1,5 +1,6 @@
 #include "qorPipeTensorField.h"
 
+#include "qorEvent.h"
 #include "qorGUI.h"
 #include "qorVME.h"
 #include "qorVMEOutput.h"
@@ -204,4 +205,47 @@ void qorPipeTensorField::ApplySettings()
 {
   UpdateVTKPipe();
   RenderViews();
+}
+
+void qorPipeTensorField::AddTensorFieldRow(qorGUI *gui, int id)
+{
+  if (GetNumberOfFields(true) > 1)
+  {
+    PopulateCombo(gui->Combo(id,
+                             qorString(_("Tensor Field:")),
+                             &m_TensorFieldIndex,
+                             0,
+                             nullptr,
+                             qorString(_("Selects the tensor field to be visualized."))),
+                  true);
+  }
+}
+
+void qorPipeTensorField::AddMappingRows(qorGUI *gui,
+                                        int lutId,
+                                        vtkLookupTable *lut,
+                                        int showId,
+                                        const wxString &showLabel,
+                                        int *show)
+{
+  gui->Lut(lutId, _("LUT:"), lut);
+  gui->Bool(showId,
+            qorString(showLabel),
+            show,
+            true,
+            qorString(_("If checked, mapping is displayed as a colored bar in the main view.")));
+}
+
+int qorPipeTensorField::TakePanelEvent(qorEventBase *event, int first, int last)
+{
+  qorEvent *e = qorEvent::SafeDownCast(event);
+  if (e && e->GetId() >= first && e->GetId() <= last)
+  {
+    return e->GetId();
+  }
+  if (m_Listener)
+  {
+    m_Listener->OnEvent(event);
+  }
+  return 0;
 }

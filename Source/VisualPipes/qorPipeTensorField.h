@@ -9,10 +9,12 @@
 class qorGUI;
 class vtkDataArray;
 class vtkDataSet;
+class vtkLookupTable;
 class vtkPointData;
 class vtkScalarBarActor;
 class vtkScalarsToColors;
 class wxComboBox;
+class wxString;
 
 /**
   The base of the pipes that show a tensor field held in the point data of a node's data
@@ -70,6 +72,16 @@ protected:
   vtkSmartPointer<vtkScalarBarActor> AddColourBar(vtkScalarsToColors *table);
   /** The settings reached the pipeline: apply them and render the views again. */
   void ApplySettings();
+  /** The "Tensor Field:" row, bound to the tensor array's position; only for two or more. */
+  void AddTensorFieldRow(qorGUI *gui, int id);
+  /** The "LUT:" row showing the table and the check box that shows the colour bar. */
+  void AddMappingRows(qorGUI *gui, int lutId, vtkLookupTable *lut, int showId,
+                      const wxString &showLabel, int *show);
+  /**
+    The panel id of the event when it lies in [first, last]; otherwise the event goes on to
+    the listener and 0 comes back.
+  */
+  int TakePanelEvent(qorEventBase *event, int first, int last);
 
   /** Build the pipeline even without tensor arrays (default: off). */
   bool m_CreateVTKPipeAlways = false;

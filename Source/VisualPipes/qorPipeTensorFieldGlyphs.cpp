@@ -266,16 +266,7 @@ qorGUI *qorPipeTensorFieldGlyphs::CreateGui()
   }
   qorGUI *gui = NewGui();
   const int scalarFields = GetNumberOfFields(false);
-  if (GetNumberOfFields(true) > 1)
-  {
-    PopulateCombo(gui->Combo(ID_TENSOR_FIELD,
-                             qorString(_("Tensor Field:")),
-                             &m_TensorFieldIndex,
-                             0,
-                             nullptr,
-                             qorString(_("Selects the tensor field to be visualized."))),
-                  true);
-  }
+  AddTensorFieldRow(gui, ID_TENSOR_FIELD);
   if (scalarFields > 1)
   {
     PopulateCombo(
@@ -330,31 +321,19 @@ qorGUI *qorPipeTensorFieldGlyphs::CreateGui()
               qorString(_("If checked, values from the specified scalar field are used to map "
                           "colors, otherwise eigen values are used.")));
   }
-  gui->Lut(ID_LUT, _("LUT:"), m_GlyphsLUT);
-  gui->Bool(ID_SHOW_MAPPING,
-            qorString(_("Show Mapping")),
-            &m_ShowMapping,
-            true,
-            qorString(_("If checked, mapping is displayed as a colored bar in the main view.")));
+  AddMappingRows(gui, ID_LUT, m_GlyphsLUT, ID_SHOW_MAPPING, _("Show Mapping"), &m_ShowMapping);
   gui->Update();
   return gui;
 }
 
 void qorPipeTensorFieldGlyphs::OnEvent(qorEventBase *event)
 {
-  qorEvent *e = qorEvent::SafeDownCast(event);
-  const int id = e ? e->GetId() : 0;
-  if (e && id >= ID_TENSOR_FIELD && id <= ID_LAST)
+  if (const int id = TakePanelEvent(event, ID_TENSOR_FIELD, ID_LAST))
   {
     OnFilterEvent(id);
     ApplySettings();
-    return;
   }
-  if (m_Listener)
-  {
-    m_Listener->OnEvent(event);
-  }
-  if (id == qorGUIMaterialButton::ID_CHOOSE_MATERIAL)
+  else if (event && event->GetId() == qorGUIMaterialButton::ID_CHOOSE_MATERIAL)
   {
     // The glyphs take the material as the chooser left it.
     ApplySettings();

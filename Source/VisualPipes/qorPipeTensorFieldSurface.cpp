@@ -192,16 +192,7 @@ qorGUI *qorPipeTensorFieldSurface::CreateGui()
     return NewGuiWithoutField();
   }
   qorGUI *gui = NewGui();
-  if (GetNumberOfFields(true) > 1)
-  {
-    PopulateCombo(gui->Combo(ID_TENSOR_FIELD,
-                             qorString(_("Tensor Field:")),
-                             &m_TensorFieldIndex,
-                             0,
-                             nullptr,
-                             qorString(_("Selects the tensor field to be visualized."))),
-                  true);
-  }
+  AddTensorFieldRow(gui, ID_TENSOR_FIELD);
   m_ColorModeCombo = gui->Combo(
     ID_COLOR_MODE,
     qorString(_("Color by:")),
@@ -210,32 +201,21 @@ qorGUI *qorPipeTensorFieldSurface::CreateGui()
     nullptr,
     qorString(_("Specifies how the specified tensor field should be transformed into colors.")));
   PopulateColorModeCombo();
-  gui->Lut(ID_LUT, _("LUT:"), m_SurfaceLUT);
-  gui->Bool(ID_SHOW_MAPPING,
-            qorString(_("Show Color Mapping")),
-            &m_ShowMapping,
-            true,
-            qorString(_("If checked, mapping is displayed as a colored bar in the main view.")));
+  AddMappingRows(
+    gui, ID_LUT, m_SurfaceLUT, ID_SHOW_MAPPING, _("Show Color Mapping"), &m_ShowMapping);
   gui->Update();
   return gui;
 }
 
 void qorPipeTensorFieldSurface::OnEvent(qorEventBase *event)
 {
-  qorEvent *e = qorEvent::SafeDownCast(event);
-  const int id = e ? e->GetId() : 0;
-  if (e && id >= ID_TENSOR_FIELD && id <= ID_SHOW_MAPPING)
+  if (const int id = TakePanelEvent(event, ID_TENSOR_FIELD, ID_SHOW_MAPPING))
   {
     if (id == ID_TENSOR_FIELD)
     {
       PopulateColorModeCombo();
     }
     ApplySettings();
-    return;
-  }
-  if (m_Listener)
-  {
-    m_Listener->OnEvent(event);
   }
 }
 

@@ -60,50 +60,54 @@ TEST(qorPipeTensorFieldSurface, ColourEntriesFollowTheChosenArraysComponents)
   EXPECT_EQ(qorFindControls<wxComboBox>(gui, Surface::ID_TENSOR_FIELD).size(), 1u);
 }
 
-TEST(qorPipeTensorFieldSurface, RangesOfMagnitudeComponentAndEigenvalues)
+TEST(qorPipeTensorFieldSurface, RangesOfMagnitudeComponentAndEigenvaluesInBothPrecisions)
 {
   qorTestFrame frame;
-  // Tensors diag(v, v/2, v/4), v = 1 .. 8, in single precision.
-  auto image = qorTensorFieldImage({ 1 }, 2);
-  auto doubles = qorTensorFieldImage({ 9 }, 2);
-  auto floats = vtkSmartPointer<vtkFloatArray>::New();
-  floats->DeepCopy(doubles->GetPointData()->GetArray(0));
-  floats->SetName("stress");
-  image->GetPointData()->AddArray(floats);
-  qorVolumeRenderingTestScene<Surface> scene(image);
-  Surface *pipe = scene.Make();
-  vtkPointData *nodeData = scene.Volume->GetOutput()->GetVTKData()->GetPointData();
-  const int nodeArrays = nodeData->GetNumberOfArrays();
+  for (int type : { VTK_FLOAT, VTK_DOUBLE })
+  {
+    // Tensors diag(v, v/2, v/4), v = 1 .. 8.
+    auto image = qorTensorFieldImage({ 1 }, 2);
+    auto doubles = qorTensorFieldImage({ 9 }, 2);
+    vtkSmartPointer<vtkDataArray> tensors;
+    tensors.TakeReference(vtkDataArray::CreateDataArray(type));
+    tensors->DeepCopy(doubles->GetPointData()->GetArray(0));
+    tensors->SetName("stress");
+    image->GetPointData()->AddArray(tensors);
+    qorVolumeRenderingTestScene<Surface> scene(image);
+    Surface *pipe = scene.Make();
+    vtkPointData *nodeData = scene.Volume->GetOutput()->GetVTKData()->GetPointData();
+    const int nodeArrays = nodeData->GetNumberOfArrays();
 
-  const double norm = std::sqrt(1 + 0.25 + 0.0625);
-  const struct
-  {
-    int Mode;
-    double Lo;
-    double Hi;
-  } cases[] = {
-    { Surface::COLOR_MAGNITUDE, norm, 8 * norm },
-    { Surface::COLOR_EIGENVALUE, 1, 8 },
-    { Surface::COLOR_EIGENVALUE + 1, 0.5, 4 },
-    { Surface::COLOR_EIGENVALUE + 2, 0.25, 2 },
-    { Surface::COLOR_COMPONENT + 4, 0.5, 4 },
-  };
-  for (const auto &c : cases)
-  {
-    pipe->SetColorMode(c.Mode);
+    const double norm = std::sqrt(1 + 0.25 + 0.0625);
+    const struct
+    {
+      int Mode;
+      double Lo;
+      double Hi;
+    } cases[] = {
+      { Surface::COLOR_MAGNITUDE, norm, 8 * norm },
+      { Surface::COLOR_EIGENVALUE, 1, 8 },
+      { Surface::COLOR_EIGENVALUE + 1, 0.5, 4 },
+      { Surface::COLOR_EIGENVALUE + 2, 0.25, 2 },
+      { Surface::COLOR_COMPONENT + 4, 0.5, 4 },
+    };
+    for (const auto &c : cases)
+    {
+      pipe->SetColorMode(c.Mode);
+      pipe->Update();
+      const double *range = pipe->GetLookupTable()->GetTableRange();
+      EXPECT_NEAR(range[0], c.Lo, 1e-6) << c.Mode << " " << type;
+      EXPECT_NEAR(range[1], c.Hi, 1e-6) << c.Mode << " " << type;
+      EXPECT_EQ(pipe->GetMapper()->GetScalarRange()[1], range[1]) << c.Mode;
+    }
+    // The eigenvalues colour the pipe's copy; the node keeps its arrays.
+    EXPECT_EQ(nodeData->GetNumberOfArrays(), nodeArrays);
+    EXPECT_EQ(pipe->GetColouredData()->GetPointData()->GetNumberOfArrays(), nodeArrays);
+    pipe->SetColorMode(Surface::COLOR_EIGENVALUE);
     pipe->Update();
-    const double *range = pipe->GetLookupTable()->GetTableRange();
-    EXPECT_NEAR(range[0], c.Lo, 1e-6) << c.Mode;
-    EXPECT_NEAR(range[1], c.Hi, 1e-6) << c.Mode;
-    EXPECT_EQ(pipe->GetMapper()->GetScalarRange()[1], range[1]) << c.Mode;
+    EXPECT_EQ(pipe->GetColouredData()->GetPointData()->GetNumberOfArrays(), nodeArrays + 1);
+    EXPECT_EQ(nodeData->GetNumberOfArrays(), nodeArrays);
   }
-  // The eigenvalues colour the pipe's copy; the node keeps its arrays.
-  EXPECT_EQ(nodeData->GetNumberOfArrays(), nodeArrays);
-  EXPECT_EQ(pipe->GetColouredData()->GetPointData()->GetNumberOfArrays(), nodeArrays);
-  pipe->SetColorMode(Surface::COLOR_EIGENVALUE);
-  pipe->Update();
-  EXPECT_EQ(pipe->GetColouredData()->GetPointData()->GetNumberOfArrays(), nodeArrays + 1);
-  EXPECT_EQ(nodeData->GetNumberOfArrays(), nodeArrays);
 }
 
 TEST(qorPipeTensorFieldSurface, EigenvaluesOfOtherTensorSizesLeaveTheTableAlone)
