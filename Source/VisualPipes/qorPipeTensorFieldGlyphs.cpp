@@ -516,6 +516,10 @@ void qorPipeTensorFieldGlyphs::EndFilterEditor(int code)
 
 bool qorPipeTensorFieldGlyphs::AddFilter(FilterList &filters, const double allowed[2])
 {
+  if (!filters.List)
+  {
+    return false;
+  }
   if (m_FilterEditorDialog)
   {
     // The entries hold what was typed last, also when none has told its change yet.
@@ -532,7 +536,7 @@ bool qorPipeTensorFieldGlyphs::AddFilter(FilterList &filters, const double allow
   {
     lower = allowed[0];
   }
-  if (!(upper >= lower && lower >= allowed[0] && upper <= allowed[1]) || !filters.List)
+  if (!(upper >= lower && lower >= allowed[0] && upper <= allowed[1]))
   {
     qorMessage("%s", "invalid value,please check");
     return false;

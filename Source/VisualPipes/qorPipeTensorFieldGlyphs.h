@@ -140,7 +140,7 @@ public:
   /**
     Appends the editor's filter to its list when its bounds are numbers within the allowed
     range (bounds within 5e-5 of the range's ends are taken as those ends); otherwise says
-    "invalid value,please check" and answers false.
+    "invalid value,please check" and answers false. False without a panel.
   */
   bool AddMagnitudeFilter() { return AddFilter(m_MagnitudeFilters, m_MagnitudeRange); }
   bool AddScalarFilter() { return AddFilter(m_ScalarFilters, m_ScalarRange); }
