@@ -76,6 +76,20 @@ TEST(qorPipeCompound, ChoicesStackPagesOfTheirKindAndClosingGoesBackToOnePage)
   EXPECT_FALSE(pipe->GetNotebook()->IsShown());
 }
 
+TEST(qorPipeCompound, AnEmptiedNameGivesTheTabTheEntrysName)
+{
+  qorTestFrame frame;
+  qorVisualPipesInitialize();
+  qorVolumeRenderingTestScene<qorPipeCompoundVolume> scene(qorTensorFieldImage({ 1 }, 4));
+  qorPipeCompound *pipe = scene.Make();
+  qorGUIDynamicVP *first = pipe->GetSinglePage();
+  ASSERT_NE(first, nullptr);
+  Control<wxTextCtrl>(first, qorGUIDynamicVP::ID_NAME)->ChangeValue("  ");
+  Choose(first, 0);
+  EXPECT_EQ(pipe->GetPageName(0), "Scalars");
+  EXPECT_STREQ(first->GetCurrentVisualPipe()->GetTypeName(), "qorPipeIsosurface");
+}
+
 TEST(qorPipeCompound, SubPipeEventsGoOnToTheListener)
 {
   qorTestFrame frame;
