@@ -47,7 +47,8 @@ qorGUI *qorPipeCompound::CreateGui()
   }
   qorGUI *gui = NewGui();
   m_Sizer = new wxBoxSizer(wxVERTICAL);
-  m_Notebook = new wxNotebook(gui, ID_PAGE, wxDefaultPosition, wxDefaultSize, wxNB_DEFAULT, "notebook");
+  m_Notebook =
+    new wxNotebook(gui, ID_PAGE, wxDefaultPosition, wxDefaultSize, wxNB_DEFAULT, "notebook");
   m_Sizer->Add(m_Notebook, 1, wxEXPAND | wxALL, 0);
   gui->AddSizer(m_Sizer, 1, wxEXPAND);
   return gui;

@@ -157,9 +157,8 @@ bool qorPipeCompoundVolume::AddScalarsPage()
 bool qorPipeCompoundVolume::AddVectorsPage()
 {
   vtkPointData *pointData = PointDataOf(m_Vme);
-  if (!pointData ||
-      !(pointData->GetVectors() || pointData->GetNormals() ||
-        HasArray(pointData, [](int components) { return components == 3; })))
+  if (!pointData || !(pointData->GetVectors() || pointData->GetNormals() ||
+                      HasArray(pointData, [](int components) { return components == 3; })))
   {
     return false;
   }
@@ -169,8 +168,8 @@ bool qorPipeCompoundVolume::AddVectorsPage()
 bool qorPipeCompoundVolume::AddTensorsPage()
 {
   vtkPointData *pointData = PointDataOf(m_Vme);
-  if (!pointData ||
-      !(pointData->GetTensors() || HasArray(pointData, [](int components) { return components > 3; })))
+  if (!pointData || !(pointData->GetTensors() ||
+                      HasArray(pointData, [](int components) { return components > 3; })))
   {
     return false;
   }

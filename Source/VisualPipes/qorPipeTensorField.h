@@ -75,8 +75,12 @@ protected:
   /** The "Tensor Field:" row, bound to the tensor array's position; only for two or more. */
   void AddTensorFieldRow(qorGUI *gui, int id);
   /** The "LUT:" row showing the table and the check box that shows the colour bar. */
-  void AddMappingRows(qorGUI *gui, int lutId, vtkLookupTable *lut, int showId,
-                      const wxString &showLabel, int *show);
+  void AddMappingRows(qorGUI *gui,
+                      int lutId,
+                      vtkLookupTable *lut,
+                      int showId,
+                      const wxString &showLabel,
+                      int *show);
   /**
     The panel id of the event when it lies in [first, last]; otherwise the event goes on to
     the listener and 0 comes back.

@@ -18,14 +18,14 @@
 #include <vtkAxes.h>
 #include <vtkDataSet.h>
 #include <vtkDoubleArray.h>
-#include <vtkImageData.h>
-#include <vtkPoints.h>
-#include <vtkRectilinearGrid.h>
 #include <vtkFloatArray.h>
+#include <vtkImageData.h>
 #include <vtkLookupTable.h>
 #include <vtkPointData.h>
+#include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkPolyDataMapper.h>
+#include <vtkRectilinearGrid.h>
 #include <vtkScalarBarActor.h>
 #include <vtkSphereSource.h>
 #include <vtkTensorGlyph.h>
@@ -81,8 +81,8 @@ wxString FormatBound(double value)
 /** A 50-pixel button of the panel reporting the module id. */
 wxButton *MakeFilterButton(qorGUI *gui, int id, const wxString &label, const wxString &tooltip)
 {
-  auto *button = new wxButton(
-    gui, gui->GetWidgetId(id), label, wxDefaultPosition, wxSize(gui->FromDIP(50), -1));
+  auto *button =
+    new wxButton(gui, gui->GetWidgetId(id), label, wxDefaultPosition, wxSize(gui->FromDIP(50), -1));
   button->SetValidator(qorGUIValidator(gui, button->GetId(), button));
   button->SetToolTip(tooltip);
   return button;
@@ -417,8 +417,8 @@ void qorPipeTensorFieldGlyphs::InitFilterLists(int scalarFieldCount)
   // The links come in the byte order of their names ("10" before "2"): the rows go back in
   // the order of their numbers.
   const auto byRow = [](const StoredFilter &a, const StoredFilter &b) { return a.Row < b.Row; };
-  for (auto [rows, filters] : { std::pair{ &magnitude, &m_MagnitudeFilters },
-                                std::pair{ &scalar, &m_ScalarFilters } })
+  for (auto [rows, filters] :
+       { std::pair{ &magnitude, &m_MagnitudeFilters }, std::pair{ &scalar, &m_ScalarFilters } })
   {
     std::stable_sort(rows->begin(), rows->end(), byRow);
     for (const StoredFilter &row : *rows)
@@ -464,7 +464,8 @@ void qorPipeTensorFieldGlyphs::ShowFilterEditor(int kind)
   const wxSize labelSize = dialog->FromDIP(wxSize(50, 20));
   const auto entry = [this, dialog](int id, wxString *text)
   {
-    auto *control = new wxTextCtrl(dialog, id, *text, wxDefaultPosition, wxDefaultSize, wxNO_BORDER);
+    auto *control =
+      new wxTextCtrl(dialog, id, *text, wxDefaultPosition, wxDefaultSize, wxNO_BORDER);
     control->SetValidator(qorGUIValidator(this, id, control, text));
     return control;
   };
@@ -624,8 +625,7 @@ void qorPipeTensorFieldGlyphs::ShowSelectedFilter(int kind)
 {
   const double *magnitude = GetSelectedRange(m_MagnitudeFilters);
   const double *scalar = GetSelectedRange(m_ScalarFilters);
-  const bool ready = (kind == MAGNITUDE_FILTER && magnitude) ||
-                     (kind == SCALAR_FILTER && scalar) ||
+  const bool ready = (kind == MAGNITUDE_FILTER && magnitude) || (kind == SCALAR_FILTER && scalar) ||
                      (kind == BOTH_FILTERS && magnitude && scalar);
   if (ready)
   {
@@ -637,8 +637,7 @@ void qorPipeTensorFieldGlyphs::EnableBothShow()
 {
   if (m_BothShowButton)
   {
-    m_BothShowButton->Enable(!m_MagnitudeFilters.Ranges.empty() &&
-                             !m_ScalarFilters.Ranges.empty());
+    m_BothShowButton->Enable(!m_MagnitudeFilters.Ranges.empty() && !m_ScalarFilters.Ranges.empty());
   }
 }
 
@@ -667,7 +666,8 @@ void qorPipeTensorFieldGlyphs::CreateFilteredData(int kind,
   vtkDataArray *vectors = pointData->GetVectors();
   vtkDataArray *tensors = pointData->GetTensors();
   const vtkIdType tuples = pointData->GetNumberOfTuples();
-  const vtkIdType snapshot = m_GlyphScalarsSnapshot ? m_GlyphScalarsSnapshot->GetNumberOfTuples() : 0;
+  const vtkIdType snapshot =
+    m_GlyphScalarsSnapshot ? m_GlyphScalarsSnapshot->GetNumberOfTuples() : 0;
   const vtkIdType stride = tuples > 0 ? snapshot / tuples : 0;
 
   auto *grid = vtkRectilinearGrid::SafeDownCast(data);
@@ -683,7 +683,8 @@ void qorPipeTensorFieldGlyphs::CreateFilteredData(int kind,
       {
         for (int i = 0; i < dims[0]; ++i)
         {
-          const vtkIdType p = i + static_cast<vtkIdType>(dims[0]) * (j + static_cast<vtkIdType>(dims[1]) * k);
+          const vtkIdType p =
+            i + static_cast<vtkIdType>(dims[0]) * (j + static_cast<vtkIdType>(dims[1]) * k);
           const double m = m_GlyphScalarsSnapshot->GetComponent(p * stride, 0);
           const double s = scalars ? scalars->GetComponent(p, 0) : 0;
           const bool a = magnitudeRange && magnitudeRange[0] <= m && m <= magnitudeRange[1];
@@ -715,9 +716,8 @@ void qorPipeTensorFieldGlyphs::CreateFilteredData(int kind,
           {
             const double *origin = image->GetOrigin();
             const double *spacing = image->GetSpacing();
-            points->InsertNextPoint(origin[0] + i * spacing[0],
-                                    origin[1] + j * spacing[1],
-                                    origin[2] + k * spacing[2]);
+            points->InsertNextPoint(
+              origin[0] + i * spacing[0], origin[1] + j * spacing[1], origin[2] + k * spacing[2]);
           }
           scalarsOut->InsertNextValue(s);
           if (vectors)

@@ -16,6 +16,7 @@
 #include <wx/combobox.h>
 #include <wx/intl.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 

@@ -52,8 +52,9 @@ TEST(qorPipeCompoundVolume, PagesForTheKindsOfDataTheVolumeHolds)
     { { 1 }, { "Scalars *" } },
     { { 1, 9 }, { "Scalars *", "Tensors *" } },
     { { 1, 4 }, { "Scalars *", "Tensors *" } },
-    { { 1, 3 }, vectors ? std::vector<wxString>{ "Scalars *", "Vectors *" }
-                        : std::vector<wxString>{ "Scalars *" } },
+    { { 1, 3 },
+      vectors ? std::vector<wxString>{ "Scalars *", "Vectors *" }
+              : std::vector<wxString>{ "Scalars *" } },
   };
   for (const auto &c : cases)
   {

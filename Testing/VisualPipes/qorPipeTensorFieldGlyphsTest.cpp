@@ -3,9 +3,9 @@
 #include "qorGUI.h"
 #include "qorGUIDialog.h"
 #include "qorGUITestHelpers.h"
+#include "qorTensorFieldTestScene.h"
 #include "qorTestRecorders.h"
 #include "qorVME.h"
-#include "qorTensorFieldTestScene.h"
 #include "vtkQORAssembly.h"
 
 #include <gtest/gtest.h>
@@ -22,8 +22,8 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/listctrl.h>
 #include <wx/combobox.h>
+#include <wx/listctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -116,8 +116,8 @@ TEST(qorPipeTensorFieldGlyphs, ANodeWithoutTensorArraysGetsNothingButTheMessage)
   Glyphs *pipe = scene.Make();
   EXPECT_EQ(pipe->GetNumberOfFields(true), 0);
   EXPECT_EQ(pipe->GetGlyphs(), nullptr);
-  EXPECT_EQ(scene.Scene.Sg->Vme2Node(scene.Volume)->GetAssemblyFront()->GetParts()->GetNumberOfItems(),
-            0);
+  EXPECT_EQ(
+    scene.Scene.Sg->Vme2Node(scene.Volume)->GetAssemblyFront()->GetParts()->GetNumberOfItems(), 0);
   qorGUI *gui = pipe->CreateGui();
   EXPECT_EQ(LabelsOf(gui), std::vector<wxString>{ "No tensor field to visualize." });
   qorSendPipeEvent(pipe, Glyphs::ID_GLYPH_TYPE);

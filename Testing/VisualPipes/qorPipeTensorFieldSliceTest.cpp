@@ -57,7 +57,8 @@ TEST(qorPipeTensorFieldSlice, APlaneAcrossTheChosenAxisAtThePositionWithinTheBou
   EXPECT_EQ(origin[2], 0);
   EXPECT_EQ(pipe->GetCutPlane()->GetNormal()[0], 1);
   EXPECT_EQ(pipe->GetCutPlane()->GetNormal()[2], 0);
-  qorGUIFloatSlider *slider = qorFindControls<qorGUIFloatSlider>(gui, Slice::ID_SLICE_POSITION).at(0);
+  qorGUIFloatSlider *slider =
+    qorFindControls<qorGUIFloatSlider>(gui, Slice::ID_SLICE_POSITION).at(0);
   EXPECT_EQ(slider->GetMinimum(), -10);
   EXPECT_EQ(slider->GetMaximum(), 30);
   EXPECT_GT(CutPoints(pipe), 0);

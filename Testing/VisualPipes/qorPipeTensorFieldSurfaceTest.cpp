@@ -85,10 +85,8 @@ TEST(qorPipeTensorFieldSurface, RangesOfMagnitudeComponentAndEigenvaluesInBothPr
       double Lo;
       double Hi;
     } cases[] = {
-      { Surface::COLOR_MAGNITUDE, norm, 8 * norm },
-      { Surface::COLOR_EIGENVALUE, 1, 8 },
-      { Surface::COLOR_EIGENVALUE + 1, 0.5, 4 },
-      { Surface::COLOR_EIGENVALUE + 2, 0.25, 2 },
+      { Surface::COLOR_MAGNITUDE, norm, 8 * norm }, { Surface::COLOR_EIGENVALUE, 1, 8 },
+      { Surface::COLOR_EIGENVALUE + 1, 0.5, 4 },    { Surface::COLOR_EIGENVALUE + 2, 0.25, 2 },
       { Surface::COLOR_COMPONENT + 4, 0.5, 4 },
     };
     for (const auto &c : cases)
