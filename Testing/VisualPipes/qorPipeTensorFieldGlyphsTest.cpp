@@ -1,11 +1,15 @@
 #include "qorPipeTensorFieldGlyphs.h"
 
+#include "jyaMaterial.h"
+#include "qorEventRecorder.h"
 #include "qorGUI.h"
 #include "qorGUIDialog.h"
+#include "qorGUIMaterialButton.h"
 #include "qorGUITestHelpers.h"
 #include "qorTensorFieldTestScene.h"
 #include "qorTestRecorders.h"
 #include "qorVME.h"
+#include "qorVMESurface.h"
 #include "vtkQORAssembly.h"
 
 #include <gtest/gtest.h>
@@ -244,6 +248,15 @@ TEST(qorPipeTensorFieldGlyphs, PanelOffersOnlyTheChoicesTheNodeHasAndKeepsEntrie
   EXPECT_EQ(pipe->GetGlyphRadius(), 1000);
   EXPECT_EQ(pipe->GetGlyphs()->GetScaleFactor(), 1000);
   EXPECT_EQ(pipe->GetGlyphRes(), 100);
+
+  // The material button's request goes up to the logic's chooser; the glyphs take the
+  // pipe's own material, never the node's.
+  qorEventRecorder heard;
+  pipe->SetListener(&heard);
+  qorSendPipeEvent(pipe, qorGUIMaterialButton::ID_CHOOSE_MATERIAL);
+  EXPECT_EQ(heard.Ids(), std::vector<int>{ qorGUIMaterialButton::ID_CHOOSE_MATERIAL });
+  EXPECT_EQ(pipe->GetActor()->GetProperty(), pipe->GetGlyphMaterialNode()->GetMaterial()->m_Prop);
+  EXPECT_EQ(pipe->GetGlyphMaterialNode()->GetParent(), nullptr);
 }
 
 TEST(qorPipeTensorFieldGlyphs, TwoTensorAndScalarArraysAreOfferedByName)
