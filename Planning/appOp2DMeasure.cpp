@@ -203,9 +203,7 @@ void appOp2DMeasure::OnMeasureTypeChosen()
   if (m_MeasureType == POINTS)
   {
     PushInteractor(m_DistanceInteractor);
-    m_DistanceMeasure = m_DistanceInteractor->GetNumberOfMeasures() > 0
-                          ? FormatValue("%.2f", Round2(m_DistanceInteractor->GetLastDistance()))
-                          : qorString("0");
+    m_DistanceMeasure = LastDistanceText();
     if (!pending)
     {
       m_DistanceInteractor->SetMeasureType(qorInteractor2DDistance::DISTANCE_BETWEEN_LINES);
@@ -214,9 +212,7 @@ void appOp2DMeasure::OnMeasureTypeChosen()
   else
   {
     PushInteractor(m_AngleInteractor);
-    m_AngleMeasure = m_AngleInteractor->GetNumberOfMeasures() > 0
-                       ? FormatValue("%.2f", Round2(m_AngleInteractor->GetLastAngle()))
-                       : qorString("0");
+    m_AngleMeasure = LastAngleText();
     if (!pending)
     {
       m_AngleInteractor->SetMeasureType(qorInteractor2DAngle::ANGLE_BY_LINES);

@@ -135,6 +135,20 @@ qorString qorOp2DMeasure::FormatValue(const char *format, double value)
   return qorString(text);
 }
 
+qorString qorOp2DMeasure::LastDistanceText() const
+{
+  return m_DistanceInteractor->GetNumberOfMeasures() > 0
+           ? FormatValue("%.2f", Round2(m_DistanceInteractor->GetLastDistance()))
+           : qorString("0");
+}
+
+qorString qorOp2DMeasure::LastAngleText() const
+{
+  return m_AngleInteractor->GetNumberOfMeasures() > 0
+           ? FormatValue("%.2f", Round2(m_AngleInteractor->GetLastAngle()))
+           : qorString("0");
+}
+
 void qorOp2DMeasure::OpRun()
 {
   m_DistanceInteractor = qorInteractor2DDistance::New();
@@ -301,9 +315,7 @@ void qorOp2DMeasure::OnMeasureTypeChosen()
     case LINES:
     {
       PushInteractor(m_DistanceInteractor);
-      m_DistanceMeasure = m_DistanceInteractor->GetNumberOfMeasures() > 0
-                            ? FormatValue("%.2f", Round2(m_DistanceInteractor->GetLastDistance()))
-                            : qorString("0");
+      m_DistanceMeasure = LastDistanceText();
       if (LabelPendingTold())
       {
         m_MeasureType = POINTS;
@@ -322,9 +334,7 @@ void qorOp2DMeasure::OnMeasureTypeChosen()
     case ANGLE_BY_POINTS:
     {
       PushInteractor(m_AngleInteractor);
-      m_AngleMeasure = m_AngleInteractor->GetNumberOfMeasures() > 0
-                         ? FormatValue("%.2f", Round2(m_AngleInteractor->GetLastAngle()))
-                         : qorString("0");
+      m_AngleMeasure = LastAngleText();
       if (LabelPendingTold())
       {
         m_MeasureType = POINTS;

@@ -125,6 +125,11 @@ protected:
   virtual void OnMeasureTypeChosen();
   /** Appends a described entry to the list, asking for the description. */
   void StoreDescription();
+  ///@{
+  /** The interactor's last value rounded to two decimals, "%.2f"; "0" without one. */
+  qorString LastDistanceText() const;
+  qorString LastAngleText() const;
+  ///@}
   /** The text the value events write: the value rounded to two decimals. */
   static double Round2(double value);
   static qorString FormatValue(const char *format, double value);

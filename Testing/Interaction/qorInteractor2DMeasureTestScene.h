@@ -82,6 +82,25 @@ public:
   }
 
   /** `modifiers`: bit 0 Shift, bit 1 Ctrl, bit 2 Alt. */
+  /**
+    Binds a pushed measure interactor to the mouse and lets a popped one go, as the
+    interaction manager switches routers; for listeners of operations that push them.
+  */
+  void FollowRouter(qorEventBase *event)
+  {
+    auto *e = qorEvent::SafeDownCast(event);
+    if (e && e->GetId() == PER_PUSH)
+    {
+      Pushed = qorInteractor2DMeasure::SafeDownCast(e->GetQorObject());
+      Pushed->SetDevice(Mouse);
+    }
+    else if (e && e->GetId() == PER_POP && Pushed)
+    {
+      Pushed->SetDevice(nullptr);
+      Pushed = nullptr;
+    }
+  }
+
   void Send(int id, int view, double x, double y, int button = 0, int modifiers = 0)
   {
     qorEventInteraction event(static_cast<void *>(Rwi[view].Get()), id, button, modifiers);
@@ -154,6 +173,8 @@ public:
   std::vector<bool> Completed;
   qorSmartPointer<qorInteractionTestView> View = qorInteractionTestView::New();
   qorEventRecorder Up;
+  /** The interactor `FollowRouter` bound last; null after a pop. */
+  qorInteractor2DMeasure *Pushed = nullptr;
 };
 
 /** Checks a label's text and its world anchor in the view plane. */

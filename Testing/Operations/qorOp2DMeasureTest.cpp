@@ -33,7 +33,7 @@ protected:
     Root = qorVMERoot::New();
     Input = qorVMEGroup::New();
     ASSERT_EQ(Root->AddChild(Input), QOR_OK);
-    Listener.Action = [this](qorEventBase *event) { Route(event); };
+    Listener.Action = [this](qorEventBase *event) { Scene.FollowRouter(event); };
     Boxes = qorMessageRecorder::Installed().Boxes.size();
   }
 
@@ -44,21 +44,6 @@ protected:
       Panel(wxCANCEL);
     }
     Op.reset();
-  }
-
-  void Route(qorEventBase *event)
-  {
-    auto *e = qorEvent::SafeDownCast(event);
-    if (e && e->GetId() == PER_PUSH)
-    {
-      Pushed = qorInteractor2DMeasure::SafeDownCast(e->GetQorObject());
-      Pushed->SetDevice(Scene.Mouse);
-    }
-    else if (e && e->GetId() == PER_POP && Pushed)
-    {
-      Pushed->SetDevice(nullptr);
-      Pushed = nullptr;
-    }
   }
 
   void Run()
@@ -137,7 +122,6 @@ protected:
   qorSmartPointer<qorVMERoot> Root;
   qorSmartPointer<qorVMEGroup> Input;
   qorEventRecorder Listener;
-  qorInteractor2DMeasure *Pushed = nullptr;
   std::unique_ptr<qorOp2DMeasure> Op;
   qorFakeChooser Chooser;
   size_t Boxes = 0;
@@ -148,7 +132,7 @@ TEST_F(qorOp2DMeasureTest, StoredDescriptionsReachTheRootAndTheNextRun)
 {
   Run();
   EXPECT_EQ(Listener.Ids().front(), PER_PUSH);
-  EXPECT_EQ(Pushed, Op->GetDistanceInteractor()) << "the distance interactor measures first";
+  EXPECT_EQ(Scene.Pushed, Op->GetDistanceInteractor()) << "the distance interactor measures first";
   EXPECT_FALSE(Enabled(qorOp2DMeasure::ID_REMOVE));
   EXPECT_FALSE(Enabled(qorOp2DMeasure::ID_UNDO_MEASURE));
   DrawDistance();
@@ -157,7 +141,7 @@ TEST_F(qorOp2DMeasureTest, StoredDescriptionsReachTheRootAndTheNextRun)
   Panel(qorOp2DMeasure::ID_STORE);
 
   ChooseType(qorOp2DMeasure::ANGLE_BY_LINES);
-  EXPECT_EQ(Pushed, Op->GetAngleInteractor());
+  EXPECT_EQ(Scene.Pushed, Op->GetAngleInteractor());
   // A value of 37.5 as a finished angle would give it.
   qorEvent angle(Op->GetAngleInteractor(), qorOp2DMeasure::ANGLE_EVENT, 37.5);
   Op->OnEvent(&angle);
@@ -286,7 +270,7 @@ TEST_F(qorOp2DMeasureTest, APendingLabelKeepsTheRunGoing)
 {
   Run();
   ChooseType(qorOp2DMeasure::INDICATOR);
-  EXPECT_EQ(Pushed, Op->GetIndicatorInteractor());
+  EXPECT_EQ(Scene.Pushed, Op->GetIndicatorInteractor());
   const double from[2] = { 100, 100 }, to[2] = { 140, 140 };
   Scene.Drag(from, to);
   ASSERT_TRUE(Op->GetIndicatorInteractor()->IsLabelPending());

@@ -31,20 +31,7 @@ protected:
   {
     appPlanningTest::SetUp();
     Volume = AddVolume("Left");
-    Listener.Action = [this](qorEventBase *event)
-    {
-      auto *e = qorEvent::SafeDownCast(event);
-      if (e && e->GetId() == PER_PUSH)
-      {
-        Pushed = qorInteractor2DMeasure::SafeDownCast(e->GetQorObject());
-        Pushed->SetDevice(Scene.Mouse);
-      }
-      else if (e && e->GetId() == PER_POP && Pushed)
-      {
-        Pushed->SetDevice(nullptr);
-        Pushed = nullptr;
-      }
-    };
+    Listener.Action = [this](qorEventBase *event) { Scene.FollowRouter(event); };
   }
 
   void TearDown() override
@@ -112,7 +99,6 @@ protected:
   qorInteractor2DMeasureTestScene Scene;
   qorVME *Volume = nullptr;
   qorEventRecorder Listener;
-  qorInteractor2DMeasure *Pushed = nullptr;
   std::unique_ptr<appOp2DMeasure> Op;
 };
 } // namespace
@@ -121,7 +107,7 @@ TEST_F(appOp2DMeasureTest, EachFinishedMeasureBecomesANamedPictureAndLeavesTheVi
 {
   Run(Root());
   EXPECT_EQ(Op->GetInput(), Volume) << "the run measures on the volume";
-  EXPECT_EQ(Pushed, Op->GetAngleInteractor()) << "the anteversion angle comes first";
+  EXPECT_EQ(Scene.Pushed, Op->GetAngleInteractor()) << "the anteversion angle comes first";
   ASSERT_NE(Measures(), nullptr);
   EXPECT_EQ(Measures()->GetTagArray()->GetTag("VISIBLE_IN_THE_TREE")->GetValueAsDouble(), 0);
   EXPECT_FALSE(Enabled(appOp2DMeasure::ID_REMOVE));
@@ -153,14 +139,14 @@ TEST_F(appOp2DMeasureTest, EachFinishedMeasureBecomesANamedPictureAndLeavesTheVi
       Op->SetOtherType(c.OtherType);
       Panel(appOp2DMeasure::ID_OTHER_TYPE);
     }
-    EXPECT_EQ(Pushed,
+    EXPECT_EQ(Scene.Pushed,
               c.Angle ? static_cast<qorInteractor2DMeasure *>(Op->GetAngleInteractor())
                       : static_cast<qorInteractor2DMeasure *>(Op->GetDistanceInteractor()));
     DrawLines(c.Angle);
     names.emplace_back(c.Name);
     EXPECT_EQ(Names(), names);
     EXPECT_EQ(Op->GetListEntries(), names);
-    EXPECT_EQ(Pushed->GetNumberOfMeasures(), 0) << "the stored measure leaves the view";
+    EXPECT_EQ(Scene.Pushed->GetNumberOfMeasures(), 0) << "the stored measure leaves the view";
     EXPECT_EQ(Op->GetMeasureList()->GetSelection(), static_cast<int>(names.size()) - 1);
   }
   EXPECT_TRUE(Enabled(appOp2DMeasure::ID_REMOVE));
