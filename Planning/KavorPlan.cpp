@@ -1,6 +1,7 @@
 #include "KavorPlan.h"
 
 #include "KavorCTLogic.h"
+#include "appOp2DMeasure.h"
 #include "appOpAddProsthesisToDB.h"
 #include "appOpBuildAcetabularProsthesis.h"
 #include "appOpBuildFemoralProsthesis.h"
@@ -128,6 +129,7 @@ void KavorPlan::PlugOperations(KavorCTLogic &logic)
                       std::make_unique<qorGUIDicomSettings>(nullptr, "DICOM"));
   logic.PlugOperation(std::make_unique<appOpAddProsthesisToDB>("Add Prosthesis to DB"));
   logic.PlugOperation(std::make_unique<appOpSelectSideProsthesis>("Select Side Prosthesis"));
+  logic.PlugOperation(std::make_unique<appOp2DMeasure>("2D Measures"));
   logic.PlugOperation(
     std::make_unique<appOpBuildAcetabularProsthesis>("Add Acetabular Prosthesis"));
   logic.PlugOperation(std::make_unique<appOpBuildFemoralProsthesis>("Add Femoral Prosthesis"));

@@ -1,5 +1,6 @@
 #include "qorGUIImageViewer.h"
 
+#include "qorAbsLogicManager.h"
 #include "qorDesktopHelpers.h"
 #include "qorEvent.h"
 #include "qorFileChooser.h"
@@ -104,6 +105,9 @@ void qorGUIImageViewer::OnEvent(qorEventBase *event)
     case ID_SAVE:
       SaveImageAs();
       return;
+    case ID_PRINT:
+      PrintImage();
+      return;
     default:
       break;
   }
@@ -163,6 +167,8 @@ void qorGUIImageViewer::BuildDialog()
     addButton(ID_SAVE, "Save Image As...");
   }
   m_SelectBox = nullptr;
+  addGap();
+  addButton(ID_PRINT, "Print...");
   if (m_ShowSelect)
   {
     addGap();
@@ -207,7 +213,15 @@ void qorGUIImageViewer::ShowImageDialog(qorVME *group, int start)
   }
   SetSelect(m_Select);
   ShowImage(start);
-  m_Dialog->CallAfter([this]() { ShowImage(m_CurrentIndex); });
+  // The dialog may outlive the viewer by a round of events (its deletion is deferred).
+  m_Dialog->CallAfter(
+    [this, alive = std::weak_ptr<bool>(m_Alive)]()
+    {
+      if (!alive.expired())
+      {
+        ShowImage(m_CurrentIndex);
+      }
+    });
   m_Dialog->ShowModal();
   // A canvas hidden on its own cannot release its graphics when the dialog goes.
   if (m_Dialog)
@@ -321,6 +335,20 @@ void qorGUIImageViewer::SaveImageAs()
   {
     qorMessagePresenter::GetPresenter()->Show(
       _("Image Saved!").utf8_str(), _("Message").utf8_str(), wxOK | wxICON_INFORMATION);
+  }
+}
+
+void qorGUIImageViewer::PrintImage()
+{
+  if (m_CurrentIndex < 0 || m_CurrentIndex >= static_cast<int>(m_Names.size()))
+  {
+    return;
+  }
+  qorVMEImage *image = qorVMEImage::SafeDownCast(FindImage(m_Names[m_CurrentIndex]));
+  qorAbsLogicManager *logic = GetLogicManager();
+  if (image && logic)
+  {
+    logic->PrintImage(image);
   }
 }
 

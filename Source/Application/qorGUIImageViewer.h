@@ -27,7 +27,8 @@ class wxCheckBox;
 
 /**
   Browses the image nodes of a group one at a time in a modal dialog: "Prev" and "Next", and,
-  when switched on, "Delete Image", "Save Image As..." and a "Select" check box. The events
+  when switched on, "Delete Image", "Save Image As..." and a "Select" check box, and always
+  "Print...", which asks the logic to print the picture shown. The events
   it does not handle itself ("Select", "Delete Image") go to its listener; with "Select"
   shown, "Prev" and "Next" reach the listener before the picture moves, so that it can keep
   the selection of the picture being left.
@@ -44,7 +45,8 @@ public:
     ID_NEXT,
     ID_SELECT,
     ID_SAVE,
-    ID_DELETE
+    ID_DELETE,
+    ID_PRINT
   };
 
   explicit qorGUIImageViewer(qorObserver *listener);
@@ -81,6 +83,8 @@ public:
   void DeleteImage();
   /** Asks for a file and saves the current picture there. */
   void SaveImageAs();
+  /** Asks the logic to print the current picture; nothing without one. */
+  void PrintImage();
   /**
     Writes the image node to `path` as BMP or JPEG, chosen by the extension in any case;
     OP_RUN_OK when written, OP_RUN_CANCEL otherwise (another format is refused with a
@@ -120,6 +124,8 @@ private:
   vtkSmartPointer<vtkPolyDataMapper> m_Mapper;
   vtkSmartPointer<vtkTexture> m_Texture;
   vtkSmartPointer<vtkActor> m_Actor;
+  /** Calls queued on the dialog hold it weakly, so they do nothing once the viewer is gone. */
+  std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);
 };
 
 #endif

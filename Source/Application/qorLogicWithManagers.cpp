@@ -1277,6 +1277,19 @@ void qorLogicWithManagers::TimeSet(double time)
 // -----------------------------------------------------------------------------------------
 // qorAbsLogicManager
 
+void qorLogicWithManagers::PrintImage(qorVMEImage *image)
+{
+  if (m_PrintManager)
+  {
+    m_PrintManager->OnPrintImage(image);
+  }
+}
+
+void qorLogicWithManagers::SetPrintManager(std::unique_ptr<qorPrintManager> manager)
+{
+  m_PrintManager = std::move(manager);
+}
+
 void qorLogicWithManagers::VmeSelect(qorVME *node)
 {
   if (node && m_OpManager)

@@ -168,6 +168,8 @@ public:
   void CameraReset() override;
   bool IsOperationRunning() override { return m_RunningOperation; }
   const char *GetFileExtension() override { return m_Extension.GetCStr(); }
+  /** Prints the image node through the print manager. */
+  void PrintImage(qorVMEImage *image) override;
   ///@}
 
   /** @name Use flags: set between construction and `SetUpManagers` (defaults in brackets) */
@@ -206,6 +208,8 @@ public:
   qorInteractionManager *GetInteractionManager() const { return m_InteractionManager.get(); }
   qorGUISettingsDialog *GetSettingsDialog() const { return m_SettingsDialog.get(); }
   qorPrintManager *GetPrintManager() const { return m_PrintManager.get(); }
+  /** Replaces the print manager (tests install one that opens no dialog). */
+  void SetPrintManager(std::unique_ptr<qorPrintManager> manager);
   qorGUIApplicationSettings *GetApplicationSettings() const { return m_ApplicationSettings.get(); }
   wxMenuBar *GetMenuBar() const { return m_MenuBar; }
   wxToolBar *GetToolBar() const { return m_ToolBar; }

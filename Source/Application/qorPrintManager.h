@@ -16,11 +16,12 @@ class qorPrintManager
 public:
   /** Margins of 25 mm, minimum margins of 5 mm. */
   qorPrintManager();
+  virtual ~qorPrintManager() = default;
 
   /** Prints the view after the print dialog; nothing without a view. */
   void OnPrint(qorView *view);
   /** Prints the image node after the print dialog; nothing without a node. */
-  void OnPrintImage(qorVMEImage *image);
+  virtual void OnPrintImage(qorVMEImage *image);
   /** Opens the preview frame of the view's page; nothing without a view. */
   void OnPrintPreview(qorView *view);
   /** The printer dialog in set-up mode; its settings are kept, also when cancelled. */

@@ -2,6 +2,7 @@
 #define qorAbsLogicManager_h
 
 class qorVME;
+class qorVMEImage;
 
 /**
   What framework objects ask of the application logic. They reach it through their
@@ -36,6 +37,8 @@ public:
   virtual bool IsOperationRunning() = 0;
   /** The project file extension, without the dot ("xdl" unless the application sets its own). */
   virtual const char *GetFileExtension() = 0;
+  /** Prints the image node; nothing in a logic without printing. */
+  virtual void PrintImage(qorVMEImage *image) {}
 };
 
 #endif

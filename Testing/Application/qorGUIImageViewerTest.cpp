@@ -3,10 +3,12 @@
 #include "qorEvent.h"
 #include "qorEventRecorder.h"
 #include "qorGUIDialogPreview.h"
+#include "qorPumpEventsUntil.h"
 #include "qorRWI.h"
 #include "qorRWIBase.h"
 #include "qorSmartPointer.h"
 #include "qorSnapshotManager.h"
+#include "qorTestLogic.h"
 #include "qorTestRecorders.h"
 #include "qorTestSandbox.h"
 #include "qorVMEGroup.h"
@@ -157,6 +159,42 @@ TEST_F(qorGUIImageViewerTest, WithSelectTheListenerHearsPrevAndNextBeforeTheyMov
                EXPECT_EQ(viewer.GetCurrentIndex(), 0);
                EXPECT_EQ(Title(viewer), "Measures - Snapshot_1 [1/2]");
              });
+}
+
+TEST_F(qorGUIImageViewerTest, PrintAsksTheLogicForTheShownPicture)
+{
+  AddImages(2);
+  qorTestLogic logic;
+  qorGUIImageViewer viewer(nullptr);
+  viewer.SetLogicManager(&logic);
+  WhileShown(viewer,
+             Group,
+             1,
+             [&]
+             {
+               EXPECT_TRUE(Enabled(viewer, qorGUIImageViewer::ID_PRINT));
+               Press(viewer, qorGUIImageViewer::ID_PRINT);
+             });
+  EXPECT_EQ(logic.Printed,
+            std::vector<qorVMEImage *>{ qorVMEImage::SafeDownCast(Group->GetChild(1)) });
+  qorGUIImageViewer unused(nullptr);
+  unused.SetLogicManager(&logic);
+  Press(unused, qorGUIImageViewer::ID_PRINT);
+  EXPECT_EQ(logic.Printed.size(), 1u) << "nothing is printed without a picture";
+}
+
+TEST_F(qorGUIImageViewerTest, ACallQueuedByTheShowDoesNothingOnceTheViewerIsGone)
+{
+  AddImages(1);
+  auto viewer = std::make_unique<qorGUIImageViewer>(nullptr);
+  WhileShown(*viewer, Group, 0, [] {});
+  // Ending the second show from a call queued before it leaves the viewer's own queued call
+  // pending when the show returns.
+  wxWeakRef<qorGUIDialogPreview> dialog = viewer->GetDialog();
+  dialog->CallAfter([dialog] { dialog->EndModal(wxID_CANCEL); });
+  viewer->ShowImageDialog(Group, 0);
+  viewer.reset();
+  EXPECT_TRUE(qorPumpEventsUntil([&] { return !dialog; }));
 }
 
 TEST_F(qorGUIImageViewerTest, AnEmptyGroupShowsNothing)

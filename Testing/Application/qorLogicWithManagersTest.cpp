@@ -23,10 +23,12 @@
 #include "qorLogicIds.h"
 #include "qorOp.h"
 #include "qorOpManager.h"
+#include "qorPrintManager.h"
 #include "qorPumpEventsUntil.h"
 #include "qorTestRecorders.h"
 #include "qorTestSandbox.h"
 #include "qorVMEGroup.h"
+#include "qorVMEImage.h"
 #include "qorVMEManager.h"
 #include "qorVMERoot.h"
 
@@ -460,6 +462,27 @@ TEST_F(qorLogicWithManagersTest, NodesAreAddedRemovedAndSelectedThroughTheManage
   Logic->VmeAdd(nullptr);
   Logic->VmeRemove(nullptr);
   Logic->VmeReshow(nullptr);
+}
+
+TEST_F(qorLogicWithManagersTest, APrintedImageGoesToThePrintManager)
+{
+  struct RecordingPrintManager : qorPrintManager
+  {
+    explicit RecordingPrintManager(std::vector<qorVMEImage *> &printed)
+      : Printed(printed)
+    {
+    }
+    void OnPrintImage(qorVMEImage *image) override { Printed.push_back(image); }
+    std::vector<qorVMEImage *> &Printed;
+  };
+  Start();
+  std::vector<qorVMEImage *> printed;
+  Logic->SetPrintManager(std::make_unique<RecordingPrintManager>(printed));
+  qorSmartPointer<qorVMEImage> image = qorVMEImage::New();
+  qorServiceClient client;
+  client.SetLogicManager(Logic.get());
+  client.GetLogicManager()->PrintImage(image);
+  EXPECT_EQ(printed, std::vector<qorVMEImage *>{ image.Get() });
 }
 
 TEST_F(qorLogicWithManagersTest, EventsWithoutARowAreLogged)

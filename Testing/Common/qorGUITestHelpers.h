@@ -138,4 +138,11 @@ std::vector<T *> qorFindControls(qorGUI *gui, int moduleId)
   return found;
 }
 
+/** Whether the panel's first control of the module id is enabled; false without one. */
+inline bool qorIsControlEnabled(qorGUI *gui, int moduleId)
+{
+  const std::vector<wxWindow *> controls = qorFindControls<wxWindow>(gui, moduleId);
+  return !controls.empty() && controls.front()->IsEnabled();
+}
+
 #endif

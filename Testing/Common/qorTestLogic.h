@@ -23,6 +23,7 @@ public:
   void EnableMenuAndToolbar() override { ++MenuUpdates; }
   bool IsOperationRunning() override { return OperationRunning; }
   const char *GetFileExtension() override { return Extension.c_str(); }
+  void PrintImage(qorVMEImage *image) override { Printed.push_back(image); }
 
   std::vector<qorVME *> Selects;
   std::vector<qorVME *> SelectedNodes;
@@ -31,6 +32,7 @@ public:
   std::vector<qorVME *> Added;
   std::vector<qorVME *> Removed;
   std::vector<qorVME *> Reshown;
+  std::vector<qorVMEImage *> Printed;
   int CameraUpdates = 0;
   int CameraResets = 0;
   int MenuUpdates = 0;

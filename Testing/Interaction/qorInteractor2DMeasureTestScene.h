@@ -37,6 +37,14 @@ public:
     VIEW_B,
     VIEW_PERSPECTIVE
   };
+  /** Buttons and the Ctrl modifier of the events sent. */
+  enum
+  {
+    LEFT = 0,
+    MIDDLE = 1,
+    RIGHT = 2,
+    CTRL = 2
+  };
 
   qorInteractor2DMeasureTestScene()
   {
@@ -73,24 +81,44 @@ public:
     { Completed.push_back(interactor->IsMeasureCompleted()); };
   }
 
-  void Send(int id, int view, double x, double y, int button = 0)
+  /** `modifiers`: bit 0 Shift, bit 1 Ctrl, bit 2 Alt. */
+  /**
+    Binds a pushed measure interactor to the mouse and lets a popped one go, as the
+    interaction manager switches routers; for listeners of operations that push them.
+  */
+  void FollowRouter(qorEventBase *event)
   {
-    qorEventInteraction event(static_cast<void *>(Rwi[view].Get()), id, button, 0);
+    auto *e = qorEvent::SafeDownCast(event);
+    if (e && e->GetId() == PER_PUSH)
+    {
+      Pushed = qorInteractor2DMeasure::SafeDownCast(e->GetQorObject());
+      Pushed->SetDevice(Mouse);
+    }
+    else if (e && e->GetId() == PER_POP && Pushed)
+    {
+      Pushed->SetDevice(nullptr);
+      Pushed = nullptr;
+    }
+  }
+
+  void Send(int id, int view, double x, double y, int button = 0, int modifiers = 0)
+  {
+    qorEventInteraction event(static_cast<void *>(Rwi[view].Get()), id, button, modifiers);
     event.SetChannel(MCH_OUTPUT);
     event.Set2DPosition(x, y);
     Mouse->OnEvent(&event);
   }
-  void Press(double x, double y, int view = VIEW_A, int button = 0)
+  void Press(double x, double y, int view = VIEW_A, int button = 0, int modifiers = 0)
   {
-    Send(qorDeviceButtonsPad::GetButtonDownId(), view, x, y, button);
+    Send(qorDeviceButtonsPad::GetButtonDownId(), view, x, y, button, modifiers);
   }
   void Move(double x, double y, int view = VIEW_A)
   {
     Send(qorDeviceButtonsPadMouse::GetMouse2DMoveId(), view, x, y);
   }
-  void Release(double x, double y, int view = VIEW_A, int button = 0)
+  void Release(double x, double y, int view = VIEW_A, int button = 0, int modifiers = 0)
   {
-    Send(qorDeviceButtonsPad::GetButtonUpId(), view, x, y, button);
+    Send(qorDeviceButtonsPad::GetButtonUpId(), view, x, y, button, modifiers);
   }
   /** A key typed in the view. */
   void Key(int key)
@@ -98,12 +126,16 @@ public:
     qorEvent event(nullptr, qorDeviceButtonsPadMouse::GetMouseCharEventId(), key);
     Mouse->OnEvent(&event);
   }
-  /** Press at the start, move to the end, release there. */
-  void Drag(const double from[2], const double to[2], int view = VIEW_A, int button = 0)
+  /** Press at the start, move to the end, release there; the modifiers held throughout. */
+  void Drag(const double from[2],
+            const double to[2],
+            int view = VIEW_A,
+            int button = 0,
+            int modifiers = 0)
   {
-    Press(from[0], from[1], view, button);
+    Press(from[0], from[1], view, button, modifiers);
     Move(to[0], to[1], view);
-    Release(to[0], to[1], view, button);
+    Release(to[0], to[1], view, button, modifiers);
   }
 
   /** Whether the front renderer of the view holds the 2-D actor. */
@@ -141,6 +173,8 @@ public:
   std::vector<bool> Completed;
   qorSmartPointer<qorInteractionTestView> View = qorInteractionTestView::New();
   qorEventRecorder Up;
+  /** The interactor `FollowRouter` bound last; null after a pop. */
+  qorInteractor2DMeasure *Pushed = nullptr;
 };
 
 /** Checks a label's text and its world anchor in the view plane. */

@@ -1,5 +1,6 @@
 #include "KavorCTLogic.h"
 
+#include "appOp2DMeasure.h"
 #include "appOpSelectSideProsthesis.h"
 #include "appPlanningViewInterface.h"
 #include "appProsthesisArchiveImporter.h"
@@ -49,21 +50,6 @@
 
 namespace
 {
-/** Stands in for the measure operation: accepts prostheses, runs until stopped. */
-class appOp2DMeasure : public qorOp
-{
-  qorTypeMacro(appOp2DMeasure, qorOp);
-
-public:
-  appOp2DMeasure()
-    : qorOp("2D Measures")
-  {
-  }
-  std::unique_ptr<qorOp> Copy() override { return std::make_unique<appOp2DMeasure>(); }
-  bool Accept(qorVME *node) override { return appVMEProsthesis::SafeDownCast(node) != nullptr; }
-  void OpRun() override {}
-};
-
 /** Stands in for the operation that adds archives to the database. */
 class qorArchiveOp
   : public qorOp
@@ -149,7 +135,7 @@ protected:
   {
     Logic->SetUpManagers();
     Logic->PlugOperation(std::make_unique<qorOpImporterDicomOffis>("DICOM", true));
-    Logic->PlugOperation(std::make_unique<appOp2DMeasure>());
+    Logic->PlugOperation(std::make_unique<appOp2DMeasure>("2D Measures"));
     if (withView)
     {
       Logic->PlugView(appTestView::Make("Blend CT + Arbitrary Slice"));
@@ -236,20 +222,25 @@ TEST_F(KavorCTLogicTest, EachToolFollowsItsOperationsAcceptAndRunsIt)
   Start();
   // The root is selected: only the importer takes it; operations not plugged stay off.
   EXPECT_TRUE(Enabled(KavorCTLogic::TOOL_IMPORT_DICOM));
-  EXPECT_FALSE(Enabled(KavorCTLogic::TOOL_2D_MEASURE));
+  EXPECT_FALSE(Enabled(KavorCTLogic::TOOL_2D_MEASURE)) << "no volume to measure on yet";
   EXPECT_FALSE(Enabled(KavorCTLogic::TOOL_GENERATE_REPORT));
 
+  qorSmartPointer<qorVMEVolumeGray> volume = qorVMEVolumeGray::New();
+  volume->SetName("CT");
+  Logic->VmeAdd(volume);
   appVMEProsthesis *cup = AddProsthesis("cup", appProsthesisDB::ACETABULAR);
   Logic->VmeSelect(cup);
   ASSERT_EQ(Selected(), cup);
   EXPECT_TRUE(Enabled(KavorCTLogic::TOOL_2D_MEASURE));
-  EXPECT_FALSE(Enabled(KavorCTLogic::TOOL_SELECT_SIDE));
 
   Send(KavorCTLogic::TOOL_2D_MEASURE);
   ASSERT_TRUE(Logic->IsOperationRunning());
   EXPECT_STREQ(Logic->GetOpManager()->GetRunningOp()->GetTypeName(), "appOp2DMeasure");
+  EXPECT_EQ(Logic->GetOpManager()->GetRunningOp()->GetInput(), volume.Get())
+    << "the measures are taken on the volume";
   EXPECT_FALSE(Enabled(KavorCTLogic::TOOL_IMPORT_DICOM)) << "nothing starts while one runs";
   Logic->GetOpManager()->StopAllOperations();
+  EXPECT_FALSE(Logic->IsOperationRunning());
   EXPECT_TRUE(Enabled(KavorCTLogic::TOOL_2D_MEASURE));
 }
 

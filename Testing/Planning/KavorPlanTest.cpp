@@ -109,10 +109,17 @@ TEST(KavorPlan, StartUpShowsTheMainFrameWithANewProject)
   {
     plugged.push_back(logic->GetOpManager()->GetOp(i)->GetTypeName());
   }
-  // The operation that adds model archives to the database is plugged second.
-  ASSERT_GE(plugged.size(), 2u);
-  EXPECT_EQ(plugged[1], "appOpAddProsthesisToDB");
-  for (int tool : { KavorCTLogic::TOOL_SELECT_SIDE,
+  EXPECT_EQ(plugged,
+            (std::vector<std::string>{ "qorOpImporterDicomOffis",
+                                       "appOpAddProsthesisToDB",
+                                       "appOpSelectSideProsthesis",
+                                       "appOp2DMeasure",
+                                       "appOpBuildAcetabularProsthesis",
+                                       "appOpBuildFemoralProsthesis",
+                                       "appOpRestartPlanning",
+                                       "appOpGenerateReport" }));
+  for (int tool : { KavorCTLogic::TOOL_2D_MEASURE,
+                    KavorCTLogic::TOOL_SELECT_SIDE,
                     KavorCTLogic::TOOL_ACETABULAR,
                     KavorCTLogic::TOOL_FEMORAL,
                     KavorCTLogic::TOOL_RESTART_PLANNING,

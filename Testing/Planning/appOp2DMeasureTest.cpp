@@ -1,0 +1,221 @@
+#include "appOp2DMeasure.h"
+
+#include "appPlanningTestFixture.h"
+#include "qorEvent.h"
+#include "qorEventRecorder.h"
+#include "qorInteractor2DAngle.h"
+#include "qorInteractor2DDistance.h"
+#include "qorInteractor2DMeasureTestScene.h"
+#include "qorTagArray.h"
+#include "qorVMEGroup.h"
+#include "qorVMEImage.h"
+#include "qorVMEOutput.h"
+#include "qorVMERoot.h"
+
+#include <vtkImageData.h>
+#include <wx/listbox.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+/**
+  A planning with a volume; the listener switches the scene's mouse between the pushed
+  interactors as the interaction manager does.
+*/
+class appOp2DMeasureTest : public appPlanningTest
+{
+protected:
+  void SetUp() override
+  {
+    appPlanningTest::SetUp();
+    Volume = AddVolume("Left");
+    Listener.Action = [this](qorEventBase *event) { Scene.FollowRouter(event); };
+  }
+
+  void TearDown() override
+  {
+    if (Op && Op->GetDistanceInteractor())
+    {
+      Panel(wxCANCEL);
+    }
+    Op.reset();
+    appPlanningTest::TearDown();
+  }
+
+  void Run(qorVME *input)
+  {
+    Op = std::make_unique<appOp2DMeasure>("2D Measures");
+    Op->SetListener(&Listener);
+    Op->SetInput(input);
+    Op->OpRun();
+  }
+
+  void Panel(int id)
+  {
+    qorEvent event(Op->GetGui(), id);
+    Op->OnEvent(&event);
+  }
+
+  void ChooseCategory(int category)
+  {
+    Op->SetCategory(category);
+    Panel(appOp2DMeasure::ID_CATEGORY);
+  }
+
+  /** Two Ctrl drags in the view: lines 20 apart, or at 90 degrees. */
+  void DrawLines(bool angle)
+  {
+    const double a[2] = { 100, 100 }, b[2] = { 100, 160 };
+    const double c[2] = { 130, 20 }, d[2] = { 140, 130 };
+    const double e[2] = { 100, 100 }, f[2] = { 160, 100 };
+    Scene.Drag(
+      a, b, qorInteractor2DMeasureTestScene::VIEW_A, 0, qorInteractor2DMeasureTestScene::CTRL);
+    Scene.Drag(angle ? e : c,
+               angle ? f : d,
+               qorInteractor2DMeasureTestScene::VIEW_A,
+               0,
+               qorInteractor2DMeasureTestScene::CTRL);
+  }
+
+  qorVMEGroup *Measures() const
+  {
+    return qorVMEGroup::SafeDownCast(Root()->FindInTreeByName("Measures"));
+  }
+
+  std::vector<std::string> Names() const
+  {
+    std::vector<std::string> names;
+    for (int i = 0; Measures() && i < Measures()->GetNumberOfChildren(); ++i)
+    {
+      names.emplace_back(Measures()->GetChild(i)->GetName());
+    }
+    return names;
+  }
+
+  bool Enabled(int id) { return qorIsControlEnabled(Op->GetGui(), id); }
+
+  qorInteractor2DMeasureTestScene Scene;
+  qorVME *Volume = nullptr;
+  qorEventRecorder Listener;
+  std::unique_ptr<appOp2DMeasure> Op;
+};
+} // namespace
+
+TEST_F(appOp2DMeasureTest, EachFinishedMeasureBecomesANamedPictureAndLeavesTheView)
+{
+  Run(Root());
+  EXPECT_EQ(Op->GetInput(), Volume) << "the run measures on the volume";
+  EXPECT_EQ(Scene.Pushed, Op->GetAngleInteractor()) << "the anteversion angle comes first";
+  ASSERT_NE(Measures(), nullptr);
+  EXPECT_EQ(Measures()->GetTagArray()->GetTag("VISIBLE_IN_THE_TREE")->GetValueAsDouble(), 0);
+  EXPECT_FALSE(Enabled(appOp2DMeasure::ID_REMOVE));
+  EXPECT_FALSE(Enabled(appOp2DMeasure::ID_OTHER_TYPE));
+
+  const struct
+  {
+    int Category;
+    int OtherType;
+    bool Angle;
+    const char *Name;
+  } cases[] = {
+    { appOp2DMeasure::ANTEVERSION, 0, true, "90\xC2\xB0_Anteversion" },
+    { appOp2DMeasure::RESECTION, 0, false, "20mm_Resection" },
+    { appOp2DMeasure::LATERALIZATION, 0, false, "20mm_Lateralization" },
+    { appOp2DMeasure::OTHER_MEASURES,
+      qorOp2DMeasure::ANGLE_BY_LINES,
+      true,
+      "90\xC2\xB0_Angle_by_lines" },
+  };
+  std::vector<std::string> names;
+  for (const auto &c : cases)
+  {
+    SCOPED_TRACE(c.Name);
+    ChooseCategory(c.Category);
+    if (c.Category == appOp2DMeasure::OTHER_MEASURES)
+    {
+      EXPECT_TRUE(Enabled(appOp2DMeasure::ID_OTHER_TYPE));
+      Op->SetOtherType(c.OtherType);
+      Panel(appOp2DMeasure::ID_OTHER_TYPE);
+    }
+    EXPECT_EQ(Scene.Pushed,
+              c.Angle ? static_cast<qorInteractor2DMeasure *>(Op->GetAngleInteractor())
+                      : static_cast<qorInteractor2DMeasure *>(Op->GetDistanceInteractor()));
+    DrawLines(c.Angle);
+    names.emplace_back(c.Name);
+    EXPECT_EQ(Names(), names);
+    EXPECT_EQ(Op->GetListEntries(), names);
+    EXPECT_EQ(Scene.Pushed->GetNumberOfMeasures(), 0) << "the stored measure leaves the view";
+    EXPECT_EQ(Op->GetMeasureList()->GetSelection(), static_cast<int>(names.size()) - 1);
+  }
+  EXPECT_TRUE(Enabled(appOp2DMeasure::ID_REMOVE));
+
+  auto *picture = qorVMEImage::SafeDownCast(Measures()->GetChild(0));
+  ASSERT_NE(picture, nullptr);
+  picture->GetOutput()->Update();
+  auto *image = vtkImageData::SafeDownCast(picture->GetOutput()->GetVTKData());
+  ASSERT_NE(image, nullptr);
+  int dims[3];
+  image->GetDimensions(dims);
+  EXPECT_EQ(std::vector<int>(dims, dims + 3), (std::vector<int>{ 200, 200, 1 }));
+  EXPECT_EQ(image->GetScalarType(), VTK_UNSIGNED_CHAR);
+  EXPECT_EQ(image->GetNumberOfScalarComponents(), 3);
+
+  Panel(wxCANCEL);
+  EXPECT_EQ(Names(), names) << "cancel keeps every picture";
+  EXPECT_FALSE(Root()->GetTagArray()->IsTagPresent("2D_MEASURE"));
+  EXPECT_EQ(Listener.Ids().back(), OP_RUN_CANCEL);
+}
+
+TEST_F(appOp2DMeasureTest, AnExistingGroupIsReusedAndItsPicturesRemoved)
+{
+  Run(Root());
+  for (int category :
+       { appOp2DMeasure::RESECTION, appOp2DMeasure::SINKING, appOp2DMeasure::LATERALIZATION })
+  {
+    ChooseCategory(category);
+    DrawLines(false);
+  }
+  Panel(wxOK);
+  EXPECT_EQ(Listener.Ids().back(), OP_RUN_OK);
+  ASSERT_EQ(Measures()->GetNumberOfChildren(), 3);
+
+  Run(Root());
+  EXPECT_EQ(Root()->GetNumberOfChildren(), 2) << "the volume and one Measures group";
+  ASSERT_EQ(Op->GetListEntries().size(), 3u);
+  EXPECT_TRUE(Enabled(appOp2DMeasure::ID_VIEW));
+  wxListBox *list = Op->GetMeasureList();
+  list->SetSelection(2);
+  Panel(appOp2DMeasure::ID_REMOVE);
+  EXPECT_EQ(list->GetSelection(), 1) << "the new last entry";
+  EXPECT_EQ(Measures()->GetNumberOfChildren(), 2);
+  // An entry whose picture is gone is only taken off the list.
+  Measures()->RemoveChild(Measures()->GetChild(0));
+  list->SetSelection(0);
+  Panel(appOp2DMeasure::ID_REMOVE);
+  EXPECT_EQ(Measures()->GetNumberOfChildren(), 1);
+  EXPECT_EQ(list->GetCount(), 1u);
+  list->SetSelection(0);
+  Panel(appOp2DMeasure::ID_REMOVE);
+  EXPECT_EQ(Measures()->GetNumberOfChildren(), 0);
+  EXPECT_FALSE(Enabled(appOp2DMeasure::ID_REMOVE));
+  EXPECT_FALSE(Enabled(appOp2DMeasure::ID_VIEW));
+}
+
+TEST_F(appOp2DMeasureTest, WithoutAVolumeNothingRuns)
+{
+  qorVMEGroup *empty = qorVMEGroup::New();
+  empty->SetName("empty");
+  qorSmartPointer<qorVMERoot> other = qorVMERoot::New();
+  ASSERT_EQ(other->AddChild(empty), QOR_OK);
+  appOp2DMeasure op;
+  EXPECT_EQ(op.GetLabel(), "2DMeasure");
+  EXPECT_TRUE(op.Accept(Root()));
+  EXPECT_FALSE(op.Accept(empty));
+
+  Run(empty);
+  EXPECT_EQ(Listener.Ids(), std::vector<int>{ OP_RUN_CANCEL });
+  EXPECT_EQ(Op->GetGui(), nullptr);
+  EXPECT_EQ(other->FindInTreeByName("Measures"), nullptr);
+}
