@@ -4,6 +4,9 @@
 #include "appInteractor2DDistance.h"
 #include "appInteractor2DIndicator.h"
 #include "appPlanningLookups.h"
+#include "appViewArbitraryBlendCT.h"
+#include "appViewBlendCT.h"
+#include "appViewSliceBlendCompound.h"
 #include "qorAbsLogicManager.h"
 #include "qorEvent.h"
 #include "qorGUI.h"
@@ -285,6 +288,13 @@ void appOp2DMeasure::StoreMeasure()
   chosen->SetLabel(label);
   const int last = chosen->GetNumberOfMeasures() - 1;
   vtkRenderer *renderer = chosen->GetMeasureRenderer(last);
+  // The anteversion picture shows the CT through a half-transparent slice blend.
+  appViewSliceBlendCompound *blend = m_Category == ANTEVERSION ? SelectedBlendCompound() : nullptr;
+  const double opacity = blend ? blend->GetOpacity() : 0.0;
+  if (blend)
+  {
+    blend->SetOpacity(0.5);
+  }
 
   if (!m_MeasureDescription.IsEmpty())
   {
@@ -307,6 +317,10 @@ void appOp2DMeasure::StoreMeasure()
       StorePicture(renderer, name.GetCStr());
     }
   }
+  if (blend)
+  {
+    blend->SetOpacity(opacity);
+  }
 
   SelectEntry(static_cast<int>(m_MeasureList->GetCount()) - 1);
   chosen->ShowOnlyLastMeasure(false);
@@ -318,6 +332,15 @@ void appOp2DMeasure::StoreMeasure()
     }
   }
   m_MeasureDescription = "";
+}
+
+appViewSliceBlendCompound *appOp2DMeasure::SelectedBlendCompound()
+{
+  qorEvent query(this, VIEW_SELECTED);
+  Send(query);
+  auto *view = dynamic_cast<appViewArbitraryBlendCT *>(query.GetView());
+  appViewBlendCT *blendCT = view ? view->GetBlendCTView() : nullptr;
+  return blendCT ? blendCT->GetBlendCompound() : nullptr;
 }
 
 void appOp2DMeasure::StorePicture(vtkRenderer *renderer, const std::string &name)

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class appViewSliceBlendCompound;
 class qorGUIImageViewer;
 class qorInteractor2DMeasure;
 class qorVMEGroup;
@@ -84,6 +85,8 @@ private:
   const char *Description() const;
   /** A picture of the renderer's window as an image node named `name` below "Measures". */
   void StorePicture(vtkRenderer *renderer, const std::string &name);
+  /** The slice blend of the selected view's blend CT, when that view is the arbitrary blend CT. */
+  appViewSliceBlendCompound *SelectedBlendCompound();
 
   bool m_StoreInProgress = false;
   int m_Category = ANTEVERSION;
