@@ -25,6 +25,7 @@
 #include "qorPipeSurfaceTextured.h"
 #include "qorPipeTrajectories.h"
 #include "qorPipeVector.h"
+#include "qorPipeVectorFieldGlyphs.h"
 #include "qorPipeVolumeArbSlice.h"
 #include "qorPipeVolumeDRR.h"
 #include "qorPipeVolumeMIP.h"
@@ -111,6 +112,9 @@ qorPipeFactoryVME::qorPipeFactoryVME()
                   "Pipe to Visualize Polyline and Graph.",
                   &Make<qorVisualPipePolylineGraph>);
   RegisterNewPipe("qorPipeGraph", "Pipe to plot scalar graphics.", &Make<qorPipeGraph>);
+  RegisterNewPipe("qorPipeVectorFieldGlyphs",
+                  "Pipe for rendering of vector fields using various glyphs.",
+                  &Make<qorPipeVectorFieldGlyphs>);
   RegisterNewPipe("qorPipeVolumeSliceBlend",
                   "Pipe for rendering volume with 2 slices with opacity.",
                   &Make<qorPipeVolumeSliceBlend>);
