@@ -26,6 +26,8 @@
 #include "qorPipeTrajectories.h"
 #include "qorPipeVector.h"
 #include "qorPipeVectorFieldGlyphs.h"
+#include "qorPipeVectorFieldSlice.h"
+#include "qorPipeVectorFieldSurface.h"
 #include "qorPipeVolumeArbSlice.h"
 #include "qorPipeVolumeDRR.h"
 #include "qorPipeVolumeMIP.h"
@@ -115,6 +117,13 @@ qorPipeFactoryVME::qorPipeFactoryVME()
   RegisterNewPipe("qorPipeVectorFieldGlyphs",
                   "Pipe for rendering of vector fields using various glyphs.",
                   &Make<qorPipeVectorFieldGlyphs>);
+  RegisterNewPipe("qorPipeVectorFieldSurface",
+                  "Pipe for rendering of vector fields using color mapping on the object surface.",
+                  &Make<qorPipeVectorFieldSurface>);
+  RegisterNewPipe(
+    "qorPipeVectorFieldSlice",
+    "Pipe for rendering of vector fields using color mapping on the slice of the object.",
+    &Make<qorPipeVectorFieldSlice>);
   RegisterNewPipe("qorPipeVolumeSliceBlend",
                   "Pipe for rendering volume with 2 slices with opacity.",
                   &Make<qorPipeVolumeSliceBlend>);
