@@ -26,6 +26,7 @@
 #include "qorPipeTrajectories.h"
 #include "qorPipeVector.h"
 #include "qorPipeVectorFieldGlyphs.h"
+#include "qorPipeVectorFieldMapWithArrows.h"
 #include "qorPipeVectorFieldSlice.h"
 #include "qorPipeVectorFieldSurface.h"
 #include "qorPipeVolumeArbSlice.h"
@@ -120,6 +121,10 @@ qorPipeFactoryVME::qorPipeFactoryVME()
   RegisterNewPipe("qorPipeVectorFieldSurface",
                   "Pipe for rendering of vector fields using color mapping on the object surface.",
                   &Make<qorPipeVectorFieldSurface>);
+  RegisterNewPipe("qorPipeVectorFieldMapWithArrows",
+                  "Pipe for rendering of vector and scalar fields using colored arrows mapping "
+                  "on the object surface.",
+                  &Make<qorPipeVectorFieldMapWithArrows>);
   RegisterNewPipe(
     "qorPipeVectorFieldSlice",
     "Pipe for rendering of vector fields using color mapping on the slice of the object.",

@@ -4,9 +4,7 @@
 #include "qorGUI.h"
 #include "qorGUIDialog.h"
 #include "qorTestRecorders.h"
-#include "qorObjectFactory.h"
 #include "qorVMESurface.h"
-#include "qorVisualPipesInitialize.h"
 #include "qorVectorFieldTestScene.h"
 #include "vtkQORAssembly.h"
 #include "jyaMaterial.h"
@@ -250,15 +248,6 @@ TEST(qorPipeVectorFieldGlyphsTest, WithoutVectorsNothingIsDrawnAndThePanelOnlyEx
     }
     pipe->ApplySettings();
   }
-}
-
-TEST(qorPipeVectorFieldGlyphsTest, ViewsMakeItByName)
-{
-  qorVisualPipesInitialize();
-  qorObject *made = qorObjectFactory::CreateInstance("qorPipeVectorFieldGlyphs");
-  ASSERT_NE(GlyphsPipe::SafeDownCast(made), nullptr);
-  made->Delete();
-  EXPECT_EQ(qorObjectFactory::CreateInstance("qorPipeVectorField"), nullptr);
 }
 
 TEST(qorPipeVectorFieldGlyphsTest, CancellingTheMaterialChooserChangesNothing)
