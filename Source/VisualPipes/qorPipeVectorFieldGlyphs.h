@@ -205,8 +205,8 @@ protected:
   vtkSmartPointer<vtkScalarBarActor> m_ScalarBar;
   double m_MagnitudeRange[2] = { 0, 0 };
   double m_ScalarRange[2] = { 0, 0 };
-  qorGUIPicButton *m_MaterialButton = nullptr;
-  wxStaticText *m_MaterialLabel = nullptr;
+  wxWeakRef<qorGUIPicButton> m_MaterialButton;
+  wxWeakRef<wxStaticText> m_MaterialLabel;
   int m_Updates = 0;
 
   /** Makes the list columns and loads the stored filters into the lists. */

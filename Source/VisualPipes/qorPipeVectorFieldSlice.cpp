@@ -66,13 +66,14 @@ void qorPipeVectorFieldSlice::UpdateSlicePositionRange()
   const int direction = std::min(std::max(m_SliceDirection, 0), 2);
   const double lo = bounds[2 * direction];
   const double hi = bounds[2 * direction + 1];
-  m_PositionEntry->SetValidator(qorGUIValidator(
-    this, ID_SLICE_POSITION, m_PositionEntry, &m_SlicePosition, m_PositionSlider, lo, hi));
-  m_PositionSlider->SetValidator(
-    qorGUIValidator(this, ID_SLICE_POSITION, m_PositionSlider, &m_SlicePosition, m_PositionEntry));
+  qorGUIFloatSlider *slider = m_PositionSlider;
+  wxTextCtrl *entry = m_PositionEntry;
+  entry->SetValidator(
+    qorGUIValidator(this, ID_SLICE_POSITION, entry, &m_SlicePosition, slider, lo, hi));
+  slider->SetValidator(qorGUIValidator(this, ID_SLICE_POSITION, slider, &m_SlicePosition, entry));
   // The position keeps its value even outside the new range.
   const double position = m_SlicePosition;
-  m_PositionSlider->SetRange(lo, hi);
+  slider->SetRange(lo, hi);
   m_SlicePosition = position;
 }
 

@@ -3,6 +3,8 @@
 
 #include "qorPipeVectorFieldSurface.h"
 
+#include <wx/weakref.h>
+
 class qorGUIFloatSlider;
 class vtkPlane;
 class wxTextCtrl;
@@ -52,8 +54,8 @@ protected:
   int m_SliceDirection = 2;
   double m_SlicePosition = 0.0;
   vtkSmartPointer<vtkPlane> m_CutPlane;
-  qorGUIFloatSlider *m_PositionSlider = nullptr;
-  wxTextCtrl *m_PositionEntry = nullptr;
+  wxWeakRef<qorGUIFloatSlider> m_PositionSlider;
+  wxWeakRef<wxTextCtrl> m_PositionEntry;
 };
 
 #endif
