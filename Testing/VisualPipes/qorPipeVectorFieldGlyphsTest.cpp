@@ -4,6 +4,9 @@
 #include "qorGUI.h"
 #include "qorGUIDialog.h"
 #include "qorTestRecorders.h"
+#include "qorTestSandbox.h"
+#include "qorVMEStorage.h"
+#include "qorVMERoot.h"
 #include "qorVMESurface.h"
 #include "qorVectorFieldTestScene.h"
 #include "vtkQORAssembly.h"
@@ -635,4 +638,47 @@ TEST(qorPipeVectorFieldGlyphsTest, WithoutScalarFieldsScalarFiltersAreNeitherSho
   EXPECT_EQ(GlyphsListColumn(pipe->GetFilterList(GlyphsPipe::FILTER_MAGNITUDE), 0), std::vector<std::string>{ "slow" });
   Send(pipe, GlyphsPipe::ID_MAGNITUDE_REMOVE);
   EXPECT_EQ(GlyphsFilterLinks(scene.Node), std::vector<std::string>{ "filter-link-scale0:hot:1.0000:2.0000" });
+}
+
+TEST(qorPipeVectorFieldGlyphsTest, StoredFiltersSurviveSavingAndReopeningTheProject)
+{
+  qorTestSandbox sandbox;
+  const std::string url = (sandbox.Root() / "filters.xml").string();
+  std::vector<std::string> stored;
+  {
+    qorVectorFieldTestScene scene(GlyphsLine());
+    auto *pipe = scene.MakePipe<GlyphsPipe>();
+    pipe->CreateGui();
+    pipe->SetFilterEntries("a:0:99 <&\">", "0.5", "1");
+    ASSERT_TRUE(pipe->AddFilter(GlyphsPipe::FILTER_MAGNITUDE));
+    pipe->SetFilterEntries("hot", "50", "70");
+    ASSERT_TRUE(pipe->AddFilter(GlyphsPipe::FILTER_SCALAR));
+    pipe->StoreFilters(GlyphsPipe::FILTER_MAGNITUDE);
+    pipe->StoreFilters(GlyphsPipe::FILTER_SCALAR);
+    stored = GlyphsFilterLinks(scene.Node);
+
+    qorVMEStorage *storage = qorVMEStorage::New();
+    storage->SetURL(url.c_str());
+    qorVMEGeneric *node = qorVMEGeneric::New();
+    node->SetName("field");
+    ASSERT_EQ(node->SetData(scene.Data(), 0), QOR_OK);
+    for (const auto &link : scene.Node->GetLinks())
+    {
+      node->SetLink(link.first.GetCStr(), node);
+    }
+    ASSERT_EQ(storage->GetRoot()->AddChild(node), QOR_OK);
+    ASSERT_EQ(storage->Store(), 0);
+    storage->Delete();
+  }
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_EQ(stored[0], "filter-link-scale0:hot:50.0000:70.0000");
+  EXPECT_EQ(stored[1], "filter-link-vector0:a:0:99 <&\">:0.5000:1.0000");
+
+  qorVMEStorage *reopened = qorVMEStorage::New();
+  reopened->SetURL(url.c_str());
+  ASSERT_EQ(reopened->Restore(), 0);
+  qorVME *node = reopened->GetRoot()->FindInTreeByName("field");
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(GlyphsFilterLinks(node), stored);
+  reopened->Delete();
 }
