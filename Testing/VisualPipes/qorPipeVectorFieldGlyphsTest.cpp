@@ -236,15 +236,7 @@ TEST(qorPipeVectorFieldGlyphsTest, WithoutVectorsNothingIsDrawnAndThePanelOnlyEx
     EXPECT_EQ(scene.Front->GetViewProps()->GetNumberOfItems(), 1); // the node's assembly
     EXPECT_EQ(scene.Sg->Vme2Node(node)->GetAssemblyFront()->GetParts()->GetNumberOfItems(), 0);
     qorGUI *gui = pipe->CreateGui();
-    std::vector<wxString> texts;
-    for (wxWindow *child : gui->GetChildren())
-    {
-      if (auto *text = dynamic_cast<wxStaticText *>(child))
-      {
-        texts.push_back(text->GetLabel());
-      }
-    }
-    EXPECT_EQ(texts, std::vector<wxString>{ "No vector field to visualize." });
+    EXPECT_EQ(qorPanelTexts(gui), std::vector<wxString>{ "No vector field to visualize." });
     for (int id = GlyphsPipe::ID_VECTORFIELD; id <= GlyphsPipe::ID_LAST; ++id)
     {
       Send(pipe, id);

@@ -228,15 +228,7 @@ TEST(qorPipeVectorFieldMapWithArrowsTest, WithoutFieldsNothingIsBuiltAndThePanel
   EXPECT_EQ(scene.Bars(), 0);
   EXPECT_EQ(scene.Parts(), 0);
   qorGUI *gui = pipe->CreateGui();
-  std::vector<wxString> texts;
-  for (wxWindow *child : gui->GetChildren())
-  {
-    if (auto *text = dynamic_cast<wxStaticText *>(child))
-    {
-      texts.push_back(text->GetLabel());
-    }
-  }
-  EXPECT_EQ(texts, std::vector<wxString>{ "No vector or scalar fields to visualize." });
+  EXPECT_EQ(qorPanelTexts(gui), std::vector<wxString>{ "No vector or scalar fields to visualize." });
   for (int id = MapPipe::ID_VECTOR_FIELDS; id <= MapPipe::ID_GLYPH_TYPE; ++id)
   {
     Send(pipe, id);

@@ -148,14 +148,7 @@ TEST(qorPipeVectorFieldSurfaceTest, OneFieldNeedsNoChoiceAndNoFieldShowsOnlyATex
   EXPECT_EQ(scene.Bars(), 0);
   EXPECT_EQ(scene.Parts(), 0);
   qorGUI *gui = pipe->CreateGui();
-  int texts = 0;
-  for (wxWindow *child : gui->GetChildren())
-  {
-    auto *text = dynamic_cast<wxStaticText *>(child);
-    texts += text ? 1 : 0;
-    EXPECT_TRUE(text && text->GetLabel() == "No vector field to visualize.");
-  }
-  EXPECT_EQ(texts, 1);
+  EXPECT_EQ(qorPanelTexts(gui), std::vector<wxString>{ "No vector field to visualize." });
   for (int id = SurfacePipe::ID_VECTORFIELD; id <= SurfacePipe::ID_LAST_SURFACE; ++id)
   {
     Send(pipe, id);

@@ -18,7 +18,10 @@
 #include <vtkScalarBarActor.h>
 #include <vtkSmartPointer.h>
 
+#include <wx/stattext.h>
+
 #include <functional>
+#include <vector>
 #include <string>
 
 /** A point array `name` of `components` components, value(point, component) at each point. */
@@ -44,6 +47,20 @@ inline vtkSmartPointer<vtkDoubleArray> qorMakeField(
   }
   data->GetPointData()->AddArray(array);
   return array;
+}
+
+/** The texts of the panel's labels, in order. */
+inline std::vector<wxString> qorPanelTexts(wxWindow *gui)
+{
+  std::vector<wxString> texts;
+  for (wxWindow *child : gui->GetChildren())
+  {
+    if (auto *text = dynamic_cast<wxStaticText *>(child))
+    {
+      texts.push_back(text->GetLabel());
+    }
+  }
+  return texts;
 }
 
 /** Image data of `dims` points, spacing 1 from `origin`, without arrays. */
