@@ -674,3 +674,24 @@ TEST(qorPipeVectorFieldGlyphsTest, StoredFiltersSurviveSavingAndReopeningTheProj
   EXPECT_EQ(GlyphsFilterLinks(node), stored);
   reopened->Delete();
 }
+
+TEST(qorPipeVectorFieldGlyphsTest, FilteredPointsCarryTheirTensorsAsNineComponents)
+{
+  auto image = GlyphsLine();
+  // Symmetric tensors (xx, yy, zz, xy, yz, xz) = (x, 1, 2, 3, 4, 5) at x.
+  vtkDataSet *raw = image;
+  image->GetPointData()->SetTensors(qorMakeField(
+    image, "stress", 6, [raw](vtkIdType i, int c) { return c == 0 ? raw->GetPoint(i)[0] : c; }));
+  qorVectorFieldTestScene scene(image);
+  auto *pipe = scene.MakePipe<GlyphsPipe>();
+  const double fast[2] = { 3, 4 };
+  pipe->CreateFilteredData(GlyphsPipe::FILTER_MAGNITUDE, fast, nullptr);
+  vtkDataArray *tensors = pipe->GetFilteredData()->GetPointData()->GetTensors();
+  ASSERT_NE(tensors, nullptr);
+  EXPECT_STREQ(tensors->GetName(), "tensors");
+  ASSERT_EQ(tensors->GetNumberOfTuples(), 2); // x = 6 and 7
+  ASSERT_EQ(tensors->GetNumberOfComponents(), 9);
+  double t[9];
+  tensors->GetTuple(0, t);
+  EXPECT_EQ(std::vector<double>(t, t + 9), (std::vector<double>{ 6, 3, 5, 3, 1, 4, 5, 4, 2 }));
+}
