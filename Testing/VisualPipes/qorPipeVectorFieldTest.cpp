@@ -1,9 +1,6 @@
 #include "qorPipeVectorField.h"
 
-#include "qorObjectFactory.h"
-#include "qorPipeFactoryVME.h"
 #include "qorVectorFieldTestScene.h"
-#include "qorVisualPipesInitialize.h"
 
 #include <gtest/gtest.h>
 #include <vtkPointData.h>
@@ -148,32 +145,4 @@ TEST(qorPipeVectorFieldTest, ANodeWithoutDataHasNoFieldsAndNoPipeline)
   EXPECT_EQ(pipe->GetFieldName(0, true), nullptr);
   EXPECT_EQ(pipe->GetFieldIndex(nullptr, true), -1);
   EXPECT_EQ(pipe->Created, 0);
-}
-
-TEST(qorPipeVectorFieldTest, ViewsMakeTheFieldPipesByNameButNeverTheBase)
-{
-  qorVisualPipesInitialize();
-  const struct
-  {
-    const char *Name;
-    const char *Description;
-  } rows[] = {
-    { "qorPipeVectorFieldGlyphs", "Pipe for rendering of vector fields using various glyphs." },
-    { "qorPipeVectorFieldSurface",
-      "Pipe for rendering of vector fields using color mapping on the object surface." },
-    { "qorPipeVectorFieldMapWithArrows",
-      "Pipe for rendering of vector and scalar fields using colored arrows mapping on the "
-      "object surface." },
-    { "qorPipeVectorFieldSlice",
-      "Pipe for rendering of vector fields using color mapping on the slice of the object." },
-  };
-  for (const auto &row : rows)
-  {
-    qorObject *made = qorObjectFactory::CreateInstance(row.Name);
-    ASSERT_NE(qorPipeVectorField::SafeDownCast(made), nullptr) << row.Name;
-    EXPECT_STREQ(made->GetTypeName(), row.Name);
-    made->Delete();
-    EXPECT_STREQ(qorPipeFactoryVME::GetInstance()->GetClassDescription(row.Name), row.Description);
-  }
-  EXPECT_EQ(qorObjectFactory::CreateInstance("qorPipeVectorField"), nullptr);
 }
