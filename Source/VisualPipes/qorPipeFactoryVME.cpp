@@ -33,6 +33,10 @@
 #include "qorPipeTensorFieldSurface.h"
 #include "qorPipeTrajectories.h"
 #include "qorPipeVector.h"
+#include "qorPipeVectorFieldGlyphs.h"
+#include "qorPipeVectorFieldMapWithArrows.h"
+#include "qorPipeVectorFieldSlice.h"
+#include "qorPipeVectorFieldSurface.h"
 #include "qorPipeVolumeArbSlice.h"
 #include "qorPipeVolumeDRR.h"
 #include "qorPipeVolumeMIP.h"
@@ -134,6 +138,20 @@ qorPipeFactoryVME::qorPipeFactoryVME()
   RegisterNewPipe("qorPipeCompoundVolumeVR",
                   "Compound pipe for render vtk volumes with Volume Rendere cast method.",
                   &Make<qorPipeCompoundVolumeVR>);
+  RegisterNewPipe("qorPipeVectorFieldGlyphs",
+                  "Pipe for rendering of vector fields using various glyphs.",
+                  &Make<qorPipeVectorFieldGlyphs>);
+  RegisterNewPipe("qorPipeVectorFieldSurface",
+                  "Pipe for rendering of vector fields using color mapping on the object surface.",
+                  &Make<qorPipeVectorFieldSurface>);
+  RegisterNewPipe("qorPipeVectorFieldMapWithArrows",
+                  "Pipe for rendering of vector and scalar fields using colored arrows mapping "
+                  "on the object surface.",
+                  &Make<qorPipeVectorFieldMapWithArrows>);
+  RegisterNewPipe(
+    "qorPipeVectorFieldSlice",
+    "Pipe for rendering of vector fields using color mapping on the slice of the object.",
+    &Make<qorPipeVectorFieldSlice>);
   RegisterNewPipe("qorPipeTensorFieldGlyphs",
                   "Pipe for rendering of tensor fields using glyphs.",
                   &Make<qorPipeTensorFieldGlyphs>);
