@@ -447,7 +447,9 @@ TEST_F(KavorPlanningRoadTest, FromTheCTToTheReopenedProjectThePlanStaysTheSame)
   {
     SCOPED_TRACE(project);
     Open(project);
+    EXPECT_FALSE(Logic->GetVMEManager()->IsModified()) << "just opened";
     EXPECT_EQ(Tree(), tree);
+    EXPECT_FALSE(Logic->GetVMEManager()->IsModified()) << "opened and looked at, not changed";
     cup = Prosthesis(appProsthesisDB::ACETABULAR);
     ASSERT_NE(cup, nullptr);
     EXPECT_TRUE(Pose(cup).Equals(&moved));
