@@ -7,10 +7,10 @@
 #include "appPlanningLookups.h"
 #include "appVMEProsthesis.h"
 #include "qorDemoPelvisPhantom.h"
+#include "qorDesktopHelpers.h"
 #include "qorDicomSeriesWriter.h"
 #include "qorEvent.h"
 #include "qorFileChooser.h"
-#include "qorFrame.h"
 #include "qorGUIDialog.h"
 #include "qorGUITestHelpers.h"
 #include "qorLogicIds.h"
@@ -20,22 +20,18 @@
 #include "qorTagArray.h"
 #include "qorTagItem.h"
 #include "qorTestSandbox.h"
+#include "qorTestView.h"
 #include "qorVMEManager.h"
 #include "qorVMEOutput.h"
 #include "qorVMERoot.h"
 #include "qorVMEVolumeGray.h"
-#include "qorView.h"
 #include "qorWebBrowser.h"
 
 #include <vtkDataSet.h>
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
-#include <wx/bitmap.h>
-#include <wx/dcmemory.h>
 #include <wx/listbox.h>
-#include <wx/panel.h>
-#include <wx/weakref.h>
 
 #include <cstdio>
 #include <deque>
@@ -48,53 +44,6 @@
 namespace
 {
 namespace fs = std::filesystem;
-
-/** The view the program opens first, standing in for the planning view: a coloured picture. */
-class appRoadView : public qorView
-{
-  qorTypeMacro(appRoadView, qorView);
-
-public:
-  static appRoadView *Make(const char *label)
-  {
-    appRoadView *view = New();
-    view->m_Label = label;
-    return view;
-  }
-  qorView *Copy(qorObserver *listener, bool) override
-  {
-    appRoadView *view = Make(m_Label.GetCStr());
-    view->m_Id = m_Id;
-    view->m_Listener = listener;
-    view->m_Win = view->m_Panel = new wxPanel(qorGetFrame());
-    return view;
-  }
-  void SetBackgroundColor(wxColour colour) override { m_Background = colour; }
-  void GetImage(wxBitmap &bitmap, int magnification) override
-  {
-    bitmap.Create(16 * magnification, 12 * magnification, 24);
-    wxMemoryDC dc(bitmap);
-    dc.SetBackground(wxBrush(m_Background));
-    dc.Clear();
-    dc.SetBrush(*wxBLUE_BRUSH);
-    dc.DrawRectangle(2, 3, 5 + ++m_Pictures, 4);
-  }
-
-protected:
-  appRoadView() = default;
-  ~appRoadView() override
-  {
-    if (m_Panel)
-    {
-      m_Panel->Destroy();
-    }
-  }
-
-private:
-  wxColour m_Background = *wxBLACK;
-  int m_Pictures = 0;
-  wxWeakRef<wxWindow> m_Panel;
-};
 
 /** Answers the save and open questions with the paths queued, in order. */
 class appRoadChooser : public qorFileChooser
@@ -155,7 +104,8 @@ protected:
         report->SetTemplateDirectory((shipped / "Templates").string());
       }
     }
-    Logic->PlugView(appRoadView::Make("Blend CT + Arbitrary Slice"));
+    // The view the program opens first, standing in for the planning view.
+    Logic->PlugView(qorTestView::Make("Blend CT + Arbitrary Slice"));
     Logic->Show();
     Logic->Init(0, nullptr);
   }
@@ -354,6 +304,9 @@ protected:
 
 TEST_F(KavorPlanningRoadTest, FromTheCTToTheReopenedProjectThePlanStaysTheSame)
 {
+  EXPECT_TRUE(fs::exists(fs::path(qorGetAppDataDirectory()) / "firstRun"))
+    << "the first start installed the demonstration prostheses";
+
   // The demonstration CT, in its small variant.
   const fs::path series = Sandbox.Root() / "DemoCT";
   qorDicomSeriesWriter writer;
