@@ -12,6 +12,7 @@
 #include "qorGUIMDIChild.h"
 #include "qorGUIMDIFrame.h"
 #include "qorGUISettingsDialog.h"
+#include "qorGUIContextualMenu.h"
 #include "qorGUITreeContextualMenu.h"
 #include "qorInteractionManager.h"
 #include "qorInteractor.h"
@@ -776,6 +777,8 @@ void qorLogicWithManagers::SetHandlers()
   rows.Set(VME_CHOOSE, [this](qorEventBase *event) { VmeChoose(EventOf(event)); });
   rows.Set(SHOW_TREE_CONTEXTUAL_MENU,
            [this](qorEventBase *event) { TreeContextualMenu(EventOf(event)); });
+  rows.Set(SHOW_VIEW_CONTEXTUAL_MENU,
+           [this](qorEventBase *event) { ViewContextualMenu(EventOf(event)->GetBool()); });
   rows.Set(VME_CHOOSE_MATERIAL,
            [this](qorEventBase *event)
            { ChooseMaterial(NodeOf(event), EventOf(event)->GetBool()); });
@@ -1047,6 +1050,18 @@ void qorLogicWithManagers::TreeContextualMenu(qorEvent *event)
                             event->GetVme(),
                             event->GetBool());
   menu.ShowContextualMenu();
+}
+
+void qorLogicWithManagers::ViewContextualMenu(bool nodeMenu)
+{
+  auto *child = m_Win ? dynamic_cast<qorGUIMDIChild *>(m_Win->GetActiveChild()) : nullptr;
+  if (!child)
+  {
+    return;
+  }
+  qorGUIContextualMenu menu;
+  menu.SetListener(this);
+  menu.CreateContextualMenu(child, m_ViewManager ? m_ViewManager->GetSelectedView() : nullptr, nodeMenu);
 }
 
 void qorLogicWithManagers::SaveViewImage(bool compound)

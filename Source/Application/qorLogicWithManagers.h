@@ -271,6 +271,8 @@ protected:
   virtual void TimeSet(double time);
   /** Pops up the data tree's menu for the event's node (none when the click missed nodes). */
   virtual void TreeContextualMenu(qorEvent *event);
+  /** Pops the view menu up over the active view frame; node items only with `nodeMenu`. */
+  virtual void ViewContextualMenu(bool nodeMenu);
   /** True when neither an operation nor a wizard runs. */
   bool IsIdle() const { return !m_RunningOperation && !m_RunningWizard; }
   ///@}

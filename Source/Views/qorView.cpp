@@ -26,6 +26,7 @@ const char *const qorViewIcon[] = { "11 11 3 1",   "  c None",    "a c #000000",
 qorView::qorView(const qorString &label)
   : qorInteractionViewInterface(this)
   , m_Label(label)
+  , m_Name(label)
   , m_BackgroundColor(71, 71, 71)
 {
   qorGuiThreadCheckMacro();

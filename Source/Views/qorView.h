@@ -166,6 +166,9 @@ public:
   ///@}
 
   const qorString &GetLabel() const { return m_Label; }
+  /** The name the user gave the view; the label until renamed. */
+  const qorString &GetName() const { return m_Name; }
+  void SetName(const qorString &name) { m_Name = name; }
 
   /** @name Bookkeeping of the view manager */
   ///@{
@@ -188,6 +191,7 @@ protected:
 
   qorObserverPointer m_Listener;
   qorString m_Label;
+  qorString m_Name;
   wxWindow *m_Win = nullptr;
   wxFrame *m_Frame = nullptr;
   /** Null once the panel is gone, with the view or with the window that holds it. */

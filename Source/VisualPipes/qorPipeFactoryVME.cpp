@@ -1,6 +1,11 @@
 #include "qorPipeFactoryVME.h"
 
 #include "qorFactorySingleton.h"
+#include "qorPipeCompoundVolume.h"
+#include "qorPipeCompoundVolumeDRR.h"
+#include "qorPipeCompoundVolumeIsosurface.h"
+#include "qorPipeCompoundVolumeMIP.h"
+#include "qorPipeCompoundVolumeVR.h"
 #include "qorPipeDensityDistance.h"
 #include "qorPipeGizmo.h"
 #include "qorPipeGraph.h"
@@ -23,6 +28,9 @@
 #include "qorPipeSurfaceEditor.h"
 #include "qorPipeSurfaceSlice.h"
 #include "qorPipeSurfaceTextured.h"
+#include "qorPipeTensorFieldGlyphs.h"
+#include "qorPipeTensorFieldSlice.h"
+#include "qorPipeTensorFieldSurface.h"
 #include "qorPipeTrajectories.h"
 #include "qorPipeVector.h"
 #include "qorPipeVolumeArbSlice.h"
@@ -111,6 +119,31 @@ qorPipeFactoryVME::qorPipeFactoryVME()
                   "Pipe to Visualize Polyline and Graph.",
                   &Make<qorVisualPipePolylineGraph>);
   RegisterNewPipe("qorPipeGraph", "Pipe to plot scalar graphics.", &Make<qorPipeGraph>);
+  RegisterNewPipe("qorPipeCompoundVolume",
+                  "Compound pipe for rendering volumes.",
+                  &Make<qorPipeCompoundVolume>);
+  RegisterNewPipe("qorPipeCompoundVolumeIsosurface",
+                  "Compound Pipe for render vtk volumes as a iso-surface",
+                  &Make<qorPipeCompoundVolumeIsosurface>);
+  RegisterNewPipe("qorPipeCompoundVolumeMIP",
+                  "Compound pipe for render vtk volumes with MIP ray cast method.",
+                  &Make<qorPipeCompoundVolumeMIP>);
+  RegisterNewPipe("qorPipeCompoundVolumeDRR",
+                  "Compound pipe for render vtk volumes with XRay cast method.",
+                  &Make<qorPipeCompoundVolumeDRR>);
+  RegisterNewPipe("qorPipeCompoundVolumeVR",
+                  "Compound pipe for render vtk volumes with Volume Rendere cast method.",
+                  &Make<qorPipeCompoundVolumeVR>);
+  RegisterNewPipe("qorPipeTensorFieldGlyphs",
+                  "Pipe for rendering of tensor fields using glyphs.",
+                  &Make<qorPipeTensorFieldGlyphs>);
+  RegisterNewPipe("qorPipeTensorFieldSurface",
+                  "Pipe for rendering of tensor fields using color mapping on the object surface.",
+                  &Make<qorPipeTensorFieldSurface>);
+  RegisterNewPipe(
+    "qorPipeTensorFieldSlice",
+    "Pipe for rendering of tensor fields using color mapping on the slice of the object.",
+    &Make<qorPipeTensorFieldSlice>);
   RegisterNewPipe("qorPipeVolumeSliceBlend",
                   "Pipe for rendering volume with 2 slices with opacity.",
                   &Make<qorPipeVolumeSliceBlend>);

@@ -95,7 +95,7 @@ protected:
   qorTestSandbox Sandbox;
   fs::path Folder;
   fs::path Temporary;
-  qorOpTestFileChooser Chooser;
+  qorTestFileChooser Chooser;
 
 private:
   std::string m_PreviousTemporary;

@@ -47,7 +47,7 @@ protected:
   int Run(qorOpImporterVTK &op) { return RunAlone(op, A); }
 
   qorTestSandbox Sandbox;
-  qorOpTestFileChooser Chooser;
+  qorTestFileChooser Chooser;
 };
 } // namespace
 

@@ -3,12 +3,12 @@
 
 #include "qorAttributeTraceability.h"
 #include "qorEvent.h"
-#include "qorFileChooser.h"
 #include "qorOp.h"
 #include "qorOpManager.h"
 #include "qorResult.h"
 #include "qorServiceClient.h"
 #include "qorTestLogic.h"
+#include "qorTestFileChooser.h"
 #include "qorTestRecorders.h"
 #include "qorVMEGroup.h"
 #include "qorVMERoot.h"
@@ -185,19 +185,6 @@ public:
   qorOpManager *Manager = nullptr;
   /** The answer to a node chooser. */
   qorVME *Chosen = nullptr;
-};
-
-/** Answers every file chooser with the same paths and keeps the requests. */
-class qorOpTestFileChooser : public qorFileChooser
-{
-public:
-  std::vector<std::string> Choose(const Request &request) override
-  {
-    Requests.push_back(request);
-    return Answer;
-  }
-  std::vector<std::string> Answer;
-  std::vector<Request> Requests;
 };
 
 /**

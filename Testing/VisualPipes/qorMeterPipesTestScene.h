@@ -1,6 +1,7 @@
 #ifndef qorMeterPipesTestScene_h
 #define qorMeterPipesTestScene_h
 
+#include "qorEventBase.h"
 #include "qorGUITestHelpers.h"
 #include "qorIds.h"
 #include "qorRXPipesTestScene.h"
