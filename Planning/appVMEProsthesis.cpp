@@ -1,6 +1,9 @@
 #include "appVMEProsthesis.h"
 
 #include "appGUIDialog.h"
+#include "appGUITransformMouse.h"
+#include "appInteractorCompositorMouse.h"
+#include "appOpProsthesisTransform.h"
 #include "appGui.h"
 #include "appPlanningLookups.h"
 #include "appVMEOutputProsthesis.h"
@@ -148,6 +151,7 @@ appVMEProsthesis::appVMEProsthesis()
 
 appVMEProsthesis::~appVMEProsthesis()
 {
+  RemoveTransformGuis();
   TakeOutComponentGuis();
 }
 
@@ -639,6 +643,7 @@ qorResult appVMEProsthesis::LoadModel()
     built[i]->SetComponentInDB(inDB[i]);
   }
   m_Components = std::move(built);
+  CreateTransformGuis();
   m_Mirror = mirror;
   m_BendingAngle = bendingAngle;
   GetTagArray()->SetTag(qorTagItem(APP_TAG_BENDING_ANGLE, bendingAngle));
@@ -663,6 +668,7 @@ void appVMEProsthesis::TakeDownComponents()
       logic->VmeShow(component, false);
     }
   }
+  RemoveTransformGuis();
   TakeOutComponentGuis();
   if (!m_Components.empty() && m_Components.front()->GetParent() == this)
   {
@@ -857,6 +863,10 @@ void appVMEProsthesis::OnEvent(qorEventBase *event)
     }
     return;
   }
+  if (OnComponentDrag(event))
+  {
+    return;
+  }
   if (e && m_Gui && e->GetSender() == m_Gui && OnPanelEvent(e->GetId()))
   {
     return;
@@ -902,6 +912,7 @@ void appVMEProsthesis::InternalPreUpdate()
     SetTagString(APP_TAG_PROSTHESIS_LOCKED, normalised);
   }
   PutComponentGuis();
+  CreateTransformGuis();
   if (!m_Components.empty())
   {
     CreateRotationRefSys();
@@ -915,6 +926,7 @@ void appVMEProsthesis::SetLocked(bool locked)
 {
   m_Locked = locked;
   SetTagString(APP_TAG_PROSTHESIS_LOCKED, locked ? "true" : "false");
+  SetTransformEnabled(!locked);
   EnableGui(!locked);
 }
 
@@ -1025,6 +1037,7 @@ void appVMEProsthesis::CreateRotationRefSys()
 {
   if (GetRotationRefSys())
   {
+    ShareRotationRefSys();
     return;
   }
   qorSmartPointer<qorVMESurface> reference = qorVMESurface::New();
@@ -1041,6 +1054,7 @@ void appVMEProsthesis::CreateRotationRefSys()
   qorMatrix pose;
   GetOutput()->GetAbsMatrix(pose);
   reference->SetAbsMatrix(pose);
+  ShareRotationRefSys();
 }
 
 void appVMEProsthesis::SetRotationCenter(const double point[3])
@@ -1055,6 +1069,7 @@ void appVMEProsthesis::SetRotationCenter(const double point[3])
     reference->SetAbsMatrix(pose);
     reference->Update();
   }
+  ShareRotationRefSys();
   if (qorAbsLogicManager *logic = GetLogicManager())
   {
     logic->CameraUpdate();
@@ -1130,6 +1145,104 @@ void appVMEProsthesis::ApplyTransformEvent(qorEventBase *event)
   SendChanged();
 }
 
+void appVMEProsthesis::CreateTransformGuis()
+{
+  RemoveTransformGuis();
+  for (appVMEProsthesisComponent *component : m_Components)
+  {
+    auto gui = std::make_unique<appGUITransformMouse>(component, this, !qorHasGUIApplication());
+    appInteractorGenericMouse *shift =
+      gui->CreateBehavior(qorInteractorCompositorMouse::MOUSE_LEFT_SHIFT);
+    shift->SetListener(this);
+    shift->SetVME(component);
+    m_TransformGuis.push_back(std::move(gui));
+    m_ShiftBehaviors.push_back(shift);
+  }
+  ShareRotationRefSys();
+  SetTransformEnabled(!m_Locked);
+}
+
+void appVMEProsthesis::RemoveTransformGuis()
+{
+  m_ShiftBehaviors.clear();
+  m_TransformGuis.clear();
+  m_PendingTransform.reset();
+}
+
+void appVMEProsthesis::SetTransformEnabled(bool enabled)
+{
+  for (const auto &gui : m_TransformGuis)
+  {
+    if (enabled)
+    {
+      gui->AttachInteractorToVme();
+    }
+    else
+    {
+      gui->DetachInteractorFromVme();
+    }
+  }
+}
+
+appGUITransformMouse *appVMEProsthesis::GetTransformGui(int index) const
+{
+  return index >= 0 && index < GetNumberOfTransformGuis() ? m_TransformGuis[index].get() : nullptr;
+}
+
+appInteractorGenericMouse *appVMEProsthesis::GetShiftBehavior(int index) const
+{
+  return index >= 0 && index < static_cast<int>(m_ShiftBehaviors.size()) ? m_ShiftBehaviors[index]
+                                                                          : nullptr;
+}
+
+void appVMEProsthesis::ShareRotationRefSys()
+{
+  qorVME *reference = GetRotationRefSys();
+  for (const auto &gui : m_TransformGuis)
+  {
+    gui->SetRefSysVME(reference);
+  }
+}
+
+bool appVMEProsthesis::OnComponentDrag(qorEventBase *event)
+{
+  qorEvent *e = qorEvent::SafeDownCast(event);
+  if (!e || e->GetId() != DRAG_TRANSFORM ||
+      std::none_of(m_TransformGuis.begin(), m_TransformGuis.end(),
+                   [e](const auto &gui) { return gui.get() == e->GetSender(); }))
+  {
+    return false;
+  }
+  qorAbsLogicManager *logic = GetLogicManager();
+  if (logic && logic->IsOperationRunning())
+  {
+    return false;
+  }
+  qorMatrix pose;
+  GetOutput()->GetAbsMatrix(pose);
+  switch (e->GetArg())
+  {
+    case 0:
+      m_PendingTransform = std::make_unique<appOpProsthesisTransform>("ProsthesisTransform");
+      m_PendingTransform->SetStartPose(pose);
+      break;
+    case 1:
+      ApplyTransformEvent(event);
+      break;
+    default:
+      // A release always follows a press; without one there is no move to record.
+      if (m_PendingTransform)
+      {
+        m_PendingTransform->SetEndPose(pose);
+        qorEvent run(this, OP_RUN, static_cast<qorOp *>(m_PendingTransform.get()));
+        ForwardUpEvent(run);
+        m_PendingTransform.reset();
+      }
+      break;
+  }
+  return true;
+}
+
 void appVMEProsthesis::Print(std::ostream &os, const int tabs) const
 {
   Superclass::Print(os, tabs);
@@ -1139,6 +1252,8 @@ void appVMEProsthesis::Print(std::ostream &os, const int tabs) const
   os << indent << "Model: " << m_ModelName.GetCStr() << std::endl;
   os << indent << "Model loaded: " << m_ModelLoaded << std::endl;
   os << indent << "Components: " << m_Components.size() << std::endl;
+  os << indent << "Transform panels: " << m_TransformGuis.size() << std::endl;
+  os << indent << "Move in progress: " << (m_PendingTransform != nullptr) << std::endl;
   os << indent << "Bending angle: " << m_BendingAngle << std::endl;
   os << indent << "Mirror: " << m_Mirror << std::endl;
   os << indent << "Locked: " << m_Locked << std::endl;

@@ -9,8 +9,12 @@
 #include <vtkSmartPointer.h> // For the outline members
 #include <wx/weakref.h>       // For the chooser page
 
+#include <memory>
 #include <vector>
 
+class appGUITransformMouse;
+class appInteractorGenericMouse;
+class appOpProsthesisTransform;
 class appVMEProsthesisComponent;
 class qorGUIDialog;
 class qorMatrix;
@@ -193,6 +197,26 @@ public:
   qorVME *GetRotationRefSys();
   /** Makes the rotation reference, a small hidden sphere at the node's origin, unless linked. */
   void CreateRotationRefSys();
+
+  /** @name Mouse moves of the components */
+  ///@{
+  /**
+    One mouse-transform panel per component, the prosthesis its listener, and a Shift + left
+    behaviour per component; dragging a component moves the whole prosthesis, each drag one
+    undoable `appOpProsthesisTransform`.
+  */
+  void CreateTransformGuis();
+  /** Deletes the panels; every component gets its previous behaviour back. */
+  void RemoveTransformGuis();
+  /** Whether the components follow the mouse (their panels' compositors are attached). */
+  void SetTransformEnabled(bool enabled);
+  int GetNumberOfTransformGuis() const { return static_cast<int>(m_TransformGuis.size()); }
+  /** The panel of the component at `index`; null outside the range. */
+  appGUITransformMouse *GetTransformGui(int index) const;
+  /** The Shift + left behaviour of the component at `index`; null outside the range. */
+  appInteractorGenericMouse *GetShiftBehavior(int index) const;
+  ///@}
+
   ///@{
   /** Whether `ResetPose` places the node anew (default: on). */
   void SetPlaceOnReset(bool place) { m_PlaceOnReset = place; }
@@ -265,6 +289,14 @@ private:
   void TakeOutComponentGuis();
   /** What a control of the panel asks for; false for ids that are not the panel's. */
   bool OnPanelEvent(int id);
+  /**
+    A drag of a component through its panel: the press starts the pending operation, steps
+    move the prosthesis, the release runs the operation. False for other events, and while
+    an operation runs.
+  */
+  bool OnComponentDrag(qorEventBase *event);
+  /** The rotation reference becomes the frame of every component's panel. */
+  void ShareRotationRefSys();
 
   vtkSmartPointer<vtkOutlineSource> m_OutlineSource;
   vtkSmartPointer<vtkOutlineCornerFilter> m_OutlineCorner;
@@ -288,6 +320,11 @@ private:
   bool m_ChooserModelPage = false;
   /** The components part of the panel; null while the panel does not exist. */
   wxWeakRef<qorGUI> m_ComponentsGui;
+  std::vector<std::unique_ptr<appGUITransformMouse>> m_TransformGuis;
+  /** Owned by the panels' compositors. */
+  std::vector<appInteractorGenericMouse *> m_ShiftBehaviors;
+  /** The move in progress, from the press to the release. */
+  std::unique_ptr<appOpProsthesisTransform> m_PendingTransform;
 };
 
 #endif

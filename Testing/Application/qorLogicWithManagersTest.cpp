@@ -373,6 +373,26 @@ TEST_F(qorLogicWithManagersTest, APluggedOperationRunsFromItsItemAndIsUndoneAndR
   EXPECT_FALSE(Logic->IsOperationRunning());
 }
 
+TEST_F(qorLogicWithManagersTest, AnOperationSentUpTheTreeRunsOnTheSelectedNode)
+{
+  Start();
+  qorVME *bone = AddSelectedNode();
+  qorMirrorOp move(Dos, Undos);
+  move.SetCanUndo(true);
+  qorEvent run(bone, OP_RUN, static_cast<qorOp *>(&move));
+  bone->ForwardUpEvent(run);
+  EXPECT_EQ(Dos, 1);
+  ASSERT_EQ(bone->GetNumberOfChildren(), 1);
+  EXPECT_TRUE(Enabled(OP_UNDO));
+  Command(OP_UNDO);
+  EXPECT_EQ(bone->GetNumberOfChildren(), 0);
+
+  // Without an operation nothing runs.
+  qorEvent empty(bone, OP_RUN, static_cast<qorOp *>(nullptr));
+  bone->ForwardUpEvent(empty);
+  EXPECT_EQ(Dos, 1);
+}
+
 TEST_F(qorLogicWithManagersTest, RealInputTheOperationsAcceleratorRunsIt)
 {
   Start();

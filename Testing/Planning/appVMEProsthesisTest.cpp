@@ -1,13 +1,19 @@
 #include "appVMEProsthesis.h"
 
 #include "appGUIDialog.h"
+#include "appGUITransformMouse.h"
+#include "appInteractorCompositorMouse.h"
+#include "appInteractorGenericMouse.h"
+#include "appOpProsthesisTransform.h"
 #include "appPlanningLookups.h"
 #include "appPlanningTestFixture.h"
 #include "appVMEProsthesisComponent.h"
 #include "qorEvent.h"
 #include "qorEventRecorder.h"
 #include "qorGUIDialog.h"
+#include "qorInteractionIds.h"
 #include "qorMatrix.h"
+#include "qorOpManager.h"
 #include "qorTagArray.h"
 #include "qorTestRecorders.h"
 #include "qorVMEGroup.h"
@@ -579,6 +585,130 @@ TEST_F(appVMEProsthesisTest, ATransformEventMovesOnlyOnADragStepAndAlwaysTellsTh
   }
   EXPECT_EQ(appProsthesisAbsPose(cup), (std::vector<double>{ 5, 0, 0, 0, 0, 0 }));
   EXPECT_EQ(cup->GetPosition()[0], 5);
+}
+
+namespace
+{
+/** A drag event of the phase, with a move along x by `dx`, as a panel's behaviour sends it. */
+void appProsthesisDrag(appGUITransformMouse *panel, long phase, double dx)
+{
+  qorSmartPointer<qorMatrix> step = qorMatrix::New();
+  step->GetElements()[3] = dx;
+  step->Modified();
+  qorInteractor *behaviour =
+    panel->GetCompositor()->GetBehavior(qorInteractorCompositorMouse::MOUSE_MIDDLE);
+  qorEvent drag(behaviour, DRAG_TRANSFORM, step.Get());
+  drag.SetArg(phase);
+  panel->OnEvent(&drag);
+}
+} // namespace
+
+TEST_F(appVMEProsthesisTest, EveryComponentGetsAMousePanelAndAShiftBehaviour)
+{
+  appVMEProsthesis *stem = AddProsthesis(appProsthesisDB::FEMORAL);
+  ASSERT_EQ(Load(stem, "Demo Implants", "Demo Stem Right"), QOR_OK);
+  ASSERT_EQ(stem->GetNumberOfTransformGuis(), 3);
+  EXPECT_EQ(stem->GetTransformGui(3), nullptr);
+  for (int i = 0; i < 3; ++i)
+  {
+    appGUITransformMouse *panel = stem->GetTransformGui(i);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->GetInputVME(), stem->GetComponent(i));
+    EXPECT_EQ(stem->GetComponent(i)->GetBehavior(), panel->GetPlanningCompositor());
+    EXPECT_EQ(panel->GetRefSysVME(), stem->GetRotationRefSys()) << "turns about the centre";
+    appInteractorGenericMouse *shift = stem->GetShiftBehavior(i);
+    ASSERT_NE(shift, nullptr);
+    EXPECT_EQ(panel->GetCompositor()->GetBehavior(qorInteractorCompositorMouse::MOUSE_LEFT_SHIFT),
+              shift);
+    EXPECT_EQ(shift->GetListener(), stem);
+    EXPECT_EQ(shift->GetVME(), stem->GetComponent(i));
+  }
+
+  // Locked, the components leave the mouse to the camera.
+  stem->SetLocked(true);
+  for (int i = 0; i < 3; ++i)
+  {
+    EXPECT_EQ(stem->GetComponent(i)->GetBehavior(), nullptr);
+  }
+  stem->SetLocked(false);
+  EXPECT_EQ(stem->GetComponent(0)->GetBehavior(), stem->GetTransformGui(0)->GetCompositor());
+
+  // A new model gets panels of its own; the old components lose theirs.
+  qorSmartPointer<appVMEProsthesisComponent> oldHead = stem->GetComponent(2);
+  ASSERT_EQ(Load(stem, "Demo Implants", "Demo Stem Right"), QOR_OK);
+  EXPECT_EQ(stem->GetNumberOfTransformGuis(), 3);
+  EXPECT_EQ(oldHead->GetBehavior(), nullptr);
+  EXPECT_EQ(stem->GetTransformGui(2)->GetInputVME(), stem->GetComponent(2));
+
+  // A reopened, locked prosthesis rebuilds its panels with their compositors detached.
+  stem->SetLocked(true);
+  ASSERT_EQ(m_Storage->Store(), 0);
+  const std::unique_ptr<qorVMEStorage> opened(qorVMEStorage::New());
+  opened->SetURL(m_Storage->GetURL());
+  ASSERT_EQ(opened->Restore(), 0);
+  appVMEProsthesis *back = appVMEProsthesis::SafeDownCast(opened->GetRoot()->GetFirstChild());
+  ASSERT_NE(back, nullptr);
+  back->Update();
+  ASSERT_EQ(back->GetNumberOfTransformGuis(), 3);
+  EXPECT_EQ(back->GetComponent(0)->GetBehavior(), nullptr);
+  EXPECT_EQ(back->GetTransformGui(0)->GetRefSysVME(), back->GetRotationRefSys());
+  back->SetLocked(false);
+  EXPECT_EQ(back->GetComponent(0)->GetBehavior(), back->GetTransformGui(0)->GetCompositor());
+}
+
+TEST_F(appVMEProsthesisTest, AComponentDragMovesTheProsthesisAsOneUndoableMove)
+{
+  appVMEProsthesis *cup = AddPlacedRightCup();
+  ASSERT_NE(cup, nullptr);
+  qorOpManager manager;
+  manager.VmeSelected(cup);
+  m_Up.Action = [&manager](qorEventBase *event)
+  {
+    if (event->GetId() == OP_RUN)
+    {
+      manager.OnEvent(event);
+    }
+  };
+  const std::vector<double> placed{ 30, 60, 75, 0, 45, 0 };
+  ASSERT_EQ(appProsthesisAbsPose(cup), placed);
+  appGUITransformMouse *panel = cup->GetTransformGui(0);
+  ASSERT_NE(panel, nullptr);
+
+  appProsthesisDrag(panel, 0, 0);
+  appProsthesisDrag(panel, 1, 4);
+  appProsthesisDrag(panel, 1, 6);
+  const std::vector<double> moved{ 40, 60, 75, 0, 45, 0 };
+  EXPECT_EQ(appProsthesisAbsPose(cup), moved);
+  EXPECT_EQ(cup->GetPosition()[0], 40);
+  EXPECT_EQ(m_Up.Count(OP_RUN), 0) << "the move is recorded on release";
+  appProsthesisDrag(panel, 2, 0);
+  EXPECT_EQ(m_Up.Count(OP_RUN), 1);
+  EXPECT_EQ(appProsthesisAbsPose(cup), moved);
+
+  manager.OpUndo();
+  EXPECT_EQ(appProsthesisAbsPose(cup), placed);
+  manager.OpRedo();
+  EXPECT_EQ(appProsthesisAbsPose(cup), moved);
+
+  // While an operation runs, and from any other sender, drags move nothing and record nothing.
+  m_Logic.OperationRunning = true;
+  for (long phase : { 0L, 1L, 2L })
+  {
+    appProsthesisDrag(panel, phase, 5);
+  }
+  m_Logic.OperationRunning = false;
+  qorSmartPointer<qorMatrix> step = qorMatrix::New();
+  step->GetElements()[3] = 5;
+  for (long phase : { 0L, 1L, 2L })
+  {
+    qorEvent drag(this, DRAG_TRANSFORM, step.Get());
+    drag.SetArg(phase);
+    cup->OnEvent(&drag);
+  }
+  EXPECT_EQ(appProsthesisAbsPose(cup), moved);
+  EXPECT_EQ(m_Up.Count(OP_RUN), 1);
+  m_Up.Action = nullptr;
+  manager.ClearUndoStack();
 }
 
 TEST_F(appVMEProsthesisTest, TheLockIsKeptAsATag)
