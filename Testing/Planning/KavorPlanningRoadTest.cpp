@@ -2,7 +2,7 @@
 #include "KavorPlan.h"
 
 #include "appOpGenerateReport.h"
-#include "appOpProsthesisTransform.h"
+#include "appGUITransformMouse.h"
 #include "appOpSelectSideProsthesis.h"
 #include "appPlanningLookups.h"
 #include "appVMEProsthesis.h"
@@ -13,10 +13,14 @@
 #include "qorFileChooser.h"
 #include "qorGUIDialog.h"
 #include "qorGUITestHelpers.h"
+#include "qorInteractionIds.h"
+#include "qorInteractorGenericMouse.h"
+#include "qorInteractorCompositorMouse.h"
 #include "qorLogicIds.h"
 #include "qorLogicFixture.h"
 #include "qorOpImporterDicomOffis.h"
 #include "qorOpManager.h"
+#include "qorSmartPointer.h"
 #include "qorTagArray.h"
 #include "qorTagItem.h"
 #include "qorTestSandbox.h"
@@ -40,6 +44,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -352,21 +357,32 @@ TEST_F(KavorPlanningRoadTest, FromTheCTToTheReopenedProjectThePlanStaysTheSame)
   appVMEProsthesis *stem = Prosthesis(appProsthesisDB::FEMORAL);
   ASSERT_NE(stem, nullptr);
 
-  // The cup is moved by its pose values and the move recorded, as a drag records it.
+  // The cup is posed by its panel's values, then dragged by its first component, which the
+  // logic records for undo.
   Logic->VmeSelect(cup);
-  const qorMatrix placed = Pose(cup);
   const double position[3] = { cup->GetPosition()[0] + 4, cup->GetPosition()[1] - 3,
                                cup->GetPosition()[2] + 2.5 };
   const double orientation[3] = { 10, 35, -5 };
   cup->SetPoseEntries(position, orientation);
   cup->ApplyPoseEntries();
+  const qorMatrix entered = Pose(cup);
+  appGUITransformMouse *panel = cup->GetTransformGui(0);
+  ASSERT_NE(panel, nullptr);
+  qorInteractorGenericMouse *behaviour =
+    panel->GetCompositor()->GetBehavior(qorInteractorCompositorMouse::MOUSE_MIDDLE);
+  for (const auto &[phase, dx] : { std::pair{ 0L, 0.0 }, { 1L, 4.0 }, { 1L, 6.0 }, { 2L, 0.0 } })
+  {
+    qorSmartPointer<qorMatrix> step = qorMatrix::New();
+    step->GetElements()[3] = dx;
+    step->Modified();
+    qorEvent drag(behaviour, DRAG_TRANSFORM, step.Get());
+    drag.SetArg(phase);
+    panel->OnEvent(&drag);
+  }
   const qorMatrix moved = Pose(cup);
-  appOpProsthesisTransform move;
-  move.SetStartPose(placed);
-  move.SetEndPose(moved);
-  Logic->GetOpManager()->OpRun(&move);
+  EXPECT_NEAR(moved.GetElements()[3], entered.GetElements()[3] + 10, 1e-9);
   Logic->GetOpManager()->OpRunByMenuId(OP_UNDO);
-  EXPECT_TRUE(Pose(cup).Equals(&placed));
+  EXPECT_TRUE(Pose(cup).Equals(&entered));
   Logic->GetOpManager()->OpRunByMenuId(OP_REDO);
   EXPECT_TRUE(Pose(cup).Equals(&moved));
 
