@@ -157,7 +157,10 @@ void appOpGenerateReport::OnViewerEvent(int id)
 
 std::unique_ptr<qorOp> appOpGenerateReport::Copy()
 {
-  return appCopyOperation<appOpGenerateReport>(*this);
+  std::unique_ptr<qorOp> copy = appCopyOperation<appOpGenerateReport>(*this);
+  // A run reads the templates where its template was told to.
+  static_cast<appOpGenerateReport &>(*copy).m_TemplateDirectory = m_TemplateDirectory;
+  return copy;
 }
 
 bool appOpGenerateReport::Accept(qorVME *node)

@@ -67,6 +67,7 @@ public:
   */
   void OnEvent(qorEventBase *event) override;
 
+  /** A run with the template's label, undo flag and template folder. */
   std::unique_ptr<qorOp> Copy() override;
   /**
     Finds the volume and the prostheses, saves the project, reads the patient's tags, shows

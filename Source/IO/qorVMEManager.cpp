@@ -612,6 +612,18 @@ void qorVMEManager::NotifyRemoving(qorVME *node)
   }
 }
 
+bool qorVMEManager::IsSaved(const qorVME *node)
+{
+  for (; node; node = node->GetParent())
+  {
+    if (!node->GetVisibleToTraverse())
+    {
+      return false;
+    }
+  }
+  return true;
+}
+
 void qorVMEManager::OnEvent(qorEventBase *event)
 {
   if (!event || event->GetChannel() != MCH_UP)
@@ -634,6 +646,7 @@ void qorVMEManager::OnEvent(qorEventBase *event)
     if (!m_LoadingStorage)
     {
       qorVME *node = static_cast<qorVME *>(event->GetSender());
+      const bool modified = m_Modified;
       if (id == NODE_ATTACHED_TO_TREE)
       {
         NotifyAdd(node);
@@ -642,7 +655,8 @@ void qorVMEManager::OnEvent(qorEventBase *event)
       {
         NotifyRemoving(node);
       }
-      m_Modified = true;
+      // A helper hidden from traversal is never saved, so it changes nothing of the project.
+      m_Modified = modified || IsSaved(node);
     }
     return;
   }

@@ -171,6 +171,8 @@ private:
     project; no document when cancelled or failed.
   */
   SaveTarget ChooseDocumentFile();
+  /** Whether the node goes into the document: neither it nor a parent is hidden from traversal. */
+  static bool IsSaved(const qorVME *node);
   /** Whether the name ends in the compressed extension (letter case counts). */
   bool IsCompressedName(const qorString &fileName) const;
   void LoadFileHistory();

@@ -13,15 +13,10 @@
 #include <vtkImageData.h>
 
 #include <gtest/gtest.h>
-#include <wx/bitmap.h>
-#include <wx/dcmemory.h>
 
 namespace
 {
-/**
-  A view whose picture is its background with one red pixel in the top left corner, and
-  which records the background colours it is given.
-*/
+/** The test view that records the background colours it is given. */
 class qorSnapshotTestView : public qorTestView
 {
   qorTypeMacro(qorSnapshotTestView, qorTestView);
@@ -29,17 +24,8 @@ class qorSnapshotTestView : public qorTestView
 public:
   void SetBackgroundColor(wxColour colour) override
   {
-    m_BackgroundColor = colour;
+    qorTestView::SetBackgroundColor(colour);
     Colours.push_back(colour);
-  }
-  void GetImage(wxBitmap &bitmap, int magnification) override
-  {
-    bitmap.Create(4 * magnification, 3 * magnification, 24);
-    wxMemoryDC dc(bitmap);
-    dc.SetBackground(wxBrush(m_BackgroundColor));
-    dc.Clear();
-    dc.SetPen(*wxRED_PEN);
-    dc.DrawPoint(0, 0);
   }
   std::vector<wxColour> Colours;
 

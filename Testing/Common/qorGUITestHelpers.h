@@ -6,6 +6,7 @@
 #include "qorGUIChooser.h"
 
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/colour.h>
 #include <wx/event.h>
 #include <wx/frame.h>
@@ -120,6 +121,33 @@ inline void qorSendCommand(wxWindow *w, wxEventType type, int selection = 0)
   e.SetEventObject(w);
   e.SetInt(selection);
   w->GetEventHandler()->ProcessEvent(e);
+}
+
+/**
+  Presses the button of that id inside `top`: a panel's button by its module id, any other by
+  its window id. False when there is none.
+*/
+inline bool qorPressButton(wxWindow *top, int id)
+{
+  std::vector<wxWindow *> pending{ top };
+  while (!pending.empty())
+  {
+    wxWindow *window = pending.back();
+    pending.pop_back();
+    auto *button = dynamic_cast<wxButton *>(window);
+    auto *panel = button ? dynamic_cast<qorGUI *>(button->GetParent()) : nullptr;
+    const int moduleId = panel ? panel->GetModuleId(button->GetId()) : 0;
+    if (button && (moduleId == id || (moduleId == 0 && button->GetId() == id)))
+    {
+      qorSendCommand(button, wxEVT_BUTTON);
+      return true;
+    }
+    for (wxWindow *child : window->GetChildren())
+    {
+      pending.push_back(child);
+    }
+  }
+  return false;
 }
 
 /** The panel's controls of class T made for the module id, in creation order. */

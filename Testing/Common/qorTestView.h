@@ -5,15 +5,19 @@
 #include "qorVME.h"
 #include "qorView.h"
 
+#include <wx/bitmap.h>
+#include <wx/brush.h>
+#include <wx/dcmemory.h>
 #include <wx/panel.h>
+#include <wx/pen.h>
 #include <wx/weakref.h>
 
 #include <string>
 #include <vector>
 
 /**
-  A view without rendering for the shell's tests: its window is a plain panel, and it
-  records what it is told ("add <node>", "show <node>", "hide <node>", "update"). The
+  A view without rendering for the shell's tests: its window is a plain panel, its picture a
+  few samples of its background, and it records what it is told ("add <node>", "show <node>", "hide <node>", "update"). The
   `Interfaces` let a test add what the shell looks for on a view.
 */
 template<class... Interfaces>
@@ -37,7 +41,17 @@ public:
     view->m_Panel = view->m_Win;
     return view;
   }
-  void SetBackgroundColor(wxColour) override {}
+  void SetBackgroundColor(wxColour colour) override { m_BackgroundColor = colour; }
+  /** Its picture: 4 x 3 samples (times `magnification`) of its background, the top left red. */
+  void GetImage(wxBitmap &bitmap, int magnification) override
+  {
+    bitmap.Create(4 * magnification, 3 * magnification, 24);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(wxBrush(m_BackgroundColor));
+    dc.Clear();
+    dc.SetPen(*wxRED_PEN);
+    dc.DrawPoint(0, 0);
+  }
   void VmeAdd(qorVME *node) override { Calls.push_back(std::string("add ") + node->GetName()); }
   void VmeShow(qorVME *node, bool show) override
   {

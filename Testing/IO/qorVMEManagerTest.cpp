@@ -4,6 +4,7 @@
 #include "qorFileChooser.h"
 #include "qorGUIFileHistory.h"
 #include "qorLog.h"
+#include "qorSmartPointer.h"
 #include "qorObjectFactory.h"
 #include "qorStorage.h"
 #include "qorStorageElement.h"
@@ -813,6 +814,33 @@ TEST_F(qorVMEManagerTest, TreeChangesAreRelayed)
   m_Manager.reset();
   EXPECT_EQ(m_Logic.Texts(before),
             (std::vector<std::string>{ "VME_REMOVING C", "VME_REMOVING Root" }));
+}
+
+TEST_F(qorVMEManagerTest, HelpersHiddenFromTraversalChangeNothingOfTheProject)
+{
+  m_Manager->NewProject();
+  qorVMERoot *root = m_Manager->GetRoot();
+  qorVMEManagerTestNode *shown = qorVMEManagerTestNode::Make("shown", root);
+  m_Manager->SetModified(false);
+
+  // A node's helper, made when the node first updates after opening.
+  qorSmartPointer<qorVMEManagerTestNode> helper = qorVMEManagerTestNode::New();
+  helper->SetName("helper");
+  helper->VisibleToTraverseOff();
+  qorVMEManagerTestNode::Make("under the helper", helper);
+  const size_t before = m_Logic.Events.size();
+  ASSERT_EQ(helper->ReparentTo(shown), QOR_OK);
+  EXPECT_EQ(m_Logic.Texts(before),
+            (std::vector<std::string>{ "VME_ADDED helper", "VME_ADDED under the helper" }))
+    << "still announced";
+  EXPECT_FALSE(m_Manager->IsModified());
+  ASSERT_EQ(helper->ReparentTo(nullptr), QOR_OK);
+  EXPECT_FALSE(m_Manager->IsModified());
+
+  qorVMEManagerTestNode::Make("saved", shown);
+  EXPECT_TRUE(m_Manager->IsModified());
+  ASSERT_EQ(helper->ReparentTo(shown), QOR_OK);
+  EXPECT_TRUE(m_Manager->IsModified()) << "earlier changes stay";
 }
 
 TEST_F(qorVMEManagerTest, SingleFileModeQuestion)

@@ -17,7 +17,6 @@
 #include <vtkSphereSource.h>
 
 #include <wx/app.h>
-#include <wx/button.h>
 
 void appPlanningTest::SetUp()
 {
@@ -114,25 +113,10 @@ qorVME *appPlanningTest::AddVolume(const char *side)
 
 void appPlanningTest::Click(wxWindow *top, int id)
 {
-  std::vector<wxWindow *> pending{ top };
-  while (!pending.empty())
+  if (!qorPressButton(top, id))
   {
-    wxWindow *window = pending.back();
-    pending.pop_back();
-    auto *button = dynamic_cast<wxButton *>(window);
-    auto *panel = button ? dynamic_cast<qorGUI *>(button->GetParent()) : nullptr;
-    const int moduleId = panel ? panel->GetModuleId(button->GetId()) : 0;
-    if (button && (moduleId == id || (moduleId == 0 && button->GetId() == id)))
-    {
-      qorSendCommand(button, wxEVT_BUTTON);
-      return;
-    }
-    for (wxWindow *child : window->GetChildren())
-    {
-      pending.push_back(child);
-    }
+    ADD_FAILURE() << "no button " << id;
   }
-  ADD_FAILURE() << "no button " << id;
 }
 
 void appPlanningTest::WhenModal(std::function<void()> action)

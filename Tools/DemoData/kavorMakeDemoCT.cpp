@@ -167,25 +167,9 @@ int main(int argc, char **argv)
     std::cerr << Usage;
     return 2;
   }
-  s.Columns = size;
-  s.Rows = size;
-  s.PixelSpacing[0] = s.PixelSpacing[1] = 400.0 / size;
-  // The slices are centred on the hips and the lower pelvis.
-  s.FirstCenter[2] = -50.0 - 0.5 * (s.Slices - 1) * s.SliceSpacing;
-
+  qorDemoPelvisPhantom::FitSeries(s, size);
   const qorDemoPelvisPhantom phantom;
-  const bool written = writer.Write(folder,
-                                    [&](int slice, int, float *values)
-                                    {
-                                      double origin[3];
-                                      writer.GetSlicePosition(slice, origin);
-                                      phantom.FillSlice(origin,
-                                                        s.Orientation,
-                                                        s.PixelSpacing,
-                                                        s.Columns,
-                                                        s.Rows,
-                                                        values);
-                                    }) &&
+  const bool written = phantom.WriteSeries(writer, folder) &&
                        (!localizer || writer.WriteLocalizer(folder)) &&
                        (!nonDicom || writer.WriteNonDicomFiles(folder));
   if (!written)

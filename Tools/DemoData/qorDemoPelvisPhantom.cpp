@@ -341,3 +341,24 @@ void qorDemoPelvisPhantom::FillSlice(const double origin[3],
     }
   }
 }
+
+void qorDemoPelvisPhantom::FitSeries(qorDicomSeriesWriter::Settings &settings, int size)
+{
+  settings.Columns = size;
+  settings.Rows = size;
+  settings.PixelSpacing[0] = settings.PixelSpacing[1] = 400.0 / size;
+  settings.FirstCenter[2] = -50.0 - 0.5 * (settings.Slices - 1) * settings.SliceSpacing;
+}
+
+bool qorDemoPelvisPhantom::WriteSeries(qorDicomSeriesWriter &writer,
+                                       const std::string &folder) const
+{
+  const qorDicomSeriesWriter::Settings &s = writer.GetSettings();
+  return writer.Write(folder,
+                      [this, &writer, &s](int slice, int, float *values)
+                      {
+                        double origin[3];
+                        writer.GetSlicePosition(slice, origin);
+                        FillSlice(origin, s.Orientation, s.PixelSpacing, s.Columns, s.Rows, values);
+                      });
+}

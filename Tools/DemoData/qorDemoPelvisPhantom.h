@@ -1,6 +1,9 @@
 #ifndef qorDemoPelvisPhantom_h
 #define qorDemoPelvisPhantom_h
 
+#include "qorDicomSeriesWriter.h"
+
+#include <string>
 #include <vector>
 
 /**
@@ -29,6 +32,14 @@ public:
                  int columns,
                  int rows,
                  float *values) const;
+
+  /**
+    Fits the series to the phantom: size x size samples over a field of 400 mm, the slices
+    (count and spacing as set) centred on the hips and the lower pelvis.
+  */
+  static void FitSeries(qorDicomSeriesWriter::Settings &settings, int size);
+  /** Writes the writer's series of the phantom into `folder`; the writer's result. */
+  bool WriteSeries(qorDicomSeriesWriter &writer, const std::string &folder) const;
 
   /** Centre of the femoral head of a side (-1 right, +1 left). */
   static void GetFemoralHeadCenter(int side, double center[3]);

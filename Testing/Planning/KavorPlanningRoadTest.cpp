@@ -1,0 +1,429 @@
+#include "KavorCTLogic.h"
+#include "KavorPlan.h"
+
+#include "appOpGenerateReport.h"
+#include "appGUITransformMouse.h"
+#include "appOpSelectSideProsthesis.h"
+#include "appPlanningLookups.h"
+#include "appVMEProsthesis.h"
+#include "qorDemoPelvisPhantom.h"
+#include "qorDesktopHelpers.h"
+#include "qorDicomSeriesWriter.h"
+#include "qorEvent.h"
+#include "qorFileChooser.h"
+#include "qorGUIDialog.h"
+#include "qorGUITestHelpers.h"
+#include "qorInteractionIds.h"
+#include "qorInteractorGenericMouse.h"
+#include "qorInteractorCompositorMouse.h"
+#include "qorLogicIds.h"
+#include "qorLogicFixture.h"
+#include "qorOpImporterDicomOffis.h"
+#include "qorOpManager.h"
+#include "qorSmartPointer.h"
+#include "qorTagArray.h"
+#include "qorTagItem.h"
+#include "qorTestSandbox.h"
+#include "qorTestView.h"
+#include "qorVMEManager.h"
+#include "qorVMEOutput.h"
+#include "qorVMERoot.h"
+#include "qorVMEVolumeGray.h"
+#include "qorWebBrowser.h"
+
+#include <vtkDataSet.h>
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/listbox.h>
+
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <utility>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+/** Answers the save and open questions with the paths queued, in order. */
+class appRoadChooser : public qorFileChooser
+{
+public:
+  appRoadChooser() { SetChooser(this); }
+  ~appRoadChooser() override { SetChooser(nullptr); }
+  std::vector<std::string> Choose(const Request &) override
+  {
+    if (Answers.empty())
+    {
+      ADD_FAILURE() << "an unexpected file question";
+      return {};
+    }
+    const std::string answer = Answers.front();
+    Answers.pop_front();
+    return { answer };
+  }
+  std::deque<std::string> Answers;
+};
+
+bool appRoadOpenReport(const char *)
+{
+  return true;
+}
+
+std::string appRoadReadFile(const fs::path &path)
+{
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+/**
+  The planning program's logic with its operations and first view, on the shipped files of
+  the build; a user who walks the planning from the CT to the reopened project.
+*/
+class KavorPlanningRoadTest : public qorLogicFixture<KavorCTLogic>
+{
+protected:
+  void SetUp() override
+  {
+    qorLogicFixture::SetUp();
+    qorWebBrowser::SetLauncher(&appRoadOpenReport);
+    const fs::path shipped = fs::path(APP_DEMO_DATABASE_FOLDER).parent_path();
+    Logic->SetConfigDirectory(shipped.string());
+    Logic->SetUseSnapshotManager(true);
+    Logic->SetUpManagers();
+    KavorPlan::PlugOperations(*Logic);
+    qorOpManager *manager = Logic->GetOpManager();
+    for (int i = 0; i < manager->GetNumberOfOps(); ++i)
+    {
+      if (auto *importer = dynamic_cast<qorOpImporterDicomOffis *>(manager->GetOp(i)))
+      {
+        importer->SetTestMode(true);
+      }
+      if (auto *report = dynamic_cast<appOpGenerateReport *>(manager->GetOp(i)))
+      {
+        report->SetTemplateDirectory((shipped / "Templates").string());
+      }
+    }
+    // The view the program opens first, standing in for the planning view.
+    Logic->PlugView(qorTestView::Make("Blend CT + Arbitrary Slice"));
+    Logic->Show();
+    Logic->Init(0, nullptr);
+  }
+
+  void TearDown() override
+  {
+    qorWebBrowser::SetLauncher(nullptr);
+    qorLogicFixture::TearDown();
+  }
+
+  void Send(int id, long arg = 0)
+  {
+    qorEvent event(this, id, arg);
+    Logic->OnEvent(&event);
+  }
+
+  qorVMERoot *Root() const { return Logic->GetVMEManager()->GetRoot(); }
+  qorOp *Running() const { return Logic->GetOpManager()->GetRunningOp(); }
+
+  /** The last node of the tree of that type. */
+  qorVME *Last(const char *typeName) const
+  {
+    qorVME *found = nullptr;
+    qorOp::ForEachInSubtree(Root(),
+                            [&](qorVME *node)
+                            {
+                              if (node->IsATypeName(typeName))
+                              {
+                                found = node;
+                              }
+                            });
+    return found;
+  }
+
+  appVMEProsthesis *Prosthesis(int type) const
+  {
+    appVMEProsthesis *found = nullptr;
+    qorOp::ForEachInSubtree(Root(),
+                            [&](qorVME *node)
+                            {
+                              auto *prosthesis = appVMEProsthesis::SafeDownCast(node);
+                              if (prosthesis && prosthesis->GetProsthesisType() == type)
+                              {
+                                found = prosthesis;
+                              }
+                            });
+    return found;
+  }
+
+  static qorMatrix Pose(qorVME *node)
+  {
+    qorMatrix pose;
+    node->GetOutput()->GetAbsMatrix(pose);
+    return pose;
+  }
+
+  /**
+    Every node of the tree in order: depth, type, name, absolute pose, bounds and tags; what
+    a reopened project must give back.
+  */
+  std::string Tree() const
+  {
+    std::ostringstream text;
+    qorOp::ForEachInSubtree(
+      Root(),
+      [&text](qorVME *node)
+      {
+        int depth = 0;
+        for (qorVME *up = node->GetParent(); up; up = up->GetParent())
+        {
+          ++depth;
+        }
+        text << std::string(2 * depth, ' ') << node->GetTypeName() << " \"" << node->GetName()
+             << "\"";
+        const qorMatrix pose = Pose(node);
+        char number[32];
+        for (int i = 0; i < 12; ++i)
+        {
+          std::snprintf(number, sizeof(number), " %.6f", pose.GetElements()[i]);
+          text << number;
+        }
+        double bounds[6];
+        node->GetOutput()->GetBoundsArray(bounds);
+        text << " [";
+        for (double b : bounds)
+        {
+          std::snprintf(number, sizeof(number), " %.4f", b);
+          text << number;
+        }
+        text << " ]";
+        // A prosthesis opened from a project writes its lock state as a tag: compared as state.
+        if (auto *prosthesis = appVMEProsthesis::SafeDownCast(node))
+        {
+          text << " locked=" << prosthesis->GetLocked();
+        }
+        std::vector<std::string> tags;
+        node->GetTagArray()->GetTagList(tags);
+        for (const std::string &name : tags)
+        {
+          if (name == APP_TAG_PROSTHESIS_LOCKED)
+          {
+            continue;
+          }
+          qorTagItem item;
+          node->GetTagArray()->GetTag(name.c_str(), item);
+          text << " " << name << "=" << item.GetValue();
+        }
+        text << "\n";
+      });
+    return text.str();
+  }
+
+  /** Builds a prosthesis through its tool, picking the model on the chooser's second page. */
+  void Build(int tool, const char *model)
+  {
+    WhenChoosing(
+      [this, model](appVMEProsthesis *building)
+      {
+        WhenChoosing(
+          [model](appVMEProsthesis *prosthesis)
+          {
+            Choose(prosthesis, model, appVMEProsthesis::ID_FINISH);
+          });
+        Choose(building, "Demo Implants", appVMEProsthesis::ID_NEXT);
+      });
+    Send(tool);
+    EXPECT_EQ(Running(), nullptr);
+  }
+
+  /** Picks the entry on the open chooser page and presses the button; closes it without. */
+  static void Choose(appVMEProsthesis *prosthesis, const char *entry, int button)
+  {
+    wxListBox *list = prosthesis->GetChooserList();
+    if (!list->SetStringSelection(entry))
+    {
+      ADD_FAILURE() << "no " << entry << " among " << list->GetCount() << " entries, first "
+                    << (list->IsEmpty() ? wxString() : list->GetString(0));
+      prosthesis->GetChooserDialog()->Close();
+      return;
+    }
+    EXPECT_TRUE(qorPressButton(prosthesis->GetChooserDialog(), button));
+  }
+
+  /** Runs `action` on the prosthesis whose chooser page shows, once it shows. */
+  void WhenChoosing(std::function<void(appVMEProsthesis *)> action)
+  {
+    wxTheApp->CallAfter(
+      [this, action]
+      {
+        appVMEProsthesis *building = nullptr;
+        qorOp::ForEachInSubtree(Root(),
+                                [&building](qorVME *node)
+                                {
+                                  auto *prosthesis = appVMEProsthesis::SafeDownCast(node);
+                                  if (prosthesis && prosthesis->GetChooserDialog())
+                                  {
+                                    building = prosthesis;
+                                  }
+                                });
+        ASSERT_NE(building, nullptr) << "no chooser page";
+        action(building);
+      });
+  }
+
+  /** Runs the report tool and ends it with OK into `file`; the report's text. */
+  std::string Report(const fs::path &file)
+  {
+    Chooser.Answers.push_back(file.string());
+    Send(KavorCTLogic::TOOL_GENERATE_REPORT);
+    auto *report = dynamic_cast<appOpGenerateReport *>(Running());
+    EXPECT_NE(report, nullptr) << "the report runs until OK";
+    if (!report)
+    {
+      return {};
+    }
+    qorEvent ok(this, wxOK);
+    report->OnEvent(&ok);
+    EXPECT_EQ(Running(), nullptr);
+    return appRoadReadFile(file);
+  }
+
+  /** Opens the project, as the recent files or the open dialog do. */
+  void Open(const fs::path &file)
+  {
+    Send(MENU_FILE_NEW);
+    ASSERT_EQ(Root()->GetNumberOfChildren(), 0);
+    qorString name(file.string().c_str());
+    qorEvent open(this, MENU_FILE_OPEN, &name);
+    Logic->OnEvent(&open);
+  }
+
+  qorTestSandbox Sandbox;
+  appRoadChooser Chooser;
+};
+} // namespace
+
+TEST_F(KavorPlanningRoadTest, FromTheCTToTheReopenedProjectThePlanStaysTheSame)
+{
+  EXPECT_TRUE(fs::exists(fs::path(qorGetAppDataDirectory()) / "firstRun"))
+    << "the first start installed the demonstration prostheses";
+
+  // The demonstration CT, in its small variant.
+  const fs::path series = Sandbox.Root() / "DemoCT";
+  qorDicomSeriesWriter writer;
+  qorDicomSeriesWriter::Settings &settings = writer.GetSettings();
+  settings.Slices = 48;
+  settings.SliceSpacing = 8.0;
+  settings.Threads = 2;
+  qorDemoPelvisPhantom::FitSeries(settings, 128);
+  ASSERT_TRUE(qorDemoPelvisPhantom().WriteSeries(writer, series.string())) << writer.GetError();
+
+  qorFakeChooser folders;
+  folders.Folder = wxString::FromUTF8(series.string());
+  Send(KavorCTLogic::TOOL_IMPORT_DICOM);
+  ASSERT_EQ(Running(), nullptr);
+  auto *volume = qorVMEVolumeGray::SafeDownCast(Last("qorVMEVolumeGray"));
+  ASSERT_NE(volume, nullptr) << "the series is imported";
+  volume->GetOutput()->Update();
+  double range[2];
+  volume->GetOutput()->GetVTKData()->GetScalarRange(range);
+  EXPECT_LT(range[0], -900) << "air";
+  EXPECT_GT(range[1], 1000) << "cortical bone";
+  double bounds[6];
+  volume->GetOutput()->GetBoundsArray(bounds);
+  EXPECT_NEAR(bounds[5] - bounds[4], 47 * 8.0, 1e-3);
+
+  wxTheApp->CallAfter(
+    [this]
+    {
+      auto *side = dynamic_cast<appOpSelectSideProsthesis *>(Running());
+      ASSERT_NE(side, nullptr);
+      EXPECT_TRUE(qorPressButton(side->GetDialog(), appOpSelectSideProsthesis::ID_RIGHT));
+    });
+  Send(KavorCTLogic::TOOL_SELECT_SIDE);
+  qorTagItem *sideTag = Root()->GetTagArray()->GetTag(APP_TAG_SIDE_PROSTHESIS);
+  ASSERT_NE(sideTag, nullptr);
+  EXPECT_STREQ(sideTag->GetValue(), APP_SIDE_RIGHT);
+
+  Build(KavorCTLogic::TOOL_ACETABULAR, "Demo Cup");
+  appVMEProsthesis *cup = Prosthesis(appProsthesisDB::ACETABULAR);
+  ASSERT_NE(cup, nullptr);
+  EXPECT_GT(cup->GetNumberOfComponents(), 0);
+  Build(KavorCTLogic::TOOL_FEMORAL, "Demo Stem");
+  appVMEProsthesis *stem = Prosthesis(appProsthesisDB::FEMORAL);
+  ASSERT_NE(stem, nullptr);
+
+  // The cup is posed by its panel's values, then dragged by its first component, which the
+  // logic records for undo.
+  Logic->VmeSelect(cup);
+  const double position[3] = { cup->GetPosition()[0] + 4, cup->GetPosition()[1] - 3,
+                               cup->GetPosition()[2] + 2.5 };
+  const double orientation[3] = { 10, 35, -5 };
+  cup->SetPoseEntries(position, orientation);
+  cup->ApplyPoseEntries();
+  const qorMatrix entered = Pose(cup);
+  appGUITransformMouse *panel = cup->GetTransformGui(0);
+  ASSERT_NE(panel, nullptr);
+  qorInteractorGenericMouse *behaviour =
+    panel->GetCompositor()->GetBehavior(qorInteractorCompositorMouse::MOUSE_MIDDLE);
+  for (const auto &[phase, dx] : { std::pair{ 0L, 0.0 }, { 1L, 4.0 }, { 1L, 6.0 }, { 2L, 0.0 } })
+  {
+    qorSmartPointer<qorMatrix> step = qorMatrix::New();
+    step->GetElements()[3] = dx;
+    step->Modified();
+    qorEvent drag(behaviour, DRAG_TRANSFORM, step.Get());
+    drag.SetArg(phase);
+    panel->OnEvent(&drag);
+  }
+  const qorMatrix moved = Pose(cup);
+  EXPECT_NEAR(moved.GetElements()[3], entered.GetElements()[3] + 10, 1e-9);
+  Logic->GetOpManager()->OpRunByMenuId(OP_UNDO);
+  EXPECT_TRUE(Pose(cup).Equals(&entered));
+  Logic->GetOpManager()->OpRunByMenuId(OP_REDO);
+  EXPECT_TRUE(Pose(cup).Equals(&moved));
+
+  Send(CREATE_SNAPSHOT);
+  Send(CREATE_SNAPSHOT);
+  qorVME *snapshots = Root()->FindInTreeByName(APP_NODE_SNAPSHOTS);
+  ASSERT_NE(snapshots, nullptr);
+  EXPECT_EQ(snapshots->GetNumberOfChildren(), 2);
+
+  // The report saves the project first: its name is asked then.
+  const fs::path plain = Sandbox.Root() / "plan" / "case.hip";
+  fs::create_directories(plain.parent_path());
+  Chooser.Answers.push_back(plain.string());
+  const std::string rtf = Report(Sandbox.Root() / "report.rtf");
+  const std::string csv = Report(Sandbox.Root() / "report.csv");
+  const std::string document = Logic->GetVMEManager()->GetFileName();
+  ASSERT_TRUE(fs::exists(document));
+  EXPECT_NE(rtf.find("Demo Stem Right"), std::string::npos);
+  EXPECT_NE(csv.find("Demo Cup"), std::string::npos);
+  EXPECT_NE(rtf.find("\\pict\\jpegblip"), std::string::npos) << "the snapshots";
+
+  Send(MENU_FILE_SAVE);
+  const fs::path compressed = Sandbox.Root() / "case.zhip";
+  Chooser.Answers.push_back(compressed.string());
+  Send(MENU_FILE_SAVEAS);
+  ASSERT_TRUE(fs::exists(compressed));
+  EXPECT_FALSE(Logic->GetVMEManager()->IsModified());
+  const std::string tree = Tree();
+
+  for (const std::string &project : { document, compressed.string() })
+  {
+    SCOPED_TRACE(project);
+    Open(project);
+    EXPECT_FALSE(Logic->GetVMEManager()->IsModified()) << "just opened";
+    EXPECT_EQ(Tree(), tree);
+    EXPECT_FALSE(Logic->GetVMEManager()->IsModified()) << "opened and looked at, not changed";
+    cup = Prosthesis(appProsthesisDB::ACETABULAR);
+    ASSERT_NE(cup, nullptr);
+    EXPECT_TRUE(Pose(cup).Equals(&moved));
+    EXPECT_EQ(Report(Sandbox.Root() / "again.rtf"), rtf);
+    EXPECT_EQ(Report(Sandbox.Root() / "again.csv"), csv);
+  }
+  EXPECT_TRUE(Boxes().Boxes.empty()) << Boxes().Boxes.front().Message;
+}
