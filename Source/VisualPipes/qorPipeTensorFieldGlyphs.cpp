@@ -1,5 +1,7 @@
 #include "qorPipeTensorFieldGlyphs.h"
 
+#include "qorGlyphFilterLink.h"
+
 #include "jyaMaterial.h"
 #include "qorEvent.h"
 #include "qorGUI.h"
@@ -49,35 +51,6 @@ constexpr long FilterListStyle = wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_NO_SORT_HE
 constexpr int EditorOk = 5100;
 constexpr int EditorCancel = 5101;
 
-/** The leading number of the text in the C locale, 0 when it starts with none. */
-double ParseBound(const wxString &text)
-{
-  const std::string s = text.utf8_string();
-  const char *begin = s.c_str();
-  const char *end = begin + s.size();
-  while (begin < end && std::isspace(static_cast<unsigned char>(*begin)))
-  {
-    ++begin;
-  }
-  if (begin < end && *begin == '+')
-  {
-    ++begin;
-  }
-  double value = 0;
-  if (std::from_chars(begin, end, value).ec != std::errc())
-  {
-    return 0;
-  }
-  return value;
-}
-
-wxString FormatBound(double value)
-{
-  char text[64];
-  qorFormatDouble(text, sizeof(text), value, "%.4f");
-  return text;
-}
-
 /** A 50-pixel button of the panel reporting the module id. */
 wxButton *MakeFilterButton(qorGUI *gui, int id, const wxString &label, const wxString &tooltip)
 {
@@ -86,45 +59,6 @@ wxButton *MakeFilterButton(qorGUI *gui, int id, const wxString &label, const wxS
   button->SetValidator(qorGUIValidator(gui, button->GetId(), button));
   button->SetToolTip(tooltip);
   return button;
-}
-
-/** A link name of a filter row: prefix, row number, name and bounds, ':' between them. */
-struct StoredFilter
-{
-  long Row = 0;
-  wxString Name;
-  wxString Minimum;
-  wxString Maximum;
-};
-
-/**
-  Reads a stored filter row. The bounds are the last two parts, so a name holding ':' comes
-  back whole; a missing part reads as empty.
-*/
-StoredFilter ParseStoredFilter(const wxString &link, size_t prefixLength)
-{
-  StoredFilter filter;
-  const wxString rest = link.Mid(prefixLength);
-  const int first = rest.Find(':');
-  rest.Left(first == wxNOT_FOUND ? rest.length() : first).ToCLong(&filter.Row);
-  if (first == wxNOT_FOUND)
-  {
-    return filter;
-  }
-  wxString body = rest.Mid(first + 1);
-  const int last = body.Find(':', true);
-  const int middle = last == wxNOT_FOUND ? wxNOT_FOUND : body.Left(last).Find(':', true);
-  if (middle == wxNOT_FOUND)
-  {
-    // Fewer parts than stored by this program: name, then lower bound.
-    filter.Name = body.BeforeFirst(':');
-    filter.Minimum = body.AfterFirst(':').BeforeFirst(':');
-    return filter;
-  }
-  filter.Name = body.Left(middle);
-  filter.Minimum = body.Mid(middle + 1, last - middle - 1);
-  filter.Maximum = body.Mid(last + 1);
-  return filter;
 }
 
 /** Makes the point array active as the attribute, without touching the node's other arrays. */
@@ -400,34 +334,36 @@ void qorPipeTensorFieldGlyphs::InitFilterLists(int scalarFieldCount)
   }
   const size_t magnitudePrefix = strlen(m_MagnitudeFilters.Prefix);
   const size_t scalarPrefix = strlen(m_ScalarFilters.Prefix);
-  std::vector<StoredFilter> magnitude;
-  std::vector<StoredFilter> scalar;
+  std::vector<qorGlyphFilterLink> magnitude;
+  std::vector<qorGlyphFilterLink> scalar;
   for (const auto &link : m_Vme->GetLinks())
   {
     const wxString name = wxString::FromUTF8(link.first.GetCStr());
     if (link.first.StartsWith(m_MagnitudeFilters.Prefix))
     {
-      magnitude.push_back(ParseStoredFilter(name, magnitudePrefix));
+      magnitude.push_back(qorGlyphFilterLink::Parse(name, magnitudePrefix));
     }
     else if (link.first.StartsWith(m_ScalarFilters.Prefix) && scalarFieldCount >= 1)
     {
-      scalar.push_back(ParseStoredFilter(name, scalarPrefix));
+      scalar.push_back(qorGlyphFilterLink::Parse(name, scalarPrefix));
     }
   }
   // The links come in the byte order of their names ("10" before "2"): the rows go back in
   // the order of their numbers.
-  const auto byRow = [](const StoredFilter &a, const StoredFilter &b) { return a.Row < b.Row; };
+  const auto byRow = [](const qorGlyphFilterLink &a, const qorGlyphFilterLink &b)
+  { return a.Row < b.Row; };
   for (auto [rows, filters] :
        { std::pair{ &magnitude, &m_MagnitudeFilters }, std::pair{ &scalar, &m_ScalarFilters } })
   {
     std::stable_sort(rows->begin(), rows->end(), byRow);
-    for (const StoredFilter &row : *rows)
+    for (const qorGlyphFilterLink &row : *rows)
     {
       AppendFilterRow(*filters,
                       row.Name,
                       row.Minimum,
                       row.Maximum,
-                      { ParseBound(row.Minimum), ParseBound(row.Maximum) });
+                      { qorGlyphFilterLink::ReadNumber(row.Minimum),
+                        qorGlyphFilterLink::ReadNumber(row.Maximum) });
     }
     if (!filters->Ranges.empty() && filters->List)
     {
@@ -451,7 +387,9 @@ void qorPipeTensorFieldGlyphs::ShowFilterEditor(int kind)
 {
   const bool magnitude = kind == MAGNITUDE_FILTER;
   const double *allowed = magnitude ? m_MagnitudeRange : m_ScalarRange;
-  SetFilterTexts(wxEmptyString, FormatBound(allowed[0]), FormatBound(allowed[1]));
+  SetFilterTexts(wxEmptyString,
+                 qorGlyphFilterLink::FormatNumber(allowed[0]),
+                 qorGlyphFilterLink::FormatNumber(allowed[1]));
   const int name = magnitude ? ID_MAGNITUDE_NAME : ID_SCALAR_NAME;
   const int minimum = magnitude ? ID_MAGNITUDE_MIN : ID_SCALAR_MIN;
   const int maximum = magnitude ? ID_MAGNITUDE_MAX : ID_SCALAR_MAX;
@@ -526,8 +464,8 @@ bool qorPipeTensorFieldGlyphs::AddFilter(FilterList &filters, const double allow
     // The entries hold what was typed last, also when none has told its change yet.
     m_FilterEditorDialog->TransferDataFromWindow();
   }
-  double lower = ParseBound(m_FilterMin);
-  double upper = ParseBound(m_FilterMax);
+  double lower = qorGlyphFilterLink::ReadNumber(m_FilterMin);
+  double upper = qorGlyphFilterLink::ReadNumber(m_FilterMax);
   // The editor shows the allowed range rounded to four decimals: those texts must pass.
   if (std::fabs(upper - allowed[1]) < 5e-5)
   {
@@ -600,9 +538,8 @@ void qorPipeTensorFieldGlyphs::StoreFilters(FilterList &filters)
   for (size_t row = 0; row < filters.Ranges.size(); ++row)
   {
     const wxString name = filters.List->GetItemText(static_cast<long>(row));
-    const wxString link = wxString::Format("%s%d", filters.Prefix, static_cast<int>(row)) + ":" +
-                          name + ":" + FormatBound(filters.Ranges[row][0]) + ":" +
-                          FormatBound(filters.Ranges[row][1]);
+    const wxString link =
+      qorGlyphFilterLink::Make(filters.Prefix, row, name, filters.Ranges[row].data());
     m_Vme->SetLink(link.utf8_str(), m_Vme);
   }
 }

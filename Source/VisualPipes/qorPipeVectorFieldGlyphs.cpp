@@ -1,5 +1,7 @@
 #include "qorPipeVectorFieldGlyphs.h"
 
+#include "qorGlyphFilterLink.h"
+
 #include "jyaMaterial.h"
 #include "qorEvent.h"
 #include "qorGUI.h"
@@ -48,76 +50,6 @@ const char *const VectorFieldTip = "Selects the vector field to be visualized.";
 // Values this close to an end of the data's range are taken as that end, since the editor
 // shows the ends rounded to four decimals.
 constexpr double RangeSnap = 5e-05;
-
-/** The number a filter text begins with, in the C locale; 0 for a text that is none. */
-double ReadFilterNumber(const wxString &text)
-{
-  const std::string s = text.Strip(wxString::both).utf8_string();
-  double value = 0;
-  const char *first = s.c_str();
-  if (*first == '+')
-  {
-    ++first;
-  }
-  const auto result = std::from_chars(first, s.c_str() + s.size(), value);
-  return result.ec == std::errc() ? value : 0;
-}
-
-wxString FormatFilterNumber(double value)
-{
-  char text[64];
-  qorFormatDouble(text, sizeof(text), value, "%.4f");
-  return wxString::FromUTF8(text);
-}
-
-/**
-  A stored filter: the link's name is the prefix, the row, then ":" name ":" minimum ":"
-  maximum. The ends are read from the right, so a name holding ":" comes back whole.
-*/
-struct StoredRangeFilter
-{
-  long Row = 0;
-  wxString Name;
-  wxString Minimum;
-  wxString Maximum;
-};
-
-StoredRangeFilter ParseRangeFilterLink(const wxString &link, size_t prefixLength)
-{
-  StoredRangeFilter filter;
-  wxString rest = link.Mid(prefixLength);
-  const int rowEnd = rest.Find(':');
-  const wxString row = rowEnd == wxNOT_FOUND ? rest : rest.Left(rowEnd);
-  if (!row.ToLong(&filter.Row))
-  {
-    filter.Row = 0;
-  }
-  if (rowEnd == wxNOT_FOUND)
-  {
-    return filter;
-  }
-  rest = rest.Mid(rowEnd + 1);
-  const int maxStart = rest.Find(':', true);
-  if (maxStart == wxNOT_FOUND)
-  {
-    filter.Name = rest;
-    return filter;
-  }
-  filter.Maximum = rest.Mid(maxStart + 1);
-  rest = rest.Left(maxStart);
-  const int minStart = rest.Find(':', true);
-  if (minStart == wxNOT_FOUND)
-  {
-    // Only one number: it is the minimum, as the pieces read from the left would say.
-    filter.Name = rest;
-    filter.Minimum = filter.Maximum;
-    filter.Maximum.clear();
-    return filter;
-  }
-  filter.Minimum = rest.Mid(minStart + 1);
-  filter.Name = rest.Left(minStart);
-  return filter;
-}
 
 /** 0 for the magnitude filters, 1 for the scalar ones. */
 int FilterSlot(int kind)
@@ -399,7 +331,8 @@ qorGUI *qorPipeVectorFieldGlyphs::CreateGui()
   gui->Label(qorString(_("Glyph Color")), true);
   jyaMaterial *material = m_GlyphMaterialNode->GetMaterial();
   auto *row = new wxBoxSizer(wxHORIZONTAL);
-  row->Add(new wxStaticText(gui, wxID_ANY, _("Material:")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2);
+  row->Add(
+    new wxStaticText(gui, wxID_ANY, _("Material:")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2);
   m_MaterialButton = new qorGUIPicButton(gui, *material->MakeIcon(), ID_GLYPH_MATERIAL, this);
   row->Add(m_MaterialButton, 0, wxRIGHT, 2);
   m_MaterialLabel = new wxStaticText(gui, wxID_ANY, material->m_MaterialName.ToWx());
@@ -527,8 +460,8 @@ void qorPipeVectorFieldGlyphs::AddRangeRows(qorGUI *gui, int scalarFields)
     gui->Radio(ID_FILTER_LOGIC, "interaction logic", &m_FilterLogic, 2, logic, 2);
     auto *row = new wxBoxSizer(wxHORIZONTAL);
     row->AddStretchSpacer();
-    wxButton *both = new wxButton(gui, ID_BOTH_SHOW, "Show", wxDefaultPosition, wxDefaultSize,
-                                  wxBU_EXACTFIT);
+    wxButton *both =
+      new wxButton(gui, ID_BOTH_SHOW, "Show", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     both->SetValidator(qorGUIValidator(this, ID_BOTH_SHOW, both));
     both->SetToolTip("Show result from associated two filter.");
     both->Enable(false);
@@ -559,24 +492,25 @@ void qorPipeVectorFieldGlyphs::InitFilterLists(int scalarFields)
 
     // The rows come back in the order they were stored in, whatever the names' order.
     const wxString prefix = GetFilterLinkPrefix(slot == 0 ? FILTER_MAGNITUDE : FILTER_SCALAR);
-    std::vector<StoredRangeFilter> stored;
+    std::vector<qorGlyphFilterLink> stored;
     for (const auto &link : m_Vme->GetLinks())
     {
       const wxString name = wxString::FromUTF8(link.first.GetCStr());
       if (name.StartsWith(prefix))
       {
-        stored.push_back(ParseRangeFilterLink(name, prefix.length()));
+        stored.push_back(qorGlyphFilterLink::Parse(name, prefix.length()));
       }
     }
     std::stable_sort(stored.begin(),
                      stored.end(),
-                     [](const StoredRangeFilter &a, const StoredRangeFilter &b)
+                     [](const qorGlyphFilterLink &a, const qorGlyphFilterLink &b)
                      { return a.Row < b.Row; });
-    for (const StoredRangeFilter &filter : stored)
+    for (const qorGlyphFilterLink &filter : stored)
     {
       RangeFilter record{ filter.Name,
                           "[" + filter.Minimum + "," + filter.Maximum + "]",
-                          { ReadFilterNumber(filter.Minimum), ReadFilterNumber(filter.Maximum) } };
+                          { qorGlyphFilterLink::ReadNumber(filter.Minimum),
+                            qorGlyphFilterLink::ReadNumber(filter.Maximum) } };
       const long item = list->InsertItem(list->GetItemCount(), record.Name);
       list->SetItem(item, 1, record.Text);
       list->SetItemState(item,
@@ -607,8 +541,8 @@ void qorPipeVectorFieldGlyphs::ShowFilterEditor(int kind)
   const RangeFilterIds &ids = RangeFilterIdsOf[slot];
   const double *range = slot == 0 ? m_MagnitudeRange : m_ScalarRange;
   m_FilterName.clear();
-  m_FilterMin = FormatFilterNumber(range[0]);
-  m_FilterMax = FormatFilterNumber(range[1]);
+  m_FilterMin = qorGlyphFilterLink::FormatNumber(range[0]);
+  m_FilterMax = qorGlyphFilterLink::FormatNumber(range[1]);
 
   qorGUIDialog dialog(slot == 0 ? "magnitude filter editor" : "scalar filter editor",
                       qorGUIDialog::qorRESIZABLE | qorGUIDialog::qorCLOSEWINDOW);
@@ -681,8 +615,8 @@ bool qorPipeVectorFieldGlyphs::AddFilter(int kind)
     m_FilterEditorDialog->TransferDataFromWindow();
   }
   const double *r = slot == 0 ? m_MagnitudeRange : m_ScalarRange;
-  double minimum = ReadFilterNumber(m_FilterMin);
-  double maximum = ReadFilterNumber(m_FilterMax);
+  double minimum = qorGlyphFilterLink::ReadNumber(m_FilterMin);
+  double maximum = qorGlyphFilterLink::ReadNumber(m_FilterMax);
   if (std::abs(maximum - r[1]) < RangeSnap)
   {
     maximum = r[1];
@@ -696,7 +630,9 @@ bool qorPipeVectorFieldGlyphs::AddFilter(int kind)
     qorMessage("%s", "invalid value,please check");
     return false;
   }
-  RangeFilter record{ m_FilterName, "[" + m_FilterMin + "," + m_FilterMax + "]", { minimum, maximum } };
+  RangeFilter record{ m_FilterName,
+                      "[" + m_FilterMin + "," + m_FilterMax + "]",
+                      { minimum, maximum } };
   m_Filters[slot].push_back(record);
   if (wxListCtrl *list = m_FilterList[slot])
   {
@@ -748,9 +684,7 @@ void qorPipeVectorFieldGlyphs::StoreFilters(int kind)
   for (size_t i = 0; i < m_Filters[slot].size(); ++i)
   {
     const RangeFilter &filter = m_Filters[slot][i];
-    const wxString name = prefix + std::to_string(i) + ":" + filter.Name + ":" +
-                          FormatFilterNumber(filter.Range[0]) + ":" +
-                          FormatFilterNumber(filter.Range[1]);
+    const wxString name = qorGlyphFilterLink::Make(prefix, i, filter.Name, filter.Range);
     m_Vme->SetLink(name.utf8_str(), m_Vme);
   }
 }
@@ -814,8 +748,8 @@ void qorPipeVectorFieldGlyphs::CreateFilteredData(int kind,
     const double value = s ? s->GetComponent(id, 0) : 0;
     const bool a = magnitude && WithinFilterRange(vtkMath::Norm(vector), magnitude);
     const bool b = scalar && WithinFilterRange(value, scalar);
-    const bool passes = kind == FILTER_MAGNITUDE ? a
-                        : kind == FILTER_SCALAR  ? b
+    const bool passes = kind == FILTER_MAGNITUDE    ? a
+                        : kind == FILTER_SCALAR     ? b
                         : m_FilterLogic == LOGIC_OR ? (a || b)
                                                     : (a && b);
     if (!passes)
