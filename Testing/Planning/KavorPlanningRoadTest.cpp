@@ -1,8 +1,9 @@
 #include "KavorCTLogic.h"
 #include "KavorPlan.h"
 
-#include "appOpGenerateReport.h"
 #include "appGUITransformMouse.h"
+#include "appOp2DMeasure.h"
+#include "appOpGenerateReport.h"
 #include "appOpSelectSideProsthesis.h"
 #include "appPlanningLookups.h"
 #include "appVMEProsthesis.h"
@@ -14,10 +15,14 @@
 #include "qorGUIDialog.h"
 #include "qorGUITestHelpers.h"
 #include "qorInteractionIds.h"
-#include "qorInteractorGenericMouse.h"
+#include "qorInteractor2DAngle.h"
+#include "qorInteractor2DDistance.h"
+#include "qorInteractor2DIndicator.h"
+#include "qorInteractor2DMeasureTestScene.h"
 #include "qorInteractorCompositorMouse.h"
-#include "qorLogicIds.h"
+#include "qorInteractorGenericMouse.h"
 #include "qorLogicFixture.h"
+#include "qorLogicIds.h"
 #include "qorOpImporterDicomOffis.h"
 #include "qorOpManager.h"
 #include "qorSmartPointer.h"
@@ -174,52 +179,53 @@ protected:
   std::string Tree() const
   {
     std::ostringstream text;
-    qorOp::ForEachInSubtree(
-      Root(),
-      [&text](qorVME *node)
-      {
-        int depth = 0;
-        for (qorVME *up = node->GetParent(); up; up = up->GetParent())
-        {
-          ++depth;
-        }
-        text << std::string(2 * depth, ' ') << node->GetTypeName() << " \"" << node->GetName()
-             << "\"";
-        const qorMatrix pose = Pose(node);
-        char number[32];
-        for (int i = 0; i < 12; ++i)
-        {
-          std::snprintf(number, sizeof(number), " %.6f", pose.GetElements()[i]);
-          text << number;
-        }
-        double bounds[6];
-        node->GetOutput()->GetBoundsArray(bounds);
-        text << " [";
-        for (double b : bounds)
-        {
-          std::snprintf(number, sizeof(number), " %.4f", b);
-          text << number;
-        }
-        text << " ]";
-        // A prosthesis opened from a project writes its lock state as a tag: compared as state.
-        if (auto *prosthesis = appVMEProsthesis::SafeDownCast(node))
-        {
-          text << " locked=" << prosthesis->GetLocked();
-        }
-        std::vector<std::string> tags;
-        node->GetTagArray()->GetTagList(tags);
-        for (const std::string &name : tags)
-        {
-          if (name == APP_TAG_PROSTHESIS_LOCKED)
-          {
-            continue;
-          }
-          qorTagItem item;
-          node->GetTagArray()->GetTag(name.c_str(), item);
-          text << " " << name << "=" << item.GetValue();
-        }
-        text << "\n";
-      });
+    qorOp::ForEachInSubtree(Root(),
+                            [&text](qorVME *node)
+                            {
+                              int depth = 0;
+                              for (qorVME *up = node->GetParent(); up; up = up->GetParent())
+                              {
+                                ++depth;
+                              }
+                              text << std::string(2 * depth, ' ') << node->GetTypeName() << " \""
+                                   << node->GetName() << "\"";
+                              const qorMatrix pose = Pose(node);
+                              char number[32];
+                              for (int i = 0; i < 12; ++i)
+                              {
+                                std::snprintf(
+                                  number, sizeof(number), " %.6f", pose.GetElements()[i]);
+                                text << number;
+                              }
+                              double bounds[6];
+                              node->GetOutput()->GetBoundsArray(bounds);
+                              text << " [";
+                              for (double b : bounds)
+                              {
+                                std::snprintf(number, sizeof(number), " %.4f", b);
+                                text << number;
+                              }
+                              text << " ]";
+                              // A prosthesis opened from a project writes its lock state as a tag:
+                              // compared as state.
+                              if (auto *prosthesis = appVMEProsthesis::SafeDownCast(node))
+                              {
+                                text << " locked=" << prosthesis->GetLocked();
+                              }
+                              std::vector<std::string> tags;
+                              node->GetTagArray()->GetTagList(tags);
+                              for (const std::string &name : tags)
+                              {
+                                if (name == APP_TAG_PROSTHESIS_LOCKED)
+                                {
+                                  continue;
+                                }
+                                qorTagItem item;
+                                node->GetTagArray()->GetTag(name.c_str(), item);
+                                text << " " << name << "=" << item.GetValue();
+                              }
+                              text << "\n";
+                            });
     return text.str();
   }
 
@@ -229,11 +235,8 @@ protected:
     WhenChoosing(
       [this, model](appVMEProsthesis *building)
       {
-        WhenChoosing(
-          [model](appVMEProsthesis *prosthesis)
-          {
-            Choose(prosthesis, model, appVMEProsthesis::ID_FINISH);
-          });
+        WhenChoosing([model](appVMEProsthesis *prosthesis)
+                     { Choose(prosthesis, model, appVMEProsthesis::ID_FINISH); });
         Choose(building, "Demo Implants", appVMEProsthesis::ID_NEXT);
       });
     Send(tool);
@@ -360,7 +363,8 @@ TEST_F(KavorPlanningRoadTest, FromTheCTToTheReopenedProjectThePlanStaysTheSame)
   // The cup is posed by its panel's values, then dragged by its first component, which the
   // logic records for undo.
   Logic->VmeSelect(cup);
-  const double position[3] = { cup->GetPosition()[0] + 4, cup->GetPosition()[1] - 3,
+  const double position[3] = { cup->GetPosition()[0] + 4,
+                               cup->GetPosition()[1] - 3,
                                cup->GetPosition()[2] + 2.5 };
   const double orientation[3] = { 10, 35, -5 };
   cup->SetPoseEntries(position, orientation);
@@ -386,6 +390,68 @@ TEST_F(KavorPlanningRoadTest, FromTheCTToTheReopenedProjectThePlanStaysTheSame)
   Logic->GetOpManager()->OpRunByMenuId(OP_REDO);
   EXPECT_TRUE(Pose(cup).Equals(&moved));
 
+  // A distance, an angle and an indicator, each drawn with Ctrl held and kept as a picture.
+  {
+    qorInteractor2DMeasureTestScene scene;
+    Send(KavorCTLogic::TOOL_2D_MEASURE);
+    auto *measure = dynamic_cast<appOp2DMeasure *>(Running());
+    ASSERT_NE(measure, nullptr);
+    const auto panel = [measure](int id)
+    {
+      qorEvent event(measure->GetGui(), id);
+      measure->OnEvent(&event);
+    };
+    // Drags with Ctrl held; the second line lies 20 beside the first, or across it.
+    const auto draw = [&scene](qorInteractor2DMeasure *interactor, int lines, bool across)
+    {
+      // The interaction manager took the switch; the scene's mouse stands in for the view's.
+      qorEvent pop(nullptr, PER_POP);
+      scene.FollowRouter(&pop);
+      qorEvent push(nullptr, PER_PUSH, interactor);
+      scene.FollowRouter(&push);
+      const double from[2][2] = { { 100, 100 }, { across ? 100.0 : 130.0, across ? 100.0 : 20.0 } };
+      const double to[2][2] = { { 100, 160 }, { across ? 160.0 : 140.0, across ? 100.0 : 130.0 } };
+      for (int i = 0; i < lines; ++i)
+      {
+        scene.Drag(from[i],
+                   to[i],
+                   qorInteractor2DMeasureTestScene::VIEW_A,
+                   0,
+                   qorInteractor2DMeasureTestScene::CTRL);
+      }
+    };
+    measure->SetCategory(appOp2DMeasure::RESECTION);
+    panel(appOp2DMeasure::ID_CATEGORY);
+    draw(measure->GetDistanceInteractor(), 2, false);
+    measure->SetCategory(appOp2DMeasure::ANTEVERSION);
+    panel(appOp2DMeasure::ID_CATEGORY);
+    draw(measure->GetAngleInteractor(), 2, true);
+    measure->SetCategory(appOp2DMeasure::OTHER_MEASURES);
+    panel(appOp2DMeasure::ID_CATEGORY);
+    measure->SetOtherType(qorOp2DMeasure::INDICATOR);
+    panel(appOp2DMeasure::ID_OTHER_TYPE);
+    draw(measure->GetIndicatorInteractor(), 1, false);
+    // The arrow's label goes where the next Ctrl click is.
+    scene.Press(150,
+                150,
+                qorInteractor2DMeasureTestScene::VIEW_A,
+                qorInteractor2DMeasureTestScene::LEFT,
+                qorInteractor2DMeasureTestScene::CTRL);
+    scene.Release(150,
+                  150,
+                  qorInteractor2DMeasureTestScene::VIEW_A,
+                  qorInteractor2DMeasureTestScene::LEFT,
+                  qorInteractor2DMeasureTestScene::CTRL);
+    EXPECT_EQ(measure->GetListEntries(),
+              (std::vector<std::string>{
+                "20mm_Resection", "90\xC2\xB0_Anteversion", "0\xC2\xB0_Indicator" }));
+    panel(wxOK);
+    EXPECT_EQ(Running(), nullptr);
+  }
+  qorVME *measures = Root()->FindInTreeByName("Measures");
+  ASSERT_NE(measures, nullptr);
+  EXPECT_EQ(measures->GetNumberOfChildren(), 3);
+
   Send(CREATE_SNAPSHOT);
   Send(CREATE_SNAPSHOT);
   qorVME *snapshots = Root()->FindInTreeByName(APP_NODE_SNAPSHOTS);
@@ -402,7 +468,12 @@ TEST_F(KavorPlanningRoadTest, FromTheCTToTheReopenedProjectThePlanStaysTheSame)
   ASSERT_TRUE(fs::exists(document));
   EXPECT_NE(rtf.find("Demo Stem Right"), std::string::npos);
   EXPECT_NE(csv.find("Demo Cup"), std::string::npos);
-  EXPECT_NE(rtf.find("\\pict\\jpegblip"), std::string::npos) << "the snapshots";
+  size_t pictures = 0;
+  for (size_t at = rtf.find("\\pict"); at != std::string::npos; at = rtf.find("\\pict", at + 1))
+  {
+    ++pictures;
+  }
+  EXPECT_EQ(pictures, 5u) << "the three measures and the two snapshots";
 
   Send(MENU_FILE_SAVE);
   const fs::path compressed = Sandbox.Root() / "case.zhip";
