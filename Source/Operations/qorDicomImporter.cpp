@@ -355,8 +355,11 @@ qorSmartPointer<qorVMEVolumeGray> qorDicomImporter::BuildVolume()
     }
   }
   volume->SetAbsMatrix(*SlicePose(m_Series->GetSlice(0)));
-  volume->GetTagArray()->DeepCopy(GetTagArray());
   volume->SetName(ComposeName().c_str());
+  if (volume->GetTagArray()->DeepCopy(GetTagArray()) != QOR_OK)
+  {
+    qorLogMessage("The DICOM tags were not copied to %s", volume->GetName());
+  }
   ReportProgress(label, 100);
   return volume;
 }
@@ -383,7 +386,10 @@ qorSmartPointer<qorVMEGroup> qorDicomImporter::BuildImages(qorVME *parent,
   {
     qorSmartPointer<qorVMEImage> image = qorVMEImage::New();
     image->SetName((name + " s:" + std::to_string(index)).c_str());
-    image->GetTagArray()->DeepCopy(GetTagArray());
+    if (image->GetTagArray()->DeepCopy(GetTagArray()) != QOR_OK)
+    {
+      qorLogMessage("The DICOM tags were not copied to %s", image->GetName());
+    }
     if (lookupTable)
     {
       image->GetMaterial()->m_ColorLut->DeepCopy(lookupTable);
