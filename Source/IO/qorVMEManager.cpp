@@ -594,7 +594,8 @@ void qorVMEManager::NotifyAdd(qorVME *node)
       lookForDataVector = false;
     }
   }
-  m_Modified = true;
+  // A helper hidden from traversal is never saved, so it changes nothing of the project.
+  m_Modified = m_Modified || IsSaved(node);
 }
 
 void qorVMEManager::NotifyRemoving(qorVME *node)
@@ -646,7 +647,6 @@ void qorVMEManager::OnEvent(qorEventBase *event)
     if (!m_LoadingStorage)
     {
       qorVME *node = static_cast<qorVME *>(event->GetSender());
-      const bool modified = m_Modified;
       if (id == NODE_ATTACHED_TO_TREE)
       {
         NotifyAdd(node);
@@ -654,9 +654,8 @@ void qorVMEManager::OnEvent(qorEventBase *event)
       else
       {
         NotifyRemoving(node);
+        m_Modified = m_Modified || IsSaved(node);
       }
-      // A helper hidden from traversal is never saved, so it changes nothing of the project.
-      m_Modified = modified || IsSaved(node);
     }
     return;
   }
