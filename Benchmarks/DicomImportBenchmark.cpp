@@ -1,27 +1,15 @@
 #include "qorBenchmark.h"
+#include "qorBenchmarkDicom.h"
+#include "qorBenchmarkFolder.h"
 
-#include "qorDicomImporter.h"
 #include "qorDicomSeriesWriter.h"
-#include "qorDicomStudy.h"
-#include "qorDicomStudyList.h"
 #include "qorOperationsInitialize.h"
 #include "qorVME.h"
-#include "qorVMEVolumeGray.h"
-
-#include <dcmtk/config/osconfig.h>
-
-#include <dcmtk/dcmdata/dcdeftag.h>
-#include <dcmtk/dcmdata/dcfilefo.h>
 
 #include <vtkImageData.h>
-#include <wx/log.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,7 +17,6 @@
 
 namespace
 {
-namespace fs = std::filesystem;
 using Syntax = qorDicomSeriesWriter::Syntax;
 
 /** The phantom as a DICOM series in each transfer syntax a row reads, written on first use
@@ -37,17 +24,7 @@ using Syntax = qorDicomSeriesWriter::Syntax;
 class DicomBenchmarkSeries
 {
 public:
-  DicomBenchmarkSeries()
-  {
-    std::string pattern = (fs::temp_directory_path() / "qorDicomBenchmarkXXXXXX").string();
-    m_Root = mkdtemp(pattern.data());
-    qorOperationsInitialize();
-  }
-  ~DicomBenchmarkSeries()
-  {
-    std::error_code ignored;
-    fs::remove_all(m_Root, ignored);
-  }
+  DicomBenchmarkSeries() { qorOperationsInitialize(); }
 
   /** The files of the series in `syntax`, in name order. */
   const std::vector<std::string> &Files(Syntax syntax)
@@ -57,18 +34,14 @@ public:
     {
       const std::string folder = Folder(syntax);
       Write(syntax, folder);
-      for (const fs::directory_entry &entry : fs::directory_iterator(folder))
-      {
-        files.push_back(entry.path().string());
-      }
-      std::sort(files.begin(), files.end());
+      files = qorBenchmarkDicom::Files(folder);
     }
     return files;
   }
 
   std::string Folder(Syntax syntax) const
   {
-    return (m_Root / std::to_string(static_cast<int>(syntax))).string();
+    return (m_Root.Path() / std::to_string(static_cast<int>(syntax))).string();
   }
 
 private:
@@ -101,7 +74,7 @@ private:
     }
   }
 
-  fs::path m_Root;
+  qorBenchmarkFolder m_Root{ "qorDicomBenchmark" };
   std::map<Syntax, std::vector<std::string>> m_Files;
 };
 
@@ -109,48 +82,6 @@ DicomBenchmarkSeries &Series()
 {
   static DicomBenchmarkSeries series;
   return series;
-}
-
-/** Ours: the folder scanned, its series chosen and built into a grey volume. */
-qorSmartPointer<qorVME> ImportVolume(Syntax syntax)
-{
-  wxLogNull quiet;
-  qorDicomImporter importer;
-  importer.SetNumberOfThreads(qorBenchmark::Threads());
-  if (!importer.ReadDirectory(Series().Folder(syntax)))
-  {
-    std::fprintf(stderr, "the DICOM phantom was not found\n");
-    return {};
-  }
-  importer.SelectSeries(importer.GetStudyList()->GetStudy(0)->GetSeries(0));
-  return importer.Build(qorDicomImporter::VOLUME, nullptr, nullptr);
-}
-
-/**
-  The anchor: the toolkit reading the series into memory, one file after the other: each file
-  loaded, decoded to explicit little endian when it is compressed, its pixel array taken, and
-  kept, as a program that reads a series must. With `keep` false each file is dropped at once,
-  which only parses.
-*/
-void LoadWithToolkit(const std::vector<std::string> &files, bool decode, bool keep = true)
-{
-  std::vector<std::unique_ptr<DcmFileFormat>> series;
-  for (const std::string &path : files)
-  {
-    auto file = std::make_unique<DcmFileFormat>();
-    DcmDataset *dataset = file->getDataset();
-    const Uint16 *pixels = nullptr;
-    if (file->loadFile(path.c_str()).bad() ||
-        (decode && dataset->chooseRepresentation(EXS_LittleEndianExplicit, nullptr).bad()) ||
-        dataset->findAndGetUint16Array(DCM_PixelData, pixels).bad() || !pixels)
-    {
-      std::fprintf(stderr, "the toolkit could not read %s\n", path.c_str());
-    }
-    if (keep)
-    {
-      series.push_back(std::move(file));
-    }
-  }
 }
 
 void AddDicomImportRow(const char *task, Syntax syntax, double goal)
@@ -166,22 +97,17 @@ void AddDicomImportRow(const char *task, Syntax syntax, double goal)
     Series().Files(syntax);
     volume->Reset();
   };
-  row.Ours = [volume, syntax]() { *volume = ImportVolume(syntax); };
-  row.AnchorRun = [syntax, compressed]() { LoadWithToolkit(Series().Files(syntax), compressed); };
+  row.Ours = [volume, syntax]()
+  { *volume = qorBenchmarkDicom::ImportVolume(Series().Folder(syntax)); };
+  row.AnchorRun = [syntax, compressed]()
+  { qorBenchmarkDicom::ReadWithToolkit(Series().Files(syntax), compressed); };
   row.Note = [volume, syntax, compressed]()
   {
-    std::uintmax_t bytes = 0;
-    for (const std::string &file : Series().Files(syntax))
-    {
-      bytes += fs::file_size(file);
-    }
+    const std::uintmax_t bytes = qorBenchmarkDicom::Bytes(Series().Files(syntax));
     volume->Reset();
-    const bool built = ImportVolume(syntax);
+    const bool built = qorBenchmarkDicom::ImportVolume(Series().Folder(syntax));
     // What the toolkit takes when it keeps nothing: parsing and decoding alone.
-    const auto start = std::chrono::steady_clock::now();
-    LoadWithToolkit(Series().Files(syntax), compressed, false);
-    const double parsing =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double parsing = qorBenchmarkDicom::ParseWithToolkit(Series().Files(syntax), compressed);
     char text[160];
     std::snprintf(text,
                   sizeof(text),

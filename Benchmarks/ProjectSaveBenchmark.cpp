@@ -1,4 +1,5 @@
 #include "qorBenchmark.h"
+#include "qorBenchmarkFolder.h"
 
 #include "qorCrypt.h"
 #include "qorDataVector.h"
@@ -10,7 +11,6 @@
 #include "qorVMEVolumeGray.h"
 
 #include <vtkImageData.h>
-#include <wx/init.h>
 
 #include <algorithm>
 #include <chrono>
@@ -30,34 +30,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-/**
-  The rows' private folder, which also stands in for the user's home, configuration and data
-  folders, so the rows never touch a user's settings; removed at exit.
-*/
-class ProjectBenchmarkFolder
-{
-public:
-  ProjectBenchmarkFolder()
-  {
-    std::string pattern = (fs::temp_directory_path() / "qorProjectBenchmarkXXXXXX").string();
-    m_Path = mkdtemp(pattern.data());
-    for (const char *name : { "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME" })
-    {
-      fs::create_directories(m_Path / name);
-      setenv(name, (m_Path / name).c_str(), 1);
-    }
-  }
-  ~ProjectBenchmarkFolder()
-  {
-    std::error_code ignored;
-    fs::remove_all(m_Path, ignored);
-  }
-  const fs::path &Path() const { return m_Path; }
-
-private:
-  fs::path m_Path;
-};
-
 /** Answers the save dialog with the path set last. */
 class ProjectBenchmarkChooser : public qorFileChooser
 {
@@ -72,7 +44,6 @@ struct ProjectBenchmarkState
   ProjectBenchmarkState()
   {
     qorFrameworkInitialize();
-    qorFileChooser::SetChooser(&Chooser);
     // The bytes the anchors copy and pack: the project as the plain save writes it.
     Save("reference.xdl");
     for (const auto &entry : fs::directory_iterator(Folder.Path() / "reference"))
@@ -97,7 +68,10 @@ struct ProjectBenchmarkState
       std::fprintf(stderr, "the volume was refused\n");
     }
     Chooser.Answer = (Folder.Path() / name).string();
-    if (Saving->SaveProject() != qorVMEManager::PROJECT_OK)
+    qorFileChooser::SetChooser(&Chooser);
+    const bool saved = Saving->SaveProject() == qorVMEManager::PROJECT_OK;
+    qorFileChooser::SetChooser(nullptr);
+    if (!saved)
     {
       std::fprintf(stderr, "saving %s failed\n", name.c_str());
     }
@@ -133,8 +107,7 @@ struct ProjectBenchmarkState
     }
   }
 
-  ProjectBenchmarkFolder Folder;
-  std::unique_ptr<wxInitializer> Toolkit = std::make_unique<wxInitializer>();
+  qorBenchmarkFolder Folder{ "qorProjectBenchmark" };
   ProjectBenchmarkChooser Chooser;
   std::unique_ptr<qorVMEManager> Saving;
   std::unique_ptr<qorVMEManager> Reopened;

@@ -1,10 +1,14 @@
 #include "qorBenchmark.h"
+#include "qorBenchmarkFolder.h"
 
 #include <vtkImageData.h>
 #include <vtkMultiThreader.h>
 #include <vtkNew.h>
 #include <vtkSMPTools.h>
 #include <vtkSmartPointer.h>
+#include <wx/app.h>
+#include <wx/init.h>
+#include <wx/log.h>
 
 #include <algorithm>
 #include <chrono>
@@ -15,6 +19,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -226,6 +231,54 @@ bool ParseArguments(int argc, char **argv)
   }
   return true;
 }
+/** A GUI application without windows: rows whose nodes make panels need one. */
+class qorBenchmarkApp : public wxApp
+{
+public:
+  bool OnInit() override { return true; }
+};
+
+/** A failed check of the GUI library is reported, never shown in a dialog nobody answers. */
+void PrintAssert(const wxString &file,
+                 int line,
+                 const wxString &function,
+                 const wxString &condition,
+                 const wxString &message)
+{
+  std::fprintf(stderr,
+               "%s:%d: %s: check failed: %s %s\n",
+               file.utf8_str().data(),
+               line,
+               function.utf8_str().data(),
+               condition.utf8_str().data(),
+               message.utf8_str().data());
+}
+
+/**
+  Starts the GUI library for the rows: with a display, a GUI application (rows whose nodes make
+  panels need one), else the base library only. Held for the whole run, so that no row's own
+  start and end of the library ends it early.
+*/
+std::unique_ptr<wxInitializer> StartToolkit(char *program)
+{
+  wxSetAssertHandler(&PrintAssert);
+  int argc = 1;
+  char *argv[] = { program, nullptr };
+  if (std::getenv("DISPLAY"))
+  {
+    wxApp::SetInstance(new qorBenchmarkApp);
+    auto toolkit = std::make_unique<wxInitializer>(argc, argv);
+    if (toolkit->IsOk() && wxTheApp->CallOnInit())
+    {
+      // Log lines would otherwise wait for a window that never shows.
+      delete wxLog::SetActiveTarget(new wxLogStderr);
+      return toolkit;
+    }
+    std::fprintf(stderr, "qorBenchmarks: no GUI on display %s\n", std::getenv("DISPLAY"));
+    toolkit.reset();
+  }
+  return std::make_unique<wxInitializer>(argc, argv);
+}
 } // namespace
 
 void qorBenchmark::Add(qorBenchmarkRow row)
@@ -361,6 +414,9 @@ int main(int argc, char **argv)
   }
   const qorBenchmarkSettings &s = Settings();
   UseThreads(s.Threads);
+  // Rows never read or write the user's settings or data.
+  qorBenchmarkFolder::Home();
+  const std::unique_ptr<wxInitializer> toolkit = StartToolkit(argv[0]);
 
   for (auto *addRows : Registrations())
   {

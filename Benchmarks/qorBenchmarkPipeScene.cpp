@@ -10,7 +10,6 @@
 
 #include <vtkImageData.h>
 #include <vtkRenderer.h>
-#include <wx/init.h>
 
 #include <chrono>
 #include <cstdio>
@@ -35,7 +34,6 @@ protected:
 
 qorBenchmarkPipeScene::qorBenchmarkPipeScene(int size)
   : qorBenchmarkVolumeScene(size)
-  , Toolkit(std::make_unique<wxInitializer>())
 {
   auto *view = qorBenchmarkPipeView::New();
   view->Register(nullptr);

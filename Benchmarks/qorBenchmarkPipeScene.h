@@ -10,7 +10,6 @@ class qorSceneGraph;
 class qorVMERoot;
 class qorVMEVolumeGray;
 class qorView;
-class wxInitializer;
 
 /**
   A benchmark window as a 3-D view holds it: a scene graph over its renderer with a root and a
@@ -29,7 +28,6 @@ public:
   qorVMEVolumeGray *GetVolume() const { return this->Volume; }
 
 private:
-  std::unique_ptr<wxInitializer> Toolkit;
   qorView *View = nullptr;
   std::unique_ptr<qorSceneGraph> Sg;
   qorVMERoot *Root = nullptr;

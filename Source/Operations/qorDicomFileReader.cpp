@@ -8,10 +8,12 @@
 
 #include <dcmtk/config/osconfig.h>
 
+#include <dcmtk/dcmdata/dccodec.h>
 #include <dcmtk/dcmdata/dcdeftag.h>
 #include <dcmtk/dcmdata/dcelem.h>
 #include <dcmtk/dcmdata/dcfilefo.h>
 #include <dcmtk/dcmdata/dcstack.h>
+#include <dcmtk/dcmdata/dcxfer.h>
 
 #include <vtkDataArray.h>
 #include <vtkImageData.h>
@@ -353,7 +355,17 @@ std::unique_ptr<qorDicomSlice> qorDicomFileReader::ReadSlice(const std::string &
   if (dataset.chooseRepresentation(EXS_LittleEndianExplicit, nullptr).bad() ||
       !dataset.canWriteXfer(EXS_LittleEndianExplicit))
   {
-    log.push_back(Format("Error decoding the image <%s>", path.c_str()));
+    std::string line = Format("Error decoding the image <%s>", path.c_str());
+    // The user learns which compression this installation cannot read.
+    const E_TransferSyntax original = dataset.getOriginalXfer();
+    const DcmXfer syntax(original);
+    if (syntax.isEncapsulated() &&
+        !DcmCodecList::canChangeCoding(original, EXS_LittleEndianExplicit))
+    {
+      line += Format(
+        "\nNo decoder for the transfer syntax %s (%s).", syntax.getXferName(), syntax.getXferID());
+    }
+    log.push_back(line);
     return nullptr;
   }
   if (GetText(dataset, DCM_ScanOptions).find("SCOUT") != std::string::npos ||
@@ -379,8 +391,8 @@ std::unique_ptr<qorDicomSlice> qorDicomFileReader::ReadSlice(const std::string &
         Format("Cannot read Dicom tag ImagePositionPatient on %s\nSkip Slice.", path.c_str()));
       return nullptr;
     }
-    log.push_back(
-      Format("Cannot read Dicom tag ImagePositionPatient on %s\nUse default position.", path.c_str()));
+    log.push_back(Format("Cannot read Dicom tag ImagePositionPatient on %s\nUse default position.",
+                         path.c_str()));
   }
   else
   {
