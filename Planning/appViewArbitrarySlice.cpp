@@ -8,6 +8,7 @@
 #include "qorAttachCamera.h"
 #include "qorGUI.h"
 #include "qorGraphEditorPipeInterface.h"
+#include "qorIndent.h"
 #include "qorPipeSurfaceTextured.h"
 #include "qorRWI.h"
 #include "qorSceneGraph.h"
@@ -21,6 +22,7 @@
 #include <vtkCamera.h>
 
 #include <algorithm>
+#include <ostream>
 
 appViewArbitrarySlice *appViewArbitrarySlice::New(const qorString &label,
                                                   int cameraPosition,
@@ -79,6 +81,17 @@ void appViewArbitrarySlice::OnEvent(qorEventBase *event)
   if (m_Listener)
   {
     m_Listener->OnEvent(event);
+  }
+}
+
+void appViewArbitrarySlice::Print(std::ostream &os, const int tabs) const
+{
+  const qorIndent indent(tabs);
+  os << indent << "appViewArbitrarySlice" << '\t' << static_cast<const void *>(this) << '\n';
+  os << indent << "Name" << '\t' << m_Label.GetCStr() << '\n';
+  if (m_Sg)
+  {
+    m_Sg->Print(os, 1);
   }
 }
 

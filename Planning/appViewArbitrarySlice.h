@@ -57,6 +57,8 @@ public:
   void CameraUpdate() override;
   /** The transform-buttons panel alone: no camera panel or kits. */
   qorGUI *CreateGui() override;
+  /** The class and the object, the view's label, then its scene graph. */
+  void Print(std::ostream &os, const int tabs = 0) const override;
 
   /** Follows the slicer's new pose and cuts the components there. */
   void RefreshFromSlicer();

@@ -109,12 +109,11 @@ void qorPipe::RemoveProp(vtkProp *prop)
   m_AddedProps.erase(added, m_AddedProps.end());
 }
 
-qorGUI *qorPipe::NewGui()
+qorGUI *qorPipe::NewGui(qorGUI *gui)
 {
   delete m_Gui.get();
-  auto *gui = new qorGUI(this);
-  m_Gui = gui;
-  return gui;
+  m_Gui = gui ? gui : new qorGUI(this);
+  return m_Gui;
 }
 
 void qorPipe::RenderViews()

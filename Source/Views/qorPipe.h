@@ -94,8 +94,9 @@ protected:
   /**
     A new, empty panel that reports to the pipe, in place of the one before (deleted). The pipe
     deletes it when it goes; a panel that goes first with its window is simply forgotten.
+    `gui`, when given, is the new panel, made by the caller for a panel of another kind.
   */
-  qorGUI *NewGui();
+  qorGUI *NewGui(qorGUI *gui = nullptr);
   /** Has the application logic render every view again. */
   void RenderViews();
 

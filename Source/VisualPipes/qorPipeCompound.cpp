@@ -2,6 +2,7 @@
 
 #include "qorEvent.h"
 #include "qorGUI.h"
+#include "qorGUIAutoResized.h"
 #include "qorVME.h"
 #include "qorVMEOutput.h"
 
@@ -45,7 +46,8 @@ qorGUI *qorPipeCompound::CreateGui()
   {
     return gui;
   }
-  qorGUI *gui = NewGui();
+  // The pages fill the area the panel is put in.
+  qorGUI *gui = NewGui(new qorGUIAutoResized(this));
   m_Sizer = new wxBoxSizer(wxVERTICAL);
   m_Notebook =
     new wxNotebook(gui, ID_PAGE, wxDefaultPosition, wxDefaultSize, wxNB_DEFAULT, "notebook");

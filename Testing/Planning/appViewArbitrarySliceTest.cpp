@@ -18,6 +18,8 @@
 #include <vtkSphereSource.h>
 
 #include <cmath>
+#include <sstream>
+#include <string>
 
 namespace
 {
@@ -100,6 +102,11 @@ TEST_F(appViewArbitrarySliceTest, LooksAtTheSlicerAndCutsTheComponentsWhereItGoe
   EXPECT_DOUBLE_EQ(origin[1], 14);
   ExpectParallelToY(normal);
   EXPECT_NEAR(buttons->GetPosition()[1], 14, 1e-9) << "the panel reads the new pose";
+
+  std::ostringstream printed;
+  view->Print(printed);
+  EXPECT_EQ(printed.str().rfind("appViewArbitrarySlice\t", 0), 0u) << printed.str();
+  EXPECT_NE(printed.str().find("\nName\tArbitrary Slice\n"), std::string::npos) << printed.str();
 
   view->VmeShow(component, false);
   EXPECT_TRUE(view->GetComponents().empty());

@@ -2,6 +2,7 @@
 
 #include "qorEventRecorder.h"
 #include "qorGUI.h"
+#include "qorGUIAutoResized.h"
 #include "qorGUITestHelpers.h"
 #include "qorPipeCompoundVolume.h"
 #include "qorTensorFieldTestScene.h"
@@ -42,6 +43,8 @@ TEST(qorPipeCompound, ChoicesStackPagesOfTheirKindAndClosingGoesBackToOnePage)
   qorGUIDynamicVP *first = pipe->GetSinglePage();
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->GetParent(), pipe->GetGui());
+  EXPECT_NE(dynamic_cast<qorGUIAutoResized *>(pipe->GetGui()), nullptr)
+    << "the pages fill the area the panel is put in";
   EXPECT_FALSE(pipe->GetNotebook()->IsShown());
   EXPECT_EQ(pipe->GetPageName(0), "Scalars *");
   EXPECT_EQ(pipe->GetPageEntryOfTab(), (std::vector<int>{ 0, -1 }));
