@@ -19,6 +19,7 @@
 #include <vtkPointData.h>
 #include <vtkSmartPointer.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -84,11 +85,7 @@ bool IsUtf8(const std::string &text)
   for (size_t i = 0; i < text.size();)
   {
     const auto c = static_cast<unsigned char>(text[i]);
-    const int more = c < 0x80         ? 0
-                     : (c >> 5) == 6  ? 1
-                     : (c >> 4) == 14 ? 2
-                     : (c >> 3) == 30 ? 3
-                                      : -1;
+    const int more = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
     if (more < 0 || i + more >= text.size() + (more ? 0 : 1))
     {
       return false;
@@ -122,111 +119,23 @@ TEST_F(qorDicomFileReaderTest, ReadsEverySyntaxAndSampleLayout)
     double Tolerance;
   };
   const Case cases[] = {
-    { "explicit little",
-      Syntax::ExplicitLittle,
-      16,
-      16,
-      true,
-      1,
-      -1024,
-      -1000,
-      2000,
-      1,
-      VTK_SHORT,
-      0 },
-    { "implicit little",
-      Syntax::ImplicitLittle,
-      16,
-      16,
-      true,
-      1,
-      -1024,
-      -1000,
-      2000,
-      1,
-      VTK_SHORT,
-      0 },
+    { "explicit little", Syntax::ExplicitLittle, 16, 16, true, 1, -1024, -1000, 2000, 1, VTK_SHORT, 0 },
+    { "implicit little", Syntax::ImplicitLittle, 16, 16, true, 1, -1024, -1000, 2000, 1, VTK_SHORT, 0 },
     { "explicit big", Syntax::ExplicitBig, 16, 16, true, 1, -1024, -1000, 2000, 1, VTK_SHORT, 0 },
     { "jpeg lossless", Syntax::JpegLossless, 16, 16, true, 1, -1024, -1000, 2000, 1, VTK_SHORT, 0 },
-    { "jpeg lossless 12 bit signed",
-      Syntax::JpegLossless,
-      16,
-      12,
-      true,
-      1,
-      0,
-      -2048,
-      2047,
-      1,
-      VTK_SHORT,
-      0 },
+    { "jpeg lossless 12 bit signed", Syntax::JpegLossless, 16, 12, true, 1, 0, -2048, 2047, 1, VTK_SHORT, 0 },
     { "jpeg-ls", Syntax::JpegLS, 16, 16, false, 1, 0, 0, 60000, 7, VTK_UNSIGNED_SHORT, 0 },
     { "rle", Syntax::Rle, 16, 16, true, 1, -1024, -1000, 2000, 1, VTK_SHORT, 0 },
     { "rle 8 bit", Syntax::Rle, 8, 8, false, 1, 0, 0, 200, 1, VTK_UNSIGNED_CHAR, 0 },
     { "jpeg baseline", Syntax::JpegBaseline, 8, 8, false, 1, 0, 0, 255, 5, VTK_UNSIGNED_CHAR, 12 },
     { "8 bit signed", Syntax::ExplicitLittle, 8, 8, true, 1, 0, -100, 100, 1, VTK_CHAR, 0 },
-    { "8 bit rescaled",
-      Syntax::ExplicitLittle,
-      8,
-      8,
-      false,
-      8,
-      -1024,
-      -1024,
-      1016,
-      8,
-      VTK_SHORT,
-      0 },
-    { "12 bit unsigned",
-      Syntax::ExplicitLittle,
-      16,
-      12,
-      false,
-      1,
-      -1024,
-      -1024,
-      3071,
-      1,
-      VTK_SHORT,
-      0 },
+    { "8 bit rescaled", Syntax::ExplicitLittle, 8, 8, false, 8, -1024, -1024, 1016, 8, VTK_SHORT, 0 },
+    { "12 bit unsigned", Syntax::ExplicitLittle, 16, 12, false, 1, -1024, -1024, 3071, 1, VTK_SHORT, 0 },
     { "12 bit signed", Syntax::ImplicitLittle, 16, 12, true, 1, 0, -2048, 2047, 1, VTK_SHORT, 0 },
-    { "16 bit unsigned",
-      Syntax::ExplicitLittle,
-      16,
-      16,
-      false,
-      1,
-      0,
-      0,
-      60000,
-      3,
-      VTK_UNSIGNED_SHORT,
-      0 },
-    { "16 bit small range",
-      Syntax::ExplicitLittle,
-      16,
-      16,
-      false,
-      1,
-      0,
-      0,
-      200,
-      1,
-      VTK_UNSIGNED_SHORT,
-      0 },
+    { "16 bit unsigned", Syntax::ExplicitLittle, 16, 16, false, 1, 0, 0, 60000, 3, VTK_UNSIGNED_SHORT, 0 },
+    { "16 bit small range", Syntax::ExplicitLittle, 16, 16, false, 1, 0, 0, 200, 1, VTK_UNSIGNED_SHORT, 0 },
     { "wide rescale", Syntax::ExplicitLittle, 16, 16, true, 2, 0, -60000, 60000, 2, VTK_FLOAT, 0 },
-    { "fractional slope",
-      Syntax::ExplicitLittle,
-      16,
-      16,
-      true,
-      0.5,
-      0,
-      -100,
-      100,
-      0.5,
-      VTK_FLOAT,
-      0 },
+    { "fractional slope", Syntax::ExplicitLittle, 16, 16, true, 0.5, 0, -100, 100, 0.5, VTK_FLOAT, 0 },
   };
   for (const Case &c : cases)
   {
@@ -444,8 +353,7 @@ TEST_F(qorDicomFileReaderTest, RefusesFilesThatGiveNoSlice)
     { folder + "/LOCALIZER.dcm", "Error decoding the image <" + folder + "/LOCALIZER.dcm>" },
     { File(folder),
       "Error decoding the image <" + File(folder) +
-        ">\nNo decoder for the transfer syntax JPEG 2000 (Lossless only) "
-        "(1.2.840.10008.1.2.4.90)." },
+        ">\nNo decoder for the transfer syntax JPEG 2000 (Lossless only) (1.2.840.10008.1.2.4.90)." },
     { folder + "/README.txt", "" },
     { folder + "/scanner.log", "" },
     { folder + "/EMPTY", "" },
@@ -481,18 +389,11 @@ TEST_F(qorDicomFileReaderTest, RefusesPixelDataThatDoesNotMatchTheHeader)
     { "32 bits", [](DcmItem &d) { d.putAndInsertUint16(DCM_BitsAllocated, 32); } },
     { "12 bits allocated", [](DcmItem &d) { d.putAndInsertUint16(DCM_BitsAllocated, 12); } },
     { "more rows", [](DcmItem &d) { d.putAndInsertUint16(DCM_Rows, 7); } },
-    { "huge",
-      [](DcmItem &d)
-      {
+    { "huge", [](DcmItem &d) {
         d.putAndInsertUint16(DCM_Rows, 65535);
         d.putAndInsertUint16(DCM_Columns, 65535);
       } },
-    { "8 bits of 16-bit data",
-      [](DcmItem &d)
-      {
-        d.putAndInsertUint16(DCM_BitsAllocated, 8);
-        d.putAndInsertUint16(DCM_Rows, 13);
-      } },
+    { "8 bits of 16-bit data", [](DcmItem &d) { d.putAndInsertUint16(DCM_BitsAllocated, 8); d.putAndInsertUint16(DCM_Rows, 13); } },
     { "no pixel data", [](DcmItem &d) { d.findAndDeleteElement(DCM_PixelData); } },
     { "no rows", [](DcmItem &d) { d.findAndDeleteElement(DCM_Rows); } },
   };
@@ -610,8 +511,7 @@ TEST_F(qorDicomFileReaderTest, LargeSlicesOutliveEachOther)
   s.Columns = 256;
   s.Rows = 200;
   s.Slices = 3;
-  const auto value = [](int i, int j, int k, int)
-  { return static_cast<float>((i * 7 + j * 3 + k * 100) % 2000 - 1000); };
+  const auto value = [](int i, int j, int k, int) { return static_cast<float>((i * 7 + j * 3 + k * 100) % 2000 - 1000); };
   const std::string folder = Folder("large");
   ASSERT_TRUE(qorWriteTestSeries(writer, folder, value)) << writer.GetError();
   std::vector<std::unique_ptr<qorDicomSlice>> slices;
@@ -677,8 +577,7 @@ TEST_F(qorDicomFileReaderTest, SurvivesDamagedFiles)
     if (syntax == Syntax::JpegLossless && stream != std::string::npos)
     {
       std::string bytes = original;
-      std::fill_n(
-        bytes.begin() + stream + 2, std::min<size_t>(64, bytes.size() - stream - 2), '\0');
+      std::fill_n(bytes.begin() + stream + 2, std::min<size_t>(64, bytes.size() - stream - 2), '\0');
       qorWriteFile(damaged, bytes);
       Log.clear();
       EXPECT_FALSE(Reader.ReadSlice(damaged, Log));
