@@ -38,10 +38,19 @@ qorGUI *appVMESlicerTransform::CreateGui()
 void appVMESlicerTransform::InternalPreUpdate()
 {
   qorVMESlicer::InternalPreUpdate();
-  if (!GetBehavior() && GetSlicedVME())
+  if (!GetBehavior() && GetSlicedVME() && GetParent())
   {
     InstallBehaviors();
   }
+}
+
+void appVMESlicerTransform::InternalDetached()
+{
+  qorVMESlicer::InternalDetached();
+  m_RotateBehavior = nullptr;
+  m_TranslateBehavior = nullptr;
+  SetBehavior(nullptr);
+  m_SlicerCompositor.Reset();
 }
 
 void appVMESlicerTransform::InstallBehaviors()
@@ -49,12 +58,15 @@ void appVMESlicerTransform::InstallBehaviors()
   m_SlicerCompositor = appInteractorSlicerCompositorMouse::New();
   SetBehavior(m_SlicerCompositor);
 
-  m_HiddenGroup = qorVMEGroup::New();
-  m_HiddenGroup->VisibleToTraverseOff();
-  m_HiddenGroup->GetTagArray()->SetTag(qorTagItem("VISIBLE_IN_THE_TREE", 0.0));
-  if (m_HiddenGroup->ReparentTo(this) != QOR_OK)
+  if (!m_HiddenGroup)
   {
-    qorLogMessage("The slicer's hidden group could not be put under %s.", GetName());
+    m_HiddenGroup = qorVMEGroup::New();
+    m_HiddenGroup->VisibleToTraverseOff();
+    m_HiddenGroup->GetTagArray()->SetTag(qorTagItem("VISIBLE_IN_THE_TREE", 0.0));
+    if (m_HiddenGroup->ReparentTo(this) != QOR_OK)
+    {
+      qorLogMessage("The slicer's hidden group could not be put under %s.", GetName());
+    }
   }
 
   // The slicer's own output is being made: the box it cuts is the volume's.
@@ -94,8 +106,8 @@ void appVMESlicerTransform::InstallBehaviors()
 void appVMESlicerTransform::OnEvent(qorEventBase *event)
 {
   qorEvent *e = qorEvent::SafeDownCast(event);
-  const bool fromBehavior = e && (e->GetSender() == m_RotateBehavior ||
-                                  e->GetSender() == m_TranslateBehavior);
+  const bool fromBehavior =
+    e && (e->GetSender() == m_RotateBehavior || e->GetSender() == m_TranslateBehavior);
   if (!fromBehavior || e->GetId() != DRAG_TRANSFORM || !e->GetMatrix())
   {
     qorVMESlicer::OnEvent(event);

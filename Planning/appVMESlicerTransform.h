@@ -12,8 +12,9 @@ class qorVMEGroup;
 /**
   The planning's cutting plane: a slicer whose plane the user turns (left button, about the
   view's depth axis) and moves (middle button, in the view plane) with the mouse. The first
-  pre-update with a linked volume makes its mouse compositor, the node's behaviour, and a
-  hidden child group, which is never stored; each drag step moves the node's world pose after
+  pre-update in a tree with a linked volume makes its mouse compositor, the node's behaviour,
+  and a hidden child group, which is never stored; leaving the tree drops the compositor and
+  its behaviours. Each drag step moves the node's world pose after
   its current one, and every drag event tells the tree that the slicer moved and re-renders
   the views. While locked the node ignores the drags. It stores nothing beyond the slicer's.
 */
@@ -51,7 +52,13 @@ protected:
 
   /** The slicer's pre-update, then, once a volume is linked, the behaviours. */
   void InternalPreUpdate() override;
-  /** The compositor, the hidden group and the two configured behaviours. */
+  /**
+    Out of the tree the behaviours go: they hold the node, which holds them, so neither would
+    ever be freed, nor the volume data the node's pipes read. The next pre-update in a tree
+    makes them again.
+  */
+  void InternalDetached() override;
+  /** The compositor, the hidden group when there is none yet, and the two behaviours. */
   void InstallBehaviors();
 
   qorSmartPointer<appInteractorSlicerCompositorMouse> m_SlicerCompositor;

@@ -164,6 +164,7 @@ void qorVME::DetachFromParent()
     AnnounceDetached();
     m_Parent = nullptr;
     Modified();
+    InternalDetached();
   }
 }
 

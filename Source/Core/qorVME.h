@@ -311,6 +311,11 @@ protected:
 
   virtual qorResult InternalInitialize();
   virtual void InternalShutdown() {}
+  /**
+    The node has just left its parent: removed, moved elsewhere or dropped with the cleaning of
+    the tree. Nodes whose helpers hold them let go of those helpers here.
+  */
+  virtual void InternalDetached() {}
   virtual void InternalPreUpdate() {}
   virtual void InternalUpdate() {}
 

@@ -5,6 +5,7 @@
 #include "appPlanningTestFixture.h"
 #include "qorEvent.h"
 #include "qorEventRecorder.h"
+#include "qorIds.h"
 #include "qorInteractionIds.h"
 #include "qorInteractorConstraint.h"
 #include "qorInteractorGenericMouse.h"
@@ -185,6 +186,37 @@ TEST_F(appVMESlicerTransformTest, DragStepsMoveAfterThePoseAndEveryEventTellsThe
   EXPECT_EQ(up.Count(KavorCTLogic::GetSlicerMovedId()), 2);
   EXPECT_EQ(m_Logic.CameraUpdates, before + 2);
   m_Storage->SetListener(nullptr);
+}
+
+// The behaviours hold the node: out of the tree they go, or node, behaviours and the volume
+// data its pipes read would never be freed.
+TEST_F(appVMESlicerTransformTest, LeavingTheTreeLetsTheNodeGo)
+{
+  m_Slicer->SetSlicedVME(m_Volume);
+  m_Slicer->Update();
+  ASSERT_NE(m_Slicer->GetSlicerCompositor(), nullptr);
+  qorEventRecorder gone;
+  m_Slicer->AddObserver(&gone);
+  {
+    qorSmartPointer<appVMESlicerTransform> held = m_Slicer;
+    m_Volume->RemoveChild(held);
+    EXPECT_EQ(held->GetBehavior(), nullptr);
+    EXPECT_EQ(held->GetRotateBehavior(), nullptr);
+    held->Modified();
+    held->Update();
+    EXPECT_EQ(held->GetBehavior(), nullptr) << "none made out of the tree";
+
+    // Put back, it gets them again, with the one hidden group it had.
+    ASSERT_EQ(m_Volume->AddChild(held), QOR_OK);
+    held->Modified();
+    held->Update();
+    EXPECT_NE(held->GetSlicerCompositor(), nullptr);
+    EXPECT_NE(held->GetRotateBehavior(), nullptr);
+    EXPECT_EQ(HiddenGroups(held), 1);
+  }
+  EXPECT_EQ(gone.Count(NODE_DESTROYED), 0);
+  Root()->CleanTree();
+  EXPECT_EQ(gone.Count(NODE_DESTROYED), 1) << "the cleaned tree frees the slicer";
 }
 
 TEST_F(appVMESlicerTransformTest, ItsPanelIsEmptyAndMadeOnce)
