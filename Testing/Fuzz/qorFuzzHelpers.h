@@ -6,6 +6,7 @@
 #include "qorVMEFactory.h"
 #include "qorXMLStorage.h"
 
+#include <vtkLogger.h>
 #include <vtkObject.h>
 #include <vtkOutputWindow.h>
 #include <wx/init.h>
@@ -54,8 +55,19 @@ inline void qorFuzzStart()
   qorMessagePresenter::SetPresenter(&presenter);
   wxLog::EnableLogging(false);
   vtkOutputWindow::SetInstance(qorFuzzOutputWindow::New());
+  vtkLogger::SetStderrVerbosity(vtkLogger::VERBOSITY_OFF);
   std::string pattern = (std::filesystem::temp_directory_path() / "qorFuzzXXXXXX").string();
   const std::filesystem::path root = mkdtemp(pattern.data());
+  // Gone when the process ends normally, so that runs in the test suite leave nothing behind.
+  static const struct Remover
+  {
+    std::filesystem::path Root;
+    ~Remover()
+    {
+      std::error_code ignored;
+      std::filesystem::remove_all(Root, ignored);
+    }
+  } remover{ root };
   for (const char *name : { "home", "config", "data", "work" })
   {
     std::filesystem::create_directory(root / name);
