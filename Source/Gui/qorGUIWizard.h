@@ -32,8 +32,17 @@ public:
   void SetFirstPage(qorGUIWizardPageNew *page);
   qorGUIWizardPageNew *GetFirstPage() const { return m_FirstPage; }
 
-  /** Runs the wizard modally from the first page: true when finished, false when cancelled. */
+  /**
+    Runs the wizard modally from the first page: true when finished, false when cancelled. It
+    opens with room for its pages at the size they were made for, as far as the screen allows.
+  */
   bool Run();
+
+  /**
+    Keeps every page whole: the dialog's minimum becomes what its largest page needs beside the
+    buttons, and a smaller dialog grows to it. The pages call it when their panels change.
+  */
+  void FitPages();
 
   void SetListener(qorObserver *listener) { m_Listener = listener; }
 
@@ -43,6 +52,7 @@ public:
 protected:
   void OnWizardPageChanging(wxWizardEvent &event);
   void OnWizardPageChanged(wxWizardEvent &event);
+  void OnWizardPageShown(wxWizardEvent &event);
 
 private:
   void Send(int id, bool forward);
@@ -50,6 +60,7 @@ private:
   qorObserverPointer m_Listener;
   qorGUIWizardPageNew *m_FirstPage = nullptr;
   bool m_Defer;
+  bool m_Sized = false;
 
   wxDECLARE_EVENT_TABLE();
 };

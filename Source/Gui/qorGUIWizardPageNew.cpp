@@ -5,6 +5,7 @@
 #include "qorGUI.h"
 #include "qorGUILutSlider.h"
 #include "qorGUIRenderUnit.h"
+#include "qorGUIWizard.h"
 #include "qorIds.h"
 #include "qorLog.h"
 
@@ -14,6 +15,12 @@
 #include <vtkRenderer.h>
 #include <vtkScalarsToColors.h>
 #include <wx/sizer.h>
+
+namespace
+{
+const wxSize WizardPreviewSize(512, 384);
+const wxSize WizardPreviewMinSize(256, 192);
+} // namespace
 
 qorGUIWizardPageNew::qorGUIWizardPageNew(wxWizard *wizard, long style, bool zCrop, const wxString &)
   : wxWizardPageSimple(wizard)
@@ -25,7 +32,8 @@ qorGUIWizardPageNew::qorGUIWizardPageNew(wxWizard *wizard, long style, bool zCro
     m_RWI = qorGUIRenderUnit::Make(this);
     if (m_RWI)
     {
-      m_RWI->SetSize(0, 0, 512, 384);
+      m_RWI->SetSize(0, 0, WizardPreviewSize.x, WizardPreviewSize.y);
+      m_RWI->GetRenderWindow()->SetMinSize(WizardPreviewMinSize);
       m_RWI->Show(true);
       m_RWI->CameraSet(CAMERA_CT, 1);
       m_RWI->CameraUpdate();
@@ -47,7 +55,8 @@ qorGUIWizardPageNew::qorGUIWizardPageNew(wxWizard *wizard, long style, bool zCro
     {
       m_SizerRender->Add(m_RWI->GetRenderWindow(), 1, wxEXPAND);
     }
-    m_SizerPage->Add(m_SizerRender, 0, wxEXPAND);
+    // The preview takes what the panels leave, so the page fits any size of the wizard.
+    m_SizerPage->Add(m_SizerRender, 1, wxEXPAND);
     m_SizerPanel->Add(m_GuiMain, 1, wxEXPAND);
     m_SizerPage->Add(m_SizerPanel, 0, wxEXPAND | wxALL, 0);
   }
@@ -79,6 +88,26 @@ qorGUIWizardPageNew::qorGUIWizardPageNew(wxWizard *wizard, long style, bool zCro
 }
 
 qorGUIWizardPageNew::~qorGUIWizardPageNew() = default;
+
+wxSize qorGUIWizardPageNew::GetGrowth() const
+{
+  wxSize growth;
+  if (m_RWI)
+  {
+    growth = WizardPreviewSize - m_RWI->GetRenderWindow()->GetSize();
+    growth.IncTo(wxSize(0, 0));
+  }
+  return growth;
+}
+
+void qorGUIWizardPageNew::Refit()
+{
+  Layout();
+  if (auto *wizard = dynamic_cast<qorGUIWizard *>(GetParent()))
+  {
+    wizard->FitPages();
+  }
+}
 
 qorGUILutSlider *qorGUIWizardPageNew::MakeSlider(const char *label)
 {
@@ -115,6 +144,7 @@ void qorGUIWizardPageNew::AddTo(qorGUI *panel, wxWindow *window)
   panel->Add(window, 0, wxEXPAND, 0);
   panel->FitGui();
   panel->Update();
+  Refit();
 }
 
 void qorGUIWizardPageNew::AddGuiLowerLeft(wxWindow *window)
@@ -150,6 +180,7 @@ void qorGUIWizardPageNew::RemoveFrom(qorGUI *sub, qorGUI *panel)
   panel->Hide();
   sub->FitGui();
   sub->Update();
+  Refit();
 }
 
 void qorGUIWizardPageNew::RemoveGuiLowerLeft(qorGUI *panel)
@@ -203,7 +234,7 @@ void qorGUIWizardPageNew::UpdateZCrop(double min, double max)
     m_ZCropSlider->Hide();
     m_ZCropShown = false;
     m_GuiMain->FitGui();
-    Layout();
+    Refit();
   }
   if (0 <= min && min < max)
   {
@@ -212,7 +243,7 @@ void qorGUIWizardPageNew::UpdateZCrop(double min, double max)
       m_GuiMain->Add(m_ZCropSlider, 0, wxEXPAND, 0);
       m_ZCropShown = true;
       m_GuiMain->FitGui();
-      Layout();
+      Refit();
     }
     m_ZCropSlider->SetRange(min, max);
     m_ZCropSlider->SetSubRange(min, max);

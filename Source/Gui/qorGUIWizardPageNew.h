@@ -69,6 +69,12 @@ public:
   void UpdateActor();
 
   void SetListener(qorObserver *listener) { m_Listener = listener; }
+  /**
+    How much larger the page would like to be: what its preview lacks of the 512 x 384 it is
+    made for. The preview gives way down to half that, so that the page fits small screens.
+  */
+  wxSize GetGrowth() const;
+
   /** The preview's render unit; the owner adds its image actor to its front renderer. */
   qorGUIRenderUnit *GetRWI() const { return m_RWI.get(); }
 
@@ -84,6 +90,8 @@ private:
   void AddTo(qorGUI *panel, wxWindow *window);
   void RemoveFrom(qorGUI *sub, qorGUI *panel);
   qorGUILutSlider *MakeSlider(const char *label);
+  /** Lays the page out again and lets its wizard keep it whole. */
+  void Refit();
 
   qorObserverPointer m_Listener;
   wxBoxSizer *m_SizerRow1 = nullptr;

@@ -7,8 +7,10 @@
 #include "qorGUITestHelpers.h"
 #include "qorGUIWizardPageNew.h"
 #include "qorIds.h"
+#include "qorPumpEventsUntil.h"
 #include "qorRenderTestHelpers.h"
 #include "qorTestRecorders.h"
+#include "qorWizardTestHelpers.h"
 
 #include <gtest/gtest.h>
 #include <vtkLookupTable.h>
@@ -179,6 +181,47 @@ TEST_F(qorGUIWizardTest, NextAndBackWalkThePagesAndReportTheDirection)
   }
 }
 
+// A running wizard opens with room for its preview at the size it was made for and keeps the
+// page shown whole above its buttons: on the next page, when that page grows, and after going
+// back.
+TEST_F(qorGUIWizardTest, RunKeepsEveryPageWholeAboveTheButtons)
+{
+  const long style = qorGUIWizardPageNew::PAGE_PREVIEW | qorGUIWizardPageNew::PAGE_SUB_PANELS;
+  qorGUIWizardPageNew *first = NewPage(style);
+  qorGUIWizardPageNew *second = NewPage(style, true);
+  first->SetNextPage(second);
+  m_Wizard->SetFirstPage(first);
+  auto whole = [this](const char *step)
+  {
+    qorPumpEventsUntil([this] { return qorWizardLayoutFaults(m_Wizard).empty(); }, 2000);
+    EXPECT_EQ(qorWizardLayoutFaults(m_Wizard), "") << step;
+  };
+  wxTheApp->CallAfter(
+    [this, first, second, whole]
+    {
+      auto drive = [&]
+      {
+        ASSERT_TRUE(qorPumpEventsUntil([this] { return m_Wizard->IsShownOnScreen(); }));
+        EXPECT_EQ(first->GetRWI()->GetRenderWindow()->GetSize(), wxSize(512, 384));
+        whole("first page");
+        Press(wxID_FORWARD);
+        whole("second page");
+        qorGUI *tall = new qorGUI(nullptr);
+        for (int row = 0; row < 20; ++row)
+        {
+          tall->Label("row");
+        }
+        second->AddGuiLowerRight(tall);
+        whole("second page grown");
+        Press(wxID_BACKWARD);
+        whole("first page again");
+      };
+      drive();
+      m_Wizard->EndModal(wxID_CANCEL);
+    });
+  EXPECT_FALSE(m_Wizard->Run());
+}
+
 TEST_F(qorGUIWizardTest, DeferredWizardAndObserverSide)
 {
   qorGUIWizard deferred("Later", true);
@@ -242,7 +285,8 @@ TEST_F(qorGUIWizardTest, PreviewPageSetsUpItsRenderUnitAndSliders)
   EXPECT_EQ(unit->CameraId, CAMERA_CT);
   EXPECT_EQ(unit->Zoom, 1);
   EXPECT_EQ(unit->Renders, 1);
-  EXPECT_EQ(unit->GetRenderWindow()->GetMinSize(), wxSize(512, 384));
+  // Made 512 x 384, the preview gives way down to half that.
+  EXPECT_EQ(unit->GetRenderWindow()->GetMinSize(), wxSize(256, 192));
   EXPECT_EQ(unit->GetRenderWindow()->GetParent(), page);
   EXPECT_EQ(page->GetMainGui()->GetParent(), page);
   EXPECT_EQ(MainRows(page),

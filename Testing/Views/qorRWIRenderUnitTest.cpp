@@ -40,7 +40,7 @@ TEST(qorRWIRenderUnit, WizardPageWindowsItsPreviewInARealRenderWindow)
   ASSERT_NE(unit, nullptr);
   qorRWI *rwi = unit->GetRWI();
   EXPECT_EQ(rwi->GetRWIBase()->GetParent(), page);
-  EXPECT_EQ(rwi->GetRWIBase()->GetMinSize(), wxSize(512, 384));
+  EXPECT_EQ(rwi->GetRWIBase()->GetMinSize(), wxSize(256, 192));
   EXPECT_EQ(rwi->GetCameraPosition(), CAMERA_CT);
 
   vtkNew<vtkLookupTable> lut;
