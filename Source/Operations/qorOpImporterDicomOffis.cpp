@@ -330,17 +330,11 @@ void qorOpImporterDicomOffis::CreateWizard()
 void qorOpImporterDicomOffis::CreateSlicePipeline()
 {
   m_Lut = vtkSmartPointer<vtkLookupTable>::New();
-  m_Texture = vtkSmartPointer<vtkTexture>::New();
-  m_Texture->SetLookupTable(m_Lut);
-  m_Texture->SetColorModeToMapScalars();
-  m_Texture->InterpolateOn();
   m_Plane = vtkSmartPointer<vtkPlaneSource>::New();
-  vtkNew<vtkPolyDataMapper> mapper;
-  mapper->SetInputConnection(m_Plane->GetOutputPort());
-  m_Actor = vtkSmartPointer<vtkActor>::New();
-  m_Actor->SetMapper(mapper);
-  m_Actor->SetTexture(m_Texture);
-  m_Actor->VisibilityOff();
+  for (vtkSmartPointer<vtkActor> &preview : m_Previews)
+  {
+    preview = MakePreviewActor();
+  }
   m_TextMapper = vtkSmartPointer<vtkTextMapper>::New();
   m_TextActor = vtkSmartPointer<vtkActor2D>::New();
   m_TextActor->SetMapper(m_TextMapper);
@@ -353,6 +347,23 @@ void qorOpImporterDicomOffis::CreateSlicePipeline()
     m_CropInteractor->SetListener(this);
     m_Mouse->AddObserver(m_CropInteractor, MCH_INPUT);
   }
+}
+
+vtkSmartPointer<vtkActor> qorOpImporterDicomOffis::MakePreviewActor() const
+{
+  vtkNew<vtkTexture> texture;
+  texture->SetLookupTable(m_Lut);
+  texture->SetColorModeToMapScalars();
+  texture->InterpolateOn();
+  vtkNew<vtkPolyDataMapper> mapper;
+  mapper->SetInputConnection(m_Plane->GetOutputPort());
+  // The pages window the preview through its mapper's table: it must be the texture's.
+  mapper->SetLookupTable(m_Lut);
+  auto actor = vtkSmartPointer<vtkActor>::New();
+  actor->SetMapper(mapper);
+  actor->SetTexture(texture);
+  actor->VisibilityOff();
+  return actor;
 }
 
 qorGUIWizardPageNew *qorOpImporterDicomOffis::CreatePage(bool zCrop)
@@ -368,7 +379,7 @@ qorGUIWizardPageNew *qorOpImporterDicomOffis::CreatePage(bool zCrop)
     {
       viewsUnit->GetRWI()->GetRWIBase()->SetMouse(m_Mouse);
     }
-    unit->GetFrontRenderer()->AddActor(m_Actor);
+    unit->GetFrontRenderer()->AddActor(m_Previews[zCrop ? 1 : 0]);
     if (!zCrop)
     {
       unit->GetFrontRenderer()->AddActor2D(m_TextActor);
@@ -539,13 +550,16 @@ void qorOpImporterDicomOffis::ShowSlice(int index)
     wxString::Format("Orientation: %f, %f, %f, %f, %f, %f \nPosition: %f, %f, %f",
                      o[0], o[1], o[2], o[3], o[4], o[5], position[0], position[1], position[2])
       .utf8_str());
-  m_Texture->SetInputData(image);
   const bool reversed =
     slice->GetHeader().PhotometricInterpretation.find("MONOCHROME1") != std::string::npos;
   qorLutPreset(reversed ? 20 : 4, m_Lut);
   m_Lut->SetTableRange(image->GetScalarRange());
   m_Lut->Build();
-  m_Actor->VisibilityOn();
+  for (vtkActor *preview : m_Previews)
+  {
+    preview->GetTexture()->SetInputData(image);
+    preview->VisibilityOn();
+  }
 }
 
 void qorOpImporterDicomOffis::ResetPreviewPlane()
@@ -564,7 +578,8 @@ void qorOpImporterDicomOffis::UpdateWindowing()
   const bool onFirst = m_Wizard->GetCurrentPage() == m_SeriesPage || !m_Wizard->GetCurrentPage();
   qorGUIWizardPageNew *page = onFirst ? m_SeriesPage : m_CropPage;
   page->SetWindowing(m_Range, m_SubRange);
-  if (onFirst && page->GetRWI())
+  // The crop page's view has never seen the slice before: it is fitted to it as well.
+  if (page->GetRWI())
   {
     page->GetRWI()->GetFrontRenderer()->ResetCamera();
     page->GetRWI()->CameraUpdate();
@@ -684,11 +699,12 @@ void qorOpImporterDicomOffis::DestroyWizard()
     }
     m_CropInteractor = nullptr;
   }
-  for (qorGUIWizardPageNew *page : { m_SeriesPage, m_CropPage })
+  for (int i : { 0, 1 })
   {
+    qorGUIWizardPageNew *page = i == 0 ? m_SeriesPage : m_CropPage;
     if (page && page->GetRWI())
     {
-      page->GetRWI()->GetFrontRenderer()->RemoveActor(m_Actor);
+      page->GetRWI()->GetFrontRenderer()->RemoveActor(m_Previews[i]);
       page->GetRWI()->GetFrontRenderer()->RemoveActor2D(m_TextActor);
     }
   }
@@ -708,9 +724,8 @@ void qorOpImporterDicomOffis::DestroyWizard()
     }
   }
   m_Lut = nullptr;
-  m_Texture = nullptr;
   m_Plane = nullptr;
-  m_Actor = nullptr;
+  m_Previews = {};
   m_TextMapper = nullptr;
   m_TextActor = nullptr;
   if (m_Wizard)

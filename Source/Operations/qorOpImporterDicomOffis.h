@@ -21,7 +21,6 @@ class vtkActor2D;
 class vtkLookupTable;
 class vtkPlaneSource;
 class vtkTextMapper;
-class vtkTexture;
 class wxListBox;
 
 /**
@@ -115,6 +114,9 @@ private:
   ///@{
   void CreateWizard();
   void CreateSlicePipeline();
+  /** The slice as a textured plane, windowed through the shared table. Each page draws its
+      own: a texture and buffers belong to the window they were loaded in. */
+  vtkSmartPointer<vtkActor> MakePreviewActor() const;
   qorGUIWizardPageNew *CreatePage(bool zCrop);
   void FillStudyListBox();
   void OnStudySelected();
@@ -164,9 +166,9 @@ private:
   qorString m_OutputName;
 
   vtkSmartPointer<vtkLookupTable> m_Lut;
-  vtkSmartPointer<vtkTexture> m_Texture;
   vtkSmartPointer<vtkPlaneSource> m_Plane;
-  vtkSmartPointer<vtkActor> m_Actor;
+  /** The preview of the first page, then of the crop page. */
+  std::array<vtkSmartPointer<vtkActor>, 2> m_Previews;
   vtkSmartPointer<vtkTextMapper> m_TextMapper;
   vtkSmartPointer<vtkActor2D> m_TextActor;
   qorSmartPointer<qorInteractorDICOMImporter> m_CropInteractor;

@@ -7,13 +7,18 @@
 #include "qorDicomSeries.h"
 #include "qorDicomTestSeries.h"
 #include "qorGUIDicomSettings.h"
-#include "qorGUITestHelpers.h"
 #include "qorGUILutSlider.h"
 #include "qorGUIRenderUnit.h"
+#include "qorGUITestHelpers.h"
 #include "qorGUIWizard.h"
 #include "qorGUIWizardPageNew.h"
 #include "qorInteractorDICOMImporter.h"
 #include "qorOpTestHelpers.h"
+#include "qorPumpEventsUntil.h"
+#include "qorRWI.h"
+#include "qorRWIBase.h"
+#include "qorRWIRenderUnit.h"
+#include "qorRenderTestHelpers.h"
 #include "qorTagArray.h"
 #include "qorTagItem.h"
 #include "qorTestFiles.h"
@@ -21,16 +26,23 @@
 #include "qorVMEImage.h"
 #include "qorVMEOutput.h"
 #include "qorVMEVolumeGray.h"
+#include "qorWizardTestHelpers.h"
 
 #include <gtest/gtest.h>
 #include <vtkActor.h>
 #include <vtkActorCollection.h>
 #include <vtkDataSet.h>
+#include <vtkGenericOpenGLRenderWindow.h>
+#include <vtkImageData.h>
+#include <vtkRectilinearGrid.h>
 #include <vtkRenderer.h>
+#include <vtkRendererCollection.h>
 #include <wx/app.h>
 #include <wx/listbox.h>
 #include <wx/wizard.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -149,6 +161,55 @@ std::string TagValue(qorVME *node, const char *name)
 {
   qorTagItem *item = node->GetTagArray()->GetTag(name);
   return item ? item->GetValue() : "(missing)";
+}
+
+/** The page's preview, rendered afresh. */
+vtkSmartPointer<vtkImageData> RenderPreview(qorGUIWizardPageNew *page)
+{
+  auto *unit = dynamic_cast<qorRWIRenderUnit *>(page->GetRWI());
+  return qorCaptureRendering(unit->GetRWI()->GetRenderWindow(), [unit] { unit->CameraUpdate(); });
+}
+
+/** Pixels of the page's preview that are not its background. */
+int DrawnPixels(qorGUIWizardPageNew *page)
+{
+  vtkSmartPointer<vtkImageData> image = RenderPreview(page);
+  auto *unit = dynamic_cast<qorRWIRenderUnit *>(page->GetRWI());
+  const double *background =
+    unit->GetRWI()->GetRenderWindow()->GetRenderers()->GetFirstRenderer()->GetBackground();
+  const auto *p = static_cast<const unsigned char *>(image->GetScalarPointer());
+  int drawn = 0;
+  for (vtkIdType i = 0; i < image->GetNumberOfPoints(); ++i)
+  {
+    bool other = false;
+    for (int c = 0; c < 3; ++c)
+    {
+      other = other || std::abs(p[3 * i + c] - background[c] * 255) > 3;
+    }
+    drawn += other;
+  }
+  return drawn;
+}
+
+/** The grey at the centre of the page's preview. */
+int CentreGrey(qorGUIWizardPageNew *page)
+{
+  vtkSmartPointer<vtkImageData> image = RenderPreview(page);
+  int dims[3];
+  image->GetDimensions(dims);
+  return qorPixel(image, dims[0] / 2, dims[1] / 2)[0];
+}
+
+/** A mouse event of `type` at the fraction (fx, fy) of the window, the left button held. */
+void SendMouse(wxWindow *window, wxEventType type, double fx, double fy)
+{
+  wxMouseEvent e(type);
+  const wxSize size = window->GetClientSize();
+  e.SetPosition(wxPoint(static_cast<int>(fx * size.x), static_cast<int>(fy * size.y)));
+  e.SetLeftDown(type != wxEVT_LEFT_UP);
+  e.SetEventObject(window);
+  e.SetId(window->GetId());
+  window->GetEventHandler()->ProcessEvent(e);
 }
 } // namespace
 
@@ -363,4 +424,86 @@ TEST_F(qorOpImporterDicomOffisTest, CancelledWizardAddsNothing)
   EXPECT_EQ(ImportWithWizard([](qorOpImporterDicomOffis *op) { Press(op, wxID_CANCEL); }), nullptr);
   EXPECT_EQ(Listener.Count(OP_RUN_TERMINATED), ends + 1);
   EXPECT_EQ(Root->GetNumberOfChildren(), 2);
+}
+
+// On both pages, also after going back and at a small and a large size, the wizard shows its
+// buttons beside the page and a preview that draws the slice through the windowing chosen; a
+// drag on the crop page's preview draws the crop rectangle, and the build is cropped to it.
+TEST_F(qorOpImporterDicomOffisTest, WizardPagesKeepButtonsAndPreviewAndTakeACropDrag)
+{
+  // Slice 0 holds -600 .. -391; its centre -490.
+  WriteSeries([](qorDicomSeriesWriter::Settings &s) { s.Columns = s.Rows = 20; });
+  qorSmartPointer<qorDeviceButtonsPadMouse> mouse = qorDeviceButtonsPadMouse::New();
+  Manager->SetMouse(mouse);
+  double crop[6] = { 0, 0, 0, 0, 0, 0 };
+  qorVME *imported = ImportWithWizard(
+    [&crop](qorOpImporterDicomOffis *op)
+    {
+      qorGUIWizard *wizard = op->GetWizard();
+      ASSERT_TRUE(qorPumpEventsUntil([wizard] { return wizard->IsShownOnScreen(); }));
+      auto check = [wizard](const char *step)
+      {
+        SCOPED_TRACE(step);
+        auto *page = dynamic_cast<qorGUIWizardPageNew *>(wizard->GetCurrentPage());
+        for (const wxSize &size : { wxSize(200, 150), wxSize(1100, 950) })
+        {
+          SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+          wizard->SetSize(size);
+          qorPumpEventsUntil([wizard] { return qorWizardLayoutFaults(wizard).empty(); }, 2000);
+          EXPECT_EQ(qorWizardLayoutFaults(wizard), "");
+          // The slice is square: at least half its side, a quarter of the square of the
+          // preview's smaller side, is drawn.
+          const wxSize preview = page->GetRWI()->GetRenderWindow()->GetSize();
+          const int side = std::min(preview.x, preview.y);
+          EXPECT_GT(DrawnPixels(page), side * side / 4);
+        }
+        double range[2], window[2];
+        page->GetWindowing(range, window);
+        struct Case
+        {
+          double Low, High;
+          int Grey;
+        };
+        for (const Case &c : { Case{ range[0], -500, 255 }, Case{ -480, range[1], 0 } })
+        {
+          page->GetWindowingSlider()->SetSubRange(c.Low, c.High);
+          page->GetWindowingSlider()->OnButtonReleased();
+          EXPECT_NEAR(CentreGrey(page), c.Grey, 3) << c.Low << ".." << c.High;
+        }
+        page->SetWindowing(range, window);
+      };
+      check("first page");
+      Press(op, wxID_FORWARD);
+      check("crop page");
+      Press(op, wxID_BACKWARD);
+      check("first page again");
+      Press(op, wxID_FORWARD);
+
+      wxWindow *canvas = op->GetCropPage()->GetRWI()->GetRenderWindow();
+      SendMouse(canvas, wxEVT_MOTION, 0.35, 0.35);
+      SendMouse(canvas, wxEVT_LEFT_DOWN, 0.35, 0.35);
+      for (double f : { 0.45, 0.55, 0.65 })
+      {
+        SendMouse(canvas, wxEVT_MOTION, f, f);
+      }
+      SendMouse(canvas, wxEVT_LEFT_UP, 0.65, 0.65);
+      op->GetCropInteractor()->GetPlaneBounds(crop);
+      Press(op, wxID_FORWARD);
+    });
+  Manager->SetMouse(nullptr);
+  // The rectangle lies inside the 10 x 10 mm slice, with its origin at the lower left.
+  EXPECT_GT(crop[0], 0.5);
+  EXPECT_LT(crop[0] + 1, crop[1]);
+  EXPECT_LT(crop[1], 9.5);
+  EXPECT_GT(crop[2], 0.5);
+  EXPECT_LT(crop[2] + 1, crop[3]);
+  EXPECT_LT(crop[3], 9.5);
+  ASSERT_TRUE(imported);
+  auto *grid = vtkRectilinearGrid::SafeDownCast(DataOf(imported));
+  ASSERT_TRUE(grid);
+  int dims[3];
+  grid->GetDimensions(dims);
+  EXPECT_EQ(dims[0], std::lround(crop[1] / 0.5) - std::lround(crop[0] / 0.5) + 1);
+  EXPECT_EQ(dims[1], std::lround(crop[3] / 0.5) - std::lround(crop[2] / 0.5) + 1);
+  EXPECT_EQ(dims[2], 5);
 }
