@@ -27,9 +27,17 @@ qorInteractorDICOMImporter::qorInteractorDICOMImporter()
   outline->SetInputConnection(m_CropPlane->GetOutputPort());
   vtkNew<vtkPolyDataMapper> mapper;
   mapper->SetInputConnection(outline->GetOutputPort());
+  // The rectangle lies in the slice's own plane: offsets bring it in front of the slice.
+  // They only act with polygon offsets on, a setting of all mappers, as the polydata pipes
+  // have it.
+  vtkMapper::SetResolveCoincidentTopologyToPolygonOffset();
+  mapper->SetRelativeCoincidentTopologyLineOffsetParameters(0, -66000);
   m_CropActor = vtkActor::New();
   m_CropActor->SetMapper(mapper);
   m_CropActor->GetProperty()->SetColor(0.8, 0.0, 0.0);
+  // Unlit and two pixels wide, so that it reads as red over any grey of the slice.
+  m_CropActor->GetProperty()->LightingOff();
+  m_CropActor->GetProperty()->SetLineWidth(2);
   m_CropActor->VisibilityOff();
   qorInteractorCameraMove::SetRenderer(nullptr);
 }

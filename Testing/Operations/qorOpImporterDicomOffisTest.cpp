@@ -200,6 +200,19 @@ int CentreGrey(qorGUIWizardPageNew *page)
   return qorPixel(image, dims[0] / 2, dims[1] / 2)[0];
 }
 
+/** Pixels of the page's preview in the crop rectangle's red. */
+int RedPixels(qorGUIWizardPageNew *page)
+{
+  vtkSmartPointer<vtkImageData> image = RenderPreview(page);
+  const auto *p = static_cast<const unsigned char *>(image->GetScalarPointer());
+  int red = 0;
+  for (vtkIdType i = 0; i < image->GetNumberOfPoints(); ++i)
+  {
+    red += p[3 * i] > 150 && p[3 * i + 1] < 60 && p[3 * i + 2] < 60;
+  }
+  return red;
+}
+
 /** A mouse event of `type` at the fraction (fx, fy) of the window, the left button held. */
 void SendMouse(wxWindow *window, wxEventType type, double fx, double fy)
 {
@@ -488,6 +501,9 @@ TEST_F(qorOpImporterDicomOffisTest, WizardPagesKeepButtonsAndPreviewAndTakeACrop
       }
       SendMouse(canvas, wxEVT_LEFT_UP, 0.65, 0.65);
       op->GetCropInteractor()->GetPlaneBounds(crop);
+      // Drawn over the slice: about its outline's length in pixels, a third of the window.
+      const wxSize size = canvas->GetClientSize();
+      EXPECT_GT(RedPixels(op->GetCropPage()), (size.x + size.y) * 2 * 0.3 * 0.8);
       Press(op, wxID_FORWARD);
     });
   Manager->SetMouse(nullptr);
