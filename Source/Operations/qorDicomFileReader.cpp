@@ -382,6 +382,8 @@ std::unique_ptr<qorDicomSlice> qorDicomFileReader::ReadSlice(const std::string &
   header.PatientName = GetText(dataset, DCM_PatientName);
   header.Modality = GetText(dataset, DCM_Modality);
   header.PhotometricInterpretation = GetText(dataset, DCM_PhotometricInterpretation);
+  header.StudyDate = GetText(dataset, DCM_StudyDate);
+  header.StudyDescription = GetText(dataset, DCM_StudyDescription);
   double position[3] = { 0, 0, 0 };
   if (!GetNumber(dataset, DCM_ImagePositionPatient, 0, position[0]))
   {

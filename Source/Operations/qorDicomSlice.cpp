@@ -84,6 +84,8 @@ void qorDicomSlice::Print(std::ostream &os) const
      << "PatientName: " << h.PatientName << "\n"
      << "Modality: " << h.Modality << "\n"
      << "PhotometricInterpretation: " << h.PhotometricInterpretation << "\n"
+     << "StudyDate: " << h.StudyDate << "\n"
+     << "StudyDescription: " << h.StudyDescription << "\n"
      << "Orientation:";
   for (double c : h.Orientation)
   {

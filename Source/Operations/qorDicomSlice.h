@@ -24,6 +24,9 @@ public:
     std::string PatientName;
     std::string Modality;
     std::string PhotometricInterpretation;
+    /** As written in the file, normally YYYYMMDD. */
+    std::string StudyDate;
+    std::string StudyDescription;
     /** Row direction, then column direction. */
     double Orientation[6] = { 1, 0, 0, 0, 1, 0 };
     double TriggerTime = 0;

@@ -47,9 +47,63 @@
 #include <wx/slider.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
+
+namespace
+{
+/** The text without the blanks around it. */
+std::string DicomListTrimmed(const std::string &text)
+{
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos)
+  {
+    return std::string();
+  }
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+/** A person name as a reader writes it: the components of its first group that has any
+    (alphabetic, ideographic, phonetic), between blanks. */
+std::string DicomListPersonName(const std::string &name)
+{
+  size_t start = 0;
+  while (start <= name.size())
+  {
+    const size_t end = std::min(name.find('=', start), name.size());
+    std::string shown;
+    size_t from = start;
+    while (from <= end)
+    {
+      const size_t to = std::min(name.find('^', from), end);
+      const std::string component = DicomListTrimmed(name.substr(from, to - from));
+      if (!component.empty())
+      {
+        shown += (shown.empty() ? "" : " ") + component;
+      }
+      from = to + 1;
+    }
+    if (!shown.empty())
+    {
+      return shown;
+    }
+    start = end + 1;
+  }
+  return std::string();
+}
+
+/** YYYYMMDD as YYYY-MM-DD; any other form as it is. */
+std::string DicomListDate(const std::string &date)
+{
+  const std::string text = DicomListTrimmed(date);
+  const bool digits =
+    text.size() == 8 &&
+    std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return digits ? text.substr(0, 4) + "-" + text.substr(4, 2) + "-" + text.substr(6, 2) : text;
+}
+} // namespace
 
 qorOpImporterDicomOffis::qorOpImporterDicomOffis()
   : qorOpImporterDicomOffis("Importer DICOM", false)
@@ -397,7 +451,8 @@ void qorOpImporterDicomOffis::FillStudyListBox()
   m_StudyListBox->Clear();
   for (int i = 0; i < m_Importer->GetStudyList()->GetNumberOfStudies(); ++i)
   {
-    m_StudyListBox->Append(wxString::Format(_("Study %d"), i));
+    m_StudyListBox->Append(
+      wxString::FromUTF8(StudyLabel(*m_Importer->GetStudyList()->GetStudy(i), i)));
   }
   m_StudyListBox->SetSelection(0);
 }
@@ -414,7 +469,7 @@ void qorOpImporterDicomOffis::OnStudySelected()
   m_SeriesListBox->Clear();
   for (int i = 0; i < study->GetNumberOfSeries(); ++i)
   {
-    m_SeriesListBox->Append(wxString::FromUTF8(study->GetSeries(i)->GetLabel()));
+    m_SeriesListBox->Append(wxString::FromUTF8(SeriesLabel(*study->GetSeries(i))));
   }
   m_SeriesListBox->SetSelection(0);
   SelectSeries(study->GetSeries(0));
@@ -738,6 +793,43 @@ void qorOpImporterDicomOffis::DestroyWizard()
   m_SeriesPage = m_CropPage = nullptr;
   m_SeriesSliders = m_OutputTypeGui = m_StudyGui = m_SeriesGui = m_CropSliders = m_NameGui = nullptr;
   m_StudyListBox = m_SeriesListBox = nullptr;
+}
+
+std::string qorOpImporterDicomOffis::StudyLabel(const qorDicomStudy &study, int index)
+{
+  const qorDicomSeries *series = study.GetSeries(0);
+  const qorDicomSlice *first = series ? series->GetSlice(0) : nullptr;
+  std::string label;
+  if (first)
+  {
+    const qorDicomSlice::Header &header = first->GetHeader();
+    for (const std::string &part : { DicomListPersonName(header.PatientName),
+                                     DicomListDate(header.StudyDate),
+                                     DicomListTrimmed(header.StudyDescription) })
+    {
+      if (!part.empty())
+      {
+        label += (label.empty() ? "" : ", ") + part;
+      }
+    }
+  }
+  return label.empty() ? std::string(wxString::Format(_("Study %d"), index).utf8_str()) : label;
+}
+
+std::string qorOpImporterDicomOffis::SeriesLabel(const qorDicomSeries &series)
+{
+  const qorDicomSlice *first = series.GetSlice(0);
+  const std::string description =
+    first ? DicomListTrimmed(first->GetHeader().SeriesDescription) : std::string();
+  const int *size = series.GetDimensions();
+  wxString label = wxString::Format("%dx%dx%d", size[0], size[1], series.GetNumberOfSlices());
+  if (series.GetNumberOfFrames() > 1)
+  {
+    label += wxString::Format(" f%d", series.GetNumberOfFrames());
+  }
+  label = description.empty() ? wxString::Format(_("Series %s"), label)
+                              : wxString::FromUTF8(description) + ", " + label;
+  return std::string(label.utf8_str());
 }
 
 void qorOpImporterDicomOffis::Print(std::ostream &os, const int tabs) const

@@ -12,6 +12,7 @@
 
 class qorDicomImporter;
 class qorDicomSeries;
+class qorDicomStudy;
 class qorGUIDicomSettings;
 class qorGUIWizard;
 class qorGUIWizardPageNew;
@@ -96,6 +97,20 @@ public:
     they fix it, else the one chosen.
   */
   int OutputTypeFor(const qorDicomSeries *series) const;
+
+  /**
+    The study list's line for a study, from its first slice: the patient's name (components
+    of the first name group that has any, between blanks), the study date (YYYY-MM-DD) and
+    the study description, those that are there, between commas; "Study <index>" when none
+    is.
+  */
+  static std::string StudyLabel(const qorDicomStudy &study, int index);
+  /**
+    The series list's line for a series: its description, a comma and its size as
+    <width>x<height>x<slices> (" f<frames>" for several time frames); "Series <size>"
+    without a description.
+  */
+  static std::string SeriesLabel(const qorDicomSeries &series);
 
   void Print(std::ostream &os, const int tabs = 0) const override;
 

@@ -5,7 +5,9 @@
 #include "qorDeviceButtonsPadMouse.h"
 #include "qorDicomImporter.h"
 #include "qorDicomSeries.h"
+#include "qorDicomStudy.h"
 #include "qorDicomTestSeries.h"
+#include "qorDicomTestSlices.h"
 #include "qorGUIDicomSettings.h"
 #include "qorGUILutSlider.h"
 #include "qorGUIRenderUnit.h"
@@ -334,6 +336,46 @@ TEST_F(qorOpImporterDicomOffisTest, CancelsWithoutStudies)
   }
 }
 
+// The wizard's lists say whose study of which day and what it is, and what each series shows
+// and how big it is; what the files leave out is left out.
+TEST_F(qorOpImporterDicomOffisTest, ListsNameStudiesAndSeriesFromTheirFirstSlice)
+{
+  struct Case
+  {
+    std::string Name, Date, StudyDescription, SeriesDescription;
+    int Frames;
+    std::string Study, Series;
+  };
+  // Yamada Tarou in ideographs.
+  const std::string kanji = "\xe5\xb1\xb1\xe7\x94\xb0^\xe5\xa4\xaa\xe9\x83\x8e";
+  const std::string kanjiShown = "\xe5\xb1\xb1\xe7\x94\xb0 \xe5\xa4\xaa\xe9\x83\x8e";
+  const Case cases[] = {
+    { "DOE^JOHN", "20240611", "PELVIS", "HIP PLANNING", 1, "DOE JOHN, 2024-06-11, PELVIS", "HIP PLANNING, 4x3x2" },
+    { "DOE^JOHN^^^", "", " PELVIS ", "", 1, "DOE JOHN, PELVIS", "Series 4x3x2" },
+    { "Yamada^Tarou=" + kanji, "2024.06.11", "", "AX", 1, "Yamada Tarou, 2024.06.11", "AX, 4x3x2" },
+    { "=" + kanji, "", "", "", 2, kanjiShown, "Series 4x3x2 f2" },
+    { "^^", "", "", "", 1, "Study 3", "Series 4x3x2" },
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.Study);
+    qorDicomSlice::Header header;
+    header.PatientName = c.Name;
+    header.StudyDate = c.Date;
+    header.StudyDescription = c.StudyDescription;
+    header.SeriesDescription = c.SeriesDescription;
+    header.NumberOfFrames = c.Frames;
+    qorDicomStudy study("1.2");
+    for (double z : { 0.0, 1.0 })
+    {
+      const double position[3] = { 0, 0, z };
+      ASSERT_TRUE(study.AddSlice(qorMakeTestSlice("slice", header, position)));
+    }
+    EXPECT_EQ(qorOpImporterDicomOffis::StudyLabel(study, 3), c.Study);
+    EXPECT_EQ(qorOpImporterDicomOffis::SeriesLabel(*study.GetSeries(0)), c.Series);
+  }
+}
+
 // With the restriction on, no node of a tree holding a grey volume anywhere is accepted.
 TEST_F(qorOpImporterDicomOffisTest, RestrictionRefusesATreeWithAGreyVolume)
 {
@@ -371,9 +413,12 @@ TEST_F(qorOpImporterDicomOffisTest, WizardBuildsTheChosenSeriesAndRange)
   second.GetSettings().Slices = 4;
   second.GetSettings().PatientName = "DOE^JOHN";
   ASSERT_TRUE(qorWriteTestSeries(second, SeriesFolder() + "/b")) << second.GetError();
+  // Latin-1 in the file, UTF-8 in the list.
   qorDicomSeriesWriter other;
   qorDicomTestSettings(other);
   other.GetSettings().Slices = 2;
+  other.GetSettings().CharacterSet = "ISO_IR 100";
+  other.GetSettings().PatientName = "M\xfcller^J\xf6rg";
   ASSERT_TRUE(qorWriteTestSeries(other, SeriesFolder() + "/c")) << other.GetError();
 
   // With a mouse the crop page has its rectangle, at first the whole slice.
@@ -392,9 +437,11 @@ TEST_F(qorOpImporterDicomOffisTest, WizardBuildsTheChosenSeriesAndRange)
       vtkRenderer *preview = op->GetSeriesPage()->GetRWI()->GetFrontRenderer();
       EXPECT_EQ(preview->GetActors()->GetLastActor()->GetVisibility(), 1);
       EXPECT_EQ(op->GetWizard()->FindWindow(wxID_FORWARD)->GetLabel(), "Crop >");
-      EXPECT_EQ(Items(op->GetStudyListBox()), (std::vector<std::string>{ "Study 0", "Study 1" }));
+      EXPECT_EQ(Items(op->GetStudyListBox()),
+                (std::vector<std::string>{ "DOE JOHN, 2024-06-11, PELVIS",
+                                           "M\xc3\xbcller J\xc3\xb6rg, 2024-06-11, PELVIS" }));
       EXPECT_EQ(Items(op->GetSeriesListBox()),
-                (std::vector<std::string>{ "Series 8x6x5", "Series 8x6x4" }));
+                (std::vector<std::string>{ "HIP PLANNING, 8x6x5", "HIP PLANNING, 8x6x4" }));
       op->GetSeriesListBox()->SetSelection(1);
       qorSendCommand(op->GetSeriesListBox(), wxEVT_LISTBOX, 1);
       EXPECT_EQ(op->GetImporter()->GetSeries()->GetNumberOfSlices(), 4);
