@@ -9,6 +9,7 @@
 #include "appOpRestartPlanning.h"
 #include "appOpSelectSideProsthesis.h"
 #include "qorConfig.h"
+#include "qorDesktopHelpers.h"
 #include "qorFrame.h"
 #include "appPlanningInitialize.h"
 #include "appViewArbitraryBlendCT.h"
@@ -20,9 +21,11 @@
 #include "qorServiceClient.h"
 
 #include <vtkTimerLog.h>
+#include <wx/bitmap.h>
 #include <wx/config.h>
 #include <wx/event.h>
 #include <wx/intl.h>
+#include <wx/log.h>
 #include <wx/textentry.h>
 #include <wx/window.h>
 
@@ -138,6 +141,11 @@ void KavorPlan::PlugOperations(KavorCTLogic &logic)
     std::make_unique<appOpGenerateReport>(_("Generate report").utf8_string().c_str()));
 }
 
+std::string KavorPlan::GetSplashFileName()
+{
+  return qorGetConfigDirectory() + "/KavorCTSplash.bmp";
+}
+
 void KavorPlan::PlugViews(KavorCTLogic &logic)
 {
   // The first view plugged is the planning view the logic opens.
@@ -163,6 +171,11 @@ bool KavorPlan::OnInit()
   SetTopWindow(qorGetFrame());
   PlugOperations(*m_Logic);
   PlugViews(*m_Logic);
+  {
+    // A missing picture only means no splash; the GUI library need not report it.
+    wxLogNull quiet;
+    m_Logic->ShowSplashScreen(wxBitmap(wxString::FromUTF8(GetSplashFileName()), wxBITMAP_TYPE_BMP));
+  }
 
   wxHandleFatalExceptions(true);
   m_Logic->Show();

@@ -4,6 +4,7 @@
 #include <wx/app.h>
 
 #include <memory>
+#include <string>
 
 class KavorCTLogic;
 class wxKeyEvent;
@@ -13,7 +14,8 @@ class wxWindow;
   The planning program's application object. Its start-up wires the program together in a
   fixed order: the framework, the program's pictures, the configuration defaults, the logic
   with its managers (the default logic of every service client), the main frame "Kavor-Plan"
-  as top window, then the main window and the start-up project. The logic lives until the
+  as top window, the splash picture for two seconds, then the main window and the start-up
+  project. The logic lives until the
   program exits. The object also watches every key of the program for the planning hot keys.
 */
 class KavorPlan : public wxApp
@@ -52,6 +54,8 @@ public:
   static void PlugOperations(KavorCTLogic &logic);
   /** Plugs the planning view, the template the logic opens at the start. */
   static void PlugViews(KavorCTLogic &logic);
+  /** The splash picture: "KavorCTSplash.bmp" in the configuration folder. */
+  static std::string GetSplashFileName();
 
   KavorCTLogic *GetLogic() const { return m_Logic.get(); }
 

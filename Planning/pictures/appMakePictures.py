@@ -3,10 +3,15 @@
 
 Run from this folder (python3 appMakePictures.py); the XPM files it writes are
 checked in and compiled into the program, so the build never runs it. The
-drawing helpers are the framework's (Source/Gui/pictures/qorMakePictures.py).
+splash picture is written as a Windows bitmap (KavorCTSplash.bmp), which the
+build copies into the configuration folder, where the program reads it at
+start-up. The drawing helpers are the framework's
+(Source/Gui/pictures/qorMakePictures.py).
 """
 
+import math
 import os
+import struct
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -234,9 +239,95 @@ PICTURES = [
 ]
 
 
+FONT = {
+    'K': ['#...#', '#..#.', '#.#..', '##...', '#.#..', '#..#.', '#...#'],
+    'A': ['.###.', '#...#', '#...#', '#####', '#...#', '#...#', '#...#'],
+    'V': ['#...#', '#...#', '#...#', '#...#', '#...#', '.#.#.', '..#..'],
+    'O': ['.###.', '#...#', '#...#', '#...#', '#...#', '#...#', '.###.'],
+    'R': ['####.', '#...#', '#...#', '####.', '#.#..', '#..#.', '#...#'],
+    'H': ['#...#', '#...#', '#...#', '#####', '#...#', '#...#', '#...#'],
+    'I': ['###', '.#.', '.#.', '.#.', '.#.', '.#.', '###'],
+    'P': ['####.', '#...#', '#...#', '####.', '#....', '#....', '#....'],
+    'L': ['#....', '#....', '#....', '#....', '#....', '#....', '#####'],
+    'N': ['#...#', '##..#', '#.#.#', '#..##', '#...#', '#...#', '#...#'],
+    'G': ['.###.', '#...#', '#....', '#.###', '#...#', '#...#', '.###.'],
+    ' ': ['...', '...', '...', '...', '...', '...', '...'],
+}
+
+
+def text(c, x, y, words, colour, scale):
+    """Block letters, each dot `scale` pixels wide."""
+    for letter in words:
+        rows = FONT[letter]
+        for j, row in enumerate(rows):
+            for i, ch in enumerate(row):
+                if ch == '#':
+                    c.rect(x + i * scale, y + j * scale,
+                           x + (i + 1) * scale - 1, y + (j + 1) * scale - 1, colour)
+        x += (len(rows[0]) + 1) * scale
+
+
+def splash():
+    """A hip joint on a blue ramp with the program's name."""
+    w, h = 400, 200
+    c = Canvas(w, h)
+    ramp = 'ACDEFGHIJKLMOPQSTUVXZ0123456789@'
+    for i, ch in enumerate(ramp):
+        t = i / (len(ramp) - 1)
+        c.extra[ch] = '#%02X%02X%02X' % (int(0x0C + t * 0x24), int(0x22 + t * 0x4A),
+                                          int(0x44 + t * 0x70))
+    for y in range(h):
+        for x in range(w):
+            t = (x / (w - 1)) * 0.6 + (y / (h - 1)) * 0.4
+            c.px[y][x] = ramp[min(len(ramp) - 1, int(t * len(ramp)))]
+    # the cup, open downwards, with the femoral head in it and the stem below
+    cx, cy = 300, 80
+    for a in range(180, 361):
+        t = math.radians(a)
+        for rr in range(38, 44):
+            c.set(cx + rr * math.cos(t), cy + rr * math.sin(t), 'l')
+    c.disc(cx, cy, 34, 'w', 'g')
+    neck = [(cx + 10, cy + 20), (cx + 24, cy + 8), (cx + 44, cy + 44), (cx + 30, cy + 52)]
+    c.polygon(neck, 'l')
+    stem = [(cx + 30, cy + 40), (cx + 46, cy + 40), (cx + 40, h - 6), (cx + 32, h - 6)]
+    c.polygon(stem, 'l')
+    c.outline(stem, 'g')
+    c.disc(cx, cy, 34, 'w', 'g')
+    text(c, 24, 60, 'KAVOR', 'w', 6)
+    text(c, 26, 124, 'HIP PLANNING', 'c', 2)
+    for x in range(24, 230):
+        c.set(x, 112, 'w')
+    return c
+
+
+def write_bmp(name, canvas, folder):
+    """An 8-bit Windows bitmap with the canvas's colours as its palette."""
+    palette = dict(framework.PALETTE)
+    palette.update(canvas.extra)
+    used = sorted({ch for row in canvas.px for ch in row})
+    index = {ch: i for i, ch in enumerate(used)}
+    table = b''
+    for ch in used:
+        colour = palette[ch] or '#FFFFFF'
+        r, g, b = (int(colour[k:k + 2], 16) for k in (1, 3, 5))
+        table += bytes((b, g, r, 0))
+    stride = (canvas.w + 3) // 4 * 4
+    pixels = b''
+    for row in reversed(canvas.px):
+        line = bytes(index[ch] for ch in row)
+        pixels += line + bytes(stride - len(line))
+    offset = 14 + 40 + len(table)
+    header = struct.pack('<2sIHHI', b'BM', offset + len(pixels), 0, 0, offset)
+    info = struct.pack('<IiiHHIIiiII', 40, canvas.w, canvas.h, 1, 8, 0, len(pixels),
+                       2835, 2835, len(used), 0)
+    with open(os.path.join(folder, name + '.bmp'), 'wb') as out:
+        out.write(header + info + table + pixels)
+
+
 def main():
     for name, draw in PICTURES:
         write_xpm(name, draw(), HERE)
+    write_bmp('KavorCTSplash', splash(), HERE)
 
 
 if __name__ == '__main__':

@@ -22,7 +22,13 @@ enum qorLogicId
   /** Query: the event's text becomes the project file's name. */
   PROJECT_FILE_NAME = 10191,
   WIZARD_RUN_STARTING = 10192,
+  /** The running wizard goes on; the flag: whether its step succeeded. */
+  WIZARD_RUN_CONTINUE = 10193,
   WIZARD_RUN_TERMINATED = 10194,
+  /** The view labelled with the event's text is brought forward, or made. */
+  WIZARD_REQUIRED_VIEW = 10195,
+  /** The view labelled with the event's text is closed. */
+  WIZARD_DELETE_VIEW = 10196,
   WIZARD_OP_RUN_BY_NAME = 10197,
   WIZARD_UPDATE_TITLE = 10198,
   WIZARD_OP_RUN = 10199,
@@ -34,6 +40,8 @@ enum qorLogicId
   WIZARD_INFORMATION_BOXES_GET = 10205,
   /** The i-th wizard plugged into the wizard manager has this id plus i. */
   WIZARD_MENU_FIRST = 10206,
+  /** A wizard's menu item was chosen; its id is the event's argument. */
+  WIZARD_MENU_ID = 11190,
   /** Runs the item of the operations menu whose text is the event's text. */
   OP_RUN_BY_MENU_LABEL = 13203
 };

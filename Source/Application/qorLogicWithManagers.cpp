@@ -12,8 +12,12 @@
 #include "qorGUIMDIChild.h"
 #include "qorGUIMDIFrame.h"
 #include "qorGUISettingsDialog.h"
+#include "qorGUISettingsTimeBar.h"
 #include "qorGUIContextualMenu.h"
+#include "qorGUITimeBar.h"
 #include "qorGUITreeContextualMenu.h"
+#include "qorHelpIndex.h"
+#include "qorInteractionIds.h"
 #include "qorInteractionManager.h"
 #include "qorInteractor.h"
 #include "qorInteractorPER.h"
@@ -33,6 +37,7 @@
 #include "qorSnapshotManager.h"
 #include "qorTagArray.h"
 #include "qorTagItem.h"
+#include "qorUser.h"
 #include "qorVME.h"
 #include "qorVMELandmark.h"
 #include "qorVMELandmarkCloud.h"
@@ -44,22 +49,30 @@
 #include "qorViewCompound.h"
 #include "qorViewManager.h"
 #include "qorWXLog.h"
+#include "qorWebBrowser.h"
+#include "qorWizard.h"
+#include "qorWizardManager.h"
 #include "qorXMLStorage.h"
 #include "vtkQOROutputWindow.h"
 
 // The material chooser's header needs the classes it holds.
 #include <vtkProperty.h>
+#include <vtkRenderer.h>
 #include <vtkSphereSource.h>
 #include <wx/aui/framemanager.h>
 #include <wx/bitmap.h>
 #include <wx/filename.h>
+#include <wx/gauge.h>
 #include <wx/image.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
+#include <wx/splash.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 namespace
@@ -122,6 +135,44 @@ private:
   qorXMLStorage *m_Storage;
 };
 
+/** The text with HTML's special characters, controls and all but ASCII as references. */
+std::string HtmlSafe(const char *text)
+{
+  std::string safe;
+  for (const wxUniChar c : wxString::FromUTF8(text))
+  {
+    const wxUniChar::value_type code = c.GetValue();
+    switch (code)
+    {
+      case '&':
+        safe += "&amp;";
+        break;
+      case '<':
+        safe += "&lt;";
+        break;
+      case '>':
+        safe += "&gt;";
+        break;
+      case '"':
+        safe += "&quot;";
+        break;
+      case '\'':
+        safe += "&#39;";
+        break;
+      default:
+        if (code < 0x20 || code > 0x7E)
+        {
+          safe += "&#" + std::to_string(code) + ";";
+        }
+        else
+        {
+          safe += static_cast<char>(code);
+        }
+    }
+  }
+  return safe;
+}
+
 /** The name of a new folder beside `folder` for the recovery copy of `base`. */
 std::string RecoveryFolder(const std::string &folder, const std::string &base)
 {
@@ -156,6 +207,7 @@ qorLogicWithManagers::qorLogicWithManagers(qorGUIMDIFrame *frame)
   m_PrintManager = std::make_unique<qorPrintManager>();
   m_AboutDialog = std::make_unique<qorGUIAboutDialog>(qorString(_("Application Settings")));
   m_Version = qorString(_("0.1"));
+  m_User = std::make_unique<qorUser>();
 
   SetHandlers();
 }
@@ -211,8 +263,23 @@ void qorLogicWithManagers::PlugView(qorView *view, bool visibleInMenu)
   }
 }
 
+void qorLogicWithManagers::PlugWizard(std::unique_ptr<qorWizard> wizard, const char *menuPath)
+{
+  if (!m_WizardManager)
+  {
+    qorLogMessage("Enable wizard manager to plug wizards");
+    return;
+  }
+  m_WizardManager->WizardAdd(std::move(wizard), menuPath ? menuPath : "");
+}
+
 void qorLogicWithManagers::SetUpManagers()
 {
+  if (m_UseTimeBar)
+  {
+    m_TimeBarSettings =
+      std::make_unique<qorGUISettingsTimeBar>(this, wxGetTranslation("Time Bar").utf8_str());
+  }
   if (m_UseVMEManager)
   {
     m_VMEManager = std::make_unique<qorVMEManager>();
@@ -238,12 +305,54 @@ void qorLogicWithManagers::SetUpManagers()
     m_OpManager->SetMouse(m_Mouse);
     m_OpManager->SetWarningFlag(m_ApplicationSettings->GetWarnUserFlag());
   }
+  if (m_UseHelpIndex)
+  {
+    m_HelpIndex = std::make_unique<qorHelpIndex>(*this);
+  }
   if (m_UseSnapshotManager)
   {
     m_SnapshotManager = std::make_unique<qorSnapshotManager>();
     m_SnapshotManager->SetMouse(m_Mouse);
   }
   m_SettingsDialog->AddPage(m_ApplicationSettings->GetGui(), m_ApplicationSettings->GetLabel());
+  if (m_AddTimeBarSettingsPage && m_InteractionManager && m_TimeBarSettings)
+  {
+    m_SettingsDialog->AddPage(m_TimeBarSettings->GetGui(), m_TimeBarSettings->GetLabel());
+  }
+  CreateWizardManager();
+}
+
+void qorLogicWithManagers::CreateWizardManager()
+{
+  if (m_UseWizardManager)
+  {
+    m_WizardManager = std::make_unique<qorWizardManager>();
+    m_WizardManager->SetListener(this);
+    m_WizardManager->SetWarnUser(m_ApplicationSettings->GetWarnUserFlag() ? 1 : 0);
+  }
+}
+
+void qorLogicWithManagers::ShowSplashScreen(const wxBitmap &picture)
+{
+  // A picture that could not be read has nothing to show.
+  if (!picture.IsOk())
+  {
+    return;
+  }
+  new wxSplashScreen(picture,
+                     wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT,
+                     2000,
+                     nullptr,
+                     wxID_ANY,
+                     wxDefaultPosition,
+                     wxDefaultSize,
+                     wxSIMPLE_BORDER | wxSTAY_ON_TOP);
+  qorYield();
+}
+
+void qorLogicWithManagers::ShowSplashScreen()
+{
+  ShowSplashScreen(qorPictureFactory::GetPictureFactory()->GetBmp("SPLASH_SCREEN"));
 }
 
 void qorLogicWithManagers::Show()
@@ -266,6 +375,11 @@ void qorLogicWithManagers::Show()
     m_OpManager->FillMenu(m_ImportMenu, m_ExportMenu, m_OpMenu);
     m_OpManager->SetMenuBar(m_MenuBar);
   }
+  if (m_WizardManager && m_MenuBar)
+  {
+    m_WizardManager->FillMenu(m_WizardMenu);
+    m_WizardManager->SetMenuBar(m_MenuBar);
+  }
   if (m_OpManager)
   {
     m_OpManager->FillSettingDialog(m_SettingsDialog.get());
@@ -285,10 +399,18 @@ void qorLogicWithManagers::Show()
                          .RightDockable(false),
                        _("&View"));
   }
+  if (m_UseTimeBar)
+  {
+    CreateTimeBar();
+  }
   CreateLogBar();
   if (m_UseSideBar)
   {
     CreateSideBar();
+  }
+  if (m_UseToolbar && m_WizardManager)
+  {
+    CreateWizardGauge();
   }
   if (m_OpManager && m_ToolBar)
   {
@@ -310,6 +432,10 @@ void qorLogicWithManagers::Show()
 
 void qorLogicWithManagers::Init(int argc, char **argv)
 {
+  if (m_WizardManager)
+  {
+    m_WizardManager->FillSettingDialog(m_SettingsDialog.get());
+  }
   if (m_VMEManager)
   {
     // The argument is a project file or nothing: it is never taken for an operation's name.
@@ -358,6 +484,49 @@ void qorLogicWithManagers::RunCommandLineOperation(const char *typeName, int cou
 void qorLogicWithManagers::CreateSideBar()
 {
   m_SideBar = std::make_unique<qorSideBar>(m_Win, MENU_VIEW_SIDEBAR, this, m_SideBarStyle);
+}
+
+void qorLogicWithManagers::CreateTimeBar()
+{
+  m_TimeBar = new qorGUITimeBar(m_Win, MENU_VIEW_TIMEBAR);
+  m_TimeBar->SetListener(this);
+  m_TimeBar->SetTimeSettings(m_TimeBarSettings.get());
+  if (m_TimeBarSettings)
+  {
+    m_TimeBarSettings->SetListener(m_TimeBar);
+  }
+  m_Win->AddDockPane(m_TimeBar,
+                     wxAuiPaneInfo()
+                       .Name("timebar")
+                       .Caption(_("Time Bar"))
+                       .Bottom()
+                       .Layer(2)
+                       .Row(1)
+                       .MinSize(100, 22),
+                     _("&View"));
+}
+
+void qorLogicWithManagers::CreateWizardGauge()
+{
+  m_WizardGauge = new wxGauge(m_Win, wxID_ANY, 100);
+  m_WizardLabel = new wxStaticText(m_Win, wxID_ANY, _(" Wizard\n Progress"));
+  auto *separator = new wxToolBar(m_Win, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_FLAT);
+  separator->AddSeparator();
+  separator->Realize();
+  const struct
+  {
+    wxWindow *Window;
+    const char *Name;
+  } panes[] = { { m_WizardGauge, "wizardgauge" },
+                { m_WizardLabel, "wizardlabel" },
+                { separator, "wizardseparator" } };
+  for (const auto &pane : panes)
+  {
+    m_Win->AddDockPane(
+      pane.Window, wxAuiPaneInfo().Name(pane.Name).ToolbarPane().Top().Layer(2), _("&View"));
+  }
+  // Shown while a wizard reports its progress.
+  ShowWizardProgress(false);
 }
 
 std::string qorLogicWithManagers::LogFileName(const char *folder,
@@ -505,6 +674,11 @@ void qorLogicWithManagers::FinishMenuBar()
   AppendItem(help, MENU_HELP_ABOUT, "About", "INFO");
   AppendItem(help, MENU_HELP_INDEX, "Help", "BUTTON_HELP");
   m_MenuBar->Append(help, _("&Help"));
+  if (m_UseWizardManager)
+  {
+    m_WizardMenu = new wxMenu;
+    m_MenuBar->Insert(std::min<size_t>(4, m_MenuBar->GetMenuCount()), m_WizardMenu, _("&Wizard"));
+  }
 
   m_Win->SetMenuBar(m_MenuBar);
   for (int id = MENU_FILE_PRINT; id <= MENU_FILE_PRINT_PAGE_SETUP; ++id)
@@ -668,11 +842,18 @@ void qorLogicWithManagers::SetHandlers()
   rows.Set(CREATE_SNAPSHOT,
            [this](qorEventBase *)
            {
+             bool taken = false;
              if (m_SnapshotManager && m_VMEManager && m_ViewManager)
              {
-               m_SnapshotManager->CreateSnapshot(m_VMEManager->GetRoot(),
-                                                 m_ViewManager->GetSelectedView());
+               taken = m_SnapshotManager->CreateSnapshot(m_VMEManager->GetRoot(),
+                                                         m_ViewManager->GetSelectedView());
                EnableMenuAndToolbar();
+             }
+             // A wizard's step goes on only with the picture taken.
+             if (m_RunningWizard)
+             {
+               qorEvent next(this, WIZARD_RUN_CONTINUE, taken);
+               OnEvent(&next);
              }
            });
   rows.Set(MANAGE_SNAPSHOT,
@@ -751,6 +932,14 @@ void qorLogicWithManagers::SetHandlers()
              if (m_AboutDialog)
              {
                m_AboutDialog->ShowModal();
+             }
+           });
+  rows.Set(MENU_HELP_INDEX,
+           [this](qorEventBase *)
+           {
+             if (m_HelpIndex)
+             {
+               m_HelpIndex->ShowHelp();
              }
            });
   rows.Set(TILE_WINDOW_CASCADE, [this](qorEventBase *) { m_Win->Cascade(); });
@@ -908,6 +1097,24 @@ void qorLogicWithManagers::SetHandlers()
                m_InteractionManager->EnableFlyToMode(true);
              }
            });
+  rows.Set(CAMERA_RESET_BEGIN,
+           [this](qorEventBase *event)
+           {
+             if (m_InteractionManager)
+             {
+               m_InteractionManager->CameraPreReset(
+                 vtkRenderer::SafeDownCast(EventOf(event)->GetVtkObj()));
+             }
+           });
+  rows.Set(CAMERA_RESET_END,
+           [this](qorEventBase *event)
+           {
+             if (m_InteractionManager)
+             {
+               m_InteractionManager->CameraPostReset(
+                 vtkRenderer::SafeDownCast(EventOf(event)->GetVtkObj()));
+             }
+           });
   rows.Set(INTERACTOR_ADD,
            [this](qorEventBase *event)
            {
@@ -951,12 +1158,24 @@ void qorLogicWithManagers::SetHandlers()
   rows.Set(OP_RUN_STARTING,
            [this](qorEventBase *)
            {
+             m_WizardOperation = false;
              AllowCloseActiveView(false);
              OpRunStarting();
            });
   rows.Set(OP_RUN_TERMINATED,
-           [this](qorEventBase *)
+           [this](qorEventBase *event)
            {
+             // A running wizard goes on with the outcome of the step it asked for.
+             if (m_WizardManager && m_RunningWizard)
+             {
+               m_RunningOperation = false;
+               m_WizardOperation = false;
+               if (!qorOpSelect::SafeDownCast(EventOf(event)->GetOp()))
+               {
+                 WizardContinue(EventOf(event)->GetArg() != 0);
+               }
+               return;
+             }
              AllowCloseActiveView(true);
              OpRunTerminated();
            });
@@ -980,17 +1199,60 @@ void qorLogicWithManagers::SetHandlers()
                m_OpManager->ClearUndoStack();
              }
            });
-  // No help index is part of the shell yet: no operation has help.
-  rows.Set(OP_HELP_QUERY, [](qorEventBase *event) { EventOf(event)->SetArg(0); });
+  rows.Set(OP_HELP_QUERY,
+           [this](qorEventBase *event)
+           {
+             const char *type = TextOf(event);
+             EventOf(event)->SetArg(type && m_HelpIndex && m_HelpIndex->HasHelp(type) ? 1 : 0);
+           });
+  rows.Set(OP_HELP_OPEN,
+           [this](qorEventBase *event)
+           {
+             const char *type = TextOf(event);
+             if (type && m_HelpIndex)
+             {
+               m_HelpIndex->ShowHelpEntry(type);
+             }
+           });
 
   // Progress and status
   rows.Set(PROGRESSBAR_BIND,
            [this](qorEventBase *event) { m_Win->BindToProgressBar(EventOf(event)->GetVtkObj()); });
-  rows.Set(PROGRESSBAR_SHOW, [this](qorEventBase *) { m_Win->ProgressBarShow(); });
-  rows.Set(PROGRESSBAR_HIDE, [this](qorEventBase *) { m_Win->ProgressBarHide(); });
+  // The wizard manager's progress goes to the wizard gauge, any other to the main frame's.
+  rows.Set(PROGRESSBAR_SHOW,
+           [this](qorEventBase *event)
+           {
+             if (FromWizardManager(event))
+             {
+               ShowWizardProgress(true);
+               return;
+             }
+             m_Win->ProgressBarShow();
+           });
+  rows.Set(PROGRESSBAR_HIDE,
+           [this](qorEventBase *event)
+           {
+             if (FromWizardManager(event))
+             {
+               ShowWizardProgress(false);
+               return;
+             }
+             m_Win->ProgressBarHide();
+           });
   rows.Set(PROGRESSBAR_SET_VALUE,
            [this](qorEventBase *event)
-           { m_Win->ProgressBarSetVal(static_cast<int>(EventOf(event)->GetArg())); });
+           {
+             const int value = static_cast<int>(EventOf(event)->GetArg());
+             if (FromWizardManager(event))
+             {
+               if (m_WizardGauge)
+               {
+                 m_WizardGauge->SetValue(value);
+               }
+               return;
+             }
+             m_Win->ProgressBarSetVal(value);
+           });
   rows.Set(PROGRESSBAR_SET_TEXT,
            [this](qorEventBase *event) { m_Win->ShowStatusText(EventOf(event)->GetString()); });
 
@@ -998,6 +1260,168 @@ void qorLogicWithManagers::SetHandlers()
                      static_cast<int>(DEVICE_GET) })
   {
     rows.Set(quiet, [](qorEventBase *) {});
+  }
+  SetWizardHandlers();
+}
+
+bool qorLogicWithManagers::FromWizardManager(qorEventBase *event) const
+{
+  return m_WizardManager && event->GetSender() == static_cast<void *>(m_WizardManager.get());
+}
+
+void qorLogicWithManagers::SetWizardHandlers()
+{
+  qorEventHandlerTable &rows = m_Handlers;
+  rows.Set(WIZARD_RUN_STARTING,
+           [this](qorEventBase *)
+           {
+             AllowCloseActiveView(false);
+             WizardRunStarting();
+           });
+  rows.Set(WIZARD_RUN_CONTINUE,
+           [this](qorEventBase *event)
+           {
+             if (m_RunningWizard)
+             {
+               WizardContinue(EventOf(event)->GetBool());
+             }
+           });
+  rows.Set(WIZARD_RUN_TERMINATED,
+           [this](qorEventBase *)
+           {
+             AllowCloseActiveView(true);
+             WizardRunTerminated();
+             UpdateFrameTitle();
+           });
+  rows.Set(WIZARD_REQUIRED_VIEW,
+           [this](qorEventBase *event)
+           {
+             const char *label = TextOf(event);
+             if (!m_ViewManager || !label)
+             {
+               return;
+             }
+             if (qorView *view = m_ViewManager->GetViewByLabel(qorString(label)))
+             {
+               m_ViewManager->Activate(view);
+               return;
+             }
+             m_ViewManager->ViewCreateByLabel(qorString(label));
+           });
+  rows.Set(WIZARD_DELETE_VIEW,
+           [this](qorEventBase *event)
+           {
+             const char *label = TextOf(event);
+             qorView *view =
+               m_ViewManager && label ? m_ViewManager->GetViewByLabel(qorString(label)) : nullptr;
+             if (!view)
+             {
+               return;
+             }
+             // Closing its frame deletes the view through the view manager.
+             if (auto *frame = dynamic_cast<qorGUIMDIChild *>(view->GetFrame()))
+             {
+               frame->SetAllowCloseWindow(true);
+               frame->Close(true);
+               return;
+             }
+             m_ViewManager->ViewDelete(view);
+           });
+  rows.Set(WIZARD_OP_RUN_BY_NAME,
+           [this](qorEventBase *event) { WizardRunOperation(TextOf(event)); });
+  rows.Set(WIZARD_UPDATE_TITLE, [this](qorEventBase *) { UpdateFrameTitle(); });
+  rows.Set(WIZARD_OP_RUN,
+           [this](qorEventBase *event)
+           {
+             UpdateFrameTitle();
+             if (qorOp *op = EventOf(event)->GetOp(); op && m_OpManager)
+             {
+               m_OpManager->OpRun(op);
+             }
+           });
+  rows.Set(WIZARD_OP_DELETE,
+           [this](qorEventBase *)
+           {
+             m_WizardOperation = true;
+             UpdateFrameTitle();
+             if (m_OpManager)
+             {
+               m_OpManager->OpRunByMenuId(OP_DELETE);
+             }
+             // Nothing was deleted nor refused (no node, or the user kept it): the step failed.
+             if (m_WizardOperation)
+             {
+               m_WizardOperation = false;
+               WizardContinue(false);
+             }
+           });
+  rows.Set(WIZARD_OP_NEW,
+           [this](qorEventBase *)
+           {
+             if (m_VMEManager)
+             {
+               m_VMEManager->NewProject();
+             }
+             WizardContinue(true);
+           });
+  rows.Set(WIZARD_RELOAD_XDL,
+           [this](qorEventBase *)
+           {
+             UpdateFrameTitle();
+             const qorString file = m_VMEManager ? m_VMEManager->GetFileName() : "";
+             if (file.IsEmpty())
+             {
+               qorLogMessage("Reload requested whitout opened XDL");
+               WizardContinue(false);
+               return;
+             }
+             WizardContinue(m_VMEManager->OpenProject(file) != qorVMEManager::PROJECT_FAILED);
+           });
+  rows.Set(WIZARD_MENU_ID,
+           [this](qorEventBase *event)
+           {
+             if (m_WizardManager)
+             {
+               m_WizardManager->WizardRunByMenuId(static_cast<int>(EventOf(event)->GetArg()));
+             }
+           });
+}
+
+void qorLogicWithManagers::WizardContinue(bool success)
+{
+  if (m_WizardManager)
+  {
+    m_WizardManager->WizardContinue(success);
+  }
+}
+
+void qorLogicWithManagers::WizardRunOperation(const char *typeName)
+{
+  qorLogMessage("wiz starting :%s", typeName ? typeName : "");
+  m_WizardOperation = true;
+  UpdateFrameTitle();
+  if (m_OpManager && typeName)
+  {
+    m_OpManager->OpRunByName(typeName, nullptr);
+  }
+  // No operation started: the step cannot be done.
+  if (m_WizardOperation)
+  {
+    m_WizardOperation = false;
+    WizardContinue(false);
+  }
+}
+
+void qorLogicWithManagers::ShowWizardProgress(bool show)
+{
+  if (m_WizardGauge && !show)
+  {
+    m_WizardGauge->SetValue(0);
+  }
+  if (m_Win && m_WizardGauge)
+  {
+    m_Win->ShowDockPane("wizardlabel", show);
+    m_Win->ShowDockPane("wizardgauge", show);
   }
 }
 
@@ -1122,6 +1546,7 @@ void qorLogicWithManagers::VmeAdded(qorVME *node)
   {
     m_SideBar->VmeAdd(node);
   }
+  UpdateTimeBounds();
   EnableMenuAndToolbar();
 }
 
@@ -1272,6 +1697,54 @@ void qorLogicWithManagers::TimeSet(double time)
   {
     m_VMEManager->TimeSet(time);
   }
+  if (m_ViewManager && m_TimeBarSettings)
+  {
+    m_ViewManager->CameraUpdate(m_TimeBarSettings->GetPlayInActiveViewport() != 0);
+  }
+}
+
+void qorLogicWithManagers::UpdateTimeBounds()
+{
+  if (!m_TimeBar)
+  {
+    return;
+  }
+  double start = 0;
+  double end = 0;
+  if (m_VMEManager)
+  {
+    m_VMEManager->GetTimeBounds(start, end);
+  }
+  m_TimeBar->SetBounds(start, end);
+  m_Win->ShowDockPane("timebar", end > start);
+}
+
+void qorLogicWithManagers::WizardRunStarting()
+{
+  m_RunningWizard = true;
+  EnableMenuAndToolbar();
+  if (m_InteractionManager)
+  {
+    m_InteractionManager->EnableSelect(false);
+  }
+  if (m_SideBar)
+  {
+    m_SideBar->EnableSelect(false);
+  }
+}
+
+void qorLogicWithManagers::WizardRunTerminated()
+{
+  m_RunningWizard = false;
+  EnableMenuAndToolbar();
+  if (m_InteractionManager)
+  {
+    m_InteractionManager->EnableSelect(true);
+  }
+  if (m_SideBar)
+  {
+    m_SideBar->EnableSelect(true);
+  }
 }
 
 // -----------------------------------------------------------------------------------------
@@ -1290,6 +1763,46 @@ void qorLogicWithManagers::SetPrintManager(std::unique_ptr<qorPrintManager> mana
   m_PrintManager = std::move(manager);
 }
 
+std::string qorLogicWithManagers::GetRedirectPageName()
+{
+  return qorGetAppDataDirectory() + "/loadPage.html";
+}
+
+void qorLogicWithManagers::OpenWebPage(const char *address)
+{
+  if (!address || !*address)
+  {
+    return;
+  }
+  qorLogMessage("Opening %s", address);
+  std::string page = address;
+  if (page.find('#') != std::string::npos)
+  {
+    const std::string redirect = GetRedirectPageName();
+    qorGUIApplicationSettings::MakeUserFolder(qorGetAppDataDirectory().c_str());
+    std::ofstream out(redirect, std::ios::binary | std::ios::trunc);
+    const std::string safe = HtmlSafe(address);
+    out << "<html>\n"
+        << "<head>\n"
+        << "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=ISO-8859-1\">\n"
+        << "<meta http-equiv=\"refresh\" content=\"1; url=" << safe << "\">\n"
+        << "<title></title>\n"
+        << "</head>\n"
+        << "<body></body>\n"
+        << "</html>\n";
+    out.close();
+    if (out)
+    {
+      page = wxFileName::FileNameToURL(wxFileName(wxString::FromUTF8(redirect))).utf8_string();
+    }
+    else
+    {
+      qorLogMessage("The page %s could not be written.", redirect.c_str());
+    }
+  }
+  qorWebBrowser::Open(page.c_str());
+}
+
 void qorLogicWithManagers::VmeSelect(qorVME *node)
 {
   if (node && m_OpManager)
@@ -1305,6 +1818,10 @@ void qorLogicWithManagers::VmeSelect(qorVME *node)
 
 void qorLogicWithManagers::VmeSelected(qorVME *node)
 {
+  if (m_WizardManager)
+  {
+    m_WizardManager->VmeSelected(node);
+  }
   if (m_ViewManager)
   {
     if (m_SelectedLandmark)
@@ -1485,6 +2002,7 @@ void qorLogicWithManagers::VmeRemove(qorVME *node)
   {
     m_VMEManager->VmeRemove(node);
   }
+  UpdateTimeBounds();
   if (m_ViewManager)
   {
     m_ViewManager->CameraUpdate(false);
@@ -1498,11 +2016,16 @@ void qorLogicWithManagers::VmeModified(qorVME *node)
   {
     return;
   }
+  UpdateTimeBounds();
   if (m_SideBar && node->GetVisibleToTraverse())
   {
     m_SideBar->VmeModified(node);
   }
   m_VMEManager->SetModified(true);
+  if (m_WizardManager)
+  {
+    m_WizardManager->VmeModified(node);
+  }
   if (m_OpManager)
   {
     m_OpManager->VmeModified(node);
@@ -1587,6 +2110,10 @@ void qorLogicWithManagers::FileOpen(const char *fileName)
 {
   if (!m_VMEManager || !m_VMEManager->AskConfirmAndSave())
   {
+    if (m_RunningWizard)
+    {
+      WizardContinue(false);
+    }
     return;
   }
   std::string file = fileName ? fileName : "";
@@ -1601,7 +2128,16 @@ void qorLogicWithManagers::FileOpen(const char *fileName)
   }
   if (!file.empty())
   {
-    m_VMEManager->OpenProject(qorString(file.c_str()));
+    const int opened = m_VMEManager->OpenProject(qorString(file.c_str()));
+    if (m_RunningWizard)
+    {
+      WizardContinue(opened != qorVMEManager::PROJECT_FAILED);
+    }
+  }
+  else if (m_RunningWizard)
+  {
+    // Nothing to open: the wizard's step failed.
+    WizardContinue(false);
   }
 }
 
@@ -1619,7 +2155,11 @@ void qorLogicWithManagers::FileSave()
   if (m_VMEManager)
   {
     // The manager tells the user why a save failed.
-    static_cast<void>(m_VMEManager->SaveProject());
+    const qorResult saved = m_VMEManager->SaveProject();
+    if (m_RunningWizard)
+    {
+      WizardContinue(saved == qorVMEManager::PROJECT_OK);
+    }
     UpdateFrameTitle();
   }
 }
@@ -1628,7 +2168,11 @@ void qorLogicWithManagers::FileSaveAs()
 {
   if (m_VMEManager)
   {
-    static_cast<void>(m_VMEManager->SaveProjectAs());
+    const qorResult saved = m_VMEManager->SaveProjectAs();
+    if (m_RunningWizard)
+    {
+      WizardContinue(saved == qorVMEManager::PROJECT_OK);
+    }
     UpdateFrameTitle();
   }
 }
@@ -1670,7 +2214,14 @@ void qorLogicWithManagers::UpdateFrameTitle()
   if (m_Win)
   {
     qorString title = m_AppTitle;
-    title << "   " << (m_VMEManager ? m_VMEManager->GetFileName() : "");
+    if (m_WizardManager && m_RunningWizard)
+    {
+      title << "   " << m_WizardManager->GetDescription();
+    }
+    else
+    {
+      title << "   " << (m_VMEManager ? m_VMEManager->GetFileName() : "");
+    }
     m_Win->SetTitle(title.ToWx());
   }
 }
@@ -1792,6 +2343,7 @@ void qorLogicWithManagers::Shutdown()
   }
   m_VMEManager.reset();
   m_MaterialChooser.reset();
+  m_HelpIndex.reset();
   m_ViewManager.reset();
   m_InteractionManager.reset();
   m_Mouse = nullptr;
@@ -1824,6 +2376,19 @@ void qorLogicWithManagers::Shutdown()
     m_SettingsDialog.reset();
     qorYield();
     m_Win->SetListener(nullptr);
+    // The bar goes with the frame, later than the page it reads, which goes with the logic.
+    if (m_TimeBar)
+    {
+      m_TimeBar->SetTimeSettings(nullptr);
+      m_TimeBar = nullptr;
+    }
+    if (m_WizardManager)
+    {
+      m_WizardManager->SetMenuBar(nullptr);
+    }
+    m_WizardGauge = nullptr;
+    m_WizardLabel = nullptr;
+    m_WizardMenu = nullptr;
     m_Win->Destroy();
     m_Win = nullptr;
     m_MenuBar = nullptr;

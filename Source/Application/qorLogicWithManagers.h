@@ -23,28 +23,38 @@ class qorGUIAboutDialog;
 class qorGUIApplicationSettings;
 class qorGUIMDIFrame;
 class qorGUISettingsDialog;
+class qorGUISettingsTimeBar;
+class qorGUITimeBar;
+class qorHelpIndex;
 class qorInteractionManager;
 class qorOp;
 class qorOpManager;
 class qorPrintManager;
 class qorSnapshotManager;
+class qorUser;
 class qorVME;
 class qorView;
 class qorViewManager;
 class qorVMEManager;
+class qorWizard;
+class qorWizardManager;
+class wxBitmap;
+class wxGauge;
 class wxLog;
 class wxMenu;
 class wxMenuBar;
+class wxStaticText;
 class wxToolBar;
 class wxWindow;
 
 /**
   The application logic: one object per program that owns the main window with its menu bar,
   tool bar and panes, and the managers that do the work (nodes, views, operations,
-  interaction). It listens to all of them and routes every request between them; through its
-  `qorAbsLogicManager` side it answers nodes, operations, views and pipes. An application
-  derives from it, switches optional parts on or off between construction and
-  `SetUpManagers`, and plugs its operations and views before `Show`.
+  interaction, help, snapshots, wizards) and the user. It listens to all of them and routes
+  every request between them; through its `qorAbsLogicManager` side it answers nodes,
+  operations, views and pipes. An application derives from it, switches optional parts on or
+  off between construction and `SetUpManagers`, and plugs its operations, views and wizards
+  before `Show`.
 
   `OnEvent` dispatches through a table of handlers filled by the constructor; a derived logic
   adds rows or replaces them. An event without a row is written to the log.
@@ -72,12 +82,18 @@ public:
                              std::unique_ptr<qorGUISettings> page = nullptr);
   /** Registers a view template (held by the view manager from now on). */
   virtual void PlugView(qorView *view, bool visibleInMenu = true);
+  /** Hands the wizard to the wizard manager, under the menu path ("A/B") of the wizard menu. */
+  virtual void PlugWizard(std::unique_ptr<qorWizard> wizard, const char *menuPath = "");
   ///@}
 
   /** @name Start-up, in this order */
   ///@{
   /** Creates the managers the use flags ask for and adds the application's settings page. */
   virtual void SetUpManagers();
+  /** A splash screen with the picture, on top in the middle of the screen for 2 seconds. */
+  virtual void ShowSplashScreen(const wxBitmap &picture);
+  /** The splash screen with the picture "SPLASH_SCREEN". */
+  virtual void ShowSplashScreen();
   /**
     Builds the menus and panes, hands them and the settings dialog to the managers and shows the
     main frame.
@@ -170,6 +186,14 @@ public:
   const char *GetFileExtension() override { return m_Extension.GetCStr(); }
   /** Prints the image node through the print manager. */
   void PrintImage(qorVMEImage *image) override;
+  /**
+    Opens the address in the desktop's browser and logs it. The browser may drop the anchor
+    of a local page ("#..."): such an address is reached through a small page in the user's
+    data folder that leads the browser on to it.
+  */
+  void OpenWebPage(const char *address) override;
+  /** The page that leads the browser on to an address with an anchor. */
+  static std::string GetRedirectPageName();
   ///@}
 
   /** @name Use flags: set between construction and `SetUpManagers` (defaults in brackets) */
@@ -179,6 +203,11 @@ public:
   void SetUseOpManager(bool use) { m_UseOpManager = use; }                   ///< [on]
   void SetUseInteractionManager(bool use) { m_UseInteractionManager = use; } ///< [on]
   void SetUseSnapshotManager(bool use) { m_UseSnapshotManager = use; }       ///< [off]
+  void SetUseHelpIndex(bool use) { m_UseHelpIndex = use; }                   ///< [on]
+  void SetUseWizardManager(bool use) { m_UseWizardManager = use; }           ///< [off]
+  void SetUseTimeBar(bool use) { m_UseTimeBar = use; }                       ///< [off]
+  /** The time bar's page joins the settings dialog (with the time bar and interaction). [off] */
+  void SetAddTimeBarSettingsPage(bool add) { m_AddTimeBarSettingsPage = add; }
   void SetUseMenu(bool use) { m_UseMenu = use; }                             ///< [on]
   void SetUseToolbar(bool use) { m_UseToolbar = use; }                       ///< [on]
   bool GetUseSnapshotManager() const { return m_UseSnapshotManager; }
@@ -186,6 +215,23 @@ public:
 
   /** Made by `SetUpManagers` when the snapshot manager is used; null otherwise. */
   qorSnapshotManager *GetSnapshotManager() const { return m_SnapshotManager.get(); }
+  /** Made by `SetUpManagers` when the help index is used; null otherwise (and after quitting). */
+  qorHelpIndex *GetHelpIndex() const { return m_HelpIndex.get(); }
+  /** Made by `SetUpManagers` when wizards are used; null otherwise. */
+  qorWizardManager *GetWizardManager() const { return m_WizardManager.get(); }
+  /** Who is working; its login dialog asks when nothing is known. */
+  qorUser *GetUser() const { return m_User.get(); }
+  /** @name The time bar and its settings page, made when the time bar is used */
+  ///@{
+  qorGUITimeBar *GetTimeBar() const { return m_TimeBar; }
+  qorGUISettingsTimeBar *GetTimeBarSettings() const { return m_TimeBarSettings.get(); }
+  ///@}
+  /** @name The wizard menu and the progress of the running wizard, with the wizard manager */
+  ///@{
+  wxMenu *GetWizardMenu() const { return m_WizardMenu; }
+  wxGauge *GetWizardGauge() const { return m_WizardGauge; }
+  wxStaticText *GetWizardLabel() const { return m_WizardLabel; }
+  ///@}
 
   void SetUseSideBar(bool use) { m_UseSideBar = use; }                       ///< [on]
   void SetUseLogBar(bool use) { m_UseLogBar = use; }                         ///< [on]
@@ -233,6 +279,12 @@ protected:
   virtual void CreateSideBar();
   /** The log bar and the logs: VTK's messages and the GUI library's go to it and the file. */
   virtual void CreateLogBar();
+  /** The time bar, docked at the bottom, with its settings page. */
+  virtual void CreateTimeBar();
+  /** The wizard manager, when wizards are used. */
+  virtual void CreateWizardManager();
+  /** The running wizard's progress gauge and its label, docked beside the tool bar. */
+  virtual void CreateWizardGauge();
   ///@}
 
   /** Fills the dispatch table; a derived logic adds or replaces rows after it. */
@@ -249,6 +301,16 @@ protected:
   void SaveViewImage(bool compound);
   /** Toggles the visibility of a docked pane. */
   void TogglePane(const char *name);
+  /** The rows of the wizard's requests. */
+  void SetWizardHandlers();
+  /** Whether the wizard manager sent the event (its progress goes to the wizard gauge). */
+  bool FromWizardManager(qorEventBase *event) const;
+  /** The running wizard goes on, or stops, with the outcome of what it asked for. */
+  void WizardContinue(bool success);
+  /** The wizard's progress gauge and its label shown or hidden. */
+  void ShowWizardProgress(bool show);
+  /** Runs the operation a wizard's step names; the wizard hears at once when it cannot start. */
+  void WizardRunOperation(const char *typeName);
   /** The main frame's active view frame, where an operation may forbid closing it. */
   void AllowCloseActiveView(bool allow);
 
@@ -272,7 +334,13 @@ protected:
   virtual void ViewCreated(qorView *view);
   /** The view manager's selected view changed: the side bar and the interaction follow. */
   virtual void ViewSelect();
+  /** Moves the tree to the time and re-renders (only the selected view when so set). */
   virtual void TimeSet(double time);
+  /** The time bar spans the tree's time range; it shows only when the tree varies in time. */
+  virtual void UpdateTimeBounds();
+  /** A wizard started: as for an operation, the commands and picking wait for it. */
+  virtual void WizardRunStarting();
+  virtual void WizardRunTerminated();
   /** Pops up the data tree's menu for the event's node (none when the click missed nodes). */
   virtual void TreeContextualMenu(qorEvent *event);
   /** Pops the view menu up over the active view frame; node items only with `nodeMenu`. */
@@ -319,6 +387,7 @@ protected:
   std::unique_ptr<qorViewManager> m_ViewManager;
   std::unique_ptr<qorOpManager> m_OpManager;
   std::unique_ptr<qorInteractionManager> m_InteractionManager;
+  std::unique_ptr<qorHelpIndex> m_HelpIndex;
   std::unique_ptr<qorSnapshotManager> m_SnapshotManager;
   /** The interaction manager's mouse, handed to the other managers. */
   qorDeviceButtonsPadMouse *m_Mouse = nullptr;
@@ -336,6 +405,7 @@ protected:
   bool m_UseViewManager = true;
   bool m_UseOpManager = true;
   bool m_UseInteractionManager = true;
+  bool m_UseHelpIndex = true;
   bool m_UseSnapshotManager = false;
 
   std::unique_ptr<qorGUISettingsDialog> m_SettingsDialog;
@@ -348,19 +418,32 @@ protected:
   bool m_RunningOperation = false;
   /** Set by the wizards, when an application runs them; the idle state waits for them too. */
   bool m_RunningWizard = false;
+  std::unique_ptr<qorUser> m_User;
+  std::unique_ptr<qorWizardManager> m_WizardManager;
+  bool m_UseWizardManager = false;
+  wxGauge *m_WizardGauge = nullptr;
+  wxStaticText *m_WizardLabel = nullptr;
+  /** Set while a wizard's operation is being started; still set afterwards, it did not start. */
+  bool m_WizardOperation = false;
+  wxMenu *m_WizardMenu = nullptr;
 
   qorGUIMDIFrame *m_Win = nullptr;
   wxToolBar *m_ToolBar = nullptr;
   wxMenuBar *m_MenuBar = nullptr;
+  /** A window of the main frame. */
+  qorGUITimeBar *m_TimeBar = nullptr;
   qorString m_AppTitle;
   bool m_LogToFileStatus = false;
   std::unique_ptr<qorGUIApplicationSettings> m_ApplicationSettings;
+  std::unique_ptr<qorGUISettingsTimeBar> m_TimeBarSettings;
 
   bool m_UseMenu = true;
   bool m_UseToolbar = true;
   bool m_UseSideBar = true;
   bool m_UseLogBar = true;
   int m_SideBarStyle = 1;
+  bool m_UseTimeBar = false;
+  bool m_AddTimeBarSettingsPage = false;
   bool m_FatalExceptionHandled = false;
 
   wxTextCtrl *m_LogBar = nullptr;

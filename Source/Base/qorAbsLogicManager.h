@@ -39,6 +39,8 @@ public:
   virtual const char *GetFileExtension() = 0;
   /** Prints the image node; nothing in a logic without printing. */
   virtual void PrintImage(qorVMEImage *image) {}
+  /** Opens the page in the desktop's browser; nothing in a logic without one. */
+  virtual void OpenWebPage(const char *address) {}
 };
 
 #endif

@@ -1,8 +1,8 @@
 #include "qorHelpIndex.h"
 
+#include "qorAbsLogicManager.h"
 #include "qorConfig.h"
 #include "qorDesktopHelpers.h"
-#include "qorWebBrowser.h"
 
 #include <wx/filename.h>
 
@@ -13,7 +13,8 @@ namespace
 const std::string AnchorOpening = "<a class=\"Label\" name=\"";
 } // namespace
 
-qorHelpIndex::qorHelpIndex()
+qorHelpIndex::qorHelpIndex(qorAbsLogicManager &logic)
+  : m_Logic(logic)
 {
   const std::string path =
     qorGetApplicationDirectory() + "/Help/" + qorGetApplicationName() + "_help.html";
@@ -33,7 +34,7 @@ bool qorHelpIndex::ShowHelp() const
   {
     return false;
   }
-  qorWebBrowser::Open(GetHelpURL());
+  m_Logic.OpenWebPage(GetHelpURL());
   return true;
 }
 
@@ -42,7 +43,7 @@ void qorHelpIndex::ShowHelpEntry(const char *typeName) const
   if (HasHelp(typeName))
   {
     const std::string url = std::string(GetHelpURL()) + "#" + typeName;
-    qorWebBrowser::Open(url.c_str());
+    m_Logic.OpenWebPage(url.c_str());
   }
 }
 

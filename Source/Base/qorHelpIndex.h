@@ -6,19 +6,21 @@
 #include <set>
 #include <string>
 
+class qorAbsLogicManager;
+
 /**
   The application's help page and the entries it declares. The page is the file
   "<application folder>/Help/<application name>_help.html", read once at construction; an
   entry is declared only by the exact anchor opening `<a class="Label" name="` followed by the
   entry's name up to the next double quote, any number of them on one line. The index answers
   whether an operation type has an entry (names compared exactly, case included) and opens
-  the page, or one entry of it, in the desktop's browser.
+  the page, or one entry of it, through the application logic.
 */
 class qorHelpIndex
 {
 public:
-  /** Builds the page's path and address and reads its entries. */
-  qorHelpIndex();
+  /** Builds the page's path and address and reads its entries; pages open through `logic`. */
+  explicit qorHelpIndex(qorAbsLogicManager &logic);
 
   /** True when the page declares an entry of exactly this name. */
   bool HasHelp(const char *typeName) const;
@@ -39,6 +41,7 @@ public:
   void ParseHelpFile();
 
 private:
+  qorAbsLogicManager &m_Logic;
   qorString m_HelpFile;
   qorString m_HelpURL;
   std::set<std::string> m_Entries;

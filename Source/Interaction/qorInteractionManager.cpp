@@ -12,6 +12,7 @@
 #include "qorGUICheckListBox.h"
 #include "qorGUITree.h"
 #include "qorInteractionFactory.h"
+#include "qorInteractionIds.h"
 #include "qorInteractionViewInterface.h"
 #include "qorInteractorCameraMove.h"
 #include "qorInteractorPER.h"
@@ -293,6 +294,26 @@ void qorInteractionManager::ViewSelected(qorEvent *event)
   if (qorDeviceButtonsPadMouse *mouse = GetMouseDevice())
   {
     mouse->OnEvent(event);
+  }
+}
+
+void qorInteractionManager::CameraPreReset(vtkRenderer *renderer)
+{
+  TellDevices(CAMERA_RESET_BEGIN, renderer);
+}
+
+void qorInteractionManager::CameraPostReset(vtkRenderer *renderer)
+{
+  TellDevices(CAMERA_RESET_END, renderer);
+}
+
+void qorInteractionManager::TellDevices(int id, vtkRenderer *renderer)
+{
+  // Down the sets: on their way up the notices would reach the logic that sent them.
+  qorEventBase event(this, id, renderer, MCH_DOWN);
+  if (qorDeviceSet *devices = m_DeviceManager->GetDeviceSet())
+  {
+    devices->OnEvent(&event);
   }
 }
 

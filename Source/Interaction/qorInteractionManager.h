@@ -103,6 +103,12 @@ public:
   virtual void FlushCameraUpdates();
   qorView *GetSelectedView() const { return m_SelectedView; }
   vtkRenderer *GetSelectedRenderer() const;
+  /**
+    Tells every device that the renderer's camera is about to be fitted, or has been
+    (`CAMERA_RESET_BEGIN`, `CAMERA_RESET_END`), down through the device sets.
+  */
+  void CameraPreReset(vtkRenderer *renderer);
+  void CameraPostReset(vtkRenderer *renderer);
   ///@{
   /** Seconds between two camera updates of a view (default: 0.02). */
   void SetMinCameraUpdateInterval(double seconds) { m_MinCameraUpdateInterval = seconds; }
@@ -168,6 +174,8 @@ protected:
   void ScheduleTrailingUpdate();
   /** Asks the listener to update every view's camera. */
   void UpdateAllCameras();
+  /** Hands a notice with the renderer to the root device set, which passes it to its members. */
+  void TellDevices(int id, vtkRenderer *renderer);
 
   // The windows go with the window that holds them, possibly before the manager.
   wxWeakRef<qorGUI> m_Gui;

@@ -749,9 +749,8 @@ void qorOpManager::OpRunOk(qorOp *op)
   }
   // Kept alive until the listener has heard of the end.
   std::unique_ptr<qorOp> notKept = OpDo(std::move(done));
-  Notify(OP_RUN_TERMINATED, 1);
+  NotifyEnd(op, 1);
   notKept.reset();
-  m_RunningOp = nullptr;
   if (!Running())
   {
     EnableOp(true);
@@ -783,8 +782,7 @@ void qorOpManager::OpRunCancel(qorOp *op)
       logic->VmeShow(natural, true);
     }
   }
-  Notify(OP_RUN_TERMINATED, 0);
-  m_RunningOp = nullptr;
+  NotifyEnd(op, 0);
   cancelled.reset();
   if (!Running())
   {
@@ -928,6 +926,18 @@ void qorOpManager::Notify(int id, long arg)
     return;
   }
   qorEvent notice(this, id, m_RunningOp, arg);
+  m_Listener->OnEvent(&notice);
+}
+
+void qorOpManager::NotifyEnd(qorOp *ended, long arg)
+{
+  // Cleared first: hearing of the end, the listener may start the next operation.
+  m_RunningOp = nullptr;
+  if (Running() || !m_Listener)
+  {
+    return;
+  }
+  qorEvent notice(this, OP_RUN_TERMINATED, ended, arg);
   m_Listener->OnEvent(&notice);
 }
 

@@ -173,6 +173,11 @@ public:
   virtual bool WarningIfCantUndo(qorOp *op);
   /** Tells the listener, unless a run is going on: only the outermost run is announced. */
   virtual void Notify(int id, long arg);
+  /**
+    The end of the run of `ended` (arg 1 OK, 0 cancel), told as `Notify` tells; no operation is
+    running any more when the listener hears it.
+  */
+  void NotifyEnd(qorOp *ended, long arg);
   ///@}
 
   /** @name Enabling */

@@ -6,6 +6,7 @@
 #include "qorGUI.h"
 #include "qorGUICrossIncremental.h"
 #include "qorGUIPicButton.h"
+#include "qorInteractionIds.h"
 #include "qorLog.h"
 #include "qorRWIBase.h"
 #include "qorSceneGraph.h"

@@ -13,10 +13,7 @@ enum qorViewId
   CAMERA_RIGHT_PERSPECTIVE = 10137,
   CAMERA_TOP_PERSPECTIVE = 10138,
   CAMERA_BOTTOM_PERSPECTIVE = 10139,
-  CAMERA_OBLIQUE_PERSPECTIVE = 10140,
-  /** A render window unit starts and ends fitting its camera; the front renderer rides along. */
-  CAMERA_RESET_BEGIN = 10146,
-  CAMERA_RESET_END = 10147
+  CAMERA_OBLIQUE_PERSPECTIVE = 10140
 };
 
 #endif

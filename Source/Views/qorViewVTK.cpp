@@ -10,6 +10,7 @@
 #include "qorFrame.h"
 #include "qorGUI.h"
 #include "qorIndent.h"
+#include "qorInteractionIds.h"
 #include "qorLightKit.h"
 #include "qorLog.h"
 #include "qorMatrix.h"
@@ -27,7 +28,6 @@
 #include "qorVMELandmarkCloud.h"
 #include "qorVMEOutput.h"
 #include "qorVMERoot.h"
-#include "qorViewIds.h"
 #include "vtkQORRayCast3DPicker.h"
 
 #include <vtkCamera.h>

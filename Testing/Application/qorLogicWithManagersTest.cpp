@@ -2,7 +2,11 @@
 
 #include "qorConfig.h"
 #include "qorDesktopHelpers.h"
+#include "qorDevice.h"
+#include "qorDeviceManager.h"
+#include "qorDeviceSet.h"
 #include "qorEvent.h"
+#include "qorEventRecorder.h"
 #include "qorFileChooser.h"
 #include "qorFrame.h"
 #include "qorGUICheckTree.h"
@@ -10,6 +14,7 @@
 #include "qorOpEdit.h"
 #include "qorServiceClient.h"
 #include "qorSideBar.h"
+#include "qorSplashScreenRecorder.h"
 #include "qorTagArray.h"
 #include "qorTagItem.h"
 #include "qorTestView.h"
@@ -19,6 +24,11 @@
 #include "qorGUISettingsDialog.h"
 #include "qorGUIVMEChooser.h"
 #include "qorGUIVMEChooserTree.h"
+#include "qorGUISettingsTimeBar.h"
+#include "qorGUITimeBar.h"
+#include "qorHelpIndex.h"
+#include "qorInteractionIds.h"
+#include "qorInteractionManager.h"
 #include "qorLogicFixture.h"
 #include "qorLogicIds.h"
 #include "qorOp.h"
@@ -27,16 +37,27 @@
 #include "qorPumpEventsUntil.h"
 #include "qorTestRecorders.h"
 #include "qorTestSandbox.h"
+#include "qorVMEGeneric.h"
 #include "qorVMEGroup.h"
 #include "qorVMEImage.h"
+#include "qorMatrix.h"
+#include "qorPictureFactory.h"
+#include "qorUser.h"
 #include "qorVMEManager.h"
 #include "qorVMERoot.h"
+#include "qorWebBrowser.h"
+#include "qorWizardManager.h"
+#include "qorWizardTestBlock.h"
 
 #include <gtest/gtest.h>
+#include <vtkNew.h>
 #include <vtkOutputWindow.h>
+#include <vtkRenderer.h>
 #include <vtkTimerLog.h>
 #include <wx/config.h>
+#include <wx/gauge.h>
 #include <wx/menu.h>
+#include <wx/splash.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 #include <wx/treectrl.h>
@@ -1008,4 +1029,536 @@ TEST_F(qorLogicWithManagersTest, ReparentingAsksTheNodeChooserAndUndoMovesBack)
   EXPECT_EQ(bone->GetParent(), root);
   Command(OP_REDO);
   EXPECT_EQ(bone->GetParent(), target.Get());
+}
+
+namespace
+{
+/** Ends its run at once: a wizard's step that is done as soon as it starts. */
+class qorQuickStepOp : public qorOp
+{
+  qorTypeMacro(qorQuickStepOp, qorOp);
+
+public:
+  qorQuickStepOp()
+    : qorOp("Quick step")
+  {
+  }
+  std::unique_ptr<qorOp> Copy() override { return std::make_unique<qorQuickStepOp>(); }
+  bool Accept(qorVME *node) override { return node != nullptr; }
+  void OpRun() override { OpStop(OP_RUN_OK); }
+};
+
+/** Waits for its user: a wizard's step that takes a while. */
+class qorWaitingStepOp : public qorOp
+{
+  qorTypeMacro(qorWaitingStepOp, qorOp);
+
+public:
+  qorWaitingStepOp()
+    : qorOp("Waiting step")
+  {
+  }
+  std::unique_ptr<qorOp> Copy() override { return std::make_unique<qorWaitingStepOp>(); }
+  bool Accept(qorVME *node) override { return node != nullptr; }
+  void OpRun() override {}
+};
+
+std::vector<std::string> &LaunchedPages()
+{
+  static std::vector<std::string> pages;
+  return pages;
+}
+
+bool RecordLaunch(const char *url)
+{
+  LaunchedPages().push_back(url);
+  return true;
+}
+
+/** The desktop's browser, recording the pages it is asked to open instead of opening them. */
+class qorBrowserRecorder
+{
+public:
+  qorBrowserRecorder()
+  {
+    LaunchedPages().clear();
+    qorWebBrowser::SetLauncher(&RecordLaunch);
+  }
+  ~qorBrowserRecorder() { qorWebBrowser::SetLauncher(nullptr); }
+  qorBrowserRecorder(const qorBrowserRecorder &) = delete;
+  qorBrowserRecorder &operator=(const qorBrowserRecorder &) = delete;
+
+  const std::vector<std::string> &Pages() const { return LaunchedPages(); }
+};
+
+/** A device that keeps the camera notices it hears, with their renderer. */
+class qorCameraNoticeDevice : public qorDevice
+{
+  qorTypeMacro(qorCameraNoticeDevice, qorDevice);
+
+public:
+  void OnEvent(qorEventBase *event) override
+  {
+    if (event && (event->GetId() == CAMERA_RESET_BEGIN || event->GetId() == CAMERA_RESET_END))
+    {
+      Heard.emplace_back(event->GetId(), event->GetData());
+    }
+    qorDevice::OnEvent(event);
+  }
+
+  std::vector<std::pair<int, void *>> Heard;
+};
+
+/** The splash screens on the screen. */
+std::vector<wxSplashScreen *> SplashScreens()
+{
+  std::vector<wxSplashScreen *> screens;
+  for (wxWindow *window : wxTopLevelWindows)
+  {
+    auto *splash = dynamic_cast<wxSplashScreen *>(window);
+    if (splash && !splash->IsBeingDeleted())
+    {
+      screens.push_back(splash);
+    }
+  }
+  return screens;
+}
+
+std::vector<std::string> PageLabels(qorGUISettingsDialog *dialog)
+{
+  std::vector<std::string> labels;
+  for (int i = 0; i < dialog->GetNumberOfPages(); ++i)
+  {
+    labels.push_back(dialog->GetPageLabel(i).GetCStr());
+  }
+  return labels;
+}
+
+/** The help page where the logic's help index reads it, gone with the object. */
+class qorHelpPage
+{
+public:
+  qorHelpPage(qorAbsLogicManager &logic, const std::string &text)
+    : m_Path(qorHelpIndex(logic).GetHelpFile())
+  {
+    EXPECT_FALSE(std::filesystem::exists(m_Path)) << "a help page is in the way: " << m_Path;
+    std::filesystem::create_directories(m_Path.parent_path());
+    std::ofstream(m_Path, std::ios::binary) << text;
+  }
+  ~qorHelpPage()
+  {
+    // Other suites may keep their pages in the same folder meanwhile.
+    std::error_code ignored;
+    std::filesystem::remove(m_Path, ignored);
+    std::filesystem::remove(m_Path.parent_path(), ignored);
+  }
+  qorHelpPage(const qorHelpPage &) = delete;
+  qorHelpPage &operator=(const qorHelpPage &) = delete;
+
+private:
+  std::filesystem::path m_Path;
+};
+} // namespace
+
+TEST_F(qorLogicWithManagersTest, UseFlagsDecideWhichShellServicesAreMade)
+{
+  // The user is made with the logic: without a file it is the system's user, asked nothing.
+  ASSERT_NE(Logic->GetUser(), nullptr);
+  EXPECT_FALSE(Logic->GetUser()->GetName().IsEmpty());
+  EXPECT_TRUE(Logic->GetUser()->IsAuthenticated());
+  EXPECT_TRUE(Boxes().Boxes.empty());
+
+  // The framework's defaults: the help index, no wizards and no time bar.
+  Start();
+  EXPECT_NE(Logic->GetHelpIndex(), nullptr);
+  EXPECT_EQ(Logic->GetWizardManager(), nullptr);
+  EXPECT_EQ(Logic->GetWizardMenu(), nullptr);
+  EXPECT_EQ(Logic->GetWizardGauge(), nullptr);
+  EXPECT_EQ(Logic->GetTimeBar(), nullptr);
+  EXPECT_EQ(Logic->GetTimeBarSettings(), nullptr);
+  EXPECT_EQ(
+    MenuTitles(Logic->GetMenuBar()),
+    (std::vector<std::string>{ "&File", "&Edit", "&View", "&Operations", "Window", "&Help" }));
+  EXPECT_EQ(PageLabels(Logic->GetSettingsDialog()).back(), "Application");
+  {
+    qorLogCapture log;
+    Logic->PlugWizard(std::make_unique<qorWizard>("Guide", "guide"));
+    EXPECT_NE(log.Text().find("Enable wizard manager to plug wizards"), std::string::npos);
+  }
+
+  EndLogic();
+  NewLogic();
+  Logic->SetUseHelpIndex(false);
+  Logic->SetUseWizardManager(true);
+  Logic->SetUseTimeBar(true);
+  Logic->SetAddTimeBarSettingsPage(true);
+  Start();
+  EXPECT_EQ(Logic->GetHelpIndex(), nullptr);
+  ASSERT_NE(Logic->GetWizardManager(), nullptr);
+  ASSERT_NE(Logic->GetTimeBar(), nullptr);
+  ASSERT_NE(Logic->GetTimeBarSettings(), nullptr);
+  EXPECT_EQ(MenuTitles(Logic->GetMenuBar()),
+            (std::vector<std::string>{
+              "&File", "&Edit", "&View", "&Operations", "&Wizard", "Window", "&Help" }));
+  EXPECT_EQ(Logic->GetMenuBar()->GetMenu(4), Logic->GetWizardMenu());
+  const std::vector<std::string> pages = PageLabels(Logic->GetSettingsDialog());
+  ASSERT_GE(pages.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(pages.end() - 3, pages.end()),
+            (std::vector<std::string>{ "Application", "Time Bar", "Wizard Settings" }));
+  // The wizard's progress is docked beside the tool bar and hidden until a wizard reports it.
+  ASSERT_NE(Logic->GetWizardGauge(), nullptr);
+  EXPECT_EQ(Logic->GetWizardGauge()->GetRange(), 100);
+  for (const char *pane : { "wizardgauge", "wizardlabel" })
+  {
+    EXPECT_FALSE(Logic->GetMainFrame()->DockPaneIsShown(pane)) << pane;
+  }
+  EXPECT_TRUE(Logic->GetMainFrame()->DockPaneIsShown("wizardseparator"));
+}
+
+TEST_F(qorLogicWithManagersTest, HelpOpensThePageAndOperationsFindTheirEntries)
+{
+  qorHelpPage page(*Logic, "<p><a class=\"Label\" name=\"qorWordsOp\">Words</a></p>\n");
+  qorBrowserRecorder browser;
+  Start();
+  qorHelpIndex *index = Logic->GetHelpIndex();
+  ASSERT_NE(index, nullptr);
+  const std::string url = index->GetHelpURL();
+
+  Command(MENU_HELP_INDEX);
+  EXPECT_EQ(browser.Pages(), std::vector<std::string>{ url });
+
+  // An operation asks whether it has help (its panel's help button) and opens it.
+  qorString words("qorWordsOp");
+  qorString other("qorOpSelect");
+  const struct
+  {
+    qorString *Text;
+    long Answer;
+  } queries[] = { { &words, 1 }, { &other, 0 }, { nullptr, 0 } };
+  for (const auto &query : queries)
+  {
+    qorEvent ask(this, OP_HELP_QUERY, query.Text, 7L);
+    Logic->OnEvent(&ask);
+    EXPECT_EQ(ask.GetArg(), query.Answer) << (query.Text ? query.Text->GetCStr() : "no text");
+  }
+  qorEvent open(this, OP_HELP_OPEN, &words);
+  Logic->OnEvent(&open);
+  qorEvent none(this, OP_HELP_OPEN, &other);
+  Logic->OnEvent(&none);
+  ASSERT_EQ(browser.Pages().size(), 2u);
+  // The entry's anchor survives the browser through the redirect page.
+  EXPECT_EQ(browser.Pages()[1].rfind("file://", 0), 0u);
+  EXPECT_NE(
+    ReadFile(qorLogicWithManagers::GetRedirectPageName()).find("url=" + url + "#qorWordsOp\""),
+    std::string::npos);
+}
+
+TEST_F(qorLogicWithManagersTest, AnAddressWithAnAnchorIsOpenedThroughASafeRedirectPage)
+{
+  qorBrowserRecorder browser;
+  qorLogCapture log;
+  const std::string redirect = qorLogicWithManagers::GetRedirectPageName();
+  Logic->OpenWebPage("https://example.org/guide.html");
+  EXPECT_EQ(browser.Pages(), std::vector<std::string>{ "https://example.org/guide.html" });
+  EXPECT_FALSE(std::filesystem::exists(redirect));
+  EXPECT_NE(log.Text().find("Opening https://example.org/guide.html"), std::string::npos);
+
+  // What the address holds stays text of the page, whatever the page's character set.
+  const struct
+  {
+    const char *Address;
+    const char *Written;
+  } cases[] = {
+    { "file:///opt/kavor/Help/app_help.html#qorOpCopy",
+      "file:///opt/kavor/Help/app_help.html#qorOpCopy" },
+    { "file:///opt/a&b/<x>.html#\"q\" onload='y'\n\xC3\xA9",
+      "file:///opt/a&amp;b/&lt;x&gt;.html#&quot;q&quot; onload=&#39;y&#39;&#10;&#233;" },
+  };
+  for (const auto &c : cases)
+  {
+    SCOPED_TRACE(c.Address);
+    Logic->OpenWebPage(c.Address);
+    EXPECT_EQ(browser.Pages().back(), "file://" + redirect);
+    EXPECT_EQ(
+      ReadFile(redirect),
+      std::string("<html>\n"
+                  "<head>\n"
+                  "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=ISO-8859-1\">\n"
+                  "<meta http-equiv=\"refresh\" content=\"1; url=") +
+        c.Written +
+        "\">\n"
+        "<title></title>\n"
+        "</head>\n"
+        "<body></body>\n"
+        "</html>\n");
+  }
+}
+
+TEST_F(qorLogicWithManagersTest, CameraResetsReachEveryDeviceAndNeverComeBack)
+{
+  Start();
+  qorInteractionManager *interaction = Logic->GetInteractionManager();
+  qorSmartPointer<qorCameraNoticeDevice> device = qorCameraNoticeDevice::New();
+  device->SetName("notices");
+  ASSERT_EQ(interaction->GetDeviceManager()->GetDeviceSet()->AddDevice(device), 0);
+
+  // What climbs out of the interaction layer would reach the logic again.
+  qorEventRecorder up;
+  interaction->SetListener(&up);
+  vtkNew<vtkRenderer> renderer;
+  for (int id : { CAMERA_RESET_BEGIN, CAMERA_RESET_END })
+  {
+    qorEvent reset(this, id, static_cast<vtkObject *>(renderer.Get()));
+    Logic->OnEvent(&reset);
+  }
+  interaction->SetListener(Logic.get());
+  EXPECT_EQ(device->Heard,
+            (std::vector<std::pair<int, void *>>{ { CAMERA_RESET_BEGIN, renderer.Get() },
+                                                  { CAMERA_RESET_END, renderer.Get() } }));
+  EXPECT_EQ(up.Count(CAMERA_RESET_BEGIN) + up.Count(CAMERA_RESET_END), 0);
+}
+
+TEST_F(qorLogicWithManagersTest, TheTimeBarSpansTheTreesTimesAndMovesItAndTheViews)
+{
+  Logic->SetUseTimeBar(true);
+  Logic->SetUpManagers();
+  Logic->PlugView(qorTestView::Make("Test view"));
+  Logic->Show();
+  Logic->Init(0, nullptr);
+  qorGUIMDIFrame *frame = Logic->GetMainFrame();
+  qorGUITimeBar *bar = Logic->GetTimeBar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FALSE(frame->DockPaneIsShown("timebar")) << "a tree that does not vary in time";
+  for (int i = 0; i < 2; ++i)
+  {
+    qorEvent create(this, VIEW_CREATE, static_cast<long>(qorViewManager::FirstTemplateId));
+    Logic->OnEvent(&create);
+  }
+  std::vector<qorTestView *> views;
+  for (qorView *view = Logic->GetViewManager()->GetList(); view; view = view->GetNext())
+  {
+    views.push_back(static_cast<qorTestView *>(view));
+  }
+  ASSERT_EQ(views.size(), 2u);
+  Logic->GetViewManager()->ViewSelect(views[1]);
+  for (qorTestView *view : views)
+  {
+    // Only the time re-renders here, not the frames' layout.
+    static_cast<qorGUIMDIChild *>(view->GetFrame())->SetEnableResize(false);
+  }
+
+  qorSmartPointer<qorVMEGeneric> moving = qorVMEGeneric::New();
+  moving->SetName("moving");
+  qorMatrix pose;
+  for (double t : { 0.0, 4.0 })
+  {
+    pose.SetTimeStamp(t);
+    moving->SetMatrix(pose);
+  }
+  Logic->VmeAdd(moving);
+  double bounds[2] = { -1, -1 };
+  bar->GetBounds(bounds);
+  EXPECT_EQ(bounds[0], 0);
+  EXPECT_EQ(bounds[1], 4);
+  EXPECT_TRUE(frame->DockPaneIsShown("timebar"));
+
+  // The bar's buttons move the tree; the views re-render, only the selected one when so set.
+  const struct
+  {
+    int Button;
+    int ActiveViewOnly;
+    double Time;
+    bool OtherUpdated;
+  } presses[] = { { TIME_END, 0, 4, true }, { TIME_BEGIN, 1, 0, false } };
+  for (const auto &press : presses)
+  {
+    SCOPED_TRACE(press.Button);
+    Logic->GetTimeBarSettings()->SetPlayInActiveViewport(press.ActiveViewOnly);
+    views[0]->Calls.clear();
+    views[1]->Calls.clear();
+    qorEvent button(static_cast<void *>(bar), press.Button);
+    bar->OnEvent(&button);
+    EXPECT_EQ(Logic->GetVMEManager()->GetRoot()->GetTimeStamp(), press.Time);
+    EXPECT_EQ(moving->GetTimeStamp(), press.Time);
+    EXPECT_EQ(views[1]->Calls, std::vector<std::string>{ "update" });
+    EXPECT_EQ(views[0]->Calls.size(), press.OtherUpdated ? 1u : 0u);
+  }
+
+  Logic->VmeRemove(moving);
+  EXPECT_FALSE(frame->DockPaneIsShown("timebar"));
+}
+
+TEST_F(qorLogicWithManagersTest, AWizardRunsItsStepsFromItsMenuAndHoldsTheProgramMeanwhile)
+{
+  Logic->GetMainFrame()->SetTitle("Planner");
+  Logic->SetUseWizardManager(true);
+  Logic->SetUpManagers();
+  Logic->PlugOperation(std::make_unique<qorQuickStepOp>());
+  Logic->PlugOperation(std::make_unique<qorWaitingStepOp>());
+  std::vector<std::string> journal;
+  std::unique_ptr<qorWizard> wizard = qorMakeTestWizard(
+    "Two steps",
+    "steps",
+    { { "START", "SECOND", "qorQuickStepOp" }, { "SECOND", "END", "qorWaitingStepOp" } },
+    &journal);
+  wizard->SetShowProgress(true);
+  Logic->PlugWizard(std::move(wizard), "Guided/Planning");
+  Logic->Show();
+  Logic->Init(0, nullptr);
+  EXPECT_EQ(Logic->GetWizardMenu()->FindItem("Two steps"), WIZARD_MENU_FIRST);
+  AddSelectedNode();
+
+  Command(WIZARD_MENU_FIRST);
+  // The first step's operation ended, and from that notice the second step's started.
+  qorOp *running = Logic->GetOpManager()->GetRunningOp();
+  ASSERT_NE(running, nullptr);
+  EXPECT_STREQ(running->GetTypeName(), "qorWaitingStepOp");
+  EXPECT_EQ(journal, (std::vector<std::string>{ "begin START", "end START", "begin SECOND" }));
+  EXPECT_EQ(Logic->GetMainFrame()->GetTitle(), "Planner   Wizard - step SECOND");
+  EXPECT_FALSE(Enabled(MENU_FILE_NEW));
+  EXPECT_FALSE(Enabled(WIZARD_MENU_FIRST));
+
+  // The running wizard's progress goes to its own gauge.
+  EXPECT_TRUE(Logic->GetMainFrame()->DockPaneIsShown("wizardgauge"));
+  qorEvent progress(Logic->GetWizardManager(), PROGRESSBAR_SET_VALUE, 40L);
+  Logic->OnEvent(&progress);
+  EXPECT_EQ(Logic->GetWizardGauge()->GetValue(), 40);
+  qorEvent elsewhere(this, PROGRESSBAR_SET_VALUE, 70L);
+  Logic->OnEvent(&elsewhere);
+  EXPECT_EQ(Logic->GetWizardGauge()->GetValue(), 40);
+
+  Command(MENU_FILE_QUIT);
+  ASSERT_EQ(Boxes().Boxes.size(), 1u);
+  EXPECT_EQ(Boxes().Boxes[0].Caption, "Wizard running");
+  EXPECT_NE(Logic->GetMainFrame(), nullptr);
+
+  // The step done, the wizard ends and the program is free again.
+  running->OpStop(OP_RUN_OK);
+  EXPECT_EQ(journal.back(), "end SECOND");
+  EXPECT_FALSE(Logic->GetOpManager()->Running());
+  EXPECT_EQ(Logic->GetMainFrame()->GetTitle(), "Planner   ");
+  EXPECT_TRUE(Enabled(MENU_FILE_NEW));
+  EXPECT_TRUE(Enabled(WIZARD_MENU_FIRST));
+  EXPECT_FALSE(Logic->GetMainFrame()->DockPaneIsShown("wizardgauge"));
+  EXPECT_EQ(Logic->GetWizardGauge()->GetValue(), 0);
+  EXPECT_EQ(Boxes().Boxes.size(), 1u) << "no question to abort";
+}
+
+TEST_F(qorLogicWithManagersTest, AWizardsRequestsBecomeTheLogicsCommands)
+{
+  Logic->SetUseWizardManager(true);
+  Logic->SetUpManagers();
+  // One single-step wizard per request; a step that fails asks whether to abort.
+  const struct
+  {
+    const char *Request;
+    bool Succeeds;
+  } steps[] = { { "RELOAD", false },   { "SAVE", true },        { "RELOAD", true },
+                { "NEW", true },       { "DELETE", true },      { "DELETE", false },
+                { "SNAPSHOT", false }, { "qorNoSuchOp", false } };
+  std::vector<std::string> journal;
+  for (const auto &step : steps)
+  {
+    Logic->PlugWizard(qorMakeTestWizard(
+      step.Request, step.Request, { { "START", "END", step.Request } }, &journal));
+  }
+  Logic->Show();
+  Logic->Init(0, nullptr);
+  qorAnsweringChooser chooser((Sandbox.Root() / "guided.xdl").string());
+  Boxes().Answer = wxYES;
+
+  for (size_t i = 0; i < std::size(steps); ++i)
+  {
+    SCOPED_TRACE(std::to_string(i) + " " + steps[i].Request);
+    if (std::string(steps[i].Request) == "DELETE" && steps[i].Succeeds)
+    {
+      AddSelectedNode();
+    }
+    Boxes().Boxes.clear();
+    qorLogCapture log;
+    qorEvent run(this, WIZARD_MENU_ID, static_cast<long>(WIZARD_MENU_FIRST + i));
+    Logic->OnEvent(&run);
+    int aborts = 0;
+    for (const auto &box : Boxes().Boxes)
+    {
+      aborts += box.Caption == "Wizard Abort";
+    }
+    EXPECT_EQ(aborts, steps[i].Succeeds ? 0 : 1);
+    EXPECT_EQ(Logic->GetWizardManager()->GetRunningWizard(), nullptr);
+    EXPECT_TRUE(Enabled(MENU_FILE_NEW));
+    if (i == 0)
+    {
+      EXPECT_NE(log.Text().find("Reload requested whitout opened XDL"), std::string::npos);
+    }
+  }
+  // A new project is saved in a folder of its own.
+  EXPECT_TRUE(std::filesystem::exists(Sandbox.Root() / "guided" / "guided.xdl"));
+  EXPECT_EQ(Logic->GetVMEManager()->GetRoot()->GetNumberOfChildren(), 0) << "a new project";
+
+  // A pause waits for the user's "To next step".
+  Logic->PlugWizard(qorMakeTestWizard("Pause", "pause", { { "START", "END", "PAUSE" } }, &journal));
+  qorEvent run(this, WIZARD_MENU_ID, static_cast<long>(WIZARD_MENU_FIRST + std::size(steps)));
+  Logic->OnEvent(&run);
+  qorOp *waiting = Logic->GetOpManager()->GetRunningOp();
+  ASSERT_NE(waiting, nullptr);
+  EXPECT_STREQ(waiting->GetTypeName(), "qorWizardWaitOp");
+  ASSERT_NE(Logic->GetWizardManager()->GetRunningWizard(), nullptr);
+  waiting->OpStop(OP_RUN_OK);
+  EXPECT_EQ(Logic->GetWizardManager()->GetRunningWizard(), nullptr);
+}
+
+TEST_F(qorLogicWithManagersTest, AWizardBringsTheViewsItNeedsAndClosesThem)
+{
+  Logic->SetUpManagers();
+  Logic->PlugView(qorTestView::Make("Test view"));
+  Logic->Show();
+  Logic->Init(0, nullptr);
+  qorViewManager *views = Logic->GetViewManager();
+  qorString label("Test view");
+  for (int i = 0; i < 2; ++i)
+  {
+    qorEvent required(this, WIZARD_REQUIRED_VIEW, &label);
+    Logic->OnEvent(&required);
+  }
+  qorView *view = views->GetList();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetNext(), nullptr) << "the second request brings the same view";
+  wxWeakRef<qorGUIMDIChild> frame = dynamic_cast<qorGUIMDIChild *>(view->GetFrame());
+  ASSERT_NE(frame.get(), nullptr);
+
+  // A running step keeps views from closing; the wizard's own request closes it all the same.
+  frame->SetAllowCloseWindow(false);
+  qorEvent close(this, WIZARD_DELETE_VIEW, &label);
+  Logic->OnEvent(&close);
+  EXPECT_EQ(views->GetList(), nullptr);
+  EXPECT_TRUE(qorPumpEventsUntil([&frame] { return !frame; }));
+}
+
+TEST_F(qorLogicWithManagersTest, TheSplashScreenShowsItsPictureForTwoSeconds)
+{
+  qorSplashScreenRecorder splashes;
+  const wxLongLong start = wxGetLocalTimeMillis();
+  Logic->ShowSplashScreen(wxBitmap(30, 20));
+  ASSERT_EQ(splashes.Screens.size(), 1u);
+  EXPECT_EQ(splashes.Screens[0].Picture.GetSize(), wxSize(30, 20));
+  EXPECT_EQ(splashes.Screens[0].Timeout, 2000);
+  EXPECT_TRUE(splashes.Screens[0].OnTop);
+  EXPECT_FALSE(splashes.Screens[0].HasParent);
+  ASSERT_TRUE(qorPumpEventsUntil([] { return SplashScreens().empty(); }, 10000));
+  EXPECT_GE((wxGetLocalTimeMillis() - start).GetValue(), 1900);
+
+  // The framework's own picture.
+  Logic->ShowSplashScreen();
+  ASSERT_EQ(splashes.Screens.size(), 2u);
+  EXPECT_EQ(splashes.Screens[1].Picture.GetSize(),
+            qorPictureFactory::GetPictureFactory()->GetBmp("SPLASH_SCREEN").GetSize());
+  for (wxSplashScreen *splash : SplashScreens())
+  {
+    splash->Destroy();
+  }
+  EXPECT_TRUE(qorPumpEventsUntil([] { return SplashScreens().empty(); }));
+
+  // A picture that could not be read shows nothing.
+  Logic->ShowSplashScreen(wxBitmap());
+  EXPECT_EQ(splashes.Screens.size(), 2u);
 }

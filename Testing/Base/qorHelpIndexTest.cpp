@@ -1,5 +1,5 @@
 #include "qorHelpIndex.h"
-#include "qorWebBrowser.h"
+#include "qorTestLogic.h"
 
 #include <gtest/gtest.h>
 
@@ -12,35 +12,22 @@ namespace fs = std::filesystem;
 
 namespace
 {
-std::vector<std::string> &OpenedPages()
-{
-  static std::vector<std::string> opened;
-  return opened;
-}
-
-bool RecordPage(const char *url)
-{
-  OpenedPages().push_back(url);
-  return true;
-}
-
-/** Writes the help page where the index reads it, records opened pages, cleans up after. */
+/** Writes the help page where the index reads it; the logic records the pages opened. */
 class qorHelpIndexTest : public ::testing::Test
 {
 protected:
   void SetUp() override
   {
-    OpenedPages().clear();
-    qorWebBrowser::SetLauncher(&RecordPage);
-    Page = qorHelpIndex().GetHelpFile();
+    Page = qorHelpIndex(Logic).GetHelpFile();
     ASSERT_FALSE(fs::exists(Page)) << "a help page is in the way: " << Page;
     fs::create_directories(Page.parent_path());
   }
   void TearDown() override
   {
-    qorWebBrowser::SetLauncher(nullptr);
+    // Other suites may keep their pages in the same folder meanwhile.
     std::error_code ignored;
-    fs::remove_all(Page.parent_path(), ignored);
+    fs::remove_all(Page, ignored);
+    fs::remove(Page.parent_path(), ignored);
   }
 
   void WritePage(const std::string &text)
@@ -48,6 +35,7 @@ protected:
     std::ofstream(Page, std::ios::binary) << text;
   }
 
+  qorTestLogic Logic;
   fs::path Page;
 };
 } // namespace
@@ -56,7 +44,7 @@ TEST_F(qorHelpIndexTest, PageLivesInTheHelpFolderOfTheApplication)
 {
   EXPECT_EQ(Page.parent_path().filename(), "Help");
   EXPECT_EQ(Page.filename().string().substr(Page.filename().string().size() - 10), "_help.html");
-  EXPECT_EQ(std::string(qorHelpIndex().GetHelpURL()), "file://" + Page.string());
+  EXPECT_EQ(std::string(qorHelpIndex(Logic).GetHelpURL()), "file://" + Page.string());
 }
 
 TEST_F(qorHelpIndexTest, OnlyTheExactAnchorFormDeclaresAnEntry)
@@ -73,7 +61,7 @@ TEST_F(qorHelpIndexTest, OnlyTheExactAnchorFormDeclaresAnEntry)
             // An opening without its closing quote on the line ends that line's scan.
             "<a class=\"Label\" name=\"Unclosed\n"
             "</body></html>");
-  const qorHelpIndex index;
+  const qorHelpIndex index(Logic);
   const struct
   {
     const char *Name;
@@ -93,32 +81,32 @@ TEST_F(qorHelpIndexTest, LinesOfAnyLengthAreReadWhole)
   // An entry behind more than a megabyte of text on one line, and one on the next line.
   WritePage(std::string(3 << 20, 'x') + "<a class=\"Label\" name=\"Far\"></a>\n" +
             "<a class=\"Label\" name=\"Next\"></a>");
-  const qorHelpIndex index;
+  const qorHelpIndex index(Logic);
   EXPECT_TRUE(index.HasHelp("Far"));
   EXPECT_TRUE(index.HasHelp("Next"));
 }
 
-TEST_F(qorHelpIndexTest, OpensThePageAndItsEntriesInTheBrowser)
+TEST_F(qorHelpIndexTest, OpensThePageAndItsEntriesThroughTheLogic)
 {
   {
-    const qorHelpIndex index;
+    const qorHelpIndex index(Logic);
     EXPECT_FALSE(index.ShowHelp());
     index.ShowHelpEntry("qorOpCopy");
-    EXPECT_TRUE(OpenedPages().empty());
+    EXPECT_TRUE(Logic.Pages.empty());
   }
   WritePage("<a class=\"Label\" name=\"qorOpCopy\"></a>\n");
-  const qorHelpIndex index;
+  const qorHelpIndex index(Logic);
   const std::string url = index.GetHelpURL();
   EXPECT_TRUE(index.ShowHelp());
   index.ShowHelpEntry("qorOpCopy");
   index.ShowHelpEntry("qorOpPaste");
-  EXPECT_EQ(OpenedPages(), (std::vector<std::string>{ url, url + "#qorOpCopy" }));
+  EXPECT_EQ(Logic.Pages, (std::vector<std::string>{ url, url + "#qorOpCopy" }));
 }
 
 TEST_F(qorHelpIndexTest, AFolderInThePlaceOfThePageIsNoPage)
 {
   fs::create_directory(Page);
-  const qorHelpIndex index;
+  const qorHelpIndex index(Logic);
   EXPECT_FALSE(index.ShowHelp());
   EXPECT_FALSE(index.HasHelp("anything"));
 }

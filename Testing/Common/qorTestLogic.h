@@ -24,6 +24,7 @@ public:
   bool IsOperationRunning() override { return OperationRunning; }
   const char *GetFileExtension() override { return Extension.c_str(); }
   void PrintImage(qorVMEImage *image) override { Printed.push_back(image); }
+  void OpenWebPage(const char *address) override { Pages.emplace_back(address); }
 
   std::vector<qorVME *> Selects;
   std::vector<qorVME *> SelectedNodes;
@@ -33,6 +34,7 @@ public:
   std::vector<qorVME *> Removed;
   std::vector<qorVME *> Reshown;
   std::vector<qorVMEImage *> Printed;
+  std::vector<std::string> Pages;
   int CameraUpdates = 0;
   int CameraResets = 0;
   int MenuUpdates = 0;

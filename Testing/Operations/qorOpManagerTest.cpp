@@ -351,6 +351,37 @@ TEST_F(qorOpManagerTest, ARunEndsInADoStepOrIsDropped)
   EXPECT_FALSE(Manager->Running());
 }
 
+TEST_F(qorOpManagerTest, HearingOfAnEndTheListenerMayStartTheNextOperation)
+{
+  // As a wizard does when it goes on to its next step.
+  qorTestOp *first = Plug("first");
+  qorTestOp *second = Plug("second");
+  second->State->EndWith = qorTestOpState::END_LATER;
+  Select(A);
+  Listener.AfterHearing = [&](const qorOpTestListener::Heard &heard)
+  {
+    if (heard.Id == OP_RUN_TERMINATED && heard.Op && heard.Op->GetLabel() == "first")
+    {
+      EXPECT_FALSE(Manager->Running());
+      EXPECT_EQ(Manager->GetRunningOp(), nullptr);
+      Manager->OpRun(second);
+    }
+  };
+  Manager->OpRun(first);
+  EXPECT_EQ(first->State->Dos, 1);
+  ASSERT_TRUE(Manager->Running());
+  qorOp *running = Manager->GetRunningOp();
+  ASSERT_NE(running, nullptr);
+  EXPECT_EQ(running->GetLabel(), "second");
+
+  Listener.AfterHearing = nullptr;
+  Listener.Events.clear();
+  EXPECT_TRUE(Manager->ForceStopWithCancel());
+  ASSERT_EQ(HeardIds(), (std::vector<int>{ OP_RUN_TERMINATED }));
+  EXPECT_EQ(Listener.Events[0].Op, running);
+  EXPECT_EQ(Manager->GetRunningOp(), nullptr);
+}
+
 TEST_F(qorOpManagerTest, AnOperationThatCannotUndoAsksFirstAndEmptiesTheUndoList)
 {
   qorTestOp *undoable = Plug("undoable");

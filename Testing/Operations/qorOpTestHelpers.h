@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -161,6 +162,10 @@ public:
       return;
     }
     Events.push_back({ e->GetId(), e->GetOp(), e->GetArg(), e->GetVme() });
+    if (AfterHearing)
+    {
+      AfterHearing(Events.back());
+    }
     if (e->GetId() == VME_SELECTED && Manager)
     {
       Manager->VmeSelected(e->GetVme());
@@ -185,6 +190,8 @@ public:
   qorOpManager *Manager = nullptr;
   /** The answer to a node chooser. */
   qorVME *Chosen = nullptr;
+  /** What the listener does on hearing an event, as a logic would. */
+  std::function<void(const Heard &)> AfterHearing;
 };
 
 /**

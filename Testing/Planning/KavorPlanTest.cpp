@@ -20,6 +20,7 @@
 #include "qorPictureFactory.h"
 #include "qorPumpEventsUntil.h"
 #include "qorServiceClient.h"
+#include "qorSplashScreenRecorder.h"
 #include "qorTestSandbox.h"
 #include "qorTransform.h"
 #include "qorVMEOutput.h"
@@ -33,9 +34,11 @@
 #include <vtkTimerLog.h>
 #include <wx/bitmap.h>
 #include <wx/config.h>
+#include <wx/splash.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -206,6 +209,63 @@ TEST(KavorPlan, ExitReleasesVTKsTimerLogForTheRendersThatFollow)
   vtkTimerLog::MarkEvent("after the exit");
   ASSERT_EQ(vtkTimerLog::GetNumberOfEvents(), 1);
   EXPECT_STREQ(vtkTimerLog::GetEventString(0), "after the exit");
+}
+
+TEST(KavorPlan, StartUpShowsTheSplashPictureOfTheConfigurationFolder)
+{
+  // The build ships the picture in its configuration folder.
+  const std::filesystem::path shipped =
+    std::filesystem::path(APP_DEMO_DATABASE_FOLDER).parent_path() / "KavorCTSplash.bmp";
+  const wxBitmap picture(wxString::FromUTF8(shipped.string()), wxBITMAP_TYPE_BMP);
+  ASSERT_TRUE(picture.IsOk()) << shipped;
+
+  // The test program's configuration folder holds it while the program starts.
+  const std::filesystem::path splash = KavorPlan::GetSplashFileName();
+  ASSERT_EQ(splash.filename(), "KavorCTSplash.bmp");
+  ASSERT_FALSE(std::filesystem::exists(splash)) << "a picture is in the way: " << splash;
+  std::filesystem::path made = splash.parent_path();
+  while (!std::filesystem::exists(made.parent_path()))
+  {
+    made = made.parent_path();
+  }
+  const bool folderMade = !std::filesystem::exists(made);
+  std::filesystem::create_directories(splash.parent_path());
+  std::filesystem::copy_file(shipped, splash);
+
+  qorTestSandbox sandbox;
+  qorSecondApp second;
+  std::vector<qorSplashScreenRecorder::Shown> shown;
+  bool started = false;
+  {
+    qorSplashScreenRecorder splashes;
+    started = second.App->OnInit();
+    shown = splashes.Screens;
+  }
+  std::error_code ignored;
+  std::filesystem::remove(splash, ignored);
+  if (folderMade)
+  {
+    std::filesystem::remove_all(made, ignored);
+  }
+  for (wxWindow *window : wxTopLevelWindows)
+  {
+    if (auto *open = dynamic_cast<wxSplashScreen *>(window))
+    {
+      open->Destroy();
+    }
+  }
+  EXPECT_EQ(second.App->OnExit(), 0);
+  EXPECT_TRUE(qorPumpEventsUntil([] { return qorGetFrame() == nullptr; }));
+
+  ASSERT_TRUE(started);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].Timeout, 2000);
+  const wxImage expected = picture.ConvertToImage();
+  ASSERT_EQ(shown[0].Picture.GetSize(), expected.GetSize());
+  EXPECT_TRUE(
+    std::equal(shown[0].Picture.GetData(),
+               shown[0].Picture.GetData() + 3 * expected.GetWidth() * expected.GetHeight(),
+               expected.GetData()));
 }
 
 TEST(KavorPlan, PicturesHaveTheirSizes)

@@ -3,6 +3,7 @@
 #include "qorGUICrossIncremental.h"
 #include "qorGUIPicButton.h"
 #include "qorGUITestHelpers.h"
+#include "qorInteractionIds.h"
 #include "qorPumpEventsUntil.h"
 #include "qorRWIBase.h"
 #include "qorRenderTestHelpers.h"

@@ -2,8 +2,8 @@
 #include "qorDeviceButtonsPadMouse.h"
 #include "qorEvent.h"
 #include "qorEventRecorder.h"
+#include "qorInteractionIds.h"
 #include "qorVMERoot.h"
-#include "qorViewIds.h"
 #include "qorViewsTestScene.h"
 
 #include <gtest/gtest.h>

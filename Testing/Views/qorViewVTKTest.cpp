@@ -7,6 +7,7 @@
 #include "qorEvent.h"
 #include "qorEventRecorder.h"
 #include "qorGUITestHelpers.h"
+#include "qorInteractionIds.h"
 #include "qorPumpEventsUntil.h"
 #include "qorRWIBase.h"
 #include "qorTagArray.h"
@@ -15,7 +16,6 @@
 #include "qorVMELandmark.h"
 #include "qorVMELandmarkCloud.h"
 #include "qorVMERoot.h"
-#include "qorViewIds.h"
 #include "qorViewsTestScene.h"
 
 #include <gtest/gtest.h>
