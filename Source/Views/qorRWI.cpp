@@ -168,19 +168,22 @@ void qorRWI::BuildScene(wxWindow *parent, int layers, int stereo, int axesType)
     SetStereo(stereo);
   }
   m_AlwaysVisibleRenderer = MakeRenderer();
-  m_AlwaysVisibleRenderer->SetLayer(0);
   m_RenFront->SetLayer(1);
   m_RenWin->AddRenderer(m_AlwaysVisibleRenderer);
   m_RenWin->AddRenderer(m_RenFront);
   if (layers == THREE_LAYERS)
   {
+    // The back layer holds the images (slices, projections) and so lies beneath everything
+    // drawn over them; VTK draws higher layers later, each on a cleared depth buffer.
     m_RenBack = MakeRenderer();
-    m_RenBack->SetLayer(2);
+    m_RenBack->SetLayer(0);
+    m_AlwaysVisibleRenderer->SetLayer(2);
     m_RenWin->SetNumberOfLayers(3);
     m_RenWin->AddRenderer(m_RenBack);
   }
   else
   {
+    m_AlwaysVisibleRenderer->SetLayer(0);
     m_RenWin->SetNumberOfLayers(2);
   }
   m_RwiBase->SetRenderWindow(m_RenWin);

@@ -29,10 +29,10 @@ class wxWindow;
 /**
   The rendering half of a view or preview: a render window drawn into a window of the GUI
   library (`qorRWIBase`), renderers stacked in layers that share one camera and one camera
-  light (always-visible layer 0, front layer 1 for the owner's actors and, in the
-  three-renderer configuration, back layer 2 drawn over the front), and the decorations of
-  every view: a reference grid, an axes marker, the orientation letters and a frame-rate
-  text. It places the camera at the standard directions, fits it to what is shown, keeps the
+  light (front layer 1 for the owner's actors over always-visible layer 0 or, in the
+  three-renderer configuration, over back layer 0 for the images and under always-visible
+  layer 2), and the decorations of every view: a reference grid, an axes marker, the
+  orientation letters and a frame-rate text. It places the camera at the standard directions, fits it to what is shown, keeps the
   clipping range right for every layer, and offers a camera panel. The owner places the
   window in its sizers; the unit is deleted by whoever created it and destroys its window.
   GUI thread only.

@@ -1,12 +1,20 @@
 #include "appViewArbitraryBlendCT.h"
 
 #include "appGUITransformButtons.h"
+#include "appPlanningViewPixels.h"
 #include "appPlanningViewsTestScene.h"
+#include "appVMEProsthesisComponent.h"
 #include "appVMESlicerTransform.h"
 #include "appViewArbitrarySlice.h"
 #include "appViewBlendCT.h"
 #include "appViewRX.h"
+#include "appViewSlice.h"
+#include "appViewSliceBlend.h"
+#include "qorMatrix.h"
+#include "qorTransform.h"
+#include "qorVMEOutput.h"
 
+#include <vtkSphereSource.h>
 #include <wx/combobox.h>
 
 #include <array>
@@ -159,4 +167,82 @@ TEST_F(appViewArbitraryBlendCTTest, ThePlanningCallsReachTheBlendCTView)
   // The arbitrary slice's panel answers for the slicer.
   EXPECT_FALSE(view->IsSlicerLocked());
   EXPECT_TRUE(view->AlignToImplantFrontalPlane());
+}
+
+TEST_F(appViewArbitraryBlendCTTest, ComponentsContoursAndTracesDrawOverTheCT)
+{
+  // Soft tissue, darker than the white contours; its one bright point sets the window.
+  vtkNew<vtkImageData> image;
+  image->SetDimensions(40, 40, 40);
+  image->AllocateScalars(VTK_SHORT, 1);
+  for (int z = 0; z < 40; ++z)
+  {
+    for (int y = 0; y < 40; ++y)
+    {
+      for (int x = 0; x < 40; ++x)
+      {
+        *static_cast<short *>(image->GetScalarPointer(x, y, z)) = static_cast<short>(100 + x + y);
+      }
+    }
+  }
+  *static_cast<short *>(image->GetScalarPointer(0, 0, 0)) = 1000;
+  qorSmartPointer<qorVMEVolumeGray> volume = qorVMEVolumeGray::New();
+  ASSERT_EQ(volume->SetData(image, 0), 0);
+  ASSERT_EQ(Root->AddChild(volume), QOR_OK);
+  // The slicer stands frontal through the middle, where the cup sits.
+  qorSmartPointer<appVMESlicerTransform> slicer = appVMESlicerTransform::New();
+  ASSERT_EQ(volume->AddChild(slicer), QOR_OK);
+  slicer->SetSlicedVME(volume);
+  qorMatrix pose;
+  const double frontal[3] = { -90, 0, 0 };
+  qorTransform::SetOrientation(pose, frontal);
+  const double middle[3] = { 20, 20, 20 };
+  qorTransform::SetPosition(pose, middle);
+  slicer->SetAbsMatrix(pose);
+  vtkNew<vtkSphereSource> sphere;
+  sphere->SetCenter(middle);
+  sphere->SetRadius(6);
+  sphere->Update();
+  qorSmartPointer<appVMEProsthesisComponent> cup = appVMEProsthesisComponent::New();
+  ASSERT_EQ(cup->SetData(sphere->GetOutput(), 0), 0);
+  ASSERT_EQ(Root->AddChild(cup), QOR_OK);
+
+  auto *view = Open<appViewArbitraryBlendCT>(Template);
+  view->SetPlanningLayout(appPlanningViewInterface::LAYOUT_BLENDCT_ARBITRARY);
+  for (qorVME *node : { static_cast<qorVME *>(volume), static_cast<qorVME *>(slicer),
+                        static_cast<qorVME *>(cup) })
+  {
+    view->VmeShow(node, true);
+  }
+  appViewBlendCT *blend = view->GetBlendCTView();
+  qorPumpEventsUntil([blend] { return blend->GetRXView(0)->GetRWI()->IsShownOnScreen(); });
+  view->CameraReset(nullptr);
+
+  double bounds[6];
+  volume->GetOutput()->GetBoundsArray(bounds);
+  // Slice view 2 lies at z 22.3, through the cup; every slice view crosses the slicer.
+  const struct
+  {
+    const char *What;
+    qorViewVTK *View;
+    appPlanningViewPixels::Kind Kind;
+  } cases[] = {
+    { "cup in the frontal projection", blend->GetRXView(0), &appPlanningViewPixels::IsComponent },
+    { "cup in the lateral projection", blend->GetRXView(1), &appPlanningViewPixels::IsComponent },
+    // Seen from the side, the frontal slicer's outline is a line across the projection.
+    { "slicer outline in the projection", blend->GetRXView(1), &appPlanningViewPixels::IsTrace },
+    { "cup in the slice blend", blend->GetSliceBlendView(), &appPlanningViewPixels::IsComponent },
+    { "cup contour in the slice", blend->GetSliceView(2), &appPlanningViewPixels::IsContour },
+    { "slicer trace in the slice", blend->GetSliceView(0), &appPlanningViewPixels::IsTrace },
+    { "cup contour in the arbitrary slice",
+      view->GetArbitrarySliceView(),
+      &appPlanningViewPixels::IsContour },
+  };
+  for (const auto &c : cases)
+  {
+    SCOPED_TRACE(c.What);
+    const appPlanningViewPixels pixels(c.View);
+    EXPECT_TRUE(pixels.ShowsImage(bounds)) << "the CT fills its area";
+    EXPECT_GT(pixels.CountOver(bounds, c.Kind), 10) << "drawn over the CT";
+  }
 }

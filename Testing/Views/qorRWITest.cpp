@@ -323,6 +323,32 @@ TEST_F(qorRWITest, EmptyLayersDoNotPullTheBoundsToTheOrigin)
   EXPECT_LT(camera->GetClippingRange()[0], 508);
 }
 
+TEST_F(qorRWITest, TheBackLayerLiesBeneathTheFrontAndTheAlwaysVisibleOnTop)
+{
+  Open(qorRWI::THREE_LAYERS);
+  Rwi->SetBackgroundColor(wxColour(0, 0, 0));
+  // Nearest to the camera a grey image in the back layer, behind it a red box in the front
+  // layer and, further still, a blue one in the always-visible layer, each smaller.
+  const double image[6] = { -10, 10, -10, 10, 9, 10 };
+  const double front[6] = { -6, 6, -6, 6, 0, 1 };
+  const double top[6] = { -2, 2, -2, 2, -10, -9 };
+  Rwi->GetBackRenderer()->AddActor(qorRWITestBox(image, 0.5, 0.5, 0.5));
+  Rwi->GetFrontRenderer()->AddActor(qorRWITestBox(front, 1, 0, 0));
+  Rwi->GetAlwaysVisibleRenderer()->AddActor(qorRWITestBox(top, 0, 0, 1));
+  Rwi->CameraSet(CAMERA_BACK);
+
+  vtkSmartPointer<vtkImageData> rendering = Capture();
+  int dims[3];
+  rendering->GetDimensions(dims);
+  const int x = dims[0] / 2;
+  const int y = dims[1] / 2;
+  EXPECT_EQ(qorPixel(rendering, x, y), (std::vector<int>{ 0, 0, 255 })) << "always visible";
+  const int frontOnly = y + dims[1] / 5;
+  EXPECT_EQ(qorPixel(rendering, x, frontOnly), (std::vector<int>{ 255, 0, 0 })) << "front";
+  const int imageOnly = y + 2 * dims[1] / 5;
+  EXPECT_EQ(qorPixel(rendering, x, imageOnly), (std::vector<int>{ 128, 128, 128 })) << "image";
+}
+
 TEST_F(qorRWITest, ResetSkipsTheGridAndTellsTheListener)
 {
   Open(qorRWI::TWO_LAYERS, true);
