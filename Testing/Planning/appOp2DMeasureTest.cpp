@@ -1,6 +1,13 @@
 #include "appOp2DMeasure.h"
 
 #include "appPlanningTestFixture.h"
+#include "appPlanningViewPixels.h"
+#include "appPlanningViewsTestScene.h"
+#include "appViewArbitraryBlendCT.h"
+#include "appViewBlendCT.h"
+#include "appViewSlice.h"
+#include "qorDeviceButtonsPadMouse.h"
+#include "qorEventInteraction.h"
 #include "qorEvent.h"
 #include "qorEventRecorder.h"
 #include "qorInteractor2DAngle.h"
@@ -15,6 +22,7 @@
 #include <vtkImageData.h>
 #include <wx/listbox.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -99,6 +107,64 @@ protected:
   qorInteractor2DMeasureTestScene Scene;
   qorVME *Volume = nullptr;
   qorEventRecorder Listener;
+  std::unique_ptr<appOp2DMeasure> Op;
+};
+
+/**
+  The measure taken on the planning view itself: a mouse on its slice views and a listener
+  that binds the pushed interactor to it, as the interaction manager does.
+*/
+class appOp2DMeasureViewTest : public appPlanningViewsTest
+{
+protected:
+  void SetUp() override
+  {
+    appPlanningViewsTest::SetUp();
+    appViewBlendCT::ForgetSavedState();
+    Template = appViewArbitraryBlendCT::New("Blend CT + Arbitrary Slice");
+    Template->BuildSubViewTemplates();
+    Volume = AddSoftTissueCT(40);
+    Router.Action = [this](qorEventBase *event)
+    {
+      auto *e = qorEvent::SafeDownCast(event);
+      if (e && e->GetId() == PER_PUSH)
+      {
+        qorInteractor2DMeasure::SafeDownCast(e->GetQorObject())->SetDevice(Mouse);
+      }
+    };
+  }
+  void TearDown() override
+  {
+    if (Op)
+    {
+      qorEvent cancel(Op->GetGui(), wxCANCEL);
+      Op->OnEvent(&cancel);
+      Op.reset();
+    }
+    appPlanningViewsTest::TearDown();
+    appViewBlendCT::ForgetSavedState();
+  }
+
+  /** A drag with Ctrl held in the view, in display pixels counted from its bottom row. */
+  void CtrlDrag(qorViewVTK *view, const double from[2], const double to[2])
+  {
+    void *sender = view->GetRWI()->GetInteractor();
+    const auto send = [this, sender](int id, const double at[2])
+    {
+      qorEventInteraction event(sender, id, 0, 2);
+      event.SetChannel(MCH_OUTPUT);
+      event.Set2DPosition(at[0], at[1]);
+      Mouse->OnEvent(&event);
+    };
+    send(qorDeviceButtonsPad::GetButtonDownId(), from);
+    send(qorDeviceButtonsPadMouse::GetMouse2DMoveId(), to);
+    send(qorDeviceButtonsPad::GetButtonUpId(), to);
+  }
+
+  qorSmartPointer<appViewArbitraryBlendCT> Template;
+  qorVMEVolumeGray *Volume = nullptr;
+  qorSmartPointer<qorDeviceButtonsPadMouse> Mouse = qorDeviceButtonsPadMouse::New();
+  qorEventRecorder Router;
   std::unique_ptr<appOp2DMeasure> Op;
 };
 } // namespace
@@ -218,4 +284,56 @@ TEST_F(appOp2DMeasureTest, WithoutAVolumeNothingRuns)
   EXPECT_EQ(Listener.Ids(), std::vector<int>{ OP_RUN_CANCEL });
   EXPECT_EQ(Op->GetGui(), nullptr);
   EXPECT_EQ(other->FindInTreeByName("Measures"), nullptr);
+}
+
+TEST_F(appOp2DMeasureViewTest, TheLinesAndTheValueAreDrawnOverTheCTAndInThePicture)
+{
+  auto *view = Open<appViewArbitraryBlendCT>(Template);
+  view->VmeShow(Volume, true);
+  appViewSlice *slice = view->GetBlendCTView()->GetSliceView(0);
+  qorPumpEventsUntil([slice] { return slice->GetRWI()->IsShownOnScreen(); });
+  view->CameraReset(nullptr);
+  Mouse->AddRWI(slice->GetRWI()->GetInteractor());
+  double bounds[6];
+  Volume->GetOutput()->GetBoundsArray(bounds);
+  const appPlanningViewPixels::Area area = appPlanningViewPixels(slice).AreaOf(bounds);
+  ASSERT_GT(area.Size(), 0);
+  const auto at = [&area](double u, double v, double point[2])
+  {
+    point[0] = std::round(area.X0 + u * (area.X1 - area.X0));
+    point[1] = std::round(area.Y0 + v * (area.Y1 - area.Y0));
+  };
+
+  Op = std::make_unique<appOp2DMeasure>("2D Measures");
+  Op->SetListener(&Router);
+  Op->SetInput(Root);
+  Op->OpRun();
+  Op->SetCategory(appOp2DMeasure::RESECTION);
+  qorEvent category(Op->GetGui(), appOp2DMeasure::ID_CATEGORY);
+  Op->OnEvent(&category);
+  double a[2], b[2], c[2], d[2];
+  at(0.3, 0.2, a);
+  at(0.3, 0.8, b);
+  at(0.6, 0.2, c);
+  at(0.6, 0.8, d);
+  CtrlDrag(slice, a, b);
+  EXPECT_GT(appPlanningViewPixels(slice).CountOver(bounds, &appPlanningViewPixels::IsMeasure), 20)
+    << "the first line shows over the CT while the second is drawn";
+  CtrlDrag(slice, c, d);
+
+  qorVME *measures = Root->FindInTreeByName("Measures");
+  ASSERT_NE(measures, nullptr);
+  ASSERT_EQ(measures->GetNumberOfChildren(), 1);
+  auto *picture = qorVMEImage::SafeDownCast(measures->GetChild(0));
+  ASSERT_NE(picture, nullptr);
+  picture->GetOutput()->Update();
+  auto *image = vtkImageData::SafeDownCast(picture->GetOutput()->GetVTKData());
+  ASSERT_NE(image, nullptr);
+  const appPlanningViewPixels pixels(slice, image);
+  EXPECT_TRUE(pixels.ShowsImage(bounds)) << "the picture shows the CT";
+  EXPECT_GT(pixels.CountOver(bounds, &appPlanningViewPixels::IsMeasure), 40) << "both lines";
+  EXPECT_GT(pixels.CountOver(bounds, &appPlanningViewPixels::IsContour), 10)
+    << "the white value label";
+  EXPECT_EQ(appPlanningViewPixels(slice).CountOver(bounds, &appPlanningViewPixels::IsMeasure), 0)
+    << "the stored measure leaves the view";
 }

@@ -50,6 +50,28 @@ public:
     m_Image = capture->GetOutput();
   }
 
+  /**
+    A picture of the view taken earlier, stored as the planning stores pictures: RGB, its rows
+    from the top. The areas are those of the view as it is now.
+  */
+  appPlanningViewPixels(qorViewVTK *view, vtkImageData *picture)
+    : m_View(view)
+    , m_Image(vtkSmartPointer<vtkImageData>::New())
+  {
+    int dims[3];
+    picture->GetDimensions(dims);
+    m_Image->SetDimensions(dims[0], dims[1], 1);
+    m_Image->AllocateScalars(VTK_UNSIGNED_CHAR, 3);
+    for (int row = 0; row < dims[1]; ++row)
+    {
+      const auto *source =
+        static_cast<const unsigned char *>(picture->GetScalarPointer(0, dims[1] - 1 - row, 0));
+      std::copy(source,
+                source + 3 * dims[0],
+                static_cast<unsigned char *>(m_Image->GetScalarPointer(0, row, 0)));
+    }
+  }
+
   /** Where the box is drawn, 3 pixels in from its edges, so that its outline counts not. */
   Area AreaOf(const double bounds[6]) const
   {
@@ -122,10 +144,13 @@ public:
   static bool IsContour(const unsigned char *p) { return p[0] > 220 && p[1] > 220 && p[2] > 220; }
   /** The slicer's trace and outline: blue. */
   static bool IsTrace(const unsigned char *p) { return p[2] > 150 && p[0] < 60 && p[1] < 60; }
-  /** A measure's lines: red while drawn, orange once finished. */
+  /**
+    A measure's lines: red while drawn, orange once finished; thin lines may be drawn at half
+    strength over two pixels.
+  */
   static bool IsMeasure(const unsigned char *p)
   {
-    return p[0] > 200 && p[1] < 170 && p[2] < 60;
+    return p[0] > 100 && 4 * p[1] < 3 * p[0] && p[2] < 60;
   }
   ///@}
 

@@ -71,6 +71,28 @@ protected:
     return volume;
   }
 
+  /**
+    A CT of soft tissue, n points on each side: shown dark, so that white drawings stand out on
+    it; its one bright point, at the origin, widens the window.
+  */
+  qorVMEVolumeGray *AddSoftTissueCT(int n)
+  {
+    vtkNew<vtkImageData> image;
+    image->SetDimensions(n, n, n);
+    image->AllocateScalars(VTK_SHORT, 1);
+    auto *values = static_cast<short *>(image->GetScalarPointer());
+    for (vtkIdType i = 0; i < image->GetNumberOfPoints(); ++i)
+    {
+      values[i] = static_cast<short>(100 + i % n + (i / n) % n);
+    }
+    values[0] = 1000;
+    qorVMEVolumeGray *volume = qorVMEVolumeGray::New();
+    volume->SetName("CT");
+    EXPECT_EQ(volume->SetData(image, 0), 0);
+    EXPECT_EQ(Root->AddChild(volume), QOR_OK);
+    return volume;
+  }
+
   /** Every node of the tree to the view, then its panel, a size and one render. */
   template<class T>
   T *Open(qorView *templateView, bool withPanel = true, qorObserver *listener = nullptr)

@@ -171,24 +171,7 @@ TEST_F(appViewArbitraryBlendCTTest, ThePlanningCallsReachTheBlendCTView)
 
 TEST_F(appViewArbitraryBlendCTTest, ComponentsContoursAndTracesDrawOverTheCT)
 {
-  // Soft tissue, darker than the white contours; its one bright point sets the window.
-  vtkNew<vtkImageData> image;
-  image->SetDimensions(40, 40, 40);
-  image->AllocateScalars(VTK_SHORT, 1);
-  for (int z = 0; z < 40; ++z)
-  {
-    for (int y = 0; y < 40; ++y)
-    {
-      for (int x = 0; x < 40; ++x)
-      {
-        *static_cast<short *>(image->GetScalarPointer(x, y, z)) = static_cast<short>(100 + x + y);
-      }
-    }
-  }
-  *static_cast<short *>(image->GetScalarPointer(0, 0, 0)) = 1000;
-  qorSmartPointer<qorVMEVolumeGray> volume = qorVMEVolumeGray::New();
-  ASSERT_EQ(volume->SetData(image, 0), 0);
-  ASSERT_EQ(Root->AddChild(volume), QOR_OK);
+  qorVMEVolumeGray *volume = AddSoftTissueCT(40);
   // The slicer stands frontal through the middle, where the cup sits.
   qorSmartPointer<appVMESlicerTransform> slicer = appVMESlicerTransform::New();
   ASSERT_EQ(volume->AddChild(slicer), QOR_OK);
