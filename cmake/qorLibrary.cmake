@@ -158,8 +158,8 @@ endfunction()
 # qor_add_test_suite(NAME LIBS...)
 # One test executable per folder of Testing/, unity-built, with one ctest entry per GoogleTest
 # suite (one process each). The suites are listed when ctest starts, so under the test display,
-# not at build time. Tests named *RealInput* type through the display's keyboard and mouse,
-# which every window on the display shares, so they run alone.
+# not at build time. Tests named *RealInput* type through the display's keyboard and mouse, or
+# read its screen, which every window on the display shares, so they run alone.
 # The suite links LIBS, and its test main starts the tree's libraries among them and those
 # they link, as the application starts them (qorTestInitialize(), written here), and no others.
 function(qor_add_test_suite name)

@@ -504,8 +504,13 @@ void qorRWI::CameraReset(qorVME *node, double zoom)
   qorGuiThreadCheckMacro();
   if (!m_RwiBase->IsShownOnScreen())
   {
+    // A view left out of its compound's layout fits what it shows once it is back.
+    m_PendingResetZoom = zoom;
+    m_PendingResetCameraTime = m_Camera->GetMTime();
+    m_ResetPending = true;
     return;
   }
+  m_ResetPending = false;
   // The grid must not count in the bounds.
   if (m_Grid && m_ShowGrid)
   {
@@ -643,6 +648,16 @@ void qorRWI::CameraUpdate()
   if (!m_RwiBase->IsShownOnScreen())
   {
     return;
+  }
+  if (m_ResetPending)
+  {
+    m_ResetPending = false;
+    // A camera placed meanwhile is kept.
+    if (m_Camera->GetMTime() == m_PendingResetCameraTime)
+    {
+      CameraReset(nullptr, m_PendingResetZoom);
+      return;
+    }
   }
   UpdateClippingRange();
   m_RwiBase->Render();

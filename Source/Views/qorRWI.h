@@ -102,10 +102,15 @@ public:
   void CameraSet(int cameraPosition, double zoom = 1);
   /**
     Fits the camera to the node when it is shown here, else to what the front and back
-    layers show, telling the listener before and after; skipped until the window can draw.
+    layers show, telling the listener before and after. While the window cannot draw, the
+    fit (to everything shown) waits for the next camera update, and is dropped when the
+    camera is placed otherwise meanwhile.
   */
   void CameraReset(qorVME *node = nullptr, double zoom = 1);
-  /** Renders again with the current camera; skipped until the window can draw. */
+  /**
+    Renders again with the current camera, or makes the fit that waits; skipped until the
+    window can draw.
+  */
   void CameraUpdate();
   /**
     The bounds a reset fits: those of the node in world coordinates when it is shown here,
@@ -184,6 +189,10 @@ private:
   vtkSmartPointer<vtkLight> m_Light;
   vtkSmartPointer<vtkCamera> m_Camera;
   int m_CameraPosition = 0;
+  // A reset asked for while the window could not draw, and the camera's time then.
+  bool m_ResetPending = false;
+  double m_PendingResetZoom = 1;
+  vtkMTimeType m_PendingResetCameraTime = 0;
   double m_CameraPositionMirror[3] = { 0, 0, 0 };
   double m_FocalPointMirror[3] = { 0, 0, 0 };
   double m_RotationStep = 10.0;

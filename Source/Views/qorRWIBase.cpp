@@ -343,7 +343,9 @@ void qorRWIBase::SetInteractorStyle(vtkInteractorObserver *style)
 
 bool qorRWIBase::MakeCurrent()
 {
-  if (!m_Context || !SetCurrent(*m_Context))
+  // Through the context: the canvas's own call refuses a hidden window, which GL takes while
+  // it exists, so that a view left out of its compound's layout still frees its GL objects.
+  if (!m_Context || !GetXWindow() || !m_Context->SetCurrent(*this))
   {
     return false;
   }

@@ -525,8 +525,12 @@ int qorViewCompound::GetSubViewIndex()
 void qorViewCompound::PlaceSubView(int index, int x, int y, int width, int height)
 {
   wxWindow *window = m_SubViews[index]->GetWindow();
-  if (window)
+  if (!window)
   {
-    window->SetSize(x, y, std::max(width, 0), std::max(height, 0));
+    return;
   }
+  window->SetSize(x, y, std::max(width, 0), std::max(height, 0));
+  // The GUI library keeps a window's last size when given an empty one, so a sub-view left out
+  // of the layout would go on drawing over the others: it is hidden instead.
+  window->Show(width > 0 && height > 0);
 }

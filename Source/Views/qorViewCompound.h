@@ -138,7 +138,10 @@ protected:
     and creates it.
   */
   qorView *FinishCopy(qorViewCompound *view, qorObserver *listener, bool lightCopyEnabled);
-  /** Moves and sizes the sub-view's window; negative sizes become 0. */
+  /**
+    Moves and sizes the sub-view's window, negative sizes becoming 0; a window without area is
+    hidden, one with an area shown.
+  */
   void PlaceSubView(int index, int x, int y, int width, int height);
 
   int m_ViewRowNum;

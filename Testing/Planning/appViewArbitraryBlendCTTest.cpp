@@ -1,6 +1,7 @@
 #include "appViewArbitraryBlendCT.h"
 
 #include "appGUITransformButtons.h"
+#include "appPlanningScreenPixels.h"
 #include "appPlanningViewPixels.h"
 #include "appPlanningViewsTestScene.h"
 #include "appVMEProsthesisComponent.h"
@@ -227,5 +228,57 @@ TEST_F(appViewArbitraryBlendCTTest, ComponentsContoursAndTracesDrawOverTheCT)
     const appPlanningViewPixels pixels(c.View);
     EXPECT_TRUE(pixels.ShowsImage(bounds)) << "the CT fills its area";
     EXPECT_GT(pixels.CountOver(bounds, c.Kind), 10) << "drawn over the CT";
+  }
+}
+
+TEST_F(appViewArbitraryBlendCTTest, RealInputEachLayoutShowsOnlyItsOwnViews)
+{
+  qorVMEVolumeGray *volume = AddSoftTissueCT(40);
+  Frame.Frame->SetClientSize(1002, 602);
+  auto *view = Open<appViewArbitraryBlendCT>(Template);
+  view->VmeShow(volume, true);
+  appViewBlendCT *blend = view->GetBlendCTView();
+  appViewArbitrarySlice *arbitrary = view->GetArbitrarySliceView();
+  // Colours that only these views show.
+  const wxColour arbitraryColour(120, 60, 160);
+  const wxColour projectionColour(0, 255, 255);
+  arbitrary->SetBackgroundColor(arbitraryColour);
+  blend->GetRXView(0)->SetBackgroundColor(projectionColour);
+  blend->GetRXView(1)->SetBackgroundColor(projectionColour);
+  const auto shown = [](qorView *subView) { return subView->GetWindow()->IsShownOnScreen(); };
+
+  const struct
+  {
+    int Layout;
+    bool Arbitrary, Projections, Slices;
+  } cases[] = {
+    { appPlanningViewInterface::LAYOUT_BLENDCT_ARBITRARY, true, true, true },
+    { appPlanningViewInterface::LAYOUT_ARBITRARY, true, false, false },
+    { appPlanningViewInterface::LAYOUT_BLENDCT, false, true, true },
+    { appPlanningViewInterface::LAYOUT_ARBITRARY, true, false, false },
+    { appPlanningViewInterface::LAYOUT_SLICES, false, false, true },
+    { appPlanningViewInterface::LAYOUT_BLENDCT_ARBITRARY, true, true, true },
+    { appPlanningViewInterface::LAYOUT_SLICES, false, false, true },
+  };
+  for (const auto &c : cases)
+  {
+    SCOPED_TRACE(c.Layout);
+    view->SetPlanningLayout(c.Layout);
+    EXPECT_EQ(shown(arbitrary), c.Arbitrary);
+    EXPECT_EQ(shown(blend->GetRXView(0)), c.Projections);
+    EXPECT_EQ(shown(blend->GetRXView(1)), c.Projections);
+    EXPECT_EQ(shown(blend->GetSliceBlendView()), c.Projections);
+    EXPECT_EQ(shown(blend->GetSliceView(0)), c.Slices);
+
+    // What the screen shows once every view has drawn.
+    const auto looks = [&]
+    {
+      const appPlanningScreenPixels screen(view->GetWindow());
+      return (screen.Count(arbitraryColour) > 1000) == c.Arbitrary &&
+             (screen.Count(projectionColour) > 1000) == c.Projections;
+    };
+    EXPECT_TRUE(qorPumpEventsUntil(looks))
+      << "arbitrary " << appPlanningScreenPixels(view->GetWindow()).Count(arbitraryColour)
+      << " projections " << appPlanningScreenPixels(view->GetWindow()).Count(projectionColour);
   }
 }

@@ -230,6 +230,14 @@ TEST_F(qorRWIBaseTest, CurrentContextIsAskedOfGL)
 
   window->MakeCurrent();
   EXPECT_TRUE(window->IsCurrent());
+  offScreen->Render();
+
+  // Hidden, the canvas draws nothing but can still free its GL objects in its context.
+  Canvas->Hide();
+  EXPECT_FALSE(Canvas->Render());
+  EXPECT_TRUE(Canvas->MakeCurrent());
+  EXPECT_TRUE(window->IsCurrent());
+  Canvas->Show();
   offScreen->Finalize();
 }
 

@@ -349,6 +349,35 @@ TEST_F(qorRWITest, TheBackLayerLiesBeneathTheFrontAndTheAlwaysVisibleOnTop)
   EXPECT_EQ(qorPixel(rendering, x, imageOnly), (std::vector<int>{ 128, 128, 128 })) << "image";
 }
 
+TEST_F(qorRWITest, AResetAskedForWhileHiddenIsMadeOnceShownUnlessTheCameraWasPlaced)
+{
+  Open();
+  const double box[6] = { 100, 102, 100, 102, 100, 102 };
+  Rwi->GetFrontRenderer()->AddActor(qorRWITestBox(box));
+  vtkCamera *camera = Rwi->GetCamera();
+  const auto focal = [camera]
+  {
+    const double *f = camera->GetFocalPoint();
+    return std::vector<double>(f, f + 3);
+  };
+  const std::vector<double> before = focal();
+
+  Rwi->Show(false);
+  Rwi->CameraReset();
+  Rwi->CameraUpdate();
+  EXPECT_EQ(focal(), before) << "nothing is fitted while hidden";
+  Rwi->Show(true);
+  Rwi->CameraUpdate();
+  EXPECT_EQ(focal(), (std::vector<double>{ 101, 101, 101 }));
+
+  Rwi->Show(false);
+  Rwi->CameraReset();
+  camera->SetFocalPoint(1, 2, 3);
+  Rwi->Show(true);
+  Rwi->CameraUpdate();
+  EXPECT_EQ(focal(), (std::vector<double>{ 1, 2, 3 })) << "a camera placed meanwhile stays";
+}
+
 TEST_F(qorRWITest, ResetSkipsTheGridAndTellsTheListener)
 {
   Open(qorRWI::TWO_LAYERS, true);

@@ -153,6 +153,10 @@ protected:
     ASSERT_EQ(rects.size(), expected.size()) << name;
     for (size_t i = 0; i < rects.size(); ++i)
     {
+      // A sub-view left out of the layout must not draw over the others.
+      EXPECT_EQ(view->GetSubView(static_cast<int>(i))->GetWindow()->IsShown(),
+                expected[i].Width > 0 && expected[i].Height > 0)
+        << name << " sub-view " << i;
       EXPECT_EQ(rects[i].X, expected[i].X) << name << " sub-view " << i;
       EXPECT_EQ(rects[i].Y, expected[i].Y) << name << " sub-view " << i;
       EXPECT_EQ(rects[i].Width, expected[i].Width) << name << " sub-view " << i;
