@@ -6,7 +6,11 @@
 #include "appOpGenerateReport.h"
 #include "appOpSelectSideProsthesis.h"
 #include "appPlanningLookups.h"
+#include "appPlanningViewPixels.h"
 #include "appVMEProsthesis.h"
+#include "appViewArbitraryBlendCT.h"
+#include "appViewBlendCT.h"
+#include "appViewRX.h"
 #include "qorDemoPelvisPhantom.h"
 #include "qorDesktopHelpers.h"
 #include "qorDicomSeriesWriter.h"
@@ -29,7 +33,6 @@
 #include "qorTagArray.h"
 #include "qorTagItem.h"
 #include "qorTestSandbox.h"
-#include "qorTestView.h"
 #include "qorVMEManager.h"
 #include "qorVMEOutput.h"
 #include "qorVMERoot.h"
@@ -114,8 +117,7 @@ protected:
         report->SetTemplateDirectory((shipped / "Templates").string());
       }
     }
-    // The view the program opens first, standing in for the planning view.
-    Logic->PlugView(qorTestView::Make("Blend CT + Arbitrary Slice"));
+    KavorPlan::PlugViews(*Logic);
     Logic->Show();
     Logic->Init(0, nullptr);
   }
@@ -227,6 +229,25 @@ protected:
                               text << "\n";
                             });
     return text.str();
+  }
+
+  /**
+    Whether the prosthesis shows over the CT in the planning view's frontal projection: in its
+    colour, highlighted or not, where it lies on the projected CT.
+  */
+  void ExpectDrawnOverTheCT(appVMEProsthesis *prosthesis)
+  {
+    auto *view = dynamic_cast<appViewArbitraryBlendCT *>(Logic->GetViewManager()->GetSelectedView());
+    ASSERT_NE(view, nullptr) << "the planning view is open";
+    const appPlanningViewPixels pixels(view->GetBlendCTView()->GetRXView(0));
+    double ct[6];
+    Last("qorVMEVolumeGray")->GetOutput()->GetVMEBoundsArray(ct);
+    EXPECT_TRUE(pixels.ShowsImage(ct)) << "the CT is projected";
+    double bounds[6];
+    prosthesis->GetOutput()->GetVMEBoundsArray(bounds);
+    const int drawn = pixels.CountOver(bounds, &appPlanningViewPixels::IsComponent) +
+                      pixels.CountOver(bounds, &appPlanningViewPixels::IsHighlighted);
+    EXPECT_GT(drawn, 5) << prosthesis->GetName() << " over the CT";
   }
 
   /** Builds a prosthesis through its tool, picking the model on the chooser's second page. */
@@ -356,9 +377,11 @@ TEST_F(KavorPlanningRoadTest, FromTheCTToTheReopenedProjectThePlanStaysTheSame)
   appVMEProsthesis *cup = Prosthesis(appProsthesisDB::ACETABULAR);
   ASSERT_NE(cup, nullptr);
   EXPECT_GT(cup->GetNumberOfComponents(), 0);
+  ExpectDrawnOverTheCT(cup);
   Build(KavorCTLogic::TOOL_FEMORAL, "Demo Stem");
   appVMEProsthesis *stem = Prosthesis(appProsthesisDB::FEMORAL);
   ASSERT_NE(stem, nullptr);
+  ExpectDrawnOverTheCT(stem);
 
   // The cup is posed by its panel's values, then dragged by its first component, which the
   // logic records for undo.
@@ -493,6 +516,8 @@ TEST_F(KavorPlanningRoadTest, FromTheCTToTheReopenedProjectThePlanStaysTheSame)
     cup = Prosthesis(appProsthesisDB::ACETABULAR);
     ASSERT_NE(cup, nullptr);
     EXPECT_TRUE(Pose(cup).Equals(&moved));
+    ExpectDrawnOverTheCT(cup);
+    ExpectDrawnOverTheCT(Prosthesis(appProsthesisDB::FEMORAL));
     EXPECT_EQ(Report(Sandbox.Root() / "again.rtf"), rtf);
     EXPECT_EQ(Report(Sandbox.Root() / "again.csv"), csv);
   }

@@ -140,6 +140,11 @@ public:
   {
     return p[1] > p[0] + 50 && p[2] > p[0] + 40 && p[1] + 10 >= p[2];
   }
+  /** A shaded prosthesis component while its prosthesis is selected: orange. */
+  static bool IsHighlighted(const unsigned char *p)
+  {
+    return p[0] > 90 && p[2] < 50 && 50 * p[1] > 19 * p[0] && 50 * p[1] < 29 * p[0];
+  }
   /** A contour in the components' default material: white. */
   static bool IsContour(const unsigned char *p) { return p[0] > 220 && p[1] > 220 && p[2] > 220; }
   /** The slicer's trace and outline: blue. */
