@@ -37,7 +37,7 @@ bool qorHTMLTemplateParser::Parse()
   ClearText();
   size_t position = 0;
   Read(m_Template, position);
-  Generate(m_Output, m_OutputFormat);
+  Generate(m_Output, m_OutputFormat, 0);
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 namespace
 {
@@ -87,8 +88,9 @@ void AppendRTF(const std::string &text, std::string &out)
 void AppendCSV(const std::string &text, std::string &out)
 {
   out += '"';
-  // A spreadsheet takes a field starting so as a formula.
-  if (!text.empty() && std::strchr("=+-@", text[0]))
+  // A spreadsheet takes a field starting so as a formula, or strips a leading tab or
+  // carriage return and then does.
+  if (!text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos)
   {
     out += '\'';
   }
@@ -440,11 +442,7 @@ bool qorHTMLTemplateParserBlock::ConsistenceCheck()
 
 void qorHTMLTemplateParserBlock::ClearText()
 {
-  m_Text.clear();
-  m_TagPositions.clear();
-  m_ElseSet = false;
-  m_ElsePosition = 0;
-  m_ElseTag = 0;
+  m_Readings.clear();
   for (const auto &block : m_Blocks)
   {
     block->ClearText();
@@ -520,20 +518,24 @@ std::string qorHTMLTemplateParserBlock::ReadName(const std::string &text, size_t
 
 void qorHTMLTemplateParserBlock::Read(const std::string &text, size_t &position)
 {
+  // A block whose tags the template repeats keeps each body apart: every occurrence writes
+  // its own body, never those of the others.
+  m_Readings.emplace_back();
+  Reading &reading = m_Readings.back();
   while (position < text.size())
   {
     const size_t bracket = text.find('[', position);
     const size_t end = bracket == std::string::npos ? text.size() : bracket;
-    m_Text.append(text, position, end - position);
+    reading.Text.append(text, position, end - position);
     position = end;
-    if (position < text.size() && ReadTag(text, position))
+    if (position < text.size() && ReadTag(text, position, reading))
     {
       return;
     }
   }
 }
 
-bool qorHTMLTemplateParserBlock::ReadTag(const std::string &text, size_t &position)
+bool qorHTMLTemplateParserBlock::ReadTag(const std::string &text, size_t &position, Reading &reading)
 {
   if (StartsWith(text, position, OpenTag))
   {
@@ -570,9 +572,9 @@ bool qorHTMLTemplateParserBlock::ReadTag(const std::string &text, size_t &positi
       }
       if (ReadName(text, position) == GetName())
       {
-        m_ElsePosition = m_Text.size();
-        m_ElseTag = m_TagPositions.size();
-        m_ElseSet = true;
+        reading.ElsePosition = reading.Text.size();
+        reading.ElseTag = reading.Tags.size();
+        reading.ElseSet = true;
       }
       else
       {
@@ -592,25 +594,30 @@ bool qorHTMLTemplateParserBlock::ReadTag(const std::string &text, size_t &positi
       qorLogMessage("Tag Name already used");
       return true;
     }
-    m_TagPositions.push_back({ m_Text.size(), entry });
     if (tag != BLOCK_TAG)
     {
+      reading.Tags.push_back({ reading.Text.size(), entry, 0 });
       return false;
     }
+    size_t body = 0;
     if (kind == BLOCK)
     {
-      m_Blocks[m_Entries[entry].Index]->Read(text, position);
+      qorHTMLTemplateParserBlock *block = m_Blocks[m_Entries[entry].Index].get();
+      block->Read(text, position);
+      body = block->m_Readings.size() - 1;
     }
     else
     {
       // Each block of the array reads the same body; reading goes on after the last one.
-      const size_t body = position;
+      const size_t start = position;
       for (const auto &block : m_BlockArrays[m_Entries[entry].Index])
       {
-        position = body;
+        position = start;
         block->Read(text, position);
+        body = block->m_Readings.size() - 1;
       }
     }
+    reading.Tags.push_back({ reading.Text.size(), entry, body });
     return false;
   }
   if (StartsWith(text, position, CloseTag))
@@ -644,47 +651,52 @@ bool qorHTMLTemplateParserBlock::ReadTag(const std::string &text, size_t &positi
       return false;
     }
     // Without an else tag the whole body is the then-part.
-    if (closesIf && !m_ElseSet)
+    if (closesIf && !reading.ElseSet)
     {
-      m_ElsePosition = m_Text.size();
-      m_ElseTag = m_TagPositions.size();
-      m_ElseSet = true;
+      reading.ElsePosition = reading.Text.size();
+      reading.ElseTag = reading.Tags.size();
+      reading.ElseSet = true;
     }
     return true;
   }
-  m_Text += '[';
+  reading.Text += '[';
   ++position;
   return false;
 }
 
-void qorHTMLTemplateParserBlock::Generate(std::string &out, int format)
+void qorHTMLTemplateParserBlock::Generate(std::string &out, int format, size_t reading)
 {
+  if (reading >= m_Readings.size())
+  {
+    return;
+  }
+  const Reading &r = m_Readings[reading];
   const int iterations = m_BlockType == LOOP ? std::max(m_NLoops, 0) : 1;
   for (m_CurrentIteration = 0; m_CurrentIteration < iterations; ++m_CurrentIteration)
   {
     size_t textBegin = 0;
-    size_t textEnd = m_Text.size();
+    size_t textEnd = r.Text.size();
     size_t tagBegin = 0;
-    size_t tagEnd = m_TagPositions.size();
-    if (m_BlockType == IF && m_ElseSet)
+    size_t tagEnd = r.Tags.size();
+    if (m_BlockType == IF && r.ElseSet)
     {
-      (m_Condition ? textEnd : textBegin) = m_ElsePosition;
-      (m_Condition ? tagEnd : tagBegin) = m_ElseTag;
+      (m_Condition ? textEnd : textBegin) = r.ElsePosition;
+      (m_Condition ? tagEnd : tagBegin) = r.ElseTag;
     }
     size_t cursor = textBegin;
     for (size_t t = tagBegin; t < tagEnd; ++t)
     {
-      out.append(m_Text, cursor, m_TagPositions[t].Offset - cursor);
-      cursor = m_TagPositions[t].Offset;
-      Substitute(m_TagPositions[t].Entry, out, format);
+      out.append(r.Text, cursor, r.Tags[t].Offset - cursor);
+      cursor = r.Tags[t].Offset;
+      Substitute(r.Tags[t], out, format);
     }
-    out.append(m_Text, cursor, textEnd - cursor);
+    out.append(r.Text, cursor, textEnd - cursor);
   }
 }
 
-void qorHTMLTemplateParserBlock::Substitute(int entry, std::string &out, int format)
+void qorHTMLTemplateParserBlock::Substitute(const TagPosition &tag, std::string &out, int format)
 {
-  const Entry &e = m_Entries[entry];
+  const Entry &e = m_Entries[tag.Entry];
   const size_t iteration = static_cast<size_t>(m_CurrentIteration);
   switch (e.Kind)
   {
@@ -698,16 +710,16 @@ void qorHTMLTemplateParserBlock::Substitute(int entry, std::string &out, int for
       }
       break;
     case BLOCK:
-      m_Blocks[e.Index]->Generate(out, format);
+      m_Blocks[e.Index]->Generate(out, format, tag.Reading);
       break;
     case BLOCK_ARRAY:
       if (iteration < m_BlockArrays[e.Index].size())
       {
-        m_BlockArrays[e.Index][iteration]->Generate(out, format);
+        m_BlockArrays[e.Index][iteration]->Generate(out, format, tag.Reading);
       }
       break;
     default:
-      m_Father->Substitute(e.Index, out, format);
+      m_Father->Substitute({ tag.Offset, e.Index, tag.Reading }, out, format);
   }
 }
 

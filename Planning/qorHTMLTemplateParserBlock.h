@@ -78,10 +78,13 @@ public:
   bool ConsistenceCheck();
 
 protected:
-  /** Reads this block's text from `position`, up to its closing tag or the end of the text. */
+  /**
+    Reads one occurrence of this block's body from `position`, up to its closing tag or the
+    end of the text, as the block's next reading.
+  */
   void Read(const std::string &text, size_t &position);
-  /** Appends the block's output, its values written in the format. */
-  void Generate(std::string &out, int format);
+  /** Appends the output of one reading of the block, its values written in the format. */
+  void Generate(std::string &out, int format, size_t reading);
   /** Forgets what earlier readings collected, in this block and every block below. */
   void ClearText();
 
@@ -110,17 +113,29 @@ private:
   {
     size_t Offset;
     int Entry;
+    /** For a block: its reading of the body found at this tag. */
+    size_t Reading;
+  };
+  /** One occurrence of the block's body: its literal text, tags removed, and its tags. */
+  struct Reading
+  {
+    std::string Text;
+    std::vector<TagPosition> Tags;
+    /** Where the else-part begins, in the text and among the tags. */
+    size_t ElsePosition = 0;
+    size_t ElseTag = 0;
+    bool ElseSet = false;
   };
 
   int FindOwnEntry(const std::string &name) const;
   /** The own entry of that name, else one inherited from the enclosing blocks; -1 when none. */
   int FindEntry(const std::string &name);
   /** True when the tag read at `position` closes this block. */
-  bool ReadTag(const std::string &text, size_t &position);
+  bool ReadTag(const std::string &text, size_t &position, Reading &reading);
   std::string ReadName(const std::string &text, size_t &position);
   /** The checks every push makes; the array index, or -1 when refused. */
   int PrepareArray(const char *name, int kind, const char *notLoopMessage, const char *unsetMessage);
-  void Substitute(int entry, std::string &out, int format);
+  void Substitute(const TagPosition &tag, std::string &out, int format);
   static void Write(const Value &value, std::string &out, int format);
 
   int m_ImageWidth = 8640;
@@ -129,9 +144,6 @@ private:
   qorHTMLTemplateParserBlock *m_Father = nullptr;
   qorString m_Name;
   int m_BlockType;
-  size_t m_ElsePosition = 0;
-  size_t m_ElseTag = 0;
-  bool m_ElseSet = false;
   bool m_Condition = false;
   int m_CurrentIteration = 0;
   int m_NLoops = -1;
@@ -140,8 +152,7 @@ private:
   std::vector<std::vector<Value>> m_Arrays;
   std::vector<std::unique_ptr<qorHTMLTemplateParserBlock>> m_Blocks;
   std::vector<std::vector<std::unique_ptr<qorHTMLTemplateParserBlock>>> m_BlockArrays;
-  std::string m_Text;
-  std::vector<TagPosition> m_TagPositions;
+  std::vector<Reading> m_Readings;
 };
 
 #endif

@@ -130,6 +130,25 @@ TEST_F(qorHTMLTemplateParserTest, FillsVariablesLoopsAndConditions)
         l->PushBlock("c", qorHTMLTemplateParser::IF)->SetIfCondition(0);
       },
       "yesno" },
+    // A block whose tags the template repeats writes each occurrence's own body, once.
+    { "[QORIf c]A[/QORIf c]-[QORIf c]B[QORElse c]b[/QORIf c]", conditionWithElse(1), "A-B" },
+    { "[QORIf c]A[/QORIf c]-[QORIf c]B[QORElse c]b[/QORIf c]", conditionWithElse(0), "-b" },
+    { "[QORLoop l][QORVariable n][/QORLoop l]|[QORLoop l]<[QORVariable n]>[/QORLoop l]",
+      [](qorHTMLTemplateParser &p) {
+        qorHTMLTemplateParserBlock *l = p.AddBlock("l", qorHTMLTemplateParser::LOOP);
+        l->SetNLoops(2);
+        l->PushVar("n", "1");
+        l->PushVar("n", "2");
+      },
+      "12|<1><2>" },
+    { "[QORLoop l][QORIf c]y[/QORIf c]|[QORIf c]Y[QORElse c]N[/QORIf c];[/QORLoop l]",
+      [](qorHTMLTemplateParser &p) {
+        qorHTMLTemplateParserBlock *l = p.AddBlock("l", qorHTMLTemplateParser::LOOP);
+        l->SetNLoops(2);
+        l->PushBlock("c", qorHTMLTemplateParser::IF)->SetIfCondition(1);
+        l->PushBlock("c", qorHTMLTemplateParser::IF)->SetIfCondition(0);
+      },
+      "y|Y;|N;" },
     // A loop whose array holds fewer values than its count: nothing at all is written.
     { "head [QORLoop l][QORVariable n][/QORLoop l]",
       [](qorHTMLTemplateParser &p) {
@@ -143,6 +162,14 @@ TEST_F(qorHTMLTemplateParserTest, FillsVariablesLoopsAndConditions)
   {
     EXPECT_EQ(Fill(c.Template, c.Declarations), c.Output) << c.Template;
   }
+
+  // The output grows with the template, not with the square of the repetitions.
+  std::string repeated;
+  for (int i = 0; i < 2000; ++i)
+  {
+    repeated += "[QORIf c]x[/QORIf c]";
+  }
+  EXPECT_EQ(Fill(repeated, conditionWithElse(1)), std::string(2000, 'x'));
 }
 
 TEST_F(qorHTMLTemplateParserTest, LogsRefusedDeclarations)
@@ -256,6 +283,8 @@ TEST_F(qorHTMLTemplateParserTest, WritesValuesAsTheFormatNeedsThem)
     { "+1", qorHTMLTemplateParser::CSV, "<\"'+1\">" },
     { "-2", qorHTMLTemplateParser::CSV, "<\"'-2\">" },
     { "@cmd", qorHTMLTemplateParser::CSV, "<\"'@cmd\">" },
+    { "\t=1+1", qorHTMLTemplateParser::CSV, "<\"'\t=1+1\">" },
+    { "\r=1+1", qorHTMLTemplateParser::CSV, "<\"'\r=1+1\">" },
     { "", qorHTMLTemplateParser::CSV, "<\"\">" },
   };
   for (const Case &c : cases)
