@@ -18,7 +18,7 @@ qorString appModelList::FindFileName(const char *model) const
 
 bool appModelList::AddModel(const char *model, const char *fileName)
 {
-  if (Find(model))
+  if (!m_Index.emplace(model ? model : "", m_Models.size()).second)
   {
     return false;
   }
@@ -28,12 +28,6 @@ bool appModelList::AddModel(const char *model, const char *fileName)
 
 const appModelList::Model *appModelList::Find(const char *model) const
 {
-  for (const Model &m : m_Models)
-  {
-    if (m.Name == (model ? model : ""))
-    {
-      return &m;
-    }
-  }
-  return nullptr;
+  const auto found = m_Index.find(model ? model : "");
+  return found == m_Index.end() ? nullptr : &m_Models[found->second];
 }

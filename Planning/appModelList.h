@@ -3,6 +3,8 @@
 
 #include "qorString.h"
 
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 /**
@@ -33,6 +35,8 @@ private:
   const Model *Find(const char *model) const;
 
   std::vector<Model> m_Models;
+  /** The place of each model in m_Models, by name: a large database loads in linear time. */
+  std::unordered_map<std::string, size_t> m_Index;
 };
 
 #endif

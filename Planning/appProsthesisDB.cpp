@@ -12,8 +12,8 @@
 #include <wx/defs.h>
 
 #include <xercesc/dom/DOM.hpp>
-#include <xercesc/framework/LocalFileInputSource.hpp>
 #include <xercesc/framework/MemBufFormatTarget.hpp>
+#include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/framework/Wrapper4InputSource.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
@@ -22,7 +22,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,6 +34,37 @@ using namespace xercesc;
 namespace
 {
 const char DBVersion[] = "1.1";
+
+/**
+  The bytes of the database file last parsed, with its lists: every prosthesis build and
+  "Modify" loads the database, and an unchanged file is not parsed again.
+*/
+struct appProsthesisDBCache
+{
+  std::mutex Lock;
+  bool Valid = false;
+  std::string Bytes;
+  appProsthesisList Acetabular;
+  appProsthesisList Femoral;
+};
+
+appProsthesisDBCache &appProsthesisDBLoaded()
+{
+  static appProsthesisDBCache cache;
+  return cache;
+}
+
+void appProsthesisDBRemember(std::string bytes,
+                             const appProsthesisList &acetabular,
+                             const appProsthesisList &femoral)
+{
+  appProsthesisDBCache &cache = appProsthesisDBLoaded();
+  const std::lock_guard<std::mutex> lock(cache.Lock);
+  cache.Bytes = std::move(bytes);
+  cache.Acetabular = acetabular;
+  cache.Femoral = femoral;
+  cache.Valid = true;
+}
 
 bool appProsthesisDBIsNamed(const DOMNode *node, const char *name)
 {
@@ -219,11 +253,28 @@ qorResult appProsthesisDB::LoadDB()
   {
     return QOR_ERROR;
   }
-  // Neither a missing file nor a FIFO or device is handed to the parser.
-  if (!qorIsRegularFile(GetFileName()))
+  // Neither a missing file nor a FIFO or device is read.
+  std::ifstream in;
+  if (qorIsRegularFile(GetFileName()))
+  {
+    in.open(GetFileName(), std::ios::binary);
+  }
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.is_open() || in.bad())
   {
     qorErrorMessage("Errors while parsing XML file");
     return QOR_ERROR;
+  }
+  {
+    appProsthesisDBCache &cache = appProsthesisDBLoaded();
+    const std::lock_guard<std::mutex> lock(cache.Lock);
+    if (cache.Valid && cache.Bytes == bytes)
+    {
+      m_Acetabular = cache.Acetabular;
+      m_Femoral = cache.Femoral;
+      qorLogMessage("%s", _("DB Loaded").utf8_str().data());
+      return QOR_OK;
+    }
   }
   DOMImplementation *implementation =
     DOMImplementationRegistry::getDOMImplementation(qorXMLString("LS"));
@@ -247,8 +298,8 @@ qorResult appProsthesisDB::LoadDB()
     config->setParameter(XMLUni::fgXercesLoadExternalDTD, false);
     config->setParameter(XMLUni::fgDOMErrorHandler, static_cast<DOMErrorHandler *>(&reporter));
 
-    const qorXMLString path(GetFileName());
-    LocalFileInputSource source(path.GetXMLString());
+    MemBufInputSource source(
+      reinterpret_cast<const XMLByte *>(bytes.data()), bytes.size(), GetFileName(), false);
     Wrapper4InputSource input(&source, false);
     DOMDocument *document = parser->parse(&input);
     if (reporter.GetSawErrors() || !document || !document->getDocumentElement())
@@ -288,6 +339,7 @@ qorResult appProsthesisDB::LoadDB()
         qorLogMessage("Unknown Prosthesis node type");
       }
     }
+    appProsthesisDBRemember(bytes, acetabular, femoral);
     m_Acetabular = std::move(acetabular);
     m_Femoral = std::move(femoral);
   }

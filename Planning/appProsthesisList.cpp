@@ -10,25 +10,19 @@ qorString appProsthesisList::GetManufacturer(int index) const
 
 const appModelList *appProsthesisList::GetModels(const char *manufacturer) const
 {
-  for (const auto &entry : m_Manufacturers)
-  {
-    if (entry.first == (manufacturer ? manufacturer : ""))
-    {
-      return &entry.second;
-    }
-  }
-  return nullptr;
+  const auto found = m_Index.find(manufacturer ? manufacturer : "");
+  return found == m_Index.end() ? nullptr : &m_Manufacturers[found->second].second;
 }
 
 void appProsthesisList::AddModel(const char *manufacturer, const char *model, const char *fileName)
 {
-  appModelList *models = const_cast<appModelList *>(GetModels(manufacturer));
-  if (!models)
+  const std::string name = manufacturer ? manufacturer : "";
+  const auto [place, added] = m_Index.emplace(name, m_Manufacturers.size());
+  if (added)
   {
-    m_Manufacturers.emplace_back(manufacturer ? manufacturer : "", appModelList());
-    models = &m_Manufacturers.back().second;
+    m_Manufacturers.emplace_back(name.c_str(), appModelList());
   }
-  if (!models->AddModel(model, fileName))
+  if (!m_Manufacturers[place->second].second.AddModel(model, fileName))
   {
     qorLogMessage("Model: %s already added", model ? model : "");
   }

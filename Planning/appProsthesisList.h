@@ -3,6 +3,8 @@
 
 #include "appModelList.h"
 
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -18,7 +20,11 @@ public:
   qorString GetManufacturer(int index) const;
   /** The models of the manufacturer of that name (exact, case-sensitive); null when none. */
   const appModelList *GetModels(const char *manufacturer) const;
-  void Clear() { m_Manufacturers.clear(); }
+  void Clear()
+  {
+    m_Manufacturers.clear();
+    m_Index.clear();
+  }
 
   /**
     Adds the model under the manufacturer, appending the manufacturer when it is new. A
@@ -29,6 +35,8 @@ public:
 
 private:
   std::vector<std::pair<qorString, appModelList>> m_Manufacturers;
+  /** The place of each manufacturer in m_Manufacturers, by name. */
+  std::unordered_map<std::string, size_t> m_Index;
 };
 
 #endif

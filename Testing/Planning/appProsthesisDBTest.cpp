@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -51,6 +52,14 @@ std::vector<std::string> Listing(appProsthesisList &list)
     }
   }
   return entries;
+}
+
+/** The processor time of this thread: what a busy machine does not stretch. */
+double ProcessorSeconds()
+{
+  timespec now;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) + 1e-9 * double(now.tv_nsec);
 }
 
 int CountContaining(const std::vector<std::string> &messages, const std::string &text)
@@ -253,5 +262,63 @@ TEST_F(appProsthesisDBTest, NamesOnlyFilesInsideItsFolder)
     EXPECT_EQ(appProsthesisDB::GetDataFilePath(c.Name, path), c.Accepted) << c.Name;
     EXPECT_EQ(std::string(path.GetCStr()), c.Accepted ? c.Path : "unchanged") << c.Name;
     EXPECT_EQ(NewBoxes().size() - before, c.Accepted ? 0u : 1u) << c.Name;
+  }
+}
+
+TEST_F(appProsthesisDBTest, ALargeDatabaseIsListedInLinearTime)
+{
+  // Half of the models under one manufacturer, the other half each under its own; the best
+  // of three runs in processor time, so that a busy machine does not decide.
+  const auto fill = [](int count) {
+    double best = 1e9;
+    for (int run = 0; run < 3; ++run)
+    {
+      appProsthesisList list;
+      const double start = ProcessorSeconds();
+      for (int i = 0; i < count; ++i)
+      {
+        const std::string model = "Model " + std::to_string(i);
+        list.AddModel(i % 2 ? "One" : ("Maker " + std::to_string(i)).c_str(), model.c_str(), "m.xdl");
+      }
+      best = std::min(best, ProcessorSeconds() - start);
+      EXPECT_EQ(list.GetNumberOfManufacturers(), count / 2 + 1);
+      EXPECT_EQ(list.GetModels("One")->GetNumberOfModels(), count / 2);
+    }
+    return best;
+  };
+  const double small = fill(12500);
+  const double large = fill(100000);
+  // Eight times the models: about eight times the work, where a search per model gives 64.
+  EXPECT_LT(large, 30 * small) << small << " s, then " << large << " s";
+}
+
+TEST_F(appProsthesisDBTest, AnUnchangedFileIsNotParsedAgain)
+{
+  for (int i = 0; i < 20000; ++i)
+  {
+    const std::string model = "Model " + std::to_string(i);
+    m_DB->AddModel("Maker", model.c_str(), (model + ".xdl").c_str(), appProsthesisDB::FEMORAL);
+  }
+  ASSERT_EQ(m_DB->SaveDB(), QOR_OK);
+  const auto seconds = [](appProsthesisDB *db) {
+    const double start = ProcessorSeconds();
+    EXPECT_EQ(db->LoadDB(), QOR_OK);
+    return ProcessorSeconds() - start;
+  };
+  qorSmartPointer<appProsthesisDB> first = appProsthesisDB::New();
+  const double parsed = seconds(first);
+  qorSmartPointer<appProsthesisDB> again = appProsthesisDB::New();
+  const double reloaded = seconds(again);
+  EXPECT_LT(reloaded, parsed / 4) << parsed << " s, then " << reloaded << " s";
+  EXPECT_EQ(Listing(again->GetList(appProsthesisDB::FEMORAL)), Listing(m_DB->GetList(appProsthesisDB::FEMORAL)));
+
+  // A changed file is read again, even one of the same size.
+  for (const char *maker : { "A", "B" })
+  {
+    qorWriteFile(File(), std::string("<DB Version=\"1.1\"><FEMORAL><MANUFACTURE Name=\"") + maker +
+                           "\"><MODEL Name=\"M\" FileName=\"m.xdl\"/></MANUFACTURE></FEMORAL></DB>");
+    ASSERT_EQ(again->LoadDB(), QOR_OK);
+    EXPECT_EQ(Listing(again->GetList(appProsthesisDB::FEMORAL)),
+              (std::vector<std::string>{ std::string(maker) + "/M=m.xdl" }));
   }
 }
