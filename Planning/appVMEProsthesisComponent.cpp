@@ -13,6 +13,7 @@
 #include "qorMatrix.h"
 #include "qorMessagePresenter.h"
 #include "qorTagArray.h"
+#include "qorVTKDataFileCheck.h"
 
 #include <vtkErrorCode.h>
 #include <vtkNew.h>
@@ -92,9 +93,22 @@ qorResult appVMEProsthesisComponent::LoadData(const char *path)
   {
     return QOR_ERROR;
   }
-  reader->Update();
-  if (reader->GetErrorCode() != vtkErrorCode::NoError || !reader->GetOutput())
+  // The reader allocates what the text declares: the counts are checked against it first.
+  std::string problem = qorVTKDataFileCheck::CheckText(text.data(), text.size());
+  if (problem.empty())
   {
+    reader->Update();
+    if (reader->GetErrorCode() != vtkErrorCode::NoError || !reader->GetOutput())
+    {
+      return QOR_ERROR;
+    }
+    problem = qorVTKDataFileCheck::CheckDataSet(reader->GetOutput());
+  }
+  if (!problem.empty())
+  {
+    qorString message = _("The prosthesis geometry cannot be read: ");
+    message << path << " (" << problem.c_str() << ")";
+    qorMessagePresenter::GetPresenter()->Show(message, _("Message").utf8_str(), wxOK);
     return QOR_ERROR;
   }
   if (SetData(reader->GetOutput(), 0) != QOR_OK)

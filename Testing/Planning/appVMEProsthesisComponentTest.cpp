@@ -121,6 +121,36 @@ TEST_F(appVMEProsthesisComponentTest, ReadsThePassPhraseFromTheConfiguration)
   EXPECT_EQ(m_Component->LoadData((DataBase() / "built-in.dat").c_str()), QOR_ERROR);
 }
 
+TEST_F(appVMEProsthesisComponentTest, RefusesGeometryThatDoesNotHoldWhatItDeclares)
+{
+  WriteGeometry(DataBase() / "own.dat", 5, appVMEProsthesisComponent::GetDefaultProsthesisPassPhrase());
+  ASSERT_EQ(m_Component->LoadData((DataBase() / "own.dat").c_str()), QOR_OK);
+  const int loaded = Points();
+  const std::string header = "# vtk DataFile Version 4.2\nhostile\nASCII\nDATASET POLYDATA\n";
+  const std::string triangle = "POINTS 3 float\n0 0 0 1 0 0 0 1 0\n";
+  const struct
+  {
+    const char *Name;
+    std::string Text;
+  } cases[] = {
+    { "points.dat", header + "POINTS 300000000 float\n0 0 0 1 0 0 0 1 0\n" },
+    { "polygons.dat", header + triangle + "POLYGONS 1000000000 4000000000\n3 0 1 2\n" },
+    { "ids.dat", header + triangle + "POLYGONS 1 4\n3 0 1 2147483647\n" },
+  };
+  for (const auto &c : cases)
+  {
+    const std::filesystem::path file = DataBase() / c.Name;
+    ASSERT_TRUE(qorEncryptToFile(c.Text.data(), c.Text.size(), file.c_str(),
+                                 appVMEProsthesisComponent::GetDefaultProsthesisPassPhrase()));
+    const size_t boxes = NewBoxes().size();
+    EXPECT_EQ(m_Component->LoadData(file.c_str()), QOR_ERROR) << c.Name;
+    ASSERT_EQ(NewBoxes().size(), boxes + 1) << c.Name;
+    EXPECT_EQ(NewBoxes().back().rfind("The prosthesis geometry cannot be read: " + file.string() + " (", 0), 0u)
+      << NewBoxes().back();
+    EXPECT_EQ(Points(), loaded) << c.Name;
+  }
+}
+
 TEST_F(appVMEProsthesisComponentTest, AFolderGivesAnEmptySurface)
 {
   WriteGeometry(DataBase() / "own.dat", 5, appVMEProsthesisComponent::GetDefaultProsthesisPassPhrase());
