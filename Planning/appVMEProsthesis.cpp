@@ -721,9 +721,34 @@ void appVMEProsthesis::ChangeComponentSize(appVMEProsthesisComponent *component)
   SendChanged();
 }
 
-appVMEProsthesisComponent *appVMEProsthesis::GetComponent(int index) const
+int appVMEProsthesis::GetNumberOfComponents()
+{
+  // Without a logic nothing updates an opened prosthesis: its components are found here.
+  if (!m_ModelLoaded && !m_Loading && m_Components.empty())
+  {
+    m_Components = FindComponents();
+  }
+  return static_cast<int>(m_Components.size());
+}
+
+appVMEProsthesisComponent *appVMEProsthesis::GetComponent(int index)
 {
   return index >= 0 && index < GetNumberOfComponents() ? m_Components[index].Get() : nullptr;
+}
+
+std::vector<qorSmartPointer<appVMEProsthesisComponent>> appVMEProsthesis::FindComponents()
+{
+  std::vector<qorVME *> nodes;
+  appProsthesisPreOrder(this, nodes);
+  std::vector<qorSmartPointer<appVMEProsthesisComponent>> components;
+  for (qorVME *node : nodes)
+  {
+    if (appVMEProsthesisComponent *component = appVMEProsthesisComponent::SafeDownCast(node))
+    {
+      components.emplace_back(component);
+    }
+  }
+  return components;
 }
 
 double appVMEProsthesis::GetBendingAngle()
@@ -894,15 +919,10 @@ void appVMEProsthesis::InternalPreUpdate()
   const appProsthesisBusyFlag rebuilding(m_Loading);
   m_ModelName = GetTagString(APP_TAG_MODEL_NAME);
   m_ManufacturerName = GetTagString(APP_TAG_MANUFACTURE_NAME);
-  std::vector<qorVME *> nodes;
-  appProsthesisPreOrder(this, nodes);
-  for (qorVME *node : nodes)
+  m_Components = FindComponents();
+  for (appVMEProsthesisComponent *component : m_Components)
   {
-    if (appVMEProsthesisComponent *component = appVMEProsthesisComponent::SafeDownCast(node))
-    {
-      m_Components.emplace_back(component);
-      component->SetSizeList(appProsthesisSizeNames(component->GetComponentInDB()));
-    }
+    component->SetSizeList(appProsthesisSizeNames(component->GetComponentInDB()));
   }
   const qorString locked = GetTagString(APP_TAG_PROSTHESIS_LOCKED);
   m_Locked = locked == "true";

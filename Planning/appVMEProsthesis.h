@@ -147,9 +147,13 @@ public:
   */
   void ChangeComponentSize(appVMEProsthesisComponent *component);
 
-  int GetNumberOfComponents() const { return static_cast<int>(m_Components.size()); }
+  /**
+    The number of components. A prosthesis opened from a project and not rebuilt yet counts
+    those its subtree holds.
+  */
+  int GetNumberOfComponents();
   /** The component at `index` in chain order; null outside 0..GetNumberOfComponents()-1. */
-  appVMEProsthesisComponent *GetComponent(int index) const;
+  appVMEProsthesisComponent *GetComponent(int index);
 
   /** The model's bending angle ("PROSTESIS_BENDING_ANGLE"); 0 when the model has none. */
   double GetBendingAngle();
@@ -263,6 +267,8 @@ protected:
 private:
   /** Detaches the components and forgets them. */
   void TakeDownComponents();
+  /** The component nodes of the subtree in chain order, as an opened project brings them. */
+  std::vector<qorSmartPointer<appVMEProsthesisComponent>> FindComponents();
   /** What follows a new set of components: the outline, the new state announced. */
   void ComponentsInPlace();
   /** Sends the changed notice up the tree. */

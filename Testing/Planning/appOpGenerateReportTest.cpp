@@ -9,6 +9,7 @@
 #include "qorGUICheckListBox.h"
 #include "qorGUIDialogPreview.h"
 #include "qorGUIImageViewer.h"
+#include "qorServiceClient.h"
 #include "qorTagArray.h"
 #include "qorTagItem.h"
 #include "qorTestRecorders.h"
@@ -424,4 +425,24 @@ TEST_F(appOpGenerateReportTest, TheShippedTemplatesFillWithoutComplaint)
       EXPECT_EQ(log.Text().find(complaint), std::string::npos) << log.Text();
     }
   }
+}
+
+TEST_F(appOpGenerateReportTest, AReportAfterAReopenNamesEveryComponent)
+{
+  WriteTemplate("rtf",
+                "[QORIf HasImplants][QORLoop ImplantLoop][QORLoop ImplantComponentsLoop]"
+                "([QORVariable ImplantComponent])[/QORLoop ImplantComponentsLoop]"
+                "[/QORLoop ImplantLoop][/QORIf HasImplants]");
+  ASSERT_EQ(m_Storage->Store(), 0);
+  // Opened without a logic, so that nothing brings the prostheses up to date.
+  qorServiceClient::SetDefaultLogicManager(nullptr);
+  const std::unique_ptr<qorVMEStorage> opened(qorVMEStorage::New());
+  opened->SetURL(m_Storage->GetURL());
+  ASSERT_EQ(opened->Restore(), 0);
+  m_Volume = opened->GetRoot()->GetFirstChild();
+  ASSERT_NE(m_Volume, nullptr);
+  Run();
+  EXPECT_EQ(PressOk("Reopened.rtf"),
+            "(Demo Cup : 44 mm)(Stem : Size 1)(Neck : Short)(Head : 28 mm)");
+  qorServiceClient::SetDefaultLogicManager(&m_Logic);
 }
