@@ -22,6 +22,8 @@ public:
   qorString GetFileName(int index) const;
   /** The file name of the model of that name (exact, case-sensitive); empty when none. */
   qorString FindFileName(const char *model) const;
+  /** Whether the list holds a model of that name (exact, case-sensitive). */
+  bool HasModel(const char *model) const { return Find(model) != nullptr; }
 
   /** Appends the model; false, with nothing changed, when the name is listed already. */
   bool AddModel(const char *model, const char *fileName);

@@ -2,6 +2,7 @@
 
 #include "appPlanningLookups.h"
 #include "appProsthesisDB.h"
+#include "appVMEProsthesisComponent.h"
 #include "qorDesktopHelpers.h"
 #include "qorEvent.h"
 #include "qorGUIApplicationSettings.h"
@@ -17,12 +18,19 @@
 #include <wx/busyinfo.h>
 #include <wx/intl.h>
 
+#include <vtkPolyData.h>
+#include <vtkSmartPointer.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
+#include <set>
 #include <system_error>
+#include <tuple>
 
 namespace
 {
@@ -69,8 +77,34 @@ int ModelType(qorVME *model)
   return -1;
 }
 
-/** Lists the models of one document in `db`; false when the document is not a model archive's. */
-bool ListModels(const std::string &document, appProsthesisDB *db)
+/** A model an archive's document lists, with the geometry files its sizes name. */
+struct ArchiveModel
+{
+  int Type;
+  std::string Manufacturer;
+  std::string Name;
+  /** The document's file name. */
+  std::string Document;
+  std::vector<std::string> Files;
+};
+
+/** The geometry files named in the model's subtree, each once. */
+std::vector<std::string> DataFiles(qorVME *model)
+{
+  std::vector<std::string> files;
+  qorOp::ForEachInSubtree(model, [&files](qorVME *node) {
+    qorTagItem *file = node->GetTagArray()->GetTag(APP_TAG_DB_DATA_FILE);
+    const char *name = file && file->GetNumberOfComponents() > 0 ? file->GetValue() : nullptr;
+    if (name && *name && std::find(files.begin(), files.end(), name) == files.end())
+    {
+      files.emplace_back(name);
+    }
+  });
+  return files;
+}
+
+/** Adds the models of one document to `models`; false when it is not a model archive's document. */
+bool ListModels(const std::string &document, std::vector<ArchiveModel> &models)
 {
   const std::unique_ptr<qorVMEStorage> storage(qorVMEStorage::New());
   qorVMERoot *root = storage->GetRoot();
@@ -99,10 +133,107 @@ bool ListModels(const std::string &document, appProsthesisDB *db)
       {
         return false;
       }
-      db->AddModel(manufacturer->GetName(), model->GetName(), fileName.c_str(), type);
+      models.push_back({ type, manufacturer->GetName(), model->GetName(), fileName, DataFiles(model) });
     }
   }
   return true;
+}
+
+/** Whether both are regular files, not links, with the same bytes. */
+bool SameFile(const fs::path &a, const fs::path &b)
+{
+  std::error_code error;
+  if (!fs::is_regular_file(fs::symlink_status(a, error)) ||
+      !fs::is_regular_file(fs::symlink_status(b, error)) ||
+      fs::file_size(a, error) != fs::file_size(b, error) || error)
+  {
+    return false;
+  }
+  std::ifstream first(a, std::ios::binary);
+  std::ifstream second(b, std::ios::binary);
+  return std::equal(std::istreambuf_iterator<char>(first), std::istreambuf_iterator<char>(),
+                    std::istreambuf_iterator<char>(second), std::istreambuf_iterator<char>());
+}
+
+/** Whether the installed model's document and geometry files are the archive's. */
+bool SameModel(const qorString &installedDocument, const ArchiveModel &model, const fs::path &extracted)
+{
+  qorString path;
+  if (!appProsthesisDB::GetDataFilePath(installedDocument, path) || installedDocument.IsEmpty())
+  {
+    return false;
+  }
+  const fs::path document = fs::u8path(path.GetCStr());
+  if (!SameFile(document, extracted / fs::u8path(model.Document)))
+  {
+    return false;
+  }
+  return std::all_of(model.Files.begin(), model.Files.end(), [&](const std::string &file) {
+    return appProsthesisDB::IsFileName(file) &&
+           SameFile(document.parent_path() / fs::u8path(file), extracted / fs::u8path(file));
+  });
+}
+
+/**
+  Why the model cannot be loaded from the files the archive brings, as "the file ... <why>";
+  empty when it can.
+*/
+wxString ModelProblem(const ArchiveModel &model, const fs::path &extracted)
+{
+  for (const std::string &file : model.Files)
+  {
+    const wxString name = wxString::FromUTF8(file);
+    std::error_code error;
+    if (!appProsthesisDB::IsFileName(file))
+    {
+      return wxString::Format(_("the file %s lies outside the model's folder"), name);
+    }
+    const fs::path path = extracted / fs::u8path(file);
+    if (!fs::is_regular_file(fs::symlink_status(path, error)))
+    {
+      return wxString::Format(_("the file %s is not in the archive"), name);
+    }
+    vtkSmartPointer<vtkPolyData> surface;
+    std::string problem;
+    switch (appVMEProsthesisComponent::ReadGeometry(path.c_str(), surface, problem))
+    {
+      case appVMEProsthesisComponent::GEOMETRY_NOT_DECRYPTED:
+        return wxString::Format(_("the file %s cannot be decrypted"), name);
+      case appVMEProsthesisComponent::GEOMETRY_NOT_POLYDATA:
+        return wxString::Format(_("the file %s holds no surface"), name);
+      case appVMEProsthesisComponent::GEOMETRY_DAMAGED:
+        return wxString::Format(_("the file %s cannot be read: %s"), name, wxString::FromUTF8(problem));
+      default:
+        break;
+    }
+  }
+  return wxString();
+}
+
+/** A new folder in the database folder named after the archive, with a number when taken. */
+fs::path NewModelFolder(const fs::path &database, const fs::path &archive)
+{
+  std::string base = archive.stem().u8string();
+  if (!appProsthesisDB::IsFileName(base) || base[0] == '.' ||
+      wxString::FromUTF8(base).IsSameAs(appProsthesisDB::FILE_NAME, false))
+  {
+    base = "Archive";
+  }
+  for (int number = 1; number < 10000; ++number)
+  {
+    const fs::path folder =
+      database / fs::u8path(number == 1 ? base : base + "-" + std::to_string(number));
+    std::error_code error;
+    if (fs::create_directory(folder, error))
+    {
+      return folder;
+    }
+    if (error && error != std::errc::file_exists)
+    {
+      break;
+    }
+  }
+  return fs::path();
 }
 
 /** Whether the file name is the database's own, in any case. */
@@ -206,21 +337,15 @@ int appOpAddProsthesisToDB::AddArchive(const qorString &archive)
     return QOR_ERROR;
   }
   const fs::path extracted = fs::u8path(documents.front()).parent_path();
-  std::vector<fs::path> files;
   std::error_code error;
   for (const fs::directory_entry &entry : fs::directory_iterator(extracted, error))
   {
-    if (!entry.is_regular_file())
-    {
-      continue;
-    }
     // The archive must not bring a database of its own in place of the user's.
     if (IsDatabaseFileName(entry.path().filename().u8string()))
     {
       AddToDBMessage(_("The archive holds a prosthesis database file: nothing was added."));
       return QOR_ERROR;
     }
-    files.push_back(entry.path());
   }
 
   qorSmartPointer<appProsthesisDB> db = appProsthesisDB::New();
@@ -230,9 +355,10 @@ int appOpAddProsthesisToDB::AddArchive(const qorString &archive)
     AddToDBMessage(_("The prosthesis database cannot be read: nothing was added."));
     return QOR_ERROR;
   }
+  std::vector<ArchiveModel> models;
   for (const std::string &document : documents)
   {
-    if (!ListModels(document, db))
+    if (!ListModels(document, models))
     {
       qorLogMessage("%s is not a prosthesis model document: the archive is not added.",
                     fs::u8path(document).filename().u8string().c_str());
@@ -240,20 +366,74 @@ int appOpAddProsthesisToDB::AddArchive(const qorString &archive)
     }
   }
 
-  const std::string folder = appProsthesisDB::GetDataBaseDirectory();
-  bool copied = qorGUIApplicationSettings::MakeUserFolder(folder.c_str());
-  const fs::path archiveCopy = fs::u8path(folder) / fs::u8path(archive.GetCStr()).filename();
-  if (copied && !IsDatabaseFileName(archiveCopy.filename().u8string()))
+  // Every model the archive lists must load from its files, and one the database lists
+  // already must be the very same: otherwise nothing is added.
+  const wxString archiveName = wxString::FromUTF8(fs::u8path(archive.GetCStr()).filename().u8string());
+  std::vector<const ArchiveModel *> added;
+  std::set<std::tuple<int, std::string, std::string>> seen;
+  for (const ArchiveModel &model : models)
   {
-    files.push_back(fs::u8path(archive.GetCStr()));
+    if (!seen.emplace(model.Type, model.Manufacturer, model.Name).second)
+    {
+      qorLogMessage("Model: %s already added", model.Name.c_str());
+      continue;
+    }
+    const appModelList *listed = db->GetList(model.Type).GetModels(model.Manufacturer.c_str());
+    if (listed && listed->HasModel(model.Name.c_str()))
+    {
+      if (!SameModel(listed->FindFileName(model.Name.c_str()), model, extracted))
+      {
+        AddToDBMessage(wxString::Format(
+          _("The prosthesis archive %s was not added: the model \"%s\" of %s is in the database "
+            "already, with other files."),
+          archiveName, wxString::FromUTF8(model.Name), wxString::FromUTF8(model.Manufacturer)));
+        return QOR_ERROR;
+      }
+      qorLogMessage("Model: %s already added", model.Name.c_str());
+      continue;
+    }
+    const wxString problem = ModelProblem(model, extracted);
+    if (!problem.empty())
+    {
+      AddToDBMessage(wxString::Format(
+        _("The prosthesis archive %s was not added: in the model \"%s\", %s."),
+        archiveName, wxString::FromUTF8(model.Name), problem));
+      return QOR_ERROR;
+    }
+    added.push_back(&model);
   }
-  for (const fs::path &file : files)
+  if (added.empty())
   {
-    copied = copied && fs::copy_file(file, fs::u8path(folder) / file.filename(),
-                                     fs::copy_options::overwrite_existing, error);
+    return QOR_OK;
+  }
+
+  // The new models' files go into a folder of their own: no installed model's file is
+  // touched, whatever the names the archive uses.
+  const fs::path database = fs::u8path(appProsthesisDB::GetDataBaseDirectory());
+  fs::path folder;
+  if (qorGUIApplicationSettings::MakeUserFolder(database.u8string().c_str()))
+  {
+    folder = NewModelFolder(database, fs::u8path(archive.GetCStr()));
+  }
+  bool copied = !folder.empty();
+  std::set<std::string> files;
+  for (const ArchiveModel *model : added)
+  {
+    files.insert(model->Document);
+    files.insert(model->Files.begin(), model->Files.end());
+    db->AddModel(model->Manufacturer.c_str(), model->Name.c_str(),
+                 (folder.filename().u8string() + "/" + model->Document).c_str(), model->Type);
+  }
+  for (const std::string &file : files)
+  {
+    copied = copied && fs::copy_file(extracted / fs::u8path(file), folder / fs::u8path(file), error);
   }
   if (!copied || db->SaveDB() != QOR_OK)
   {
+    if (!folder.empty())
+    {
+      fs::remove_all(folder, error);
+    }
     AddToDBMessage(_("The prosthesis database could not be saved."));
     return QOR_ERROR;
   }

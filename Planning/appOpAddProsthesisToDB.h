@@ -10,10 +10,12 @@
 /**
   Adds the prosthesis models of a model archive to the user's prosthesis database: each
   model of each document of the archive is listed under its manufacturer and type, with the
-  document as its file, and the archive's files join the database folder. The archive is
-  unpacked into a private temporary folder and read there first: an archive that is not
-  sound, or that carries a database file of its own, changes nothing. The data tree is
-  left alone.
+  document as its file, and the files the new models name go into a new folder of the
+  database folder named after the archive. The archive is unpacked into a private temporary
+  folder and read there first: an archive that is not sound, that carries a database file
+  of its own, one of whose models cannot be loaded from its files, or that brings other
+  files for a model the database lists already, changes nothing. The data tree is left
+  alone.
 */
 class appOpAddProsthesisToDB
   : public qorOp

@@ -215,11 +215,20 @@ std::string appProsthesisDB::GetDataBaseDirectory()
   return qorGetAppDataDirectory() + "/" + FOLDER_NAME;
 }
 
+bool appProsthesisDB::IsFileName(const std::string &name)
+{
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of("/\\") == std::string::npos;
+}
+
 bool appProsthesisDB::GetDataFilePath(const char *name, qorString &path)
 {
   const std::string text = name ? name : "";
-  if (text.find('/') != std::string::npos || text.find('\\') != std::string::npos ||
-      text == "." || text == "..")
+  const size_t slash = text.find('/');
+  const bool inside = slash == std::string::npos
+                        ? text.empty() || IsFileName(text)
+                        : IsFileName(text.substr(0, slash)) && IsFileName(text.substr(slash + 1));
+  if (!inside)
   {
     qorString message = _("The prosthesis database names a file outside its folder: ");
     message << text.c_str();

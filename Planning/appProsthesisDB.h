@@ -55,10 +55,13 @@ public:
   static std::string GetDataBaseDirectory();
   /**
     The path of a file the database or a model names: the database folder for an empty name,
-    else the folder followed by the name. Only bare names lie inside the folder: another name
-    is refused with a message, and false.
+    else the folder followed by the name. A model's files lie in the folder or in a folder of
+    their own inside it, so a name is a bare file name or a bare folder name, "/" and a bare
+    file name; another name is refused with a message, and false.
   */
   static bool GetDataFilePath(const char *name, qorString &path);
+  /** Whether the name is a bare file name: not empty, no separator, neither "." nor "..". */
+  static bool IsFileName(const std::string &name);
 
   void Print(std::ostream &os, const int tabs = 0) const override;
 

@@ -93,6 +93,24 @@ void appProsthesisSetPose(qorVME *node, const qorMatrix &pose)
   node->Update();
 }
 
+/**
+  Names each size's file, in the copy of a model document that lies in a folder of its own,
+  by its place in the database folder: its sizes then load from that folder after a reopen too.
+*/
+void appProsthesisPlaceDataFiles(qorVME *copy, const std::string &folder)
+{
+  std::vector<qorVME *> nodes;
+  appProsthesisPreOrder(copy, nodes);
+  for (qorVME *node : nodes)
+  {
+    qorTagItem *file = appProsthesisTag(node, APP_TAG_DB_DATA_FILE);
+    if (file && file->GetNumberOfComponents() > 0 && file->GetValue() && *file->GetValue())
+    {
+      file->SetValue((folder + "/" + file->GetValue()).c_str());
+    }
+  }
+}
+
 /** Keeps a node out of the tree the user sees. */
 void appProsthesisHide(qorVME *node)
 {
@@ -577,6 +595,11 @@ qorResult appVMEProsthesis::LoadModel()
   {
     appProsthesisMessage("Prosthesis model not found!");
     return fail();
+  }
+  const std::string document = fileName.GetCStr();
+  if (document.find('/') != std::string::npos)
+  {
+    appProsthesisPlaceDataFiles(copy, document.substr(0, document.find('/')));
   }
   qorLogMessage("%s", _("Prosthesis model found").utf8_str().data());
   qorTagItem *mirrorTag = appProsthesisTag(model, APP_TAG_MODEL_MIRROR_FLAG);

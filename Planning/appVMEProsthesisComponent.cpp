@@ -67,6 +67,46 @@ bool appVMEProsthesisComponent::Equals(qorVME *node)
   return other && Superclass::Equals(node) && GetComponentInDB() == other->GetComponentInDB();
 }
 
+appVMEProsthesisComponent::GeometryResult appVMEProsthesisComponent::ReadGeometry(
+  const char *path,
+  vtkSmartPointer<vtkPolyData> &surface,
+  std::string &problem)
+{
+  surface = nullptr;
+  problem.clear();
+  std::string text;
+  if (!path || !qorIsRegularFile(path) ||
+      (!qorDecryptFile(path, text, GetProsthesisPassPhrase().c_str()) &&
+       !qorDefaultDecryptFile(path, text)) ||
+      text.empty())
+  {
+    return GEOMETRY_NOT_DECRYPTED;
+  }
+  vtkNew<vtkPolyDataReader> reader;
+  reader->SetFileName(path);
+  reader->ReadFromInputStringOn();
+  reader->SetInputString(text);
+  if (!reader->IsFilePolyData())
+  {
+    return GEOMETRY_NOT_POLYDATA;
+  }
+  // The reader allocates what the text declares: the counts are checked against it first.
+  problem = qorVTKDataFileCheck::CheckText(text.data(), text.size());
+  if (problem.empty())
+  {
+    reader->Update();
+    problem = reader->GetErrorCode() != vtkErrorCode::NoError || !reader->GetOutput()
+                ? "the reader could not read it"
+                : qorVTKDataFileCheck::CheckDataSet(reader->GetOutput());
+  }
+  if (!problem.empty())
+  {
+    return GEOMETRY_DAMAGED;
+  }
+  surface = reader->GetOutput();
+  return GEOMETRY_READ;
+}
+
 qorResult appVMEProsthesisComponent::LoadData(const char *path)
 {
   std::error_code error;
@@ -75,43 +115,27 @@ qorResult appVMEProsthesisComponent::LoadData(const char *path)
     vtkNew<vtkPolyData> empty;
     return SetData(empty, 0) == QOR_OK ? QOR_OK : QOR_ERROR;
   }
-  std::string text;
-  if (!path || !qorIsRegularFile(path) ||
-      (!qorDecryptFile(path, text, GetProsthesisPassPhrase().c_str()) &&
-       !qorDefaultDecryptFile(path, text)) ||
-      text.empty())
+  vtkSmartPointer<vtkPolyData> surface;
+  std::string problem;
+  switch (ReadGeometry(path, surface, problem))
   {
-    qorMessagePresenter::GetPresenter()->Show(
-      _("Decryption Error!").utf8_str(), _("Message").utf8_str(), wxOK);
-    return QOR_ERROR;
-  }
-  vtkNew<vtkPolyDataReader> reader;
-  reader->SetFileName(path);
-  reader->ReadFromInputStringOn();
-  reader->SetInputString(text);
-  if (!reader->IsFilePolyData())
-  {
-    return QOR_ERROR;
-  }
-  // The reader allocates what the text declares: the counts are checked against it first.
-  std::string problem = qorVTKDataFileCheck::CheckText(text.data(), text.size());
-  if (problem.empty())
-  {
-    reader->Update();
-    if (reader->GetErrorCode() != vtkErrorCode::NoError || !reader->GetOutput())
+    case GEOMETRY_NOT_DECRYPTED:
+      qorMessagePresenter::GetPresenter()->Show(
+        _("Decryption Error!").utf8_str(), _("Message").utf8_str(), wxOK);
+      return QOR_ERROR;
+    case GEOMETRY_NOT_POLYDATA:
+      return QOR_ERROR;
+    case GEOMETRY_DAMAGED:
     {
+      qorString message = _("The prosthesis geometry cannot be read: ");
+      message << path << " (" << problem.c_str() << ")";
+      qorMessagePresenter::GetPresenter()->Show(message, _("Message").utf8_str(), wxOK);
       return QOR_ERROR;
     }
-    problem = qorVTKDataFileCheck::CheckDataSet(reader->GetOutput());
+    default:
+      break;
   }
-  if (!problem.empty())
-  {
-    qorString message = _("The prosthesis geometry cannot be read: ");
-    message << path << " (" << problem.c_str() << ")";
-    qorMessagePresenter::GetPresenter()->Show(message, _("Message").utf8_str(), wxOK);
-    return QOR_ERROR;
-  }
-  if (SetData(reader->GetOutput(), 0) != QOR_OK)
+  if (SetData(surface, 0) != QOR_OK)
   {
     return QOR_ERROR;
   }

@@ -4,10 +4,13 @@
 #include "qorIdFactory.h"
 #include "qorVMEGeneric.h"
 
+#include <vtkSmartPointer.h> // For ReadGeometry's surface
+
 #include <string>
 #include <vector>
 
 class appVMEProsthesis;
+class vtkPolyData;
 class wxListBox;
 
 /**
@@ -47,6 +50,23 @@ public:
     the data stays as it was and QOR_ERROR is answered.
   */
   [[nodiscard]] qorResult LoadData(const char *path);
+
+  /** What reading a size's geometry file gave. */
+  enum GeometryResult
+  {
+    GEOMETRY_READ = 0,
+    GEOMETRY_NOT_DECRYPTED,
+    GEOMETRY_NOT_POLYDATA,
+    GEOMETRY_DAMAGED
+  };
+  /**
+    Reads a size's geometry file: decrypted with the prosthesis pass phrase, else with the
+    default one; the text checked against what it declares, read as VTK poly data and the
+    surface checked. The surface goes into `surface`; for damaged data `problem` says why.
+  */
+  static GeometryResult ReadGeometry(const char *path,
+                                     vtkSmartPointer<vtkPolyData> &surface,
+                                     std::string &problem);
 
   /** The sizes offered; the one "SIZE_NAME" names is selected, else the first. */
   void SetSizeList(const std::vector<qorString> &names);

@@ -1,5 +1,5 @@
-// Writes the demonstration prosthesis database into a folder: "ProsthesisDB.xml" and the
-// model archive "DemoProsthesis.zip", whose version-1 model documents name geometry files
+// Writes the demonstration prosthesis database into a folder: an empty "ProsthesisDB.xml" and
+// the model archive "DemoProsthesis.zip", whose version-1 model documents name geometry files
 // encrypted with the default prosthesis pass phrase. Cups and stems are simple parametric
 // shapes in a few sizes.
 //
@@ -282,16 +282,11 @@ bool WriteArchive(const std::filesystem::path &folder)
   return zip.Close() && ok;
 }
 
+/** The database lists no model: the first start adds the demonstration archive's. */
 bool WriteDatabase(const std::filesystem::path &folder)
 {
   qorSmartPointer<appProsthesisDB> db = appProsthesisDB::New();
   db->SetFileName((folder / appProsthesisDB::FILE_NAME).c_str());
-  db->AddModel(Manufacturer, "Demo Cup", "DemoCup.xdl", appProsthesisDB::ACETABULAR);
-  for (const char *side : { APP_SIDE_RIGHT, APP_SIDE_LEFT })
-  {
-    db->AddModel(Manufacturer, (std::string("Demo Stem ") + side).c_str(), "DemoStem.xdl",
-                 appProsthesisDB::FEMORAL);
-  }
   return db->SaveDB() == QOR_OK;
 }
 } // namespace

@@ -1,6 +1,9 @@
 #include "appOpAddProsthesisToDB.h"
 
 #include "appPlanningTestFixture.h"
+#include "appVMEProsthesisComponent.h"
+#include "qorCrypt.h"
+#include "qorVMEOutput.h"
 #include "qorTestFiles.h"
 #include "qorEvent.h"
 #include "qorEventRecorder.h"
@@ -40,17 +43,44 @@ std::map<std::string, std::string> ReadArchive(const fs::path &archive)
   return entries;
 }
 
+/** Writes the entries; those named in `links` as symbolic links to their content. */
 void WriteArchive(const fs::path &archive, const std::map<std::string, std::string> &entries,
-                  const std::string &folder = "")
+                  const std::string &folder = "", const std::vector<std::string> &links = {})
 {
   wxFFileOutputStream out(archive.string());
   wxZipOutputStream zip(out);
   for (const auto &entry : entries)
   {
-    zip.PutNextEntry(wxString::FromUTF8(folder + entry.first));
+    auto *item = new wxZipEntry(wxString::FromUTF8(folder + entry.first));
+    if (std::find(links.begin(), links.end(), entry.first) != links.end())
+    {
+      item->SetSystemMadeBy(wxZIP_SYSTEM_UNIX);
+      item->SetExternalAttributes(0120777u << 16);
+    }
+    zip.PutNextEntry(item);
     zip.Write(entry.second.data(), entry.second.size());
   }
   zip.Close();
+}
+
+void Replace(std::string &text, const std::string &from, const std::string &to)
+{
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+  {
+    text.replace(at, from.size(), to);
+  }
+}
+
+/** Every file below the folder with its bytes, by its path in the folder. */
+std::map<std::string, std::string> ReadTree(const fs::path &folder)
+{
+  std::map<std::string, std::string> files;
+  for (const auto &entry : fs::recursive_directory_iterator(folder))
+  {
+    files[fs::relative(entry.path(), folder).string()] =
+      entry.is_regular_file() ? qorReadFile(entry.path()) : "(folder)";
+  }
+  return files;
 }
 
 class appOpAddProsthesisToDBTest : public appPlanningTest
@@ -62,6 +92,45 @@ protected:
     Demo = ReadArchive(fs::path(APP_DEMO_DATABASE_FOLDER) / "DemoProsthesis.zip");
     ASSERT_FALSE(Demo.empty());
     Database = DataBase() / appProsthesisDB::FILE_NAME;
+  }
+
+  /** The demonstration cup's document and geometry, under another manufacturer's name. */
+  std::map<std::string, std::string> CupArchive(const std::string &manufacturer) const
+  {
+    std::map<std::string, std::string> entries;
+    for (const auto &entry : Demo)
+    {
+      if (entry.first.rfind("DemoCup", 0) == 0)
+      {
+        entries.insert(entry);
+      }
+    }
+    Replace(entries["DemoCup.xdl"], "Demo Implants", manufacturer);
+    return entries;
+  }
+
+  /** The encrypted text of a sphere of that radius, as the database keeps geometry. */
+  std::string Sphere(double radius) const
+  {
+    const fs::path file = m_Sandbox->Root() / "sphere.dat";
+    WriteGeometry(file, radius, appVMEProsthesisComponent::GetDefaultProsthesisPassPhrase());
+    const std::string bytes = qorReadFile(file);
+    fs::remove(file);
+    return bytes;
+  }
+
+  /** The width of the first component of the model, loaded as a prosthesis. */
+  double CupWidth(const char *manufacturer, const char *model)
+  {
+    appVMEProsthesis *cup = AddProsthesis(appProsthesisDB::ACETABULAR);
+    if (Load(cup, manufacturer, model) != QOR_OK || cup->GetNumberOfComponents() == 0)
+    {
+      ADD_FAILURE() << model << " of " << manufacturer << " does not load";
+      return 0;
+    }
+    double bounds[6];
+    cup->GetComponent(0)->GetOutput()->GetBoundsArray(bounds);
+    return bounds[1] - bounds[0];
   }
 
   /** Runs the operation on the archive; the result it ended with. */
@@ -102,45 +171,74 @@ protected:
   fs::path Database;
 };
 
-const std::vector<std::string> DemoModels = {
-  "0/Demo Implants/Demo Cup=DemoCup.xdl",
-  "1/Demo Implants/Demo Stem Right=DemoStem.xdl",
-  "1/Demo Implants/Demo Stem Left=DemoStem.xdl",
-};
+/** The demonstration models as the database lists them, their files in the folder. */
+std::vector<std::string> DemoModels(const std::string &folder)
+{
+  return { "0/Demo Implants/Demo Cup=" + folder + "/DemoCup.xdl",
+           "1/Demo Implants/Demo Stem Right=" + folder + "/DemoStem.xdl",
+           "1/Demo Implants/Demo Stem Left=" + folder + "/DemoStem.xdl" };
+}
 } // namespace
 
 TEST_F(appOpAddProsthesisToDBTest, FolderAndTopLevelArchivesGiveTheSameDatabase)
 {
-  std::vector<std::string> expectedFiles;
-  for (const auto &entry : Demo)
-  {
-    expectedFiles.push_back(entry.first);
-  }
-  expectedFiles.push_back("Models.zip");
-  expectedFiles.push_back(appProsthesisDB::FILE_NAME);
-  std::sort(expectedFiles.begin(), expectedFiles.end());
-
+  // Only the files the models name are installed, in a folder named after the archive.
+  std::map<std::string, std::string> entries = Demo;
+  entries["notes.txt"] = "not named by any model";
   for (const char *folder : { "", "Models/" })
   {
     SCOPED_TRACE(folder);
     fs::remove_all(DataBase());
     const fs::path archive = m_Sandbox->Root() / "Models.zip";
-    WriteArchive(archive, Demo, folder);
+    WriteArchive(archive, entries, folder);
     EXPECT_EQ(Run(archive), OP_RUN_OK);
-    EXPECT_EQ(Models(), DemoModels);
-    EXPECT_EQ(qorListFolder(DataBase()), expectedFiles);
-    EXPECT_EQ(qorReadFile(DataBase() / "DemoCup.xdl"), Demo["DemoCup.xdl"]);
+    EXPECT_EQ(Models(), DemoModels("Models"));
+    EXPECT_EQ(qorListFolder(DataBase()), (std::vector<std::string>{ "Models", appProsthesisDB::FILE_NAME }));
+    EXPECT_EQ(ReadTree(DataBase() / "Models"), Demo);
     EXPECT_EQ(qorListFolder(m_Sandbox->Root()), (std::vector<std::string>{ "Models.zip", "config", "data", "home" }))
       << "nothing is unpacked beside the archive";
   }
 
   // Adding it again changes nothing.
-  const std::string before = qorReadFile(Database);
+  const std::map<std::string, std::string> installed = ReadTree(DataBase());
   qorLogCapture log;
   EXPECT_EQ(Run(m_Sandbox->Root() / "Models.zip"), OP_RUN_OK);
-  EXPECT_EQ(qorReadFile(Database), before);
+  EXPECT_EQ(ReadTree(DataBase()), installed);
   EXPECT_NE(log.Text().find("Model: Demo Cup already added"), std::string::npos);
   EXPECT_TRUE(NewBoxes().empty());
+}
+
+TEST_F(appOpAddProsthesisToDBTest, AnotherArchiveReusingFileNamesLeavesTheInstalledModelsAlone)
+{
+  InstallDemoDatabase();
+  const double demoWidth = CupWidth("Demo Implants", "Demo Cup");
+  EXPECT_NEAR(demoWidth, 44, 1);
+  const std::map<std::string, std::string> installed = ReadTree(DataBase() / "DemoProsthesis");
+
+  // Another maker's archive of the same name, with the same file names.
+  std::map<std::string, std::string> other = CupArchive("Other Implants");
+  other["DemoCup44.dat"] = Sphere(80);
+  fs::create_directories(m_Sandbox->Root() / "other");
+  WriteArchive(m_Sandbox->Root() / "other" / "DemoProsthesis.zip", other);
+  EXPECT_EQ(Run(m_Sandbox->Root() / "other" / "DemoProsthesis.zip"), OP_RUN_OK);
+  EXPECT_TRUE(NewBoxes().empty());
+  EXPECT_EQ(ReadTree(DataBase() / "DemoProsthesis"), installed);
+  EXPECT_EQ(ReadTree(DataBase() / "DemoProsthesis-2"), other);
+  EXPECT_EQ(CupWidth("Demo Implants", "Demo Cup"), demoWidth);
+  EXPECT_NEAR(CupWidth("Other Implants", "Demo Cup"), 160, 5) << "a tessellated sphere of radius 80";
+
+  // The same model with other files is refused, and nothing changes.
+  std::map<std::string, std::string> clash = CupArchive("Demo Implants");
+  clash["DemoCup44.dat"] = Sphere(80);
+  WriteArchive(m_Sandbox->Root() / "Clash.zip", clash);
+  const std::map<std::string, std::string> before = ReadTree(DataBase());
+  EXPECT_EQ(Run(m_Sandbox->Root() / "Clash.zip"), OP_RUN_CANCEL);
+  EXPECT_EQ(NewBoxes(),
+            (std::vector<std::string>{ "The prosthesis archive Clash.zip was not added: the model "
+                                       "\"Demo Cup\" of Demo Implants is in the database already, "
+                                       "with other files." }));
+  EXPECT_EQ(ReadTree(DataBase()), before);
+  EXPECT_EQ(CupWidth("Demo Implants", "Demo Cup"), demoWidth);
 }
 
 TEST_F(appOpAddProsthesisToDBTest, UnsoundArchivesAndDatabasesChangeNothing)
@@ -150,11 +248,27 @@ TEST_F(appOpAddProsthesisToDBTest, UnsoundArchivesAndDatabasesChangeNothing)
   withDatabase[appProsthesisDB::FILE_NAME] = "<DB Version=\"1.1\"/>\n";
   std::map<std::string, std::string> wrongType = Demo;
   wrongType["DemoCup.xdl"].replace(wrongType["DemoCup.xdl"].find("Acetabular"), 10, "Pelvis");
+  const std::map<std::string, std::string> cup = CupArchive("Test Implants");
+  std::map<std::string, std::string> missing = cup;
+  missing.erase("DemoCup48.dat");
+  std::map<std::string, std::string> outside = cup;
+  Replace(outside["DemoCup.xdl"], ">DemoCup48.dat<", ">../DemoCup48.dat<");
+  std::map<std::string, std::string> undecryptable = cup;
+  undecryptable["DemoCup48.dat"] = "not encrypted";
+  std::map<std::string, std::string> damaged = cup;
+  const std::string hostile =
+    "# vtk DataFile Version 4.2\nhostile\nASCII\nDATASET POLYDATA\nPOINTS 300000000 float\n0 0 0\n";
+  const fs::path hostileFile = m_Sandbox->Root() / "hostile.dat";
+  ASSERT_TRUE(qorEncryptToFile(hostile.data(), hostile.size(), hostileFile.c_str(),
+                               appVMEProsthesisComponent::GetDefaultProsthesisPassPhrase()));
+  damaged["DemoCup48.dat"] = qorReadFile(hostileFile);
+  const std::string refused = "The prosthesis archive Other.zip was not added: in the model \"Demo Cup\", ";
   struct Case
   {
     const char *Name;
     std::map<std::string, std::string> Entries;
     std::vector<std::string> Boxes;
+    std::vector<std::string> Links;
   };
   const std::vector<Case> cases = {
     { "database", withDatabase,
@@ -162,21 +276,28 @@ TEST_F(appOpAddProsthesisToDBTest, UnsoundArchivesAndDatabasesChangeNothing)
     { "no documents", { { "notes.txt", "hello" } },
       { "compressed archive is not a valid xdl file!", "Error Open DB!" } },
     { "wrong type", wrongType, {} },
+    { "missing geometry", missing, { refused + "the file DemoCup48.dat is not in the archive." } },
+    { "geometry as a link", cup, { refused + "the file DemoCup48.dat is not in the archive." }, { "DemoCup48.dat" } },
+    { "geometry outside", outside, { refused + "the file ../DemoCup48.dat lies outside the model's folder." } },
+    { "undecryptable geometry", undecryptable, { refused + "the file DemoCup48.dat cannot be decrypted." } },
   };
-  const std::string database = qorReadFile(Database);
-  const std::vector<std::string> files = qorListFolder(DataBase());
+  const std::map<std::string, std::string> installed = ReadTree(DataBase());
   for (const Case &c : cases)
   {
     SCOPED_TRACE(c.Name);
     const size_t boxes = NewBoxes().size();
     const fs::path archive = m_Sandbox->Root() / "Other.zip";
-    WriteArchive(archive, c.Entries);
+    WriteArchive(archive, c.Entries, "", c.Links);
     EXPECT_EQ(Run(archive), OP_RUN_CANCEL);
     const std::vector<std::string> shown = NewBoxes();
     EXPECT_EQ(std::vector<std::string>(shown.begin() + boxes, shown.end()), c.Boxes);
-    EXPECT_EQ(qorReadFile(Database), database);
-    EXPECT_EQ(qorListFolder(DataBase()), files);
+    EXPECT_EQ(ReadTree(DataBase()), installed);
   }
+  // Geometry that declares more than it holds: refused with the data check's reason.
+  WriteArchive(m_Sandbox->Root() / "Other.zip", damaged);
+  EXPECT_EQ(Run(m_Sandbox->Root() / "Other.zip"), OP_RUN_CANCEL);
+  EXPECT_EQ(NewBoxes().back().rfind(refused + "the file DemoCup48.dat cannot be read: ", 0), 0u) << NewBoxes().back();
+  EXPECT_EQ(ReadTree(DataBase()), installed);
 
   // A database that cannot be read is not saved over.
   qorWriteFile(Database, "<DB Version=\"9\">");
@@ -217,7 +338,7 @@ TEST_F(appOpAddProsthesisToDBTest, TheArchiveImporterOfTheFirstRunAddsTheDemoMod
   appOpAddProsthesisToDB op;
   appProsthesisArchiveImporter &importer = op;
   EXPECT_TRUE(importer.ImportArchive((fs::path(APP_DEMO_DATABASE_FOLDER) / "DemoProsthesis.zip").c_str()));
-  EXPECT_EQ(Models(), DemoModels);
+  EXPECT_EQ(Models(), DemoModels("DemoProsthesis"));
   EXPECT_FALSE(importer.ImportArchive((m_Sandbox->Root() / "missing.zip").c_str()));
   EXPECT_TRUE(op.Accept(nullptr));
   auto copy = op.Copy();

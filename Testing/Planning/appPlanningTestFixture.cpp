@@ -1,5 +1,6 @@
 #include "appPlanningTestFixture.h"
 
+#include "appOpAddProsthesisToDB.h"
 #include "appPlanningLookups.h"
 #include "qorCrypt.h"
 #include "qorGUI.h"
@@ -9,7 +10,6 @@
 #include "qorVMERoot.h"
 #include "qorVMEVolumeGray.h"
 #include "qorXMLStorage.h"
-#include "qorZipExtract.h"
 
 #include <vtkDataWriter.h>
 #include <vtkNew.h>
@@ -68,14 +68,8 @@ void appPlanningTest::InstallDemoDatabase()
   const std::filesystem::path demo = APP_DEMO_DATABASE_FOLDER;
   std::filesystem::copy_file(demo / appProsthesisDB::FILE_NAME,
                              DataBase() / appProsthesisDB::FILE_NAME);
-  const std::filesystem::path archive = m_Sandbox->Root() / "DemoProsthesis.zip";
-  std::filesystem::copy_file(demo / "DemoProsthesis.zip", archive);
-  qorString unpacked;
-  ASSERT_FALSE(qorZipExtract(archive.c_str(), unpacked).empty());
-  for (const auto &entry : std::filesystem::directory_iterator(unpacked.GetCStr()))
-  {
-    std::filesystem::rename(entry.path(), DataBase() / entry.path().filename());
-  }
+  appOpAddProsthesisToDB adding;
+  ASSERT_TRUE(adding.ImportArchive((demo / "DemoProsthesis.zip").c_str()));
 }
 
 appVMEProsthesis *appPlanningTest::AddProsthesis(int type)

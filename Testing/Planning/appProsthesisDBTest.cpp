@@ -252,7 +252,10 @@ TEST_F(appProsthesisDBTest, NamesOnlyFilesInsideItsFolder)
     { ".", false, "" },
     { "../Model.xdl", false, "" },
     { "/etc/passwd", false, "" },
-    { "sub/Model.xdl", false, "" },
+    { "sub/Model.xdl", true, folder + "/sub/Model.xdl" },
+    { "sub/", false, "" },
+    { "sub/..", false, "" },
+    { "sub/deeper/Model.xdl", false, "" },
     { "sub\\Model.xdl", false, "" },
   };
   for (const Case &c : cases)

@@ -438,6 +438,31 @@ TEST_F(appVMEProsthesisTest, ComesBackFromASavedProjectWithoutTheDatabase)
   EXPECT_EQ(appProsthesisComponentPanels(back), chain);
 }
 
+TEST_F(appVMEProsthesisTest, SizesChosenAfterAReopenLoadFromTheModelsOwnFolder)
+{
+  // The demonstration models lie in a folder of their own, beside models of the database
+  // folder itself.
+  appVMEProsthesis *cup = AddProsthesis(appProsthesisDB::ACETABULAR);
+  ASSERT_EQ(Load(cup, "Demo Implants", "Demo Cup"), QOR_OK);
+  ASSERT_EQ(m_Storage->Store(), 0);
+  const std::unique_ptr<qorVMEStorage> opened(qorVMEStorage::New());
+  opened->SetURL(m_Storage->GetURL());
+  ASSERT_EQ(opened->Restore(), 0);
+  appVMEProsthesis *back = appVMEProsthesis::SafeDownCast(opened->GetRoot()->GetFirstChild());
+  ASSERT_NE(back, nullptr);
+  back->Update();
+  ASSERT_EQ(back->GetNumberOfComponents(), 1);
+  appVMEProsthesisComponent *shell = back->GetComponent(0);
+  for (int size : { 3, 0 })
+  {
+    PickSize(shell, size);
+    double bounds[6];
+    shell->GetOutput()->GetBoundsArray(bounds);
+    EXPECT_NEAR(bounds[1] - bounds[0], 44 + 4 * size, 0.5) << shell->GetSelectedSize().GetCStr();
+  }
+  EXPECT_TRUE(NewBoxes().empty());
+}
+
 namespace
 {
 /** A gray volume spanning 0..100 on every axis. */
