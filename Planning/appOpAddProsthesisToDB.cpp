@@ -139,38 +139,45 @@ bool ListModels(const std::string &document, std::vector<ArchiveModel> &models)
   return true;
 }
 
-/** Whether both are regular files, not links, with the same bytes. */
-bool SameFile(const fs::path &a, const fs::path &b)
+/** Whether the installed file is there and holds other bytes than the archive's. */
+bool OtherFile(const fs::path &installed, const fs::path &archived)
 {
   std::error_code error;
-  if (!fs::is_regular_file(fs::symlink_status(a, error)) ||
-      !fs::is_regular_file(fs::symlink_status(b, error)) ||
-      fs::file_size(a, error) != fs::file_size(b, error) || error)
+  if (!fs::exists(fs::symlink_status(installed, error)))
   {
     return false;
   }
-  std::ifstream first(a, std::ios::binary);
-  std::ifstream second(b, std::ios::binary);
-  return std::equal(std::istreambuf_iterator<char>(first), std::istreambuf_iterator<char>(),
-                    std::istreambuf_iterator<char>(second), std::istreambuf_iterator<char>());
+  if (!fs::is_regular_file(fs::symlink_status(installed, error)) ||
+      !fs::is_regular_file(fs::symlink_status(archived, error)) ||
+      fs::file_size(installed, error) != fs::file_size(archived, error) || error)
+  {
+    return true;
+  }
+  std::ifstream first(installed, std::ios::binary);
+  std::ifstream second(archived, std::ios::binary);
+  return !std::equal(std::istreambuf_iterator<char>(first), std::istreambuf_iterator<char>(),
+                     std::istreambuf_iterator<char>(second), std::istreambuf_iterator<char>());
 }
 
-/** Whether the installed model's document and geometry files are the archive's. */
-bool SameModel(const qorString &installedDocument, const ArchiveModel &model, const fs::path &extracted)
+/**
+  Whether the model the database lists already has files other than the archive's. Files it
+  lacks are no clash: such a model was listed without them, and stays as it is.
+*/
+bool OtherModel(const qorString &installedDocument, const ArchiveModel &model, const fs::path &extracted)
 {
   qorString path;
-  if (!appProsthesisDB::GetDataFilePath(installedDocument, path) || installedDocument.IsEmpty())
+  if (installedDocument.IsEmpty() || !appProsthesisDB::GetDataFilePath(installedDocument, path))
   {
     return false;
   }
   const fs::path document = fs::u8path(path.GetCStr());
-  if (!SameFile(document, extracted / fs::u8path(model.Document)))
+  if (OtherFile(document, extracted / fs::u8path(model.Document)))
   {
-    return false;
+    return true;
   }
-  return std::all_of(model.Files.begin(), model.Files.end(), [&](const std::string &file) {
+  return std::any_of(model.Files.begin(), model.Files.end(), [&](const std::string &file) {
     return appProsthesisDB::IsFileName(file) &&
-           SameFile(document.parent_path() / fs::u8path(file), extracted / fs::u8path(file));
+           OtherFile(document.parent_path() / fs::u8path(file), extracted / fs::u8path(file));
   });
 }
 
@@ -367,7 +374,7 @@ int appOpAddProsthesisToDB::AddArchive(const qorString &archive)
   }
 
   // Every model the archive lists must load from its files, and one the database lists
-  // already must be the very same: otherwise nothing is added.
+  // already must not come with other files: otherwise nothing is added.
   const wxString archiveName = wxString::FromUTF8(fs::u8path(archive.GetCStr()).filename().u8string());
   std::vector<const ArchiveModel *> added;
   std::set<std::tuple<int, std::string, std::string>> seen;
@@ -381,7 +388,7 @@ int appOpAddProsthesisToDB::AddArchive(const qorString &archive)
     const appModelList *listed = db->GetList(model.Type).GetModels(model.Manufacturer.c_str());
     if (listed && listed->HasModel(model.Name.c_str()))
     {
-      if (!SameModel(listed->FindFileName(model.Name.c_str()), model, extracted))
+      if (OtherModel(listed->FindFileName(model.Name.c_str()), model, extracted))
       {
         AddToDBMessage(wxString::Format(
           _("The prosthesis archive %s was not added: the model \"%s\" of %s is in the database "

@@ -239,6 +239,14 @@ TEST_F(appOpAddProsthesisToDBTest, AnotherArchiveReusingFileNamesLeavesTheInstal
                                        "with other files." }));
   EXPECT_EQ(ReadTree(DataBase()), before);
   EXPECT_EQ(CupWidth("Demo Implants", "Demo Cup"), demoWidth);
+
+  // Models listed without their files are no clash: adding their archive again, as a first
+  // start that was cut short does, leaves the database as it is.
+  fs::remove_all(DataBase() / "DemoProsthesis");
+  const std::map<std::string, std::string> listed = ReadTree(DataBase());
+  EXPECT_EQ(Run(fs::path(APP_DEMO_DATABASE_FOLDER) / "DemoProsthesis.zip"), OP_RUN_OK);
+  EXPECT_EQ(NewBoxes().size(), 1u);
+  EXPECT_EQ(ReadTree(DataBase()), listed);
 }
 
 TEST_F(appOpAddProsthesisToDBTest, UnsoundArchivesAndDatabasesChangeNothing)
