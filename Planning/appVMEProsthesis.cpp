@@ -355,19 +355,27 @@ void appVMEProsthesis::FinishChooser()
   CloseChooserPage();
   const bool hadComponents = !m_Components.empty();
   m_ModelName = model;
+  // The model loads in a moment; showing its components in every view is what takes the
+  // time, so the progress lasts until the views show them.
+  qorProgressBarHelper progress(this);
+  progress.InitProgressBar(_("Opening the prosthesis file! Please Wait!").utf8_str());
   // A model that does not load has told the user; the node keeps what it had.
-  const bool loaded = LoadModel() == QOR_OK;
+  const bool loaded = BuildModel() == QOR_OK;
+  progress.UpdateProgressBar(20);
   UpdateName();
   qorAbsLogicManager *logic = GetLogicManager();
   if (logic)
   {
     logic->VmeSelect(this);
   }
+  progress.UpdateProgressBar(50);
   SetComponentsHighlight(hadComponents);
+  progress.UpdateProgressBar(60);
   if (logic)
   {
     logic->VmeReshow(this);
   }
+  progress.UpdateProgressBar(90);
   if (loaded)
   {
     qorEvent reset(this, GetProsthesisResetId());
@@ -532,9 +540,14 @@ bool appVMEProsthesis::OnPanelEvent(int id)
 
 qorResult appVMEProsthesis::LoadModel()
 {
-  const appProsthesisBusyFlag loading(m_Loading);
   qorProgressBarHelper busy;
   busy.InitProgressBar(_("Opening the prosthesis file! Please Wait!").utf8_str());
+  return BuildModel();
+}
+
+qorResult appVMEProsthesis::BuildModel()
+{
+  const appProsthesisBusyFlag loading(m_Loading);
   // What the node shows stays the loaded model's when the new one does not come.
   auto fail = [this]() {
     if (m_ModelLoaded)

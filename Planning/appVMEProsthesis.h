@@ -265,6 +265,8 @@ protected:
   void InternalPreUpdate() override;
 
 private:
+  /** What `LoadModel` does, without a progress of its own. */
+  [[nodiscard]] qorResult BuildModel();
   /** Detaches the components and forgets them. */
   void TakeDownComponents();
   /** The component nodes of the subtree in chain order, as an opened project brings them. */

@@ -1010,6 +1010,43 @@ TEST_F(appVMEProsthesisTest, DoubleClicksActAsNextAndFinishInModalChooserDialogs
   EXPECT_EQ(m_Up.Count(appVMEProsthesis::GetProsthesisResetId()), 1);
 }
 
+TEST_F(appVMEProsthesisTest, TheProgressOfAChosenModelLastsUntilTheViewsShowIt)
+{
+  AddVolume(APP_SIDE_RIGHT);
+  appVMEProsthesis *cup = AddProsthesis(appProsthesisDB::ACETABULAR);
+  std::vector<std::pair<int, size_t>> progress;
+  m_Up.Action = [&](qorEventBase *event)
+  {
+    const int id = event->GetId();
+    if (id == PROGRESSBAR_SHOW || id == PROGRESSBAR_SET_VALUE || id == PROGRESSBAR_HIDE)
+    {
+      progress.emplace_back(id, m_Logic.Reshown.size());
+    }
+  };
+  WhenModal(
+    [&]
+    {
+      cup->GetChooserList()->SetStringSelection("Demo Implants");
+      WhenModal(
+        [&]
+        {
+          cup->GetChooserList()->SetStringSelection("Demo Cup");
+          Click(cup->GetChooserDialog(), appVMEProsthesis::ID_FINISH);
+        });
+      Click(cup->GetChooserDialog(), appVMEProsthesis::ID_NEXT);
+    });
+  ASSERT_EQ(cup->ChooseModel(), QOR_OK);
+  m_Up.Action = nullptr;
+  // One progress, open before the model is read and closed once the views were asked to show it.
+  ASSERT_GE(progress.size(), 3u);
+  EXPECT_EQ(progress.front(), std::make_pair(static_cast<int>(PROGRESSBAR_SHOW), size_t(0)));
+  EXPECT_EQ(progress.back(), std::make_pair(static_cast<int>(PROGRESSBAR_HIDE), size_t(1)));
+  EXPECT_EQ(std::count_if(progress.begin(), progress.end(),
+                          [](const auto &p) { return p.first == PROGRESSBAR_SHOW; }),
+            1);
+  EXPECT_EQ(m_Logic.Reshown, std::vector<qorVME *>{ cup });
+}
+
 TEST_F(appVMEProsthesisTest, BadInputIsToldOrUndoneAndLosesNothing)
 {
   appVMEProsthesis *cup = AddPlacedRightCup();
