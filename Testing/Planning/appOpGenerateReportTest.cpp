@@ -441,6 +441,12 @@ TEST_F(appOpGenerateReportTest, AReportAfterAReopenNamesEveryComponent)
   ASSERT_EQ(opened->Restore(), 0);
   m_Volume = opened->GetRoot()->GetFirstChild();
   ASSERT_NE(m_Volume, nullptr);
+  for (int i = 1; i <= 2; ++i)
+  {
+    appVMEProsthesis *prosthesis = appVMEProsthesis::SafeDownCast(opened->GetRoot()->GetChild(i));
+    ASSERT_NE(prosthesis, nullptr);
+    EXPECT_EQ(prosthesis->GetNumberOfComponents(), i == 1 ? 1 : 3);
+  }
   Run();
   EXPECT_EQ(PressOk("Reopened.rtf"),
             "(Demo Cup : 44 mm)(Stem : Size 1)(Neck : Short)(Head : 28 mm)");
