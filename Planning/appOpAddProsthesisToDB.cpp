@@ -217,12 +217,17 @@ wxString ModelProblem(const ArchiveModel &model, const fs::path &extracted)
   return wxString();
 }
 
+/** Whether the file name is the database's own, in any case. */
+bool IsDatabaseFileName(const std::string &name)
+{
+  return wxString::FromUTF8(name).IsSameAs(appProsthesisDB::FILE_NAME, false);
+}
+
 /** A new folder in the database folder named after the archive, with a number when taken. */
 fs::path NewModelFolder(const fs::path &database, const fs::path &archive)
 {
   std::string base = archive.stem().u8string();
-  if (!appProsthesisDB::IsFileName(base) || base[0] == '.' ||
-      wxString::FromUTF8(base).IsSameAs(appProsthesisDB::FILE_NAME, false))
+  if (!appProsthesisDB::IsFileName(base) || base[0] == '.' || IsDatabaseFileName(base))
   {
     base = "Archive";
   }
@@ -241,12 +246,6 @@ fs::path NewModelFolder(const fs::path &database, const fs::path &archive)
     }
   }
   return fs::path();
-}
-
-/** Whether the file name is the database's own, in any case. */
-bool IsDatabaseFileName(const std::string &name)
-{
-  return wxString::FromUTF8(name).IsSameAs(appProsthesisDB::FILE_NAME, false);
 }
 } // namespace
 
