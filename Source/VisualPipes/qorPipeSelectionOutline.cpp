@@ -6,7 +6,8 @@
 #include <vtkPolyDataMapper.h>
 #include <vtkProperty.h>
 
-vtkSmartPointer<vtkActor> qorPipeSelectionOutline::Make(vtkAlgorithmOutput *corners)
+vtkSmartPointer<vtkActor> qorPipeSelectionOutline::Make(vtkAlgorithmOutput *corners,
+                                                        vtkActor *actor)
 {
   vtkNew<vtkPolyDataMapper> mapper;
   mapper->SetInputConnection(corners);
@@ -15,7 +16,11 @@ vtkSmartPointer<vtkActor> qorPipeSelectionOutline::Make(vtkAlgorithmOutput *corn
   white->SetAmbient(1.0);
   white->SetRepresentationToWireframe();
   white->SetInterpolationToFlat();
-  auto outline = vtkSmartPointer<vtkActor>::New();
+  vtkSmartPointer<vtkActor> outline = actor;
+  if (!outline)
+  {
+    outline = vtkSmartPointer<vtkActor>::New();
+  }
   outline->SetMapper(mapper);
   outline->SetProperty(white);
   outline->PickableOff();
@@ -23,11 +28,12 @@ vtkSmartPointer<vtkActor> qorPipeSelectionOutline::Make(vtkAlgorithmOutput *corn
   return outline;
 }
 
-vtkSmartPointer<vtkActor> qorPipeSelectionOutline::MakeAround(vtkDataObject *data)
+vtkSmartPointer<vtkActor> qorPipeSelectionOutline::MakeAround(vtkDataObject *data,
+                                                              vtkActor *outline)
 {
   vtkNew<vtkOutlineCornerFilter> corners;
   corners->SetInputData(data);
-  return Make(corners->GetOutputPort());
+  return Make(corners->GetOutputPort(), outline);
 }
 
 void qorPipeSelectionOutline::Select(vtkActor *outline, vtkProp *drawing, bool select)

@@ -15,10 +15,13 @@ class vtkProp;
 class qorPipeSelectionOutline
 {
 public:
-  /** Draws the lines a corner filter makes, in white, unlit and as wireframe. */
-  static vtkSmartPointer<vtkActor> Make(vtkAlgorithmOutput *corners);
+  /**
+    Draws the lines a corner filter makes, in white, unlit and as wireframe, with `outline`
+    (default: a new plain actor).
+  */
+  static vtkSmartPointer<vtkActor> Make(vtkAlgorithmOutput *corners, vtkActor *outline = nullptr);
   /** The same over the corners of the data's box. */
-  static vtkSmartPointer<vtkActor> MakeAround(vtkDataObject *data);
+  static vtkSmartPointer<vtkActor> MakeAround(vtkDataObject *data, vtkActor *outline = nullptr);
   /** Shows the outline for a selected node, only while the node's own drawing is visible. */
   static void Select(vtkActor *outline, vtkProp *drawing, bool select);
 };

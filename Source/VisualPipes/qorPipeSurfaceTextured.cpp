@@ -90,10 +90,16 @@ void qorPipeSurfaceTextured::Create(qorSceneNode *sceneNode)
 
   m_Actor = vtkSmartPointer<qorLODActor>::New();
   m_Actor->SetMapper(m_Mapper);
-  m_Actor->SetEnableFading(m_EnableLOD);
-  if (!m_EnableLOD)
+  // The corners shrink and fade with the surface they frame.
+  m_OutlineActor = vtkSmartPointer<qorLODActor>::New();
+  qorPipeSelectionOutline::MakeAround(data, m_OutlineActor);
+  for (qorLODActor *actor : { m_Actor.Get(), m_OutlineActor.Get() })
   {
-    m_Actor->SetPixelThreshold(1);
+    actor->SetEnableFading(m_EnableLOD);
+    if (!m_EnableLOD)
+    {
+      actor->SetPixelThreshold(1);
+    }
   }
   m_UseVTKProperty = type == jyaMaterial::USE_VTK_PROPERTY;
   m_UseTexture = type == jyaMaterial::USE_TEXTURE;
@@ -119,7 +125,6 @@ void qorPipeSurfaceTextured::Create(qorSceneNode *sceneNode)
   // Drawn behind the other nodes when the view has a back renderer.
   vtkQORAssembly *assembly = m_AssemblyBack ? m_AssemblyBack : m_AssemblyFront;
   AddProp(assembly, m_Actor);
-  m_OutlineActor = qorPipeSelectionOutline::MakeAround(data);
   AddProp(assembly, m_OutlineActor);
   if (m_RenFront)
   {
@@ -350,6 +355,7 @@ void qorPipeSurfaceTextured::OnEvent(qorEventBase *event)
       break;
     case ID_ENABLE_LOD:
       m_Actor->SetEnableFading(m_EnableLOD);
+      m_OutlineActor->SetEnableFading(m_EnableLOD);
       break;
     default:
       // The display list: the renderer keeps the geometry as it sees fit.
@@ -368,7 +374,7 @@ qorLODActor *qorPipeSurfaceTextured::GetActor() const
   return m_Actor;
 }
 
-vtkActor *qorPipeSurfaceTextured::GetOutlineActor() const
+qorLODActor *qorPipeSurfaceTextured::GetOutlineActor() const
 {
   return m_OutlineActor;
 }

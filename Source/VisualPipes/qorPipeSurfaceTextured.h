@@ -81,7 +81,7 @@ public:
   ///@{
   vtkPolyDataMapper *GetMapper() const;
   qorLODActor *GetActor() const;
-  vtkActor *GetOutlineActor() const;
+  qorLODActor *GetOutlineActor() const;
   /** Only in a view with a back renderer. */
   vtkActor *GetGhostActor() const;
   vtkTexture *GetTexture() const;
@@ -103,7 +103,7 @@ protected:
   vtkSmartPointer<vtkTexture> m_Texture;
   vtkSmartPointer<vtkPolyDataMapper> m_Mapper;
   vtkSmartPointer<qorLODActor> m_Actor;
-  vtkSmartPointer<vtkActor> m_OutlineActor;
+  vtkSmartPointer<qorLODActor> m_OutlineActor;
   vtkSmartPointer<vtkActor> m_GhostActor;
   qorSmartPointer<jyaMaterial> m_Material;
   int m_UseVTKProperty = 1;

@@ -292,8 +292,18 @@ TEST(qorPipeSurfaceTextured, PanelRowsSwitchThePartsOfTheMaterial)
   EXPECT_EQ(pipe->GetActor()->GetProperty(), surface->GetMaterial()->m_Prop);
   scene.Tick(qorPipeSurfaceTextured::ID_SCALAR_VISIBILITY, false);
   EXPECT_FALSE(pipe->GetMapper()->GetScalarVisibility());
-  scene.Tick(qorPipeSurfaceTextured::ID_ENABLE_LOD, true);
-  EXPECT_TRUE(pipe->GetActor()->GetEnableFading());
+  // The surface and its selection corners fade together, as the row says.
+  for (bool lod : { false, true })
+  {
+    if (lod)
+    {
+      scene.Tick(qorPipeSurfaceTextured::ID_ENABLE_LOD, true);
+    }
+    for (qorLODActor *actor : { pipe->GetActor(), pipe->GetOutlineActor() })
+    {
+      EXPECT_EQ(actor->GetEnableFading() != 0, lod);
+    }
+  }
   scene.Tick(qorPipeSurfaceTextured::ID_USE_LOOKUP_TABLE, true);
   EXPECT_TRUE(scene.Enabled<qorGUILutSwatch>(qorPipeSurfaceTextured::ID_LUT));
   scene.ExpectOtherEventsReachTheListener();
