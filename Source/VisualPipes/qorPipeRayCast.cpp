@@ -103,7 +103,9 @@ void qorPipeRayCast::Create(qorSceneNode *sceneNode)
   SetModalityBands();
   BuildPipeline();
 
+  // The volume's box shows from the start; selection only switches it afterwards.
   m_OutlineActor = qorPipeSelectionOutline::MakeAround(data);
+  m_OutlineActor->VisibilityOn();
   AddProp(m_AssemblyFront, m_OutlineActor);
 }
 

@@ -133,6 +133,10 @@ TEST(qorPipeRayCast, CTBandsLieAtCleanedScalarsAndDraw)
   auto picture = scene.Scene.Capture();
   EXPECT_GT(qorLitPixels(picture), 0);
 
+  // The box shows from the start, never in the way of a pick, and follows the selection.
+  EXPECT_TRUE(scene.Pipe->GetOutlineActor()->GetVisibility());
+  EXPECT_FALSE(scene.Pipe->GetOutlineActor()->GetPickable());
+  scene.Pipe->Select(false);
   EXPECT_FALSE(scene.Pipe->GetOutlineActor()->GetVisibility());
   scene.Pipe->Select(true);
   EXPECT_TRUE(scene.Pipe->GetOutlineActor()->GetVisibility());
