@@ -122,6 +122,8 @@ protected:
   /** The planning side bar: the prostheses and their panels in place of the data tree. */
   void CreateSideBar() override;
   void VmeAdded(qorVME *node) override;
+  /** No context menu in the planning views: its "Delete" would cut a prosthesis from the plan. */
+  void ViewContextualMenu(bool) override {}
   /** A view tool picks a layout of the planning view, opening it when no view is there. */
   void ViewCreate(int templateId) override;
 

@@ -11,9 +11,11 @@
 #include "qorDesktopHelpers.h"
 #include "qorEvent.h"
 #include "qorFileChooser.h"
+#include "qorIds.h"
 #include "qorOpImporterDicomOffis.h"
 #include "qorFrame.h"
 #include "qorGUIHolder.h"
+#include "qorGUIMDIChild.h"
 #include "qorGUIMDIFrame.h"
 #include "qorMatrix.h"
 #include "qorLogicFixture.h"
@@ -36,10 +38,13 @@
 #include <vtkSphereSource.h>
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/eventfilter.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/toolbar.h>
+#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -114,6 +119,25 @@ public:
 };
 
 using appTestView = qorTestViewOf<appTestPlanningView>;
+
+/** Counts the menus that pop up and closes each at once, as a user pressing Escape. */
+class appPopupWatch : public wxEventFilter
+{
+public:
+  appPopupWatch() { wxEvtHandler::AddFilter(this); }
+  ~appPopupWatch() override { wxEvtHandler::RemoveFilter(this); }
+  int FilterEvent(wxEvent &event) override
+  {
+    if (event.GetEventType() == wxEVT_MENU_OPEN)
+    {
+      ++Opened;
+      wxTheApp->CallAfter([] { wxUIActionSimulator().Char(WXK_ESCAPE); });
+    }
+    return Event_Skip;
+  }
+
+  int Opened = 0;
+};
 
 class KavorCTLogicTest : public qorLogicFixture<KavorCTLogic>
 {
@@ -498,6 +522,29 @@ TEST_F(KavorCTLogicTest, ViewToolsAndHotKeysActOnThePlanningView)
     }
     EXPECT_EQ(view->Planning, c.Calls);
   }
+}
+
+TEST_F(KavorCTLogicTest, ThePlanningViewOpensNoContextMenu)
+{
+  Start(true);
+  ASSERT_NE(View(), nullptr);
+  auto *frame = dynamic_cast<qorGUIMDIChild *>(View()->GetFrame());
+  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(qorPumpEventsUntil([this, frame]
+                                 { return Logic->GetMainFrame()->GetActiveChild() == frame; }));
+  appVMEProsthesis *cup = AddProsthesis("cup", appProsthesisDB::ACETABULAR);
+  Logic->VmeSelect(cup);
+
+  // What a right click without a drag sends, on the selected prosthesis and beside it.
+  appPopupWatch menus;
+  for (bool onNode : { true, false })
+  {
+    qorEvent click(this, SHOW_VIEW_CONTEXTUAL_MENU, onNode ? cup : nullptr, onNode);
+    Logic->OnEvent(&click);
+  }
+  EXPECT_EQ(menus.Opened, 0);
+  EXPECT_EQ(cup->GetParent(), Logic->GetVMEManager()->GetRoot());
+  EXPECT_EQ(Selected(), cup);
 }
 
 TEST_F(KavorCTLogicTest, TheFirstRunCopiesTheDatabaseOnceAndMarksOnlySuccess)
