@@ -9,6 +9,7 @@
 #include "qorEventRecorder.h"
 #include "qorFileChooser.h"
 #include "qorFrame.h"
+#include "qorGUI.h"
 #include "qorGUICheckTree.h"
 #include "qorGUIMDIChild.h"
 #include "qorOpEdit.h"
@@ -54,6 +55,7 @@
 #include <vtkOutputWindow.h>
 #include <vtkRenderer.h>
 #include <vtkTimerLog.h>
+#include <wx/checkbox.h>
 #include <wx/config.h>
 #include <wx/gauge.h>
 #include <wx/menu.h>

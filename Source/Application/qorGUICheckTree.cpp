@@ -7,6 +7,9 @@
 #include "qorIds.h"
 #include "qorObserver.h"
 #include "qorPictureFactory.h"
+#include "qorVME.h"
+#include "qorVMEIterator.h"
+#include "qorView.h"
 
 #include <wx/dcmemory.h>
 #include <wx/imaglist.h>
@@ -14,29 +17,11 @@
 #include <wx/treectrl.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace
 {
-qorGUICheckTree::NodeStatusReader g_NodeStatusReader = nullptr;
-qorGUICheckTree::NodeAccess g_Access;
-
-const char *NameOf(qorVME *node)
-{
-  const char *name = node && g_Access.GetName ? g_Access.GetName(node) : nullptr;
-  return name ? name : "";
-}
-
-qorVME *ParentOf(qorVME *node)
-{
-  return node && g_Access.GetParent ? g_Access.GetParent(node) : nullptr;
-}
-
-qorVME *RootOf(qorVME *node)
-{
-  return node && g_Access.GetRoot ? g_Access.GetRoot(node) : node;
-}
-
 /** Images per node type: a pair (data available, data missing) for each of the five states. */
 constexpr int IMAGES_PER_TYPE = 10;
 constexpr int STATE_COUNT = 5;
@@ -66,16 +51,6 @@ qorGUICheckTree::~qorGUICheckTree()
   m_NodeTree->PopEventHandler(true);
   m_EventHandler = nullptr;
   m_IconTable.clear();
-}
-
-void qorGUICheckTree::SetNodeStatusReader(NodeStatusReader reader)
-{
-  g_NodeStatusReader = reader;
-}
-
-void qorGUICheckTree::SetNodeAccess(const NodeAccess &access)
-{
-  g_Access = access;
 }
 
 uint64_t qorGUICheckTree::NodeKey(const qorVME *node)
@@ -157,14 +132,13 @@ int qorGUICheckTree::ClassNameToIcon(const char *typeName) const
 
 int qorGUICheckTree::GetNodeStatus(qorVME *node)
 {
-  return m_View && g_NodeStatusReader ? g_NodeStatusReader(m_View, node) : 0;
+  return m_View && node ? m_View->GetNodeStatus(node) : 0;
 }
 
 int qorGUICheckTree::IconOf(qorVME *node)
 {
-  const char *typeName = g_Access.GetTypeName ? g_Access.GetTypeName(node) : "";
-  const bool available = !g_Access.IsDataAvailable || g_Access.IsDataAvailable(node);
-  return ClassNameToIcon(typeName) + 2 * GetNodeStatus(node) + (available ? 0 : 1);
+  return ClassNameToIcon(node->GetTypeName()) + 2 * GetNodeStatus(node) +
+         (node->IsDataAvailable() ? 0 : 1);
 }
 
 void qorGUICheckTree::UpdateIcons(qorVME *node)
@@ -173,19 +147,28 @@ void qorGUICheckTree::UpdateIcons(qorVME *node)
   {
     return;
   }
-  if (!g_Access.VisitSubtreeAndLinks)
+  const std::unique_ptr<qorVMEIterator> iter = node->NewIterator();
+  for (iter->GoToFirstNode(); iter->GetCurrentNode(); iter->GoToNextNode())
   {
-    SetNodeIcon(NodeKey(node), IconOf(node));
-    return;
+    qorVME *current = iter->GetCurrentNode();
+    SetNodeIcon(NodeKey(current), IconOf(current));
+    for (const auto &link : current->GetLinks())
+    {
+      if (qorVME *linked = current->GetLink(link.first))
+      {
+        SetNodeIcon(NodeKey(linked), IconOf(linked));
+      }
+    }
   }
-  g_Access.VisitSubtreeAndLinks(node,
-                                [this](qorVME *current)
-                                { SetNodeIcon(NodeKey(current), IconOf(current)); });
 }
 
 void qorGUICheckTree::VmeAdd(qorVME *node)
 {
-  AddNode(NodeKey(node), NodeKey(ParentOf(node)), wxString::FromUTF8(NameOf(node)), 0);
+  if (!node)
+  {
+    return;
+  }
+  AddNode(NodeKey(node), NodeKey(node->GetParent()), wxString::FromUTF8(node->GetName()), 0);
   UpdateIcons(node);
 }
 
@@ -203,7 +186,11 @@ void qorGUICheckTree::VmeRemove(qorVME *node)
 
 void qorGUICheckTree::VmeModified(qorVME *node)
 {
-  SetNodeLabel(NodeKey(node), wxString::FromUTF8(NameOf(node)));
+  if (!node)
+  {
+    return;
+  }
+  SetNodeLabel(NodeKey(node), wxString::FromUTF8(node->GetName()));
   UpdateIcons(node);
 }
 
@@ -224,7 +211,7 @@ void qorGUICheckTree::ViewSelected(qorView *view)
   m_View = view;
   if (m_SelectedVme)
   {
-    UpdateIcons(RootOf(m_SelectedVme));
+    UpdateIcons(m_SelectedVme->GetRoot());
   }
 }
 
@@ -237,7 +224,7 @@ void qorGUICheckTree::ViewDeleted(qorView *view)
   m_View = nullptr;
   if (m_SelectedVme)
   {
-    UpdateIcons(RootOf(m_SelectedVme));
+    UpdateIcons(m_SelectedVme->GetRoot());
   }
 }
 

@@ -5,16 +5,34 @@
 #include "qorGUICheckTreeEvtHandler.h"
 #include "qorGUITestHelpers.h"
 #include "qorIds.h"
+#include "qorLogicFixture.h"
+#include "qorLogicWithManagers.h"
 #include "qorPictureFactory.h"
+#include "qorPumpEventsUntil.h"
+#include "qorRWIBase.h"
+#include "qorRenderTestHelpers.h"
+#include "qorSideBar.h"
+#include "qorSmartPointer.h"
 #include "qorTestLogic.h"
 #include "qorTestRecorders.h"
+#include "qorTestSandbox.h"
+#include "qorVMEGroup.h"
+#include "qorVMEManager.h"
 #include "qorVMERoot.h"
+#include "qorVMESurface.h"
+#include "qorView.h"
+#include "qorViewManager.h"
+#include "qorViewVTK.h"
 
+#include <vtkRenderer.h>
+#include <vtkSphereSource.h>
 #include <wx/imaglist.h>
 #include <wx/treectrl.h>
+#include <wx/uiaction.h>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -56,18 +74,24 @@ const char *const g_GreenNode[] = {"16 16 1 1", "x c #00C000", QOR_ROWS16, QOR_R
 const char *const g_WideNode[] = {"40 16 1 1", "x c #0000C0", QOR_ROWS40, QOR_ROWS40, QOR_ROWS40,
                                   QOR_ROWS40};
 
-/** Stands for a view: the tree only passes it to the status reader. */
-int g_FakeView = 0;
-qorView *FakeView()
+/** A view that answers the states the test gives its nodes; 0 for the others. */
+class qorCheckTreeTestView : public qorView
 {
-  return reinterpret_cast<qorView *>(&g_FakeView);
-}
-std::map<qorVME *, int> g_Status;
-int ReadStatus(qorView *view, qorVME *node)
-{
-  const auto found = g_Status.find(node);
-  return view == FakeView() && found != g_Status.end() ? found->second : 0;
-}
+  qorTypeMacro(qorCheckTreeTestView, qorView);
+
+public:
+  void SetBackgroundColor(wxColour) override {}
+  int GetNodeStatus(qorVME *node) override
+  {
+    const auto found = Status.find(node);
+    return found == Status.end() ? 0 : found->second;
+  }
+
+  std::map<qorVME *, int> Status;
+
+protected:
+  qorCheckTreeTestView() = default;
+};
 
 /** R (root) with children A and B, A with child A1; B links to A1. */
 class qorGUICheckTreeTest : public ::testing::Test
@@ -84,8 +108,6 @@ protected:
 
   void SetUp() override
   {
-    qorGUICheckTree::SetNodeStatusReader(ReadStatus);
-    g_Status.clear();
     Main.Frame->Show();
     Tree = new qorGUICheckTree(Main.Frame, wxID_ANY);
     Main.Frame->SetClientSize(300, 400);
@@ -125,7 +147,6 @@ protected:
   {
     Tree->Destroy();
     R->UnRegister(nullptr);
-    qorGUICheckTree::SetNodeStatusReader(nullptr);
   }
 
   wxTreeCtrl *Ctrl() const { return Tree->GetTree(); }
@@ -178,6 +199,7 @@ protected:
   qorGUICheckTree *Tree = nullptr;
   qorEventRecorder Recorder;
   qorTestLogic Logic;
+  qorSmartPointer<qorCheckTreeTestView> View = qorCheckTreeTestView::New();
   qorVMERoot *R = nullptr;
   qorTreeTestNode *A = nullptr, *B = nullptr, *A1 = nullptr;
   bool Passed = false;
@@ -237,7 +259,7 @@ TEST_F(qorGUICheckTreeTest, NodeNotificationsShapeTheTree)
   Tree->VmeRemove(R);
   EXPECT_EQ(Tree->GetSelectedNode(), nullptr);
   EXPECT_EQ(Ctrl()->GetCount(), 0u);
-  Tree->ViewSelected(FakeView());
+  Tree->ViewSelected(View);
 }
 
 TEST_F(qorGUICheckTreeTest, IconsFollowTheViewAndTheData)
@@ -253,11 +275,11 @@ TEST_F(qorGUICheckTreeTest, IconsFollowTheViewAndTheData)
     {0, true, 20}, {0, false, 21}, {1, false, 23}, {2, true, 24},
     {3, true, 26}, {4, false, 29},
   };
-  Tree->ViewSelected(FakeView());
+  Tree->ViewSelected(View);
   for (const Case &c : cases)
   {
     SCOPED_TRACE(c.Icon);
-    g_Status[A] = c.Status;
+    View->Status[A] = c.Status;
     A->DataAvailable = c.Data;
     Tree->VmeShow(A, c.Status != 0);
     EXPECT_EQ(Icon(A), c.Icon);
@@ -267,21 +289,21 @@ TEST_F(qorGUICheckTreeTest, IconsFollowTheViewAndTheData)
 TEST_F(qorGUICheckTreeTest, ViewChangesRepaintTheWholeTree)
 {
   const int rootIcon = Tree->ClassNameToIcon("qorVMERoot");
-  g_Status = {{R, 0}, {A, 2}, {A1, 1}, {B, 4}};
+  View->Status = {{R, 0}, {A, 2}, {A1, 1}, {B, 4}};
   Tree->VmeSelected(A1);
-  Tree->ViewSelected(FakeView());
-  EXPECT_EQ(Tree->GetView(), FakeView());
+  Tree->ViewSelected(View);
+  EXPECT_EQ(Tree->GetView(), View.Get());
   EXPECT_EQ(Icon(R), rootIcon);
   EXPECT_EQ(Icon(A), 24);
   EXPECT_EQ(Icon(A1), 22);
   EXPECT_EQ(Icon(B), 28);
 
   // only the current view's deletion matters
-  int other = 0;
-  Tree->ViewDeleted(reinterpret_cast<qorView *>(&other));
-  EXPECT_EQ(Tree->GetView(), FakeView());
+  qorSmartPointer<qorCheckTreeTestView> other = qorCheckTreeTestView::New();
+  Tree->ViewDeleted(other);
+  EXPECT_EQ(Tree->GetView(), View.Get());
   EXPECT_EQ(Icon(A), 24);
-  Tree->ViewDeleted(FakeView());
+  Tree->ViewDeleted(View);
   EXPECT_EQ(Tree->GetView(), nullptr);
   EXPECT_EQ(Icon(A), 20);
   EXPECT_EQ(Icon(B), 20);
@@ -289,8 +311,8 @@ TEST_F(qorGUICheckTreeTest, ViewChangesRepaintTheWholeTree)
 
 TEST_F(qorGUICheckTreeTest, LinkedNodesFollowTheirHolder)
 {
-  Tree->ViewSelected(FakeView());
-  g_Status = {{A1, 2}, {B, 1}};
+  Tree->ViewSelected(View);
+  View->Status = {{A1, 2}, {B, 1}};
   Tree->VmeShow(B, false);
   EXPECT_EQ(Icon(B), 22);
   EXPECT_EQ(Icon(A1), 24);
@@ -298,8 +320,8 @@ TEST_F(qorGUICheckTreeTest, LinkedNodesFollowTheirHolder)
 
 TEST_F(qorGUICheckTreeTest, PictureClicksShowAndHideThroughTheLogic)
 {
-  Tree->ViewSelected(FakeView());
-  g_Status = {{R, 0}, {A, 2}, {B, 1}, {A1, 3}};
+  Tree->ViewSelected(View);
+  View->Status = {{R, 0}, {A, 2}, {B, 1}, {A1, 3}};
   Click(PointOn(A, wxTREE_HITTEST_ONITEMICON));
   Click(PointOn(B, wxTREE_HITTEST_ONITEMICON));
   Click(PointOn(A1, wxTREE_HITTEST_ONITEMICON));
@@ -313,8 +335,8 @@ TEST_F(qorGUICheckTreeTest, PictureClicksShowAndHideThroughTheLogic)
 
 TEST_F(qorGUICheckTreeTest, LabelClicksSelectOnlyWhileEnabled)
 {
-  Tree->ViewSelected(FakeView());
-  g_Status = {{A, 2}, {B, 2}};
+  Tree->ViewSelected(View);
+  View->Status = {{A, 2}, {B, 2}};
   EXPECT_TRUE(Mouse(wxEVT_LEFT_DOWN, PointOn(B, wxTREE_HITTEST_ONITEMLABEL)));
   Mouse(wxEVT_LEFT_UP, PointOn(B, wxTREE_HITTEST_ONITEMLABEL));
   EXPECT_TRUE(Ctrl()->IsSelected(Item(B)));
@@ -422,4 +444,145 @@ TEST(qorGUICheckTreeEvtHandler, CreatableByNameWithoutOwner)
     EXPECT_TRUE(e.GetSkipped());
   }
   delete made;
+}
+
+namespace
+{
+/**
+  The framework's logic with a VTK view open, and in its side bar's tree the project's root with
+  a sphere surface "bone" and a group "parts" under it.
+*/
+class qorGUICheckTreeSideBarTest : public qorLogicFixture<qorLogicWithManagers>
+{
+protected:
+  void SetUp() override
+  {
+    qorLogicFixture::SetUp();
+    Logic->SetUpManagers();
+    Logic->PlugView(qorViewVTK::New("VTK view"));
+    Logic->Show();
+    Logic->Init(0, nullptr);
+    qorEvent create(this, VIEW_CREATE, static_cast<long>(qorViewManager::FirstTemplateId));
+    Logic->OnEvent(&create);
+    View = qorViewVTK::SafeDownCast(Logic->GetViewManager()->GetSelectedView());
+    ASSERT_NE(View, nullptr);
+    qorRWIBase *rwi = View->GetRWI();
+    ASSERT_TRUE(qorPumpEventsUntil([rwi] { return rwi->Render(); }));
+
+    Bone = qorVMESurface::New();
+    Bone->SetName("bone");
+    vtkNew<vtkSphereSource> ball;
+    ball->Update();
+    ASSERT_EQ(Bone->SetData(ball->GetOutput(), 0), QOR_OK);
+    Logic->VmeAdd(Bone);
+    Parts = qorVMEGroup::New();
+    Parts->SetName("parts");
+    Logic->VmeAdd(Parts);
+    Tree = static_cast<qorSideBar *>(Logic->GetSideBar())->GetTree();
+    ASSERT_EQ(Tree->GetView(), View);
+  }
+
+  int Icon(qorVME *node) const
+  {
+    return Tree->GetTree()->GetItemImage(Tree->GetNodeItem(qorGUICheckTree::NodeKey(node)));
+  }
+
+  /**
+    Clicks the node's icon with the mouse, as a user does; at either end of the icon in turn,
+    so that two clicks in a row are no double click.
+  */
+  void ClickIcon(qorVME *node)
+  {
+    wxTreeCtrl *ctrl = Tree->GetTree();
+    ctrl->OnInternalIdle();
+    wxRect row;
+    ASSERT_TRUE(ctrl->GetBoundingRect(Tree->GetNodeItem(qorGUICheckTree::NodeKey(node)), row));
+    std::vector<wxPoint> icon;
+    for (int x = 0; x < ctrl->GetClientSize().x; ++x)
+    {
+      const wxPoint p(x, row.y + row.height / 2);
+      if (Tree->IsOnIcon(p))
+      {
+        icon.push_back(p);
+      }
+    }
+    ASSERT_GT(icon.size(), 12u) << "no icon on the row of " << node->GetName();
+    FarEnd = !FarEnd;
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(ctrl->ClientToScreen(FarEnd ? icon[icon.size() - 3] : icon[2]));
+    mouse.MouseClick();
+  }
+
+  /** Pixels of the view that are not its background, the camera fitted to the scene. */
+  int DrawnPixels()
+  {
+    View->CameraReset();
+    vtkRenderWindow *window = View->GetRenderWindow();
+    vtkSmartPointer<vtkImageData> picture =
+      qorCaptureRendering(window, [window] { window->Render(); });
+    double background[3];
+    View->GetFrontRenderer()->GetBackground(background);
+    int drawn = 0;
+    int dims[3];
+    picture->GetDimensions(dims);
+    for (int y = 0; y < dims[1]; ++y)
+    {
+      for (int x = 0; x < dims[0]; ++x)
+      {
+        const std::vector<int> pixel = qorPixel(picture, x, y);
+        for (int c = 0; c < 3; ++c)
+        {
+          if (std::abs(pixel[c] - background[c] * 255) > 2)
+          {
+            ++drawn;
+            break;
+          }
+        }
+      }
+    }
+    return drawn;
+  }
+
+  qorTestSandbox Sandbox;
+  qorViewVTK *View = nullptr;
+  qorSmartPointer<qorVMESurface> Bone;
+  qorSmartPointer<qorVMEGroup> Parts;
+  qorGUICheckTree *Tree = nullptr;
+  bool FarEnd = false;
+};
+} // namespace
+
+TEST_F(qorGUICheckTreeSideBarTest, RealInputIconClicksShowAndHideTheNodeInTheSelectedView)
+{
+  const int bone = Tree->ClassNameToIcon("qorVMESurface");
+  ASSERT_EQ(Icon(Bone), bone + 2) << "showable, hidden";
+  const int empty = DrawnPixels();
+
+  ClickIcon(Bone);
+  ASSERT_TRUE(qorPumpEventsUntil([&] { return Icon(Bone) == bone + 4; }));
+  EXPECT_NE(View->GetNodePipe(Bone), nullptr);
+  EXPECT_GT(DrawnPixels(), empty + 100);
+
+  ClickIcon(Bone);
+  ASSERT_TRUE(qorPumpEventsUntil([&] { return Icon(Bone) == bone + 2; }));
+  EXPECT_EQ(View->GetNodePipe(Bone), nullptr);
+  EXPECT_EQ(DrawnPixels(), empty);
+}
+
+TEST_F(qorGUICheckTreeSideBarTest, RealInputNodesTheViewCannotShowIgnoreIconClicks)
+{
+  qorVME *root = Logic->GetVMEManager()->GetRoot();
+  const int rootIcon = Icon(root);
+  const int partsIcon = Icon(Parts);
+  EXPECT_EQ(rootIcon, Tree->ClassNameToIcon("qorVMERoot"));
+  EXPECT_EQ(partsIcon, Tree->ClassNameToIcon("qorVMEGroup"));
+  ClickIcon(root);
+  ClickIcon(Parts);
+  // The clicks arrive in order: once the last one has shown the bone, the others are done.
+  ClickIcon(Bone);
+  ASSERT_TRUE(qorPumpEventsUntil([&] { return View->GetNodePipe(Bone) != nullptr; }));
+  EXPECT_EQ(Icon(root), rootIcon);
+  EXPECT_EQ(Icon(Parts), partsIcon);
+  EXPECT_EQ(View->GetNodePipe(Parts), nullptr);
+  EXPECT_EQ(View->GetNodePipe(root), nullptr);
 }

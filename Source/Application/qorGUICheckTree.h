@@ -3,7 +3,7 @@
 
 #include "qorGUITree.h"
 
-#include <functional>
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -23,35 +23,9 @@ class wxMouseEvent;
 class qorGUICheckTree : public qorGUITree
 {
 public:
-  /** A view's state of a node: 0 not showable, 1 hidden, 2 shown, 3 radio hidden, 4 radio shown. */
-  using NodeStatusReader = int (*)(qorView *view, qorVME *node);
-
   qorGUICheckTree(wxWindow *parent, wxWindowID id = wxID_ANY, bool closeButton = false,
                   bool hideTitle = false);
   ~qorGUICheckTree() override;
-
-  /**
-    The views live in a library above this one: it tells the tree how a view answers a node's
-    state, once at start-up. Until then every node reads as not showable.
-  */
-  static void SetNodeStatusReader(NodeStatusReader reader);
-
-  /**
-    What the tree reads of a node. The data tree lives in a library above this one and
-    installs these once at start-up; until then nodes have no name and no pictures.
-  */
-  struct NodeAccess
-  {
-    const char *(*GetName)(qorVME *node) = nullptr;
-    const char *(*GetTypeName)(qorVME *node) = nullptr;
-    qorVME *(*GetParent)(qorVME *node) = nullptr;
-    qorVME *(*GetRoot)(qorVME *node) = nullptr;
-    bool (*IsDataAvailable)(qorVME *node) = nullptr;
-    /** Visits the node's subtree in pre-order, each node followed by the nodes it links to. */
-    void (*VisitSubtreeAndLinks)(qorVME *node, const std::function<void(qorVME *)> &visit) =
-      nullptr;
-  };
-  static void SetNodeAccess(const NodeAccess &access);
 
   /** The node's key: its address. */
   static uint64_t NodeKey(const qorVME *node);
@@ -81,7 +55,10 @@ public:
   /** The first image index of the node type; 0 (and a log line) for a type without pictures. */
   int ClassNameToIcon(const char *typeName) const;
 
-  /** The node's state in the current view; 0 without view. */
+  /**
+    The current view's state of the node: 0 not showable, 1 hidden, 2 shown, 3 and 4 the same
+    for a kind shown one at a time; 0 without view.
+  */
   virtual int GetNodeStatus(qorVME *node);
 
   /** @name Mouse handling, called by the handler pushed on the tree control */
