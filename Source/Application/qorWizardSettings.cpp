@@ -1,5 +1,6 @@
 #include "qorWizardSettings.h"
 
+#include "qorConfig.h"
 #include "qorEvent.h"
 #include "qorGUI.h"
 
@@ -27,7 +28,7 @@ qorWizardSettings::~qorWizardSettings()
 
 void qorWizardSettings::InitializeSettings()
 {
-  if (!m_Config->Read(SHOW_INFORMATION_BOXES_KEY, &m_ShowInformationBoxes))
+  if (!qorReadConfigInt(*m_Config, SHOW_INFORMATION_BOXES_KEY, m_ShowInformationBoxes, 0, 1))
   {
     m_Config->Write(SHOW_INFORMATION_BOXES_KEY, m_ShowInformationBoxes);
   }

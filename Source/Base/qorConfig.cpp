@@ -78,6 +78,26 @@ std::string qorGetApplicationName()
   return name.utf8_string();
 }
 
+bool qorReadConfigInt(const wxConfigBase &config, const char *key, int &value, int least, int most)
+{
+  wxString text;
+  if (!config.Read(key, &text))
+  {
+    return false;
+  }
+  // Read as text: the GUI library's own integer reads assert on a number beyond an int.
+  long long number = 0;
+  if (!text.Trim().Trim(false).ToLongLong(&number) || number < least || number > most)
+  {
+    qorWarningMacro("The setting " << key << "=\"" << text.utf8_string()
+                                   << "\" is not a whole number from " << least << " to " << most
+                                   << "; its default is used");
+    return false;
+  }
+  value = static_cast<int>(number);
+  return true;
+}
+
 std::unique_ptr<wxConfigBase> qorOpenConfig()
 {
   const wxString application = wxString::FromUTF8(qorGetApplicationName());

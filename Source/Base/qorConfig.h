@@ -15,6 +15,13 @@ class wxStandardPaths;
 */
 std::unique_ptr<wxConfigBase> qorOpenConfig();
 
+/**
+  Reads the whole number stored under `key` into `value` when it lies in [least, most]. The
+  settings file is the user's to edit, so a missing key, or one holding anything else, leaves
+  `value` as it is and answers false (a bad value is logged), and the caller writes its default.
+*/
+bool qorReadConfigInt(const wxConfigBase &config, const char *key, int &value, int least, int most);
+
 /** The application's name, which names its configuration file and data folder. */
 std::string qorGetApplicationName();
 

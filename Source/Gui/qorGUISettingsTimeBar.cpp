@@ -1,5 +1,6 @@
 #include "qorGUISettingsTimeBar.h"
 
+#include "qorConfig.h"
 #include "qorEvent.h"
 #include "qorGUI.h"
 
@@ -44,23 +45,30 @@ void qorGUISettingsTimeBar::OnEvent(qorEventBase *event)
 
 void qorGUISettingsTimeBar::InitializeSettings()
 {
-  const auto readOrWrite = [this](const char *key, auto &field)
+  const auto readOrWrite = [this](const char *key, double &field)
   {
     if (!m_Config->Read(key, &field))
     {
       m_Config->Write(key, field);
     }
   };
-  readOrWrite("RealTimeMode", m_RealTimeMode);
+  const auto readOrWriteFlag = [this](const char *key, int &field)
+  {
+    if (!qorReadConfigInt(*m_Config, key, field, 0, 1))
+    {
+      m_Config->Write(key, field);
+    }
+  };
+  readOrWriteFlag("RealTimeMode", m_RealTimeMode);
   readOrWrite("TimeMultiplier", m_TimeMultiplier);
   readOrWrite("TimeScale", m_TimeScale);
-  readOrWrite("AnimateInSubrange", m_AnimateInSubrange);
+  readOrWriteFlag("AnimateInSubrange", m_AnimateInSubrange);
   if (!m_Config->Read("SubRange0", &m_SubRange[0]) || !m_Config->Read("SubRange1", &m_SubRange[1]))
   {
     WriteSubRange();
   }
-  readOrWrite("Loop", m_Loop);
-  readOrWrite("PlayInActiveViewport", m_PlayInActiveViewport);
+  readOrWriteFlag("Loop", m_Loop);
+  readOrWriteFlag("PlayInActiveViewport", m_PlayInActiveViewport);
   m_Config->Flush();
 }
 

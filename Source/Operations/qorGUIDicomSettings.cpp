@@ -1,5 +1,6 @@
 #include "qorGUIDicomSettings.h"
 
+#include "qorConfig.h"
 #include "qorEventBase.h"
 #include "qorGUI.h"
 
@@ -12,15 +13,10 @@ const char *const qorGUIDicomSettings::UndefinedFolder = "UNEDFINED_m_LastDicomD
 
 namespace
 {
-/** Reads the key into `value`, or writes the value as the key's default. */
-void ReadOrWrite(wxConfigBase &config, const char *key, int &value)
+/** Reads the key into `value` when it holds a choice of the page, else writes the value. */
+void ReadOrWrite(wxConfigBase &config, const char *key, int &value, int choices = 2)
 {
-  long stored = 0;
-  if (config.Read(key, &stored))
-  {
-    value = static_cast<int>(stored);
-  }
-  else
+  if (!qorReadConfigInt(config, key, value, 0, choices - 1))
   {
     config.Write(key, static_cast<long>(value));
   }
@@ -59,7 +55,7 @@ qorGUIDicomSettings::~qorGUIDicomSettings()
 void qorGUIDicomSettings::InitializeSettings()
 {
   wxConfigBase &config = *m_Config;
-  ReadOrWrite(config, "StepOfBuild", m_StepOfBuild);
+  ReadOrWrite(config, "StepOfBuild", m_StepOfBuild, 4);
   wxString folder;
   if (config.Read("LastDicomDir", &folder))
   {

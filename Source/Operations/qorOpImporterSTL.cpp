@@ -9,10 +9,12 @@
 #include "qorTagArray.h"
 #include "qorTagItem.h"
 #include "qorVMESurface.h"
+#include "qorVTKDataFileCheck.h"
 
 #include <vtkPolyData.h>
 #include <vtkSTLReader.h>
 #include <vtkSmartPointer.h>
+#include <vtksys/SystemTools.hxx>
 
 #include <wx/busyinfo.h>
 #include <wx/filefn.h>
@@ -27,6 +29,7 @@
 #include <cstring>
 #include <fstream>
 #include <optional>
+#include <string>
 
 namespace
 {
@@ -52,6 +55,32 @@ bool ReadBinaryCounts(const char *path, uint32_t &headerCount, uint64_t &records
                 static_cast<uint32_t>(count[2]) << 16 | static_cast<uint32_t>(count[3]) << 24;
   records = static_cast<uint64_t>((size - STL_HEADER - 4) / STL_RECORD);
   return true;
+}
+
+uint32_t SwapBytes(uint32_t value)
+{
+  return value >> 24 | (value >> 8 & 0xff00) | (value << 8 & 0xff0000) | value << 24;
+}
+
+/**
+  Why a binary file cannot be read in the byte order `swapped` says: the header's triangle
+  count must be that of the records the file holds. Empty when it can be read.
+*/
+std::string BinaryProblem(const char *path, bool swapped)
+{
+  uint32_t headerCount = 0;
+  uint64_t records = 0;
+  if (!ReadBinaryCounts(path, headerCount, records))
+  {
+    return "it is too short for a binary STL file";
+  }
+  const uint32_t count = swapped ? SwapBytes(headerCount) : headerCount;
+  if (count != records)
+  {
+    return "its header declares " + std::to_string(count) + " triangles but it holds " +
+           std::to_string(records);
+  }
+  return "";
 }
 
 /**
@@ -213,32 +242,42 @@ void qorOpImporterSTL::CheckSwapping(const char *path, int *flag)
   {
     busy.emplace(wxBusyInfoFlags().Label(_("Checking if the file needs swapping: ...")));
   }
+  // Only a count that the other byte order makes right means that order: any other
+  // mismatch is a damaged file, which the import refuses.
   uint32_t headerCount = 0;
   uint64_t records = 0;
-  if (ReadBinaryCounts(path, headerCount, records) && headerCount != records)
+  if (ReadBinaryCounts(path, headerCount, records) && headerCount != records &&
+      SwapBytes(headerCount) == records)
   {
     *flag = 1;
   }
 }
 
 qorSmartPointer<qorVMESurface> qorOpImporterSTL::ReadSurface(const char *path,
-                                                              const qorString &name)
+                                                             const qorString &name,
+                                                             std::string &problem)
 {
   vtkNew<vtkSTLReader> reader;
   reader->SetFileName(path);
   qorEvent bind(this, PROGRESSBAR_BIND);
   bind.SetVtkObj(reader);
   Send(bind);
-  reader->Update();
-  vtkPolyData *data = reader->GetOutput();
-  if (!data || data->GetNumberOfPolys() == 0)
+  const vtkSmartPointer<vtkDataSet> read = qorVTKDataFileCheck::ReadImported(reader, problem);
+  vtkPolyData *data = vtkPolyData::SafeDownCast(read);
+  if (!data)
   {
+    return nullptr;
+  }
+  if (data->GetNumberOfPolys() == 0)
+  {
+    problem = "it holds no triangles";
     return nullptr;
   }
   qorSmartPointer<qorVMESurface> surface = qorVMESurface::New();
   surface->SetName(name);
   if (surface->SetData(data, 0, qorVMEGeneric::DATA_DETACH) != QOR_OK)
   {
+    problem = "no surface holds its data";
     return nullptr;
   }
   surface->GetTagArray()->SetTag("VME_NATURE", "NATURAL", qorTagItem::STRING);
@@ -263,28 +302,41 @@ int qorOpImporterSTL::ImportSTL()
     const qorString &file = m_Files[i];
     qorString name(wxFileName(file.ToWx()).GetName());
     qorSmartPointer<qorVMESurface> surface;
-    if (qorIsRegularFile(file) && m_SwapFlags[i])
+    std::string problem = qorIsRegularFile(file) ? "" : "it cannot be read";
+    // VTK's reader takes a file for binary by its bytes, whatever its header says, and sizes
+    // its arrays by the header's count: that count must be the file's.
+    if (problem.empty() && (IsBinary(file) || vtksys::SystemTools::DetectFileType(file) !=
+                                                vtksys::SystemTools::FileTypeText))
+    {
+      problem = BinaryProblem(file, m_SwapFlags[i] != 0);
+    }
+    if (problem.empty() && m_SwapFlags[i])
     {
       name << "_swapped";
       // A new file of the temporary folder that only the user may read: nothing is ever
       // written beside the user's files.
       const wxString copy = wxFileName::CreateTempFileName("qorSTL");
-      if (!copy.empty() && WriteSwappedCopy(file, copy))
+      if (copy.empty() || !WriteSwappedCopy(file, copy))
       {
-        surface = ReadSurface(qorString(copy), name);
+        problem = "its byte-swapped copy cannot be written";
+      }
+      else
+      {
+        surface = ReadSurface(qorString(copy), name, problem);
       }
       if (!copy.empty())
       {
         wxRemoveFile(copy);
       }
     }
-    else if (qorIsRegularFile(file))
+    else if (problem.empty())
     {
-      surface = ReadSurface(file, name);
+      surface = ReadSurface(file, name, problem);
     }
     if (!surface)
     {
-      ShowSTLError(wxString::Format(_("Cannot read the STL file %s"), file.ToWx()));
+      ShowSTLError(wxString::Format(
+        _("Cannot read the STL file %s: %s."), file.ToWx(), wxString::FromUTF8(problem)));
       continue;
     }
     m_ImportedSurfaces.push_back(surface);

@@ -3,6 +3,7 @@
 
 #include "qorOp.h"
 
+#include <string>
 #include <vector>
 
 class qorVMESurface;
@@ -36,11 +37,16 @@ public:
 
   /** The file list becomes this one file. */
   void SetFileName(const char *path);
-  /** Sets `flag` to 1 for a binary file whose triangle count does not match its length. */
+  /**
+    Sets `flag` to 1 for a binary file whose triangle count matches its length only when read
+    in the other byte order.
+  */
   void CheckSwapping(const char *path, int *flag);
   /**
-    Reads every file of the list into a surface, skipping with a message those that cannot
-    be read; the number of surfaces made.
+    Reads every file of the list into a surface, skipping with a message that names the file
+    and the reason those that cannot be read (damaged binary files, whose count matches their
+    length in neither byte order, and points that are no finite numbers among them); the
+    number of surfaces made.
   */
   int ImportSTL();
   /** False when "solid" starts within the first 80 bytes, or when the file cannot be read. */
@@ -52,8 +58,10 @@ public:
   qorVMESurface *GetImportedSurface(int index) const { return m_ImportedSurfaces[index]; }
 
 private:
-  /** The surface read from `path` (null when the reader finds no triangles). */
-  qorSmartPointer<qorVMESurface> ReadSurface(const char *path, const qorString &name);
+  /** The surface read from `path`; null, with the reason in `problem`, when it cannot be. */
+  qorSmartPointer<qorVMESurface> ReadSurface(const char *path,
+                                             const qorString &name,
+                                             std::string &problem);
 
   std::vector<qorSmartPointer<qorVMESurface>> m_ImportedSurfaces;
   std::vector<qorString> m_Files;

@@ -15,6 +15,7 @@
 #include "qorVMESurface.h"
 #include "qorVMEVolumeGray.h"
 #include "qorVMEVolumeRGB.h"
+#include "qorVTKDataFileCheck.h"
 
 #include <vtkDataSet.h>
 #include <vtkDataSetReader.h>
@@ -32,6 +33,7 @@
 #include <wx/intl.h>
 
 #include <optional>
+#include <string>
 
 namespace
 {
@@ -69,6 +71,13 @@ void ShowVTKError(const wxString &text)
 {
   qorMessagePresenter::GetPresenter()->Show(
     text.utf8_str(), _("I/O Error").utf8_str(), wxOK | wxICON_ERROR);
+}
+
+/** The message `text`, then the file and why it cannot be imported. */
+void ShowVTKError(const wxString &text, const qorString &file, const std::string &reason)
+{
+  ShowVTKError(text + "\n" +
+               wxString::Format(_("%s: %s."), file.ToWx(), wxString::FromUTF8(reason)));
 }
 } // namespace
 
@@ -122,23 +131,30 @@ int qorOpImporterVTK::ImportVTK()
   {
     busy.emplace(wxBusyInfoFlags().Label(_("Loading file: ...")));
   }
-  // A FIFO or device would block the reader.
-  vtkSmartPointer<vtkDataReader> reader =
-    qorIsRegularFile(m_File) ? ReaderFor(m_File) : nullptr;
+  // A FIFO or device would block the reader. The file is walked before the reader reads it,
+  // for the reader allocates whatever the file declares.
+  std::string problem = qorIsRegularFile(m_File) ? qorVTKDataFileCheck::CheckFile(m_File)
+                                                 : std::string("it cannot be read");
+  vtkSmartPointer<vtkDataReader> reader = problem.empty() ? ReaderFor(m_File) : nullptr;
   if (!reader)
   {
-    ShowVTKError(_("Unsupported file format"));
+    ShowVTKError(_("Unsupported file format"),
+                 m_File,
+                 problem.empty() ? "its data is of no kind this program imports" : problem);
     return QOR_ERROR;
   }
   reader->SetFileName(m_File);
   qorEvent bind(this, PROGRESSBAR_BIND);
   bind.SetVtkObj(reader);
   Send(bind);
-  reader->Update();
-
-  vtkDataSet *data = vtkDataSet::SafeDownCast(reader->GetOutputDataObject(0));
+  vtkSmartPointer<vtkDataSet> data = qorVTKDataFileCheck::ReadImported(reader, problem);
+  if (data && data->GetNumberOfPoints() == 0)
+  {
+    data = nullptr;
+    problem = "it holds no points";
+  }
   qorSmartPointer<qorVMEGeneric> imported;
-  if (data && data->GetNumberOfPoints() > 0)
+  if (data)
   {
     for (const qorSmartPointer<qorVMEGeneric> &candidate : Candidates())
     {
@@ -151,7 +167,9 @@ int qorOpImporterVTK::ImportVTK()
   }
   if (!imported)
   {
-    ShowVTKError(_("Error reading VTK file."));
+    ShowVTKError(_("Error reading VTK file."),
+                 m_File,
+                 problem.empty() ? "no kind of node holds its data" : problem);
     ShowVTKError(_("Unsupported file format"));
     return QOR_ERROR;
   }

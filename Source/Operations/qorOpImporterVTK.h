@@ -7,7 +7,9 @@
   Reads one VTK legacy file and makes a node of the kind that fits its data: a landmark
   cloud, polyline, surface, image, grey or RGB volume, mesh, or else a generic node. The
   node is named after the file, marked as data read from outside ("VME_NATURE" =
-  "NATURAL") and goes under the operation's input.
+  "NATURAL") and goes under the operation's input. The file gets the check of the project's
+  data files before the reader reads it, and the data read must hold together and be finite;
+  anything else is refused with the file's name and the reason.
 */
 class qorOpImporterVTK : public qorOp
 {

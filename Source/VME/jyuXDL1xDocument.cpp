@@ -518,9 +518,11 @@ int jyuXDL1xDocument::ReadItem(qorStorageElement *element, qorVME *node)
   {
     return 1;
   }
-  // The document names its data files; only files beside it are read.
+  // The document names its data files; only files beside it are read. The node is dropped
+  // with its data, which the tree then lacks.
   if (!qorXMLStorage::IsBareName(dataFile))
   {
+    m_Lost = true;
     return 1;
   }
   qorSmartPointer<qorVMEItemVTK> item = qorVMEItemVTK::New();

@@ -1,14 +1,21 @@
 #include "qorVTKDataFileCheck.h"
 
+#include "vtkQORScalarDispatch.h"
+
+#include <vtkAlgorithm.h>
+#include <vtkCallbackCommand.h>
 #include <vtkCellArray.h>
 #include <vtkCellData.h>
 #include <vtkCellType.h>
 #include <vtkDataArray.h>
 #include <vtkDataSet.h>
+#include <vtkErrorCode.h>
 #include <vtkIdList.h>
 #include <vtkImageData.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
+#include <vtkPointSet.h>
+#include <vtkPoints.h>
 #include <vtkPolyData.h>
 #include <vtkRectilinearGrid.h>
 #include <vtkStructuredGrid.h>
@@ -648,6 +655,27 @@ std::string VTKCheckCellArray(vtkCellArray *cells, vtkIdType points)
   return "";
 }
 
+/** Whether every value of the array is finite; arrays of whole numbers always are. */
+bool VTKAllFinite(vtkDataArray *array)
+{
+  bool finite = true;
+  if (array)
+  {
+    const vtkIdType count = array->GetNumberOfValues();
+    vtkQORScalarDispatch<float, double>::Dispatch(
+      array->GetDataType(),
+      static_cast<const void *>(array->GetVoidPointer(0)),
+      [&](const auto *values)
+      {
+        for (vtkIdType i = 0; i < count && finite; ++i)
+        {
+          finite = std::isfinite(values[i]);
+        }
+      });
+  }
+  return finite;
+}
+
 std::string VTKCheckAttributes(vtkFieldData *data, vtkIdType entries, const char *what)
 {
   for (int i = 0; data && i < data->GetNumberOfArrays(); ++i)
@@ -763,4 +791,50 @@ std::string qorVTKDataFileCheck::CheckDataSet(vtkDataSet *data)
     problem = VTKCheckAttributes(data->GetCellData(), data->GetNumberOfCells(), "cell");
   }
   return problem;
+}
+
+std::string qorVTKDataFileCheck::CheckImportedDataSet(vtkDataSet *data)
+{
+  const std::string problem = CheckDataSet(data);
+  if (!problem.empty())
+  {
+    return problem;
+  }
+  if (vtkPointSet *set = vtkPointSet::SafeDownCast(data))
+  {
+    return !set->GetPoints() || VTKAllFinite(set->GetPoints()->GetData())
+             ? ""
+             : "points that are no finite numbers";
+  }
+  if (vtkRectilinearGrid *grid = vtkRectilinearGrid::SafeDownCast(data))
+  {
+    return VTKAllFinite(grid->GetXCoordinates()) && VTKAllFinite(grid->GetYCoordinates()) &&
+               VTKAllFinite(grid->GetZCoordinates())
+             ? ""
+             : "coordinates that are no finite numbers";
+  }
+  return "";
+}
+
+vtkSmartPointer<vtkDataSet> qorVTKDataFileCheck::ReadImported(vtkAlgorithm *reader,
+                                                              std::string &problem)
+{
+  bool complained = false;
+  vtkNew<vtkCallbackCommand> listener;
+  listener->SetClientData(&complained);
+  listener->SetCallback([](vtkObject *, unsigned long, void *flag, void *)
+                        { *static_cast<bool *>(flag) = true; });
+  reader->AddObserver(vtkCommand::ErrorEvent, listener);
+  reader->AddObserver(vtkCommand::WarningEvent, listener);
+  // VTK sends the events only while it shows messages.
+  const vtkTypeBool display = vtkObject::GetGlobalWarningDisplay();
+  vtkObject::GlobalWarningDisplayOn();
+  reader->Update();
+  vtkObject::SetGlobalWarningDisplay(display);
+  reader->RemoveObserver(listener);
+  vtkSmartPointer<vtkDataSet> data = vtkDataSet::SafeDownCast(reader->GetOutputDataObject(0));
+  problem = complained || !data || reader->GetErrorCode() != vtkErrorCode::NoError
+              ? "the reader could not read it whole"
+              : CheckImportedDataSet(data);
+  return problem.empty() ? data : nullptr;
 }

@@ -1,9 +1,12 @@
 #ifndef qorVTKDataFileCheck_h
 #define qorVTKDataFileCheck_h
 
+#include <vtkSmartPointer.h>
+
 #include <cstddef>
 #include <string>
 
+class vtkAlgorithm;
 class vtkDataSet;
 
 /**
@@ -24,6 +27,17 @@ public:
   static std::string CheckText(const char *data, std::size_t size);
   /** The data set the reader made. */
   static std::string CheckDataSet(vtkDataSet *data);
+  /**
+    A data set read from outside the project: as CheckDataSet, and its points and coordinates
+    must be finite, for views to frame it.
+  */
+  static std::string CheckImportedDataSet(vtkDataSet *data);
+  /**
+    Runs `reader` on data from outside the project and answers its output when it passes
+    CheckImportedDataSet; else null, with the problem in `problem`. Damaged data makes a
+    reader complain without setting its error code, so its complaints count as failure.
+  */
+  static vtkSmartPointer<vtkDataSet> ReadImported(vtkAlgorithm *reader, std::string &problem);
 };
 
 #endif

@@ -14,6 +14,7 @@
 #include <vtkCamera.h>
 #include <vtkMath.h>
 #include <vtkRenderer.h>
+#include <wx/intl.h>
 #include <wx/listbox.h>
 
 #include <cmath>
@@ -503,26 +504,37 @@ bool qorAnimate::Import(const char *fileName)
   {
     return false;
   }
-  ResetKit();
   std::vector<std::string> names;
   read->GetTagList(names);
-  bool imported = false;
+  std::vector<const qorTagItem *> poses;
   for (const std::string &name : names)
   {
     const qorTagItem *tag = read->GetTag(name.c_str());
     if (IsPose(*tag))
     {
-      tags->SetTag(*tag);
-      imported = true;
+      poses.push_back(tag);
     }
   }
-  if (imported)
+  // The user's poses go only for poses that can take their place.
+  if (poses.empty())
   {
-    UpdateList(true);
-    SelectPosition(0);
-    m_SelectedName = GetPoseName(0);
-    FlyTo();
+    qorMessagePresenter::GetPresenter()->Show(
+      wxString::Format(_("%s holds no camera pose: the poses are left as they are."),
+                       wxString::FromUTF8(fileName))
+        .utf8_str(),
+      _("Import").utf8_str(),
+      wxOK | wxICON_WARNING);
+    return false;
   }
+  ResetKit();
+  for (const qorTagItem *pose : poses)
+  {
+    tags->SetTag(*pose);
+  }
+  UpdateList(true);
+  SelectPosition(0);
+  m_SelectedName = GetPoseName(0);
+  FlyTo();
   return true;
 }
 

@@ -74,8 +74,8 @@ public:
   bool Export(const char *fileName);
   /**
     Replaces the listed poses by the pose tags of a "CAM" document and flies to the first;
-    other tags of the document are left out. A document that cannot be read changes nothing;
-    false then.
+    other tags of the document are left out. A document that cannot be read, or that holds
+    no pose, changes nothing; false then, the latter with a message naming the file.
   */
   bool Import(const char *fileName);
 

@@ -859,7 +859,8 @@ TEST_F(qorLogicWithManagersTest, VTKAndSTLFilesAreImportedUnderTheRoot)
     if (c.Message)
     {
       EXPECT_EQ(Boxes().Boxes[0].Caption, c.Caption);
-      EXPECT_EQ(Boxes().Boxes[0].Message, c.Message);
+      // The importers add the file and the reason on a line of their own.
+      EXPECT_EQ(Boxes().Boxes[0].Message.rfind(c.Message, 0), 0u) << Boxes().Boxes[0].Message;
     }
     ASSERT_EQ(root->GetNumberOfChildren(), children + (c.Node ? 1 : 0));
     if (c.Node)

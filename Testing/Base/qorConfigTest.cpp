@@ -37,3 +37,39 @@ TEST(qorConfig, FailedWriteIsReported)
             std::string::npos)
     << log.Text();
 }
+
+TEST(qorConfig, WholeNumbersAreReadOnlyWithinTheirRange)
+{
+  qorTestSandbox sandbox;
+  setenv("XDG_CONFIG_HOME", (sandbox.Root() / "config").c_str(), 1);
+  const struct
+  {
+    const char *Stored;
+    bool Read;
+    int Value;
+  } cases[] = {
+    { "1", true, 1 },           { " 0 ", true, 0 },      { "7", true, 7 },
+    { "2147483648", false, 5 }, { "-1", false, 5 },      { "8", false, 5 },
+    { "99999999999999999999", false, 5 }, { "1.5", false, 5 }, { "yes", false, 5 },
+  };
+  for (const auto &c : cases)
+  {
+    SCOPED_TRACE(c.Stored);
+    std::unique_ptr<wxConfigBase> config = qorOpenConfig();
+    config->Write("Setting", wxString(c.Stored));
+    qorLogCapture log;
+    int value = 5;
+    EXPECT_EQ(qorReadConfigInt(*config, "Setting", value, 0, 7), c.Read);
+    EXPECT_EQ(value, c.Value);
+    // A bad value is told of, key and all.
+    const bool told = log.Text().find(std::string("The setting Setting=\"") + c.Stored) !=
+                      std::string::npos;
+    EXPECT_EQ(told, !c.Read) << log.Text();
+  }
+  // A missing key is no fault: the caller writes its default.
+  qorLogCapture log;
+  int value = 5;
+  EXPECT_FALSE(qorReadConfigInt(*qorOpenConfig(), "Missing", value, 0, 7));
+  EXPECT_EQ(value, 5);
+  EXPECT_TRUE(log.Text().empty());
+}

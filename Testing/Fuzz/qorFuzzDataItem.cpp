@@ -14,7 +14,6 @@
 #include "qorVMEStorage.h"
 #include "qorVTKLegacyWriter.h"
 
-#include <vtkDataSetWriter.h>
 #include <vtkDataWriter.h>
 #include <vtkDoubleArray.h>
 #include <vtkImageData.h>
@@ -86,13 +85,12 @@ void WriteSeeds(const std::filesystem::path &seeds)
   {
     for (bool binary : { true, false })
     {
-      vtkNew<vtkDataSetWriter> writer;
-      writer->SetInputData(sets[type]);
-      writer->SetFileVersion(vtkDataWriter::VTK_LEGACY_READER_VERSION_4_2);
+      // As data items write them (version 4.2; VTK's generic writer would write 5.1).
+      vtkSmartPointer<vtkDataWriter> writer = qorVMEItemVTK::NewLegacyWriter(sets[type]);
       writer->WriteToOutputStringOn();
-      if (binary)
+      if (!binary)
       {
-        writer->SetFileTypeToBinary();
+        writer->SetFileTypeToASCII();
       }
       writer->Write();
       WriteSeed(seeds / ("item" + std::to_string(number++)), type, writer->GetOutputStdString());

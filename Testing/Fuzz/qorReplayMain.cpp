@@ -5,10 +5,10 @@
 //
 // Options, named as libFuzzer's: -runs=N (mutated inputs, default 2000), -max_total_time=S
 // (seconds for the mutations, default 3), -seed=N (of the mutations, default 1).
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -130,9 +130,9 @@ bool WriteSeeds(const std::filesystem::path &folder, int argc, char **argv)
 }
 
 /** Numbers that readers of sizes and counts get wrong. */
-const char *const Numbers[] = { "0",           "-1",   "-5",    "2147483647", "2147483648",
-                                "-2147483649", "4294967296",    "1e10",       "1e39",
-                                "1e308",       "nan",  "inf",   "-inf",       "3" };
+const char *const Numbers[] = { "0",           "-1",         "-5",   "2147483647", "2147483648",
+                                "-2147483649", "4294967296", "1e10", "1e39",       "1e308",
+                                "nan",         "inf",        "-inf", "3" };
 const uint32_t Words[] = { 0, 1, 0x7fffffff, 0x80000000, 0xffffffff, 0x40000000, 255, 256 };
 
 class Mutator

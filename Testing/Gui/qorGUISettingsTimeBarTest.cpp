@@ -10,6 +10,8 @@
 #include <wx/config.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -82,6 +84,45 @@ TEST(qorGUISettingsTimeBar, FirstStartWritesTheDefaultsAndLaterStartsReadThem)
   EXPECT_EQ(ReadNumber("SubRange1"), 5);
   page.SetTimeMultiplier(3);
   EXPECT_EQ(ReadNumber("TimeMultiplier"), 3);
+}
+
+TEST(qorGUISettingsTimeBar, FlagsOutOfRangeGiveWayToTheirDefaults)
+{
+  qorTestSandbox sandbox;
+  // The GUI library's int reads assert on a number beyond an int, which stops the program
+  // in a dialog.
+  static std::vector<std::string> asserted;
+  asserted.clear();
+  const wxAssertHandler_t previous = wxSetAssertHandler(
+    [](const wxString &, int, const wxString &, const wxString &, const wxString &message)
+    { asserted.push_back(message.utf8_string()); });
+  const struct
+  {
+    const char *Key;
+    const char *Stored;
+    int Default;
+  } keys[] = { { "RealTimeMode", "2147483648", 0 },
+               { "AnimateInSubrange", "-7", 0 },
+               { "Loop", "99999999999999999999", 1 },
+               { "PlayInActiveViewport", "2", 0 } };
+  {
+    std::unique_ptr<wxConfigBase> config = qorOpenConfig();
+    for (const auto &key : keys)
+    {
+      config->Write(key.Key, wxString(key.Stored));
+    }
+  }
+  qorGUISettingsTimeBar page(nullptr);
+  wxSetAssertHandler(previous);
+  EXPECT_TRUE(asserted.empty()) << asserted.front();
+  EXPECT_EQ(page.GetRealTimeMode(), 0);
+  EXPECT_EQ(page.GetAnimateInSubrange(), 0);
+  EXPECT_EQ(page.GetLoop(), 1);
+  EXPECT_EQ(page.GetPlayInActiveViewport(), 0);
+  for (const auto &key : keys)
+  {
+    EXPECT_EQ(ReadNumber(key.Key), key.Default) << key.Key;
+  }
 }
 
 TEST(qorGUISettingsTimeBar, StepAndFramesFollowEachOther)

@@ -66,6 +66,30 @@ TEST(qorGUIDicomSettingsTest, ReadsStoredValues)
   EXPECT_EQ(again.GetLastDicomDir(), "/data/other");
 }
 
+TEST(qorGUIDicomSettingsTest, ValuesOutsideTheChoicesGiveWayToTheDefaults)
+{
+  qorTestSandbox sandbox;
+  std::filesystem::create_directories(sandbox.ConfigHome());
+  qorWriteFile(sandbox.ConfigHome() / (qorGetApplicationName() + ".conf"),
+               "[Importer Dicom]\nStepOfBuild=4\nAutoVMEType=2147483648\nVMEType=-1\n"
+               "DCM_ImagePositionPatientchoice=3\n");
+  {
+    qorGUIDicomSettings page(nullptr, "DICOM");
+    EXPECT_EQ(page.GetBuildStep(), 0);
+    EXPECT_EQ(page.GetAutoVMEType(), 0);
+    EXPECT_EQ(page.GetOutputType(), 0);
+    EXPECT_EQ(page.GetImagePositionChoice(), 0);
+  }
+  const std::string text = ConfigText(sandbox);
+  for (const char *line : { "StepOfBuild=0\n",
+                            "AutoVMEType=0\n",
+                            "VMEType=0\n",
+                            "DCM_ImagePositionPatientchoice=0\n" })
+  {
+    EXPECT_NE(text.find(line), std::string::npos) << line << text;
+  }
+}
+
 // The output type can only be chosen while the importer takes it without asking; each
 // change is on disk at once, other events reach the listener.
 TEST(qorGUIDicomSettingsTest, PanelWritesEveryChange)

@@ -216,3 +216,45 @@ TEST_F(qorOpImporterSTLTest, UnreadableFilesAreSkippedWithAMessage)
     EXPECT_EQ(none.GetNumberOfImportedSurfaces(), 0);
   }
 }
+
+TEST_F(qorOpImporterSTLTest, DamagedFilesAreRefusedWithTheirNameAndReason)
+{
+  const std::string ascii = AsciiSTL();
+  const auto coordinate = [&](const char *value)
+  {
+    std::string text = ascii;
+    return text.replace(text.find("0 1 0"), 5, std::string("0 ") + value + " 0");
+  };
+  const struct
+  {
+    const char *File;
+    std::string Bytes;
+    const char *Reason;
+  } cases[] = {
+    // Neither byte order makes these counts right: they are damaged, not swapped.
+    { "miscounted.stl", BinarySTL(3, false, "binary", 5),
+      "its header declares 5 triangles but it holds 3" },
+    { "truncated.stl", BinarySTL(3, false).substr(0, 84 + 2 * 50 + 20),
+      "its header declares 3 triangles but it holds 2" },
+    // VTK's reader takes this for binary, header or not, and sized its arrays by the count.
+    { "huge.stl", BinarySTL(1, false, "solid", 0x7fffffff),
+      "its header declares 2147483647 triangles but it holds 1" },
+    { "beyond.stl", coordinate("1e39"), "points that are no finite numbers" },
+    { "infinite.stl", coordinate("inf"), "points that are no finite numbers" },
+  };
+  for (const auto &c : cases)
+  {
+    SCOPED_TRACE(c.File);
+    const fs::path path = Write(c.File, c.Bytes);
+    Boxes().Boxes.clear();
+    qorOpImporterSTL op;
+    op.SetTestMode(true);
+    op.SetFileName(path.c_str());
+    EXPECT_EQ(op.GetSwapFlags()[0], 0);
+    EXPECT_EQ(op.ImportSTL(), 0);
+    ASSERT_EQ(Boxes().Boxes.size(), 1u);
+    EXPECT_EQ(Boxes().Boxes[0].Message,
+              "Cannot read the STL file " + path.string() + ": " + c.Reason + ".");
+  }
+  EXPECT_TRUE(qorListFolder(Temporary).empty());
+}

@@ -5,10 +5,20 @@
 #include "qorTagItem.h"
 #include "qorTestFiles.h"
 #include "qorTestSandbox.h"
+#include "qorVMEItemVTK.h"
 #include "qorVMELandmarkCloud.h"
+
+#include <vtkDataWriter.h>
+#include <vtkDoubleArray.h>
+#include <vtkNew.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkRectilinearGrid.h>
+#include <vtkSmartPointer.h>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -109,11 +119,18 @@ TEST_F(qorOpImporterVTKTest, UnreadableFilesAndACancelledChooserCancel)
     std::string File;
     std::vector<std::string> Messages;
   };
+  // Each refusal names the file and the reason after the message.
   const std::vector<Case> cases = {
-    { garbage.string(), { "Unsupported file format" } },
-    { (Sandbox.Root() / "missing.vtk").string(), { "Unsupported file format" } },
-    { Sandbox.Root().string(), { "Unsupported file format" } },
-    { empty.string(), { "Error reading VTK file.", "Unsupported file format" } },
+    { garbage.string(),
+      { "Unsupported file format\n" + garbage.string() + ": it is no VTK data file." } },
+    { (Sandbox.Root() / "missing.vtk").string(),
+      { "Unsupported file format\n" + (Sandbox.Root() / "missing.vtk").string() +
+        ": it cannot be read." } },
+    { Sandbox.Root().string(),
+      { "Unsupported file format\n" + Sandbox.Root().string() + ": it cannot be read." } },
+    { empty.string(),
+      { "Error reading VTK file.\n" + empty.string() + ": it holds no points.",
+        "Unsupported file format" } },
   };
   const int children = A->GetNumberOfChildren();
   for (const Case &c : cases)
@@ -136,4 +153,89 @@ TEST_F(qorOpImporterVTKTest, UnreadableFilesAndACancelledChooserCancel)
   EXPECT_EQ(Chooser.Requests.size(), 1u);
   EXPECT_TRUE(Boxes().Boxes.empty());
   EXPECT_EQ(A->GetNumberOfChildren(), children);
+}
+
+TEST_F(qorOpImporterVTKTest, HostileFilesAreRefusedBeforeTheyAreReadOrDrawn)
+{
+  const std::string head = "# vtk DataFile Version 4.2\nhostile\nASCII\nDATASET ";
+  // A point and a coordinate that are no numbers, written as VTK writes them.
+  vtkNew<vtkPolyData> notANumber;
+  vtkNew<vtkPoints> points;
+  points->InsertNextPoint(0, 0, 0);
+  points->InsertNextPoint(std::nan(""), 0, 0);
+  points->InsertNextPoint(0, 1, 0);
+  notANumber->SetPoints(points);
+  const vtkIdType triangle[3] = { 0, 1, 2 };
+  notANumber->AllocateEstimate(1, 3);
+  notANumber->InsertNextCell(VTK_TRIANGLE, 3, triangle);
+  vtkNew<vtkRectilinearGrid> infinite;
+  infinite->SetDimensions(2, 1, 1);
+  vtkNew<vtkDoubleArray> x, y, z;
+  x->InsertNextValue(0);
+  x->InsertNextValue(HUGE_VAL);
+  y->InsertNextValue(0);
+  z->InsertNextValue(0);
+  infinite->SetXCoordinates(x);
+  infinite->SetYCoordinates(y);
+  infinite->SetZCoordinates(z);
+  const auto binary = [](vtkDataSet *data)
+  {
+    vtkSmartPointer<vtkDataWriter> writer = qorVMEItemVTK::NewLegacyWriter(data);
+    writer->WriteToOutputStringOn();
+    writer->Write();
+    return writer->GetOutputStdString();
+  };
+  struct Case
+  {
+    const char *File;
+    std::string Text;
+    const char *Reason;
+  };
+  const Case cases[] = {
+    // 300 million points declared in a few bytes: refused before the reader allocates them.
+    { "points.vtk", head + "POLYDATA\nPOINTS 300000000 float\n0 0 0 1 0 0 0 1 0\n",
+      "it declares 900000000 values of type float but ends before" },
+    { "polygons.vtk",
+      head + "POLYDATA\nPOINTS 3 float\n0 0 0 1 0 0 0 1 0\nPOLYGONS 1000000000 4000000000\n"
+             "3 0 1 2\n",
+      "it declares 4000000000 values of type int but ends before" },
+    // Point ids outside the points, which the first render followed.
+    { "ids.vtk",
+      head + "POLYDATA\nPOINTS 3 float\n0 0 0 1 0 0 0 1 0\nPOLYGONS 1 4\n3 0 2147483647 -5\n",
+      "a cell list that does not add up" },
+    { "image.vtk",
+      head + "STRUCTURED_POINTS\nDIMENSIONS 100000 100000 1\nSPACING 1 1 1\nORIGIN 0 0 0\n"
+             "POINT_DATA 1\nSCALARS s short 1\nLOOKUP_TABLE default\n0\n",
+      "point data that does not fill its dimensions" },
+    { "grid.vtk", head + "STRUCTURED_GRID\nDIMENSIONS 3 3 3\nPOINTS 1 float\n0 0 0\n",
+      "points that do not fill its dimensions" },
+    { "hexahedron.vtk",
+      head + "UNSTRUCTURED_GRID\nPOINTS 1 float\n0 0 0\nCELLS 1 2\n1 0\nCELL_TYPES 1\n12\n",
+      "a cell whose type does not fit its points" },
+    { "type.vtk",
+      head + "UNSTRUCTURED_GRID\nPOINTS 3 float\n0 0 0 1 0 0 0 1 0\nCELLS 1 4\n3 0 1 2\n"
+             "CELL_TYPES 1\n255\n",
+      "a cell whose type does not fit its points" },
+    { "nan.vtk", binary(notANumber), "points that are no finite numbers" },
+    { "infinite.vtk", binary(infinite), "coordinates that are no finite numbers" },
+    // The newer file form, which the project's data files never take either.
+    { "newer.vtk",
+      "# vtk DataFile Version 5.1\nnewer\nASCII\nDATASET POLYDATA\nPOINTS 1 float\n0 0 0\n",
+      "it is written in the newer VTK file format 5.1" },
+  };
+  const int children = A->GetNumberOfChildren();
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.File);
+    const fs::path path = Sandbox.Root() / c.File;
+    qorWriteFile(path, c.Text);
+    Boxes().Boxes.clear();
+    qorOpImporterVTK op;
+    op.SetFileName(path.c_str());
+    EXPECT_EQ(Run(op), OP_RUN_CANCEL);
+    EXPECT_EQ(A->GetNumberOfChildren(), children);
+    ASSERT_FALSE(Boxes().Boxes.empty());
+    const std::string &message = Boxes().Boxes[0].Message;
+    EXPECT_NE(message.find(path.string() + ": " + c.Reason), std::string::npos) << message;
+  }
 }

@@ -296,7 +296,8 @@ TEST_F(qorXDLImporterTest, ReadsDataFilesOnlyBesideTheDocument)
     "qorVMEGeneric", "without file", "<VItem TimeStamp=\"0\" DataType=\"vtkPolyData\" Id=\"1\"/>");
   body += OldNode("qorVMEGeneric", "kept", OldItem("sphere.vtk"));
   qorLogCapture log;
-  ASSERT_EQ(Import(body), 0);
+  // The refused nodes are dropped with their data: the import is read in part and fails.
+  EXPECT_NE(Import(body), 0);
   ASSERT_EQ(Root()->GetNumberOfChildren(), 1);
   EXPECT_STREQ(Child(0)->GetName(), "kept");
   EXPECT_EQ(PointsOf(Child(0)), 50);
@@ -345,6 +346,9 @@ TEST_F(qorXDLImporterTest, DocumentsReadInPartFailAndAreNotSavedOverAProject)
         OldNode("qorVMEGeneric", "lost", OldItem("missing.vtk")),
       "cannot find the data file \"missing.vtk\"" },
     { "nodes nested deeper than a tree may be", deep, "nest deeper than" },
+    { "a data file named outside the document's folder",
+      OldNode("qorVMEGeneric", "refused", OldItem("/etc/passwd")),
+      "Refused the file name \"/etc/passwd\"" },
   };
   // A good project, which a scratch tree is about to be saved over.
   const std::string project = (m_Folder / "project.xdl").string();

@@ -388,6 +388,38 @@ TEST_F(qorAnimateTest, ImportReplacesThePosesAndTakesNothingElse)
   EXPECT_TRUE(tags->IsTagPresent("FLY_TO_imported"));
 }
 
+TEST_F(qorAnimateTest, AnImportWithoutAPoseKeepsTheUsersPoses)
+{
+  // Tags that no pose can be made of: a short pose and another tag.
+  const fs::path file = Sandbox.Root() / "no pose.xml";
+  {
+    qorSmartPointer<qorTagArray> document = qorTagArray::New();
+    SetPoseTag(document, "FLY_TO_short", 8);
+    document->SetTag("SideProsthesis", "Left", qorTagItem::STRING);
+    qorXMLStorage storage;
+    storage.SetURL(file.c_str());
+    storage.SetFileType("CAM");
+    storage.SetVersion("1.0");
+    storage.SetDocument(document);
+    ASSERT_EQ(storage.Store(), QOR_OK);
+  }
+  Store("mine");
+  PlaceCamera(3, 0, 0, 1);
+  Store("other");
+  qorMessageRecorder::Installed().Boxes.clear();
+  Logic.Poses.clear();
+
+  EXPECT_FALSE(Kit->Import(file.c_str()));
+  EXPECT_EQ(Listed(), (std::vector<std::string>{ "mine", "other" }));
+  EXPECT_TRUE(Root->GetTagArray()->IsTagPresent("FLY_TO_mine"));
+  EXPECT_TRUE(Root->GetTagArray()->IsTagPresent("FLY_TO_other"));
+  EXPECT_EQ(Kit->GetStoredPositions()->GetNumberOfTags(), 2);
+  EXPECT_TRUE(Logic.Poses.empty());
+  ASSERT_EQ(qorMessageRecorder::Installed().Boxes.size(), 1u);
+  const std::string &message = qorMessageRecorder::Installed().Boxes[0].Message;
+  EXPECT_NE(message.find(file.string() + " holds no camera pose"), std::string::npos) << message;
+}
+
 TEST_F(qorAnimateTest, ADestroyedRootIsForgotten)
 {
   Store("kept");
