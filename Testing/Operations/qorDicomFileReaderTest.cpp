@@ -734,4 +734,12 @@ TEST_F(qorDicomFileReaderTest, RefusesLargeSlicesAndHeadersBeforeReadingThem)
     EXPECT_NE(refusal.find(File(folder)), std::string::npos) << refusal;
     EXPECT_NE(refusal.find(c.Refusal), std::string::npos) << refusal;
   }
+  // A few hundred bytes declaring what would take 256 MB; the same file of one row is read.
+  const std::string large = Folder("large.dcm");
+  qorWriteFile(large, qorLargeFrameDicomFile(16384, 16384));
+  EXPECT_EQ(Refusal(large), "Image <" + large + "> has 16384 x 16384 samples, more than the 16777216 a slice may have.\nSkip Slice.");
+  qorWriteFile(large, qorLargeFrameDicomFile(16, 1));
+  std::unique_ptr<qorDicomSlice> row = Read(large);
+  ASSERT_TRUE(row);
+  EXPECT_EQ(Value(row->GetImage(), 15, 0), 64);
 }
