@@ -26,6 +26,7 @@
 #include <cstring>
 #include <limits>
 #include <pthread.h>
+#include <type_traits>
 #include <vector>
 
 namespace
@@ -436,17 +437,48 @@ std::string MissingDecoder(DcmDataset &dataset)
   return "";
 }
 
-template<class Samples>
-void SampleRange(const Samples *samples,
-                 size_t count,
-                 const SampleLayout &layout,
-                 std::int32_t range[2])
+/**
+  Calls `apply` with the samples and how a sample gives its value: as the type they are
+  stored in when their bits need no shifting or masking, so the loops over them vectorize.
+*/
+template<class Apply>
+void WithSamples(const qorDicomSlice::Pixels &pixels, const void *samples, const Apply &apply)
+{
+  const bool plain =
+    pixels.BitsStored == pixels.BitsAllocated && pixels.HighBit == pixels.BitsAllocated - 1;
+  const auto asStored = [](auto sample) { return static_cast<std::int32_t>(sample); };
+  if (!plain)
+  {
+    const SampleLayout layout(pixels);
+    if (pixels.BitsAllocated == 16)
+    {
+      apply(static_cast<const Uint16 *>(samples), layout);
+    }
+    else
+    {
+      apply(static_cast<const Uint8 *>(samples), layout);
+    }
+  }
+  else if (pixels.BitsAllocated == 16)
+  {
+    pixels.Signed ? apply(static_cast<const Sint16 *>(samples), asStored)
+                  : apply(static_cast<const Uint16 *>(samples), asStored);
+  }
+  else
+  {
+    pixels.Signed ? apply(static_cast<const Sint8 *>(samples), asStored)
+                  : apply(static_cast<const Uint8 *>(samples), asStored);
+  }
+}
+
+template<class Samples, class ValueOf>
+void SampleRange(const Samples *samples, size_t count, const ValueOf &valueOf, std::int32_t range[2])
 {
   std::int32_t low = std::numeric_limits<std::int32_t>::max();
   std::int32_t high = std::numeric_limits<std::int32_t>::min();
   for (size_t n = 0; n < count; ++n)
   {
-    const std::int32_t value = layout(samples[n]);
+    const std::int32_t value = valueOf(samples[n]);
     low = std::min(low, value);
     high = std::max(high, value);
   }
@@ -460,20 +492,36 @@ void SampleRange(const Samples *samples,
   and `out` may be the same memory when their types have one size: each sample is read
   before its value is written.
 */
-template<class Samples, class Out>
+template<class Samples, class ValueOf, class Out>
 void RescaleSamples(const Samples *samples,
                     size_t count,
-                    const SampleLayout &layout,
+                    const ValueOf &valueOf,
                     const qorDicomSlice::Pixels &pixels,
                     double lowest,
                     Out *out)
 {
+  if constexpr (std::is_integral_v<Out>)
+  {
+    // An integer output holds every value: with a slope of 1 the whole intercept is added in
+    // integers, exactly, in a loop that vectorizes.
+    if (pixels.Slope == 1)
+    {
+      const auto intercept = static_cast<std::int32_t>(pixels.Intercept);
+      const auto padded = static_cast<std::int32_t>(lowest);
+      for (size_t n = 0; n < count; ++n)
+      {
+        const std::int32_t value = valueOf(samples[n]);
+        out[n] =
+          static_cast<Out>(pixels.HasPadding && value == pixels.Padding ? padded : value + intercept);
+      }
+      return;
+    }
+  }
   for (size_t n = 0; n < count; ++n)
   {
-    const std::int32_t value = layout(samples[n]);
-    const double scaled = pixels.HasPadding && value == pixels.Padding
-                            ? lowest
-                            : pixels.Slope * value + pixels.Intercept;
+    const std::int32_t value = valueOf(samples[n]);
+    const double scaled =
+      pixels.HasPadding && value == pixels.Padding ? lowest : pixels.Slope * value + pixels.Intercept;
     out[n] = static_cast<Out>(scaled);
   }
 }
@@ -664,16 +712,10 @@ bool qorDicomFileReader::ReadSamples(qorDicomSlice &slice, void *samples, std::s
   {
     std::memcpy(samples, target, bytes);
   }
-  const SampleLayout layout(expected);
   std::int32_t range[2];
-  if (bytesPerSample == 2)
-  {
-    SampleRange(static_cast<const Uint16 *>(samples), count, layout, range);
-  }
-  else
-  {
-    SampleRange(static_cast<const Uint8 *>(samples), count, layout, range);
-  }
+  WithSamples(expected,
+              samples,
+              [&](const auto *stored, const auto &valueOf) { SampleRange(stored, count, valueOf, range); });
   slice.SetSampleRange(range[0], range[1]);
   return true;
 }
@@ -685,7 +727,6 @@ void qorDicomFileReader::Rescale(const qorDicomSlice &slice,
 {
   const qorDicomSlice::Pixels &pixels = slice.GetPixels();
   const size_t count = static_cast<size_t>(pixels.Columns) * pixels.Rows;
-  const SampleLayout layout(pixels);
   double range[2];
   slice.GetValueRange(range);
   vtkQORVolumeScalarTypes::Dispatch(
@@ -693,14 +734,10 @@ void qorDicomFileReader::Rescale(const qorDicomSlice &slice,
     values,
     [&](auto *out)
     {
-      if (pixels.BitsAllocated == 16)
-      {
-        RescaleSamples(static_cast<const Uint16 *>(samples), count, layout, pixels, range[0], out);
-      }
-      else
-      {
-        RescaleSamples(static_cast<const Uint8 *>(samples), count, layout, pixels, range[0], out);
-      }
+      WithSamples(pixels,
+                  samples,
+                  [&](const auto *stored, const auto &valueOf)
+                  { RescaleSamples(stored, count, valueOf, pixels, range[0], out); });
     });
 }
 

@@ -601,3 +601,26 @@ TEST_F(qorDicomImporterTest, ReportsProgressRarelyToASlowReceiver)
   EXPECT_EQ(percents.back(), 100);
   EXPECT_LT(percents.size(), 10u);
 }
+
+// The memory of a volume let go is read into again by the next series of its size: its pages
+// need no faulting in.
+TEST_F(qorDicomImporterTest, ReadsIntoTheMemoryOfTheVolumeLetGoLast)
+{
+  Write(Folder("again"), [](auto &s) { s.Columns = 256; s.Rows = 256; });
+  const auto build = [this]()
+  {
+    qorDicomImporter importer;
+    EXPECT_TRUE(importer.ReadDirectory(Folder("again")));
+    EXPECT_TRUE(importer.SelectSeries(importer.GetStudyList()->GetStudy(0)->GetSeries(0)));
+    return importer.BuildVolume();
+  };
+  qorSmartPointer<qorVMEVolumeGray> first = build();
+  ASSERT_TRUE(first);
+  const void *memory = GridAt(first, 0)->GetPointData()->GetScalars()->GetVoidPointer(0);
+  first = nullptr;
+  qorSmartPointer<qorVMEVolumeGray> second = build();
+  ASSERT_TRUE(second);
+  vtkRectilinearGrid *grid = GridAt(second, 0);
+  EXPECT_EQ(grid->GetPointData()->GetScalars()->GetVoidPointer(0), memory);
+  EXPECT_EQ(GridValue(grid, 200, 100, 3), qorDicomTestValue(200, 100, 3, 0));
+}
