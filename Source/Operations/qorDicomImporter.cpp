@@ -238,24 +238,72 @@ void qorDicomImporter::SetBuildStep(int step)
   m_BuildStep = std::clamp(step, 0, 3);
 }
 
-void qorDicomImporter::ReportProgress(const char *label, int percent)
+class qorDicomImporter::ProgressTask
+{
+public:
+  ProgressTask(qorDicomImporter &importer, const char *label)
+    : m_Importer(importer)
+  {
+    m_Importer.StartProgress(label);
+  }
+  ~ProgressTask() { m_Importer.EndProgress(); }
+  ProgressTask(const ProgressTask &) = delete;
+  ProgressTask &operator=(const ProgressTask &) = delete;
+
+  void Report(int percent) { m_Importer.ReportProgress(percent); }
+
+private:
+  qorDicomImporter &m_Importer;
+};
+
+void qorDicomImporter::StartProgress(const char *label)
+{
+  m_ProgressLabel = label;
+  m_ProgressShown = false;
+  m_ProgressStart = Clock::now();
+}
+
+void qorDicomImporter::ReportProgress(int percent)
 {
   if (!m_Progress)
   {
     return;
   }
-  // A report may redraw the whole program: between the first and the last, report again only
-  // after working at least 100 ms and four times as long as the last report took.
   const Clock::time_point now = Clock::now();
+  if (!m_ProgressShown)
+  {
+    // A task that is over before the delay says nothing: a progress shown and gone at once
+    // costs the receiver's redraws and tells the user nothing.
+    if (now - m_ProgressStart < m_ProgressDelay)
+    {
+      return;
+    }
+    m_ProgressShown = true;
+    m_Progress(m_ProgressLabel, 0);
+    m_LastReport = Clock::now();
+    m_ReportCost = m_LastReport - now;
+    return;
+  }
+  // Report again only after working at least 100 ms and four times as long as the last
+  // report took.
   const Clock::duration rest =
     std::max<Clock::duration>(std::chrono::milliseconds(100), 4 * m_ReportCost);
-  if (percent > 0 && percent < 100 && now - m_LastReport < rest)
+  if (now - m_LastReport < rest)
   {
     return;
   }
-  m_Progress(label, percent);
+  m_Progress(m_ProgressLabel, std::clamp(percent, 1, 99));
   m_LastReport = Clock::now();
   m_ReportCost = m_LastReport - now;
+}
+
+void qorDicomImporter::EndProgress()
+{
+  if (m_Progress && m_ProgressShown)
+  {
+    m_Progress(m_ProgressLabel, 100);
+  }
+  m_ProgressShown = false;
 }
 
 size_t qorDicomImporter::ThreadsFor(size_t files) const
@@ -276,7 +324,7 @@ bool qorDicomImporter::ReadDirectory(const std::string &folder)
   m_Error.clear();
   m_StudyList = std::make_unique<qorDicomStudyList>();
   const std::vector<std::string> files = ListFiles(folder);
-  ReportProgress(label, 0);
+  ProgressTask progress(*this, label);
 
   // Workers read the headers in any order; this thread takes their slices in the files'
   // order, so grouping, log and progress stay the same from run to run.
@@ -313,7 +361,7 @@ bool qorDicomImporter::ReadDirectory(const std::string &folder)
         m_RefusedSeries.push_back(result.SeriesUid);
         m_FilesWithoutPosition += result.MissingPosition;
       }
-      ReportProgress(label, static_cast<int>(i * 100 / files.size()));
+      progress.Report(static_cast<int>(i * 100 / files.size()));
     });
   for (int s = 0; s < m_StudyList->GetNumberOfStudies(); ++s)
   {
@@ -323,7 +371,6 @@ bool qorDicomImporter::ReadDirectory(const std::string &folder)
       study->GetSeries(i)->Sort();
     }
   }
-  ReportProgress(label, 100);
   if (m_StudyList->GetNumberOfStudies() == 0)
   {
     return false;
@@ -406,7 +453,7 @@ bool qorDicomImporter::ReadImages(qorDicomSeries *series)
   }
   const size_t count = static_cast<size_t>(series->GetNumberOfSlices());
   std::vector<std::string> failures(count);
-  ReportProgress(label, 0);
+  ProgressTask progress(*this, label);
   RunInOrder(
     count,
     ThreadsFor(count),
@@ -429,7 +476,7 @@ bool qorDicomImporter::ReadImages(qorDicomSeries *series)
                       series->GetSlice(static_cast<int>(i))->GetFileName() + "\nSkip Slice.";
       }
     },
-    [&](size_t i) { ReportProgress(label, static_cast<int>(i * 100 / count)); });
+    [&](size_t i) { progress.Report(static_cast<int>(i * 100 / count)); });
 
   if (std::any_of(
         failures.begin(), failures.end(), [](const std::string &f) { return !f.empty(); }))
@@ -455,12 +502,10 @@ bool qorDicomImporter::ReadImages(qorDicomSeries *series)
     if (kept.empty())
     {
       m_Error = "None of the images of the series can be read: " + failures[0];
-      ReportProgress(label, 100);
       return false;
     }
     if (!layout(frames))
     {
-      ReportProgress(label, 100);
       return tooLarge(double(series->GetNumberOfSlices()) * double(sliceBytes));
     }
     for (size_t k = 0; k < kept.size(); ++k)
@@ -496,7 +541,6 @@ bool qorDicomImporter::ReadImages(qorDicomSeries *series)
   {
     if (double(slices) * double(samples) * double(valueSize + sampleSize) > MemoryLimit())
     {
-      ReportProgress(label, 100);
       return tooLarge(double(slices) * double(samples) * double(valueSize + sampleSize));
     }
     const int perFrame = series->GetSlicesPerFrame();
@@ -505,7 +549,6 @@ bool qorDicomImporter::ReadImages(qorDicomSeries *series)
       values.push_back(NewMemory(perFrame * samples * valueSize));
       if (!values.back())
       {
-        ReportProgress(label, 100);
         return tooLarge(double(slices) * double(samples) * double(valueSize + sampleSize));
       }
     }
@@ -559,7 +602,6 @@ bool qorDicomImporter::ReadImages(qorDicomSeries *series)
                    (i % perFrame) * samples * valueSize;
     slice->SetImage(ImageOver(*slice, type, memory));
   }
-  ReportProgress(label, 100);
   return true;
 }
 
@@ -722,8 +764,7 @@ qorSmartPointer<qorVMEVolumeGray> qorDicomImporter::BuildVolume()
       }
     }
   }
-  const char *label = "Building volume: please wait...";
-  ReportProgress(label, 0);
+  ProgressTask progress(*this, "Building volume: please wait...");
   const int count = (m_LastSlice - m_FirstSlice + step) / step;
   const bool everySlice =
     step == 1 && m_FirstSlice == 0 && m_LastSlice == m_Series->GetSlicesPerFrame() - 1 && !m_Crop;
@@ -746,14 +787,13 @@ qorSmartPointer<qorVMEVolumeGray> qorDicomImporter::BuildVolume()
         slice->Crop(m_CropExtent);
       }
       accumulate->AddSlice(k, slice->GetImage(), slice->GetUnrotatedOrigin());
-      ReportProgress(label, ++added * 100 / (frames * count));
+      progress.Report(++added * 100 / (frames * count));
     }
     accumulate->Update();
     const double time = m_Series->GetSlice(t, 0)->GetHeader().TriggerTime;
     if (volume->SetData(accumulate->GetSlices(), time, qorVMEGeneric::DATA_DETACH) != QOR_OK)
     {
       m_Error = "The volume of " + m_Series->GetSlice(t, 0)->GetFileName() + " cannot be made";
-      ReportProgress(label, 100);
       return {};
     }
   }
@@ -763,7 +803,6 @@ qorSmartPointer<qorVMEVolumeGray> qorDicomImporter::BuildVolume()
   {
     qorLogMessage("The DICOM tags were not copied to %s", volume->GetName());
   }
-  ReportProgress(label, 100);
   return volume;
 }
 
@@ -774,8 +813,7 @@ qorSmartPointer<qorVMEGroup> qorDicomImporter::BuildImages(qorVME *parent,
   {
     return {};
   }
-  const char *label = "Building images: please wait...";
-  ReportProgress(label, 0);
+  ProgressTask progress(*this, "Building images: please wait...");
   const std::string name = ComposeName();
   const int slices = m_Series->GetNumberOfSlices();
   const int step = m_BuildStep + 1;
@@ -819,9 +857,8 @@ qorSmartPointer<qorVMEGroup> qorDicomImporter::BuildImages(qorVME *parent,
     {
       qorLogMessage("The image %s cannot be put into its group", image->GetName());
     }
-    ReportProgress(label, index * 100 / slices);
+    progress.Report(index * 100 / slices);
   }
-  ReportProgress(label, 100);
   return group;
 }
 

@@ -61,11 +61,17 @@ public:
   int GetNumberOfThreads() const { return m_NumberOfThreads; }
   ///@}
   /**
-    Receiver of the progress of scans, reads and builds (default: none). Reports between the
-    first and the last come only after some work since the one before, and the longer a
-    report takes, the rarer they come: a receiver may redraw the whole program.
+    Receiver of the progress of scans, reads and builds (default: none). A receiver may
+    redraw the whole program, so a task reports only once it has run for the progress delay,
+    and between its first and last report only after some work since the one before: the
+    longer a report takes, the rarer they come.
   */
   void SetProgressFunction(ProgressFunction progress) { m_Progress = std::move(progress); }
+  ///@{
+  /** How long a task runs before it reports (default: 300 ms). */
+  void SetProgressDelay(std::chrono::milliseconds delay) { m_ProgressDelay = delay; }
+  std::chrono::milliseconds GetProgressDelay() const { return m_ProgressDelay; }
+  ///@}
 
   /**
     Reads the header of every file below `folder` (names starting with a dot left out) into a
@@ -153,8 +159,12 @@ public:
 
 private:
   using Clock = std::chrono::steady_clock;
+  /** The progress of one task, from its making to its end. */
+  class ProgressTask;
 
-  void ReportProgress(const char *label, int percent);
+  void StartProgress(const char *label);
+  void ReportProgress(int percent);
+  void EndProgress();
   size_t ThreadsFor(size_t files) const;
   /** Reads the images of the series into memory of its own; false with the reason. */
   bool ReadImages(qorDicomSeries *series);
@@ -179,6 +189,10 @@ private:
   qorSmartPointer<qorTagArray> m_TagArray;
   std::string m_Error;
   ProgressFunction m_Progress;
+  std::chrono::milliseconds m_ProgressDelay{ 300 };
+  const char *m_ProgressLabel = nullptr;
+  bool m_ProgressShown = false;
+  Clock::time_point m_ProgressStart;
   Clock::time_point m_LastReport;
   Clock::duration m_ReportCost{};
 };

@@ -183,10 +183,11 @@ void qorDicomSeries::GetScalarRange(double range[2]) const
   range[1] = -1e299;
   for (const std::unique_ptr<qorDicomSlice> &slice : m_Slices)
   {
-    if (vtkImageData *image = slice->GetImage())
+    // The samples' range, taken as they were read, gives the values' without a pass over them.
+    if (slice->GetImage())
     {
       double sliceRange[2];
-      image->GetScalarRange(sliceRange);
+      slice->GetValueRange(sliceRange);
       range[0] = std::min(range[0], sliceRange[0]);
       range[1] = std::max(range[1], sliceRange[1]);
     }

@@ -72,7 +72,7 @@ public:
   void ReleaseImages();
   ///@}
 
-  /** Lowest and highest value over every slice's image; [1e299, -1e299] without images. */
+  /** Lowest and highest value of the slices read; [1e299, -1e299] without images. */
   void GetScalarRange(double range[2]) const;
 
   /** "Series <width>x<height>x<slices>", with " f<frames>" for more than one time frame. */

@@ -127,6 +127,7 @@ TEST_F(qorDicomImporterTest, ScansAFolderTree)
   ASSERT_FALSE(fs::is_empty(top + "/.cache"));
 
   std::vector<std::pair<std::string, int>> progress;
+  Importer.SetProgressDelay(std::chrono::milliseconds(0));
   Importer.SetProgressFunction([&progress](const char *label, int percent)
                                { progress.emplace_back(label, percent); });
   qorLogCapture log;
@@ -184,6 +185,7 @@ TEST_F(qorDicomImporterTest, BuildsAVolume)
   EXPECT_EQ(Importer.GetLastSlice(), 3);
 
   std::vector<int> percents;
+  Importer.SetProgressDelay(std::chrono::milliseconds(0));
   Importer.SetProgressFunction([&percents](const char *, int percent) { percents.push_back(percent); });
   qorSmartPointer<qorVME> node = Importer.Build(qorDicomImporter::VOLUME, nullptr, nullptr);
   auto *volume = qorVMEVolumeGray::SafeDownCast(node);
@@ -583,12 +585,13 @@ TEST_F(qorDicomImporterTest, ScanSurvivesFilesNestedTooDeeply)
 }
 
 // A receiver that takes long (as a redraw of the whole program does) hears little between
-// the first and the last report.
+// the first and the last report, and nothing of a task that is over before the delay.
 TEST_F(qorDicomImporterTest, ReportsProgressRarelyToASlowReceiver)
 {
   const std::string folder = Folder("progress");
   Write(folder, [](auto &s) { s.Slices = 60; });
   std::vector<int> percents;
+  Importer.SetProgressDelay(std::chrono::milliseconds(0));
   Importer.SetProgressFunction(
     [&percents](const char *, int percent)
     {
@@ -600,6 +603,12 @@ TEST_F(qorDicomImporterTest, ReportsProgressRarelyToASlowReceiver)
   EXPECT_EQ(percents.front(), 0);
   EXPECT_EQ(percents.back(), 100);
   EXPECT_LT(percents.size(), 10u);
+
+  // A task over before the delay says nothing at all.
+  percents.clear();
+  Importer.SetProgressDelay(std::chrono::seconds(60));
+  ASSERT_TRUE(Importer.ReadDirectory(folder));
+  EXPECT_TRUE(percents.empty());
 }
 
 // The memory of a volume let go is read into again by the next series of its size: its pages

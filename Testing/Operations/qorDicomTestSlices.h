@@ -38,6 +38,7 @@ inline std::unique_ptr<qorDicomSlice> qorMakeTestSlice(const std::string &name,
     samples[n] = value;
   }
   slice->SetImage(image);
+  slice->SetSampleRange(value, value);
   return slice;
 }
 
