@@ -68,9 +68,9 @@ void WriteSeeds(const std::filesystem::path &seeds)
     }
   }
   std::filesystem::remove_all(folder);
-  qorFuzzWrite(seeds / "nested-10000", qorNestedDicomFile(10000));
-  qorFuzzWrite(seeds / "deflated-16384x16384", qorLargeFrameDicomFile(16384, 16384));
-  qorFuzzWrite(seeds / "deflated-row", qorLargeFrameDicomFile(16, 1));
+  qorWriteNestedDicomFile((seeds / "nested-10000").string(), 10000);
+  qorWriteDeflatedDicomFile((seeds / "deflated-16384x16384").string(), 16384, 16384);
+  qorWriteDeflatedDicomFile((seeds / "deflated-row").string(), 16, 1);
 }
 } // namespace
 

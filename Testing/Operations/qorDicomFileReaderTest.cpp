@@ -13,7 +13,6 @@
 #include <dcmtk/config/osconfig.h>
 
 #include <dcmtk/dcmdata/dcdeftag.h>
-#include <dcmtk/dcmdata/dcfilefo.h>
 #include <dcmtk/dcmdata/dcitem.h>
 
 #include <gtest/gtest.h>
@@ -627,7 +626,7 @@ TEST_F(qorDicomFileReaderTest, RefusesDeepNestingWithoutOverflowingTheStack)
   {
     SCOPED_TRACE(c.Depth);
     const std::string path = Folder("nested" + std::to_string(c.Depth) + ".dcm");
-    qorWriteFile(path, qorNestedDicomFile(c.Depth));
+    qorWriteNestedDicomFile(path, c.Depth);
     const std::string nested = "File <" + path + "> nests its sequences more than " +
                                std::to_string(limit) + " levels deep and is not read";
     // Within the limit the file is read: it only lacks what an image needs.
@@ -693,53 +692,34 @@ TEST_F(qorDicomFileReaderTest, RefusesGeometryAndRescalingThatCannotBeRight)
 // file is inflated no further than its header and the largest slice may take.
 TEST_F(qorDicomFileReaderTest, RefusesLargeSlicesAndHeadersBeforeReadingThem)
 {
-  const auto deflate = [](const std::string &path)
-  {
-    DcmFileFormat file;
-    ASSERT_TRUE(file.loadFile(path.c_str()).good());
-    ASSERT_TRUE(file.loadAllDataIntoMemory().good());
-    ASSERT_TRUE(file.saveFile(path.c_str(), EXS_DeflatedLittleEndianExplicit).good());
-  };
   struct Case
   {
     const char *Name;
-    std::function<void(DcmItem &)> Change;
+    std::uint16_t Columns, Rows, Held;
+    size_t PrivateBytes;
     std::string Refusal;
   };
-  const std::vector<char> blob(60u << 20, 0);
   const Case cases[] = {
-    { "deflated", [](DcmItem &) {}, "" },
-    { "16384 x 16384", [](DcmItem &d) { d.putAndInsertUint16(DCM_Rows, 16384); d.putAndInsertUint16(DCM_Columns, 16384); }, "has 16384 x 16384 samples, more than the 16777216 a slice may have." },
-    { "60 MB besides the pixels", [&blob](DcmItem &d) { d.putAndInsertUint8Array(DcmTag(0x0029, 0x1010, EVR_OB), reinterpret_cast<const Uint8 *>(blob.data()), static_cast<unsigned long>(blob.size())); }, "holds more than 48 MB and is not read" },
+    { "one row", 16, 1, 1, 0, "" },
+    { "one sample too many", 4097, 4096, 4096, 0, "has 4097 x 4096 samples, more than the 16777216 a slice may have.\nSkip Slice." },
+    { "256 MB declared", 16384, 16384, 1, 0, "has 16384 x 16384 samples, more than the 16777216 a slice may have.\nSkip Slice." },
+    { "49 MB besides the pixels", 16, 1, 1, 49u << 20, "holds more than 48 MB and is not read" },
   };
   for (const Case &c : cases)
   {
     SCOPED_TRACE(c.Name);
-    qorDicomSeriesWriter writer;
-    qorDicomTestSettings(writer);
-    writer.GetSettings().Slices = 1;
-    writer.SetCustomizer([&c](DcmItem &dataset, int, int) { c.Change(dataset); });
-    const std::string folder = Folder(c.Name);
-    ASSERT_TRUE(qorWriteTestSeries(writer, folder)) << writer.GetError();
-    deflate(File(folder));
-    const std::string refusal = Refusal(File(folder));
+    const std::string path = Folder(std::string(c.Name) + ".dcm");
+    qorWriteDeflatedDicomFile(path, c.Columns, c.Rows, c.Held, c.PrivateBytes);
+    const std::string refusal = Refusal(path);
     if (c.Refusal.empty())
     {
       EXPECT_EQ(refusal, "");
-      std::unique_ptr<qorDicomSlice> slice = Read(File(folder));
+      std::unique_ptr<qorDicomSlice> slice = Read(path);
       ASSERT_TRUE(slice);
-      EXPECT_EQ(Value(slice->GetImage(), 7, 5), qorDicomTestValue(7, 5, 0, 0));
+      EXPECT_EQ(Value(slice->GetImage(), 15, 0), 64);
       continue;
     }
-    EXPECT_NE(refusal.find(File(folder)), std::string::npos) << refusal;
+    EXPECT_NE(refusal.find(path), std::string::npos) << refusal;
     EXPECT_NE(refusal.find(c.Refusal), std::string::npos) << refusal;
   }
-  // A few hundred bytes declaring what would take 256 MB; the same file of one row is read.
-  const std::string large = Folder("large.dcm");
-  qorWriteFile(large, qorLargeFrameDicomFile(16384, 16384));
-  EXPECT_EQ(Refusal(large), "Image <" + large + "> has 16384 x 16384 samples, more than the 16777216 a slice may have.\nSkip Slice.");
-  qorWriteFile(large, qorLargeFrameDicomFile(16, 1));
-  std::unique_ptr<qorDicomSlice> row = Read(large);
-  ASSERT_TRUE(row);
-  EXPECT_EQ(Value(row->GetImage(), 15, 0), 64);
 }

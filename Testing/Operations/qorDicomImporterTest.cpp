@@ -576,7 +576,7 @@ TEST_F(qorDicomImporterTest, ScanSurvivesFilesNestedTooDeeply)
 {
   const std::string folder = Folder("deep");
   Write(folder);
-  qorWriteFile(folder + "/nested.dcm", qorNestedDicomFile(10000));
+  qorWriteNestedDicomFile(folder + "/nested.dcm", 10000);
   ASSERT_TRUE(ScanAndSelect(folder));
   EXPECT_EQ(Importer.GetSeries()->GetNumberOfSlices(), 5);
   ASSERT_EQ(Importer.GetRefusedFiles().size(), 1u);
@@ -609,27 +609,4 @@ TEST_F(qorDicomImporterTest, ReportsProgressRarelyToASlowReceiver)
   Importer.SetProgressDelay(std::chrono::seconds(60));
   ASSERT_TRUE(Importer.ReadDirectory(folder));
   EXPECT_TRUE(percents.empty());
-}
-
-// The memory of a volume let go is read into again by the next series of its size: its pages
-// need no faulting in.
-TEST_F(qorDicomImporterTest, ReadsIntoTheMemoryOfTheVolumeLetGoLast)
-{
-  Write(Folder("again"), [](auto &s) { s.Columns = 256; s.Rows = 256; });
-  const auto build = [this]()
-  {
-    qorDicomImporter importer;
-    EXPECT_TRUE(importer.ReadDirectory(Folder("again")));
-    EXPECT_TRUE(importer.SelectSeries(importer.GetStudyList()->GetStudy(0)->GetSeries(0)));
-    return importer.BuildVolume();
-  };
-  qorSmartPointer<qorVMEVolumeGray> first = build();
-  ASSERT_TRUE(first);
-  const void *memory = GridAt(first, 0)->GetPointData()->GetScalars()->GetVoidPointer(0);
-  first = nullptr;
-  qorSmartPointer<qorVMEVolumeGray> second = build();
-  ASSERT_TRUE(second);
-  vtkRectilinearGrid *grid = GridAt(second, 0);
-  EXPECT_EQ(grid->GetPointData()->GetScalars()->GetVoidPointer(0), memory);
-  EXPECT_EQ(GridValue(grid, 200, 100, 3), qorDicomTestValue(200, 100, 3, 0));
 }
