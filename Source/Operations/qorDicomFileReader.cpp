@@ -12,8 +12,10 @@
 #include <dcmtk/dcmdata/dcdeftag.h>
 #include <dcmtk/dcmdata/dcelem.h>
 #include <dcmtk/dcmdata/dcfilefo.h>
+#include <dcmtk/dcmdata/dcmetinf.h>
 #include <dcmtk/dcmdata/dcistrmf.h>
 #include <dcmtk/dcmdata/dcpixel.h>
+#include <dcmtk/dcmdata/dcsequen.h>
 #include <dcmtk/dcmdata/dcstack.h>
 #include <dcmtk/dcmdata/dcxfer.h>
 
@@ -141,25 +143,32 @@ private:
   bool m_BytesExhausted = false;
 };
 
-/** How deep the data set's sequences nest; walked without recursion. */
-int NestingOf(DcmObject &object)
+/** How deep the sequences of the file's header and data set nest; walked without recursion. */
+int NestingOf(DcmFileFormat &file)
 {
   int deepest = 0;
-  DcmStack stack;
-  unsigned long tallest = 0;
-  while (object.nextObject(stack, OFTrue).good())
+  std::vector<std::pair<DcmItem *, int>> pending;
+  pending.emplace_back(file.getMetaInfo(), 0);
+  pending.emplace_back(file.getDataset(), 0);
+  while (!pending.empty())
   {
-    if (stack.card() <= tallest)
+    const auto [item, depth] = pending.back();
+    pending.pop_back();
+    for (DcmObject *object = item ? item->nextInContainer(nullptr) : nullptr; object;
+         object = item->nextInContainer(object))
     {
-      continue;
+      auto *sequence = dynamic_cast<DcmSequenceOfItems *>(object);
+      if (!sequence || sequence->ident() != EVR_SQ)
+      {
+        continue;
+      }
+      deepest = std::max(deepest, depth + 1);
+      for (DcmObject *child = sequence->nextInContainer(nullptr); child;
+           child = sequence->nextInContainer(child))
+      {
+        pending.emplace_back(dynamic_cast<DcmItem *>(child), depth + 1);
+      }
     }
-    tallest = stack.card();
-    int sequences = 0;
-    for (unsigned long i = 0; i < stack.card(); ++i)
-    {
-      sequences += stack.elem(i)->ident() == EVR_SQ;
-    }
-    deepest = std::max(deepest, sequences);
   }
   return deepest;
 }
