@@ -212,7 +212,7 @@ qorSmartPointer<qorMatrix> SlicePose(const qorDicomSlice *slice)
   return pose;
 }
 
-/** The slice's image over `count` values of `type` at `values`, which it does not own. */
+/** The slice's image over its values of the VTK type `type` at `values`, which it does not own. */
 vtkSmartPointer<vtkImageData> ImageOver(const qorDicomSlice &slice, int type, void *values)
 {
   const qorDicomSlice::Pixels &pixels = slice.GetPixels();
