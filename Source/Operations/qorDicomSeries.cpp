@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <map>
 #include <tuple>
 
@@ -192,28 +191,6 @@ void qorDicomSeries::GetScalarRange(double range[2]) const
       range[1] = std::max(range[1], sliceRange[1]);
     }
   }
-}
-
-std::string qorDicomSeries::GetLabel() const
-{
-  char label[96];
-  const int frames = GetNumberOfFrames();
-  if (frames > 1)
-  {
-    std::snprintf(label,
-                  sizeof(label),
-                  "Series %dx%dx%d f%d",
-                  m_Dimensions[0],
-                  m_Dimensions[1],
-                  GetNumberOfSlices(),
-                  frames);
-  }
-  else
-  {
-    std::snprintf(
-      label, sizeof(label), "Series %dx%dx%d", m_Dimensions[0], m_Dimensions[1], GetNumberOfSlices());
-  }
-  return label;
 }
 
 void qorDicomSeries::Print(std::ostream &os) const

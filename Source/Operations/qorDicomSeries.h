@@ -75,9 +75,6 @@ public:
   /** Lowest and highest value of the slices read; [1e299, -1e299] without images. */
   void GetScalarRange(double range[2]) const;
 
-  /** "Series <width>x<height>x<slices>", with " f<frames>" for more than one time frame. */
-  std::string GetLabel() const;
-
   void Print(std::ostream &os) const;
 
 private:

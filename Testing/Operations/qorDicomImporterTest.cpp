@@ -494,7 +494,8 @@ TEST_F(qorDicomImporterTest, LeavesOutRepeatedAndOddSlicesAndSaysWhich)
   qorDicomSeries *series = ScanAndSelect(folder);
   ASSERT_TRUE(series);
   EXPECT_EQ(series->GetNumberOfSlices(), 5);
-  EXPECT_EQ(series->GetLabel(), "Series 8x6x5");
+  EXPECT_EQ(series->GetDimensions()[0], 8);
+  EXPECT_EQ(series->GetDimensions()[1], 6);
   const std::vector<std::string> notes = Importer.GetSeriesNotes();
   ASSERT_EQ(notes.size(), 3u);
   EXPECT_EQ(notes[0],

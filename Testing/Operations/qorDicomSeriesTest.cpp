@@ -146,13 +146,8 @@ TEST(qorDicomSeriesTest, AddressesSlicesByFrame)
   EXPECT_EQ(series->GetSlice(6), nullptr);
 }
 
-TEST(qorDicomSeriesTest, LabelsAndRangesTheSeries)
+TEST(qorDicomSeriesTest, RangesTheSeries)
 {
-  std::unique_ptr<qorDicomSeries> single = MakeSeries({ { 0, 1 }, { 0, 2 }, { 0, 3 } });
-  EXPECT_EQ(single->GetLabel(), "Series 4x3x3");
-  std::unique_ptr<qorDicomSeries> frames = MakeSeries({ { 0, 1 }, { 0, 2 }, { 9, 1 }, { 9, 2 } }, 2);
-  EXPECT_EQ(frames->GetLabel(), "Series 4x3x4 f2");
-
   double range[2];
   qorDicomSeries empty("none");
   empty.GetScalarRange(range);
