@@ -3,18 +3,26 @@
 #include "qorBenchmarkFolder.h"
 
 #include "KavorCTLogic.h"
+#include "KavorPlan.h"
 #include "appOpAddProsthesisToDB.h"
 #include "appPlanningInitialize.h"
 #include "appPlanningLookups.h"
 #include "appProsthesisDB.h"
 #include "appVMEProsthesis.h"
 #include "qorDemoPelvisPhantom.h"
+#include "qorDicomImporter.h"
 #include "qorDicomSeriesWriter.h"
+#include "qorEvent.h"
 #include "qorFileChooser.h"
 #include "qorFrame.h"
 #include "qorFrameworkInitialize.h"
+#include "qorGUIChooser.h"
+#include "qorGUIWizard.h"
 #include "qorMessagePresenter.h"
 #include "qorOp.h"
+#include "qorOpImporterDicomOffis.h"
+#include "qorOpManager.h"
+#include "qorServiceClient.h"
 #include "qorTagArray.h"
 #include "qorTagItem.h"
 #include "qorVMEManager.h"
@@ -28,6 +36,7 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/log.h>
+#include <wx/timer.h>
 
 #include <chrono>
 #include <cstdio>
@@ -308,6 +317,103 @@ private:
   double m_Steps[4] = { 0, 0, 0, 0 };
 };
 
+/** Answers the folder chooser with the demonstration CT's folder. */
+class WizardImportChooser : public qorGUIChooser
+{
+public:
+  bool ChooseFolder(wxWindow *, const wxString &, const wxPoint &, wxString &folder) override
+  {
+    folder = wxString::FromUTF8(Folder);
+    return true;
+  }
+  bool ChooseColour(wxWindow *, wxColour &) override { return false; }
+  bool AskText(wxWindow *, const wxString &, const wxString &, wxString &, bool) override
+  {
+    return false;
+  }
+  std::string Folder;
+};
+
+/**
+  The planning program's DICOM import as a user runs it, on the program's logic and main
+  frame, without views: the import tool, the folder chosen, the wizard with the studies and
+  series listed and the first slice previewed, "Crop >" and "Finish" pressed as soon as the
+  wizard waits, the volume built and put into the tree.
+*/
+class WizardImport : public wxTimer
+{
+public:
+  /** A new project for the next import: the restricted importer takes no second volume. */
+  void Prepare()
+  {
+    // The frame's tool bar names pictures the benchmark does not add; the log would bury the
+    // table.
+    wxLogNull quiet;
+    if (!m_Logic)
+    {
+      m_Logic = std::make_unique<KavorCTLogic>();
+      qorServiceClient::SetDefaultLogicManager(m_Logic.get());
+      m_Logic->SetUpManagers();
+      KavorPlan::PlugOperations(*m_Logic);
+      m_Logic->Show();
+    }
+    m_Logic->GetVMEManager()->NewProject();
+    m_Logic->GetOpManager()->ClearUndoStack();
+  }
+
+  /** The import of `folder`; true when it put a grey volume into the tree. */
+  bool Run(const std::string &folder)
+  {
+    wxLogNull quiet;
+    m_Chooser.Folder = folder;
+    qorGUIChooser::SetChooser(&m_Chooser);
+    StartOnce(1);
+    qorEvent tool(m_Logic.get(), KavorCTLogic::TOOL_IMPORT_DICOM);
+    m_Logic->OnEvent(&tool);
+    Stop();
+    qorGUIChooser::SetChooser(nullptr);
+    return qorDicomImporter::FindGrayVolume(m_Logic->GetVMEManager()->GetRoot()) != nullptr;
+  }
+
+  /** The logic and its frame go while the GUI library still runs. */
+  void Clean()
+  {
+    m_Logic.reset();
+    qorServiceClient::SetDefaultLogicManager(nullptr);
+  }
+
+private:
+  /** Presses on through the wizard once it waits for the user; until then looks again. */
+  void Notify() override
+  {
+    auto *op = dynamic_cast<qorOpImporterDicomOffis *>(m_Logic->GetOpManager()->GetRunningOp());
+    qorGUIWizard *wizard = op ? op->GetWizard() : nullptr;
+    if (!wizard || !wizard->IsModal())
+    {
+      StartOnce(1);
+      return;
+    }
+    for (int page = 0; page < 2; ++page)
+    {
+      if (wxWindow *next = wizard->FindWindow(wxID_FORWARD))
+      {
+        wxCommandEvent press(wxEVT_BUTTON, next->GetId());
+        press.SetEventObject(next);
+        next->GetEventHandler()->ProcessEvent(press);
+      }
+    }
+  }
+
+  std::unique_ptr<KavorCTLogic> m_Logic;
+  WizardImportChooser m_Chooser;
+};
+
+WizardImport &Wizard()
+{
+  static WizardImport wizard;
+  return wizard;
+}
+
 PlanningRoad &Road()
 {
   static PlanningRoadPresenter presenter;
@@ -370,6 +476,25 @@ return std::string(built ? "" : "NO VOLUME BUILT");
 }
 ;
 qorBenchmark::Add(import);
+
+  auto imported = std::make_shared<bool>(true);
+  qorBenchmarkRow wizard;
+  wizard.Task = "planning road on the demonstration CT, its DICOM import through the wizard";
+  wizard.Anchor = "DCMTK reading file after file";
+  wizard.Goal = 2.0;
+  wizard.Prepare = []()
+  {
+    Road().Clean();
+    Wizard().Prepare();
+  };
+  wizard.Ours = [imported]() { *imported = Wizard().Run(Road().SeriesFolder()) && *imported; };
+  wizard.AnchorRun = []() { qorBenchmarkDicom::ReadWithToolkit(Road().Files(), false); };
+  wizard.Note = [imported]()
+  {
+    Wizard().Clean();
+    return std::string(*imported ? "main frame without views" : "NO VOLUME IMPORTED");
+  };
+  qorBenchmark::Add(wizard);
 }
 } // namespace
 

@@ -12,27 +12,39 @@
 #include <dcmtk/dcmdata/dcdeftag.h>
 #include <dcmtk/dcmdata/dcelem.h>
 #include <dcmtk/dcmdata/dcfilefo.h>
+#include <dcmtk/dcmdata/dcmetinf.h>
+#include <dcmtk/dcmdata/dcistrmf.h>
+#include <dcmtk/dcmdata/dcpixel.h>
+#include <dcmtk/dcmdata/dcsequen.h>
 #include <dcmtk/dcmdata/dcstack.h>
 #include <dcmtk/dcmdata/dcxfer.h>
 
-#include <vtkDataArray.h>
-#include <vtkImageData.h>
-#include <vtkPointData.h>
-
 #include <algorithm>
-#include <atomic>
+#include <cfloat>
 #include <cmath>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 #include <limits>
-#include <sys/mman.h>
+#include <pthread.h>
+#include <type_traits>
+#include <vector>
 
 namespace
 {
 /** Elements larger than this are read from the file only when asked for. */
 const Uint32 DicomReadLengthLimit = 4096;
+/**
+  Bytes a file may give the parser besides its samples; real headers hold a few kilobytes.
+  Large values stay in the file until asked for, but a deflated file has them all inflated.
+*/
+const size_t HeaderByteBudget = 16u << 20;
+/** Bytes the parser may read of a file: its header and, inflated, the largest slice. */
+const size_t FileByteBudget =
+  HeaderByteBudget + 2 * static_cast<size_t>(qorDicomFileReader::MaximumSliceSamples);
+/** The most stack the parser may use, of what the thread has left. */
+const size_t ParserStackBudget = 4u << 20;
 
 std::string Format(const char *format, ...) QOR_PRINTF_FORMAT(1, 2);
 std::string Format(const char *format, ...)
@@ -49,24 +61,161 @@ std::string Format(const char *format, ...)
   return text;
 }
 
-/** Loads the file and turns its texts into UTF-8; false when it is no readable DICOM. */
-bool LoadDicomFile(DcmFileFormat &file, const std::string &path)
+/** The stack this thread has left below the caller, or 0 when the system does not say. */
+size_t StackLeft(const char *here)
 {
-  if (file.loadFile(path.c_str(), EXS_Unknown, EGL_noChange, DicomReadLengthLimit, ERM_autoDetect)
-        .bad())
+  pthread_attr_t attributes;
+  if (pthread_getattr_np(pthread_self(), &attributes) != 0)
   {
-    return false;
+    return 0;
   }
+  void *lowest = nullptr;
+  size_t size = 0;
+  pthread_attr_getstack(&attributes, &lowest, &size);
+  pthread_attr_destroy(&attributes);
+  const char *low = static_cast<const char *>(lowest);
+  return here > low && here <= low + size ? static_cast<size_t>(here - low) : 0;
+}
+
+/**
+  A file stream that stops giving DCMTK's recursive parser bytes once the parser has used its
+  share of the thread's stack, or once it has read `byteBudget` bytes (skipped values, which
+  stay in the file, do not count). The parse then ends with an error instead of overflowing
+  the stack or the memory.
+*/
+class GuardedFileStream : public DcmInputFileStream
+{
+public:
+  GuardedFileStream(const std::string &path, size_t byteBudget)
+    : DcmInputFileStream(path.c_str())
+    , m_Base(reinterpret_cast<const char *>(__builtin_frame_address(0)))
+    , m_StackBudget(std::min(ParserStackBudget, StackLeft(m_Base) / 2))
+    , m_BytesLeft(byteBudget)
+  {
+  }
+
+  bool StackExhausted() const { return m_StackExhausted; }
+  bool BytesExhausted() const { return m_BytesExhausted; }
+
+  OFBool good() const override { return !Stopped() && DcmInputFileStream::good(); }
+  OFCondition status() const override
+  {
+    return Stopped() ? EC_InvalidStream : DcmInputFileStream::status();
+  }
+  OFBool eos() override { return Check() || DcmInputFileStream::eos(); }
+  offile_off_t avail() override { return Check() ? 0 : DcmInputFileStream::avail(); }
+  offile_off_t skip(offile_off_t length) override
+  {
+    return Check() ? 0 : DcmInputFileStream::skip(length);
+  }
+  offile_off_t read(void *buffer, offile_off_t length) override
+  {
+    if (Check())
+    {
+      return 0;
+    }
+    if (static_cast<size_t>(length) > m_BytesLeft)
+    {
+      m_BytesExhausted = true;
+      return 0;
+    }
+    const offile_off_t got = DcmInputFileStream::read(buffer, length);
+    m_BytesLeft -= static_cast<size_t>(std::max<offile_off_t>(got, 0));
+    return got;
+  }
+
+private:
+  bool Stopped() const { return m_StackExhausted || m_BytesExhausted; }
+  bool Check()
+  {
+    const auto *here = reinterpret_cast<const char *>(__builtin_frame_address(0));
+    if (here<m_Base &&static_cast<size_t>(m_Base - here)> m_StackBudget)
+    {
+      m_StackExhausted = true;
+    }
+    return Stopped();
+  }
+
+  const char *m_Base;
+  size_t m_StackBudget;
+  size_t m_BytesLeft;
+  bool m_StackExhausted = false;
+  bool m_BytesExhausted = false;
+};
+
+/** How deep the sequences of the file's header and data set nest; walked without recursion. */
+int NestingOf(DcmFileFormat &file)
+{
+  int deepest = 0;
+  std::vector<std::pair<DcmItem *, int>> pending;
+  pending.emplace_back(file.getMetaInfo(), 0);
+  pending.emplace_back(file.getDataset(), 0);
+  while (!pending.empty())
+  {
+    const auto [item, depth] = pending.back();
+    pending.pop_back();
+    for (DcmObject *object = item ? item->nextInContainer(nullptr) : nullptr; object;
+         object = item->nextInContainer(object))
+    {
+      auto *sequence = dynamic_cast<DcmSequenceOfItems *>(object);
+      if (!sequence || sequence->ident() != EVR_SQ)
+      {
+        continue;
+      }
+      deepest = std::max(deepest, depth + 1);
+      for (DcmObject *child = sequence->nextInContainer(nullptr); child;
+           child = sequence->nextInContainer(child))
+      {
+        pending.emplace_back(dynamic_cast<DcmItem *>(child), depth + 1);
+      }
+    }
+  }
+  return deepest;
+}
+
+/**
+  Parses the file into `file`; values larger than a few kilobytes stay in the file until
+  asked for. Empty when it went well, else the reason naming the file.
+*/
+std::string Parse(DcmFileFormat &file, const std::string &path, size_t byteBudget)
+{
+  GuardedFileStream stream(path, byteBudget);
+  if (!stream.good())
+  {
+    return Format("File <%s> can not be opened", path.c_str());
+  }
+  file.transferInit();
+  const OFCondition result = file.read(stream, EXS_Unknown, EGL_noChange, DicomReadLengthLimit);
+  file.transferEnd();
+  if (stream.StackExhausted() || NestingOf(file) > qorDicomFileReader::MaximumNesting)
+  {
+    return Format("File <%s> nests its sequences more than %d levels deep and is not read",
+                  path.c_str(),
+                  qorDicomFileReader::MaximumNesting);
+  }
+  if (stream.BytesExhausted())
+  {
+    return Format(
+      "File <%s> holds more than %zu MB and is not read", path.c_str(), byteBudget >> 20);
+  }
+  if (result.bad())
+  {
+    return Format("File <%s> can not be opened", path.c_str());
+  }
+  return "";
+}
+
+/** Turns the data set's texts into UTF-8. */
+void ConvertToUtf8(DcmDataset &dataset)
+{
   // Files without a character set are read as Latin-1, which keeps plain ASCII as it is and
   // turns every other byte into a character. So does a set the converter cannot handle.
-  DcmDataset *dataset = file.getDataset();
   OFString characterSet;
-  dataset->findAndGetOFStringArray(DCM_SpecificCharacterSet, characterSet);
-  if (characterSet.empty() || dataset->convertToUTF8().bad())
+  dataset.findAndGetOFStringArray(DCM_SpecificCharacterSet, characterSet);
+  if (characterSet.empty() || dataset.convertToUTF8().bad())
   {
-    dataset->convertCharacterSet("ISO_IR 100", "ISO_IR 192", 0, OFTrue);
+    dataset.convertCharacterSet("ISO_IR 100", "ISO_IR 192", 0, OFTrue);
   }
-  return true;
 }
 
 std::string GetText(DcmItem &dataset, const DcmTagKey &tag)
@@ -88,22 +237,32 @@ bool GetNumber(DcmItem &dataset, const DcmTagKey &tag, unsigned long index, doub
   return true;
 }
 
-/** Pixel spacing value `index` (0 between rows, 1 between columns) from the first element
-    that has a positive one, else 1. */
-double GetPixelSpacing(DcmItem &dataset, unsigned long index)
+/**
+  Pixel spacing value `index` (0 between rows, 1 between columns) into `spacing`, from the
+  first element that has a positive one, else 1. False, with that element's name, when its
+  value is out of range.
+*/
+bool GetPixelSpacing(DcmItem &dataset, unsigned long index, double &spacing, const char *&element)
 {
-  for (const DcmTagKey &tag : { DCM_PixelSpacing,
-                                DCM_NominalScannedPixelSpacing,
-                                DCM_ImagerPixelSpacing,
-                                DCM_DetectorElementSpacing })
+  const std::pair<DcmTagKey, const char *> tags[] = {
+    { DCM_PixelSpacing, "Pixel Spacing" },
+    { DCM_NominalScannedPixelSpacing, "Nominal Scanned Pixel Spacing" },
+    { DCM_ImagerPixelSpacing, "Imager Pixel Spacing" },
+    { DCM_DetectorElementSpacing, "Detector Element Spacing" },
+  };
+  spacing = 1.0;
+  for (const auto &[tag, name] : tags)
   {
-    double spacing = 0;
-    if (GetNumber(dataset, tag, index, spacing) && spacing > 0)
+    double value = 0;
+    if (GetNumber(dataset, tag, index, value) && value > 0)
     {
-      return spacing;
+      spacing = value;
+      element = name;
+      return value >= qorDicomFileReader::MinimumSpacing &&
+             value <= qorDicomFileReader::MaximumSpacing;
     }
   }
-  return 1.0;
+  return true;
 }
 
 /** How the stored bits of a sample give its value. */
@@ -113,17 +272,11 @@ struct SampleLayout
   std::int32_t Mask = 0;
   std::int32_t SignBit = 0;
 
-  SampleLayout(int bitsAllocated, int bitsStored, int highBit, bool isSigned)
+  explicit SampleLayout(const qorDicomSlice::Pixels &pixels)
   {
-    if (bitsStored < 1 || bitsStored > bitsAllocated || highBit < bitsStored - 1 ||
-        highBit >= bitsAllocated)
-    {
-      bitsStored = bitsAllocated;
-      highBit = bitsAllocated - 1;
-    }
-    Shift = highBit + 1 - bitsStored;
-    Mask = static_cast<std::int32_t>((1u << bitsStored) - 1);
-    SignBit = isSigned ? static_cast<std::int32_t>(1u << (bitsStored - 1)) : 0;
+    Shift = pixels.HighBit + 1 - pixels.BitsStored;
+    Mask = static_cast<std::int32_t>((1u << pixels.BitsStored) - 1);
+    SignBit = pixels.Signed ? static_cast<std::int32_t>(1u << (pixels.BitsStored - 1)) : 0;
   }
 
   std::int32_t operator()(std::uint32_t raw) const
@@ -157,37 +310,184 @@ bool GetPadding(DcmItem &dataset, bool isSigned, std::int32_t &padding)
 }
 
 /**
-  Stores the samples as slope * value + intercept, padding samples as the scaled minimum;
-  integer outputs only come with whole slopes and intercepts, so they stay exact.
+  The image description of the data set: size, sample layout, spacing and rescaling. Empty
+  when the image can be read, else the reason naming the file.
 */
-template<class Raw, class Out>
-void RescaleSamples(const Raw *samples,
-                    size_t count,
-                    const SampleLayout &layout,
-                    double slope,
-                    double intercept,
-                    bool hasPadding,
-                    std::int32_t padding,
-                    double scaledMinimum,
-                    Out *out)
+std::string ReadPixels(DcmItem &dataset, const std::string &path, qorDicomSlice::Pixels &pixels)
 {
-  for (size_t n = 0; n < count; ++n)
+  Uint16 rows = 0, columns = 0;
+  dataset.findAndGetUint16(DCM_Rows, rows);
+  dataset.findAndGetUint16(DCM_Columns, columns);
+  if (static_cast<size_t>(rows) * columns == 0)
   {
-    const std::int32_t value = layout(samples[n]);
-    const double scaled =
-      hasPadding && value == padding ? scaledMinimum : slope * value + intercept;
-    out[n] = static_cast<Out>(scaled);
+    return Format("Cannot read Dicom Image on %s\nSkip Slice.", path.c_str());
+  }
+  Uint16 representation = 0, bitsAllocated = 0, bitsStored = 0, highBit = 0;
+  Uint16 samplesPerPixel = 1;
+  dataset.findAndGetUint16(DCM_PixelRepresentation, representation);
+  dataset.findAndGetUint16(DCM_BitsAllocated, bitsAllocated);
+  if (dataset.findAndGetUint16(DCM_BitsStored, bitsStored).bad())
+  {
+    bitsStored = bitsAllocated;
+  }
+  if (dataset.findAndGetUint16(DCM_HighBit, highBit).bad())
+  {
+    highBit = static_cast<Uint16>(bitsStored - 1);
+  }
+  if (dataset.findAndGetUint16(DCM_SamplesPerPixel, samplesPerPixel).bad())
+  {
+    samplesPerPixel = 1;
+  }
+  std::string refusal;
+  if (samplesPerPixel != 1)
+  {
+    refusal = Format("%u samples per pixel", samplesPerPixel);
+  }
+  else if (bitsAllocated != 8 && bitsAllocated != 16)
+  {
+    refusal = Format("%u bits allocated", bitsAllocated);
+  }
+  if (!refusal.empty())
+  {
+    return Format("Unsupported pixel data in %s (%s)\nSkip Slice.", path.c_str(), refusal.c_str());
+  }
+  Sint32 frames = 1;
+  if (dataset.findAndGetSint32(DCM_NumberOfFrames, frames).good() && frames > 1)
+  {
+    return Format("Image <%s> holds %d frames; only images of one frame are read.\nSkip Slice.",
+                  path.c_str(),
+                  frames);
+  }
+  if (static_cast<long>(rows) * columns > qorDicomFileReader::MaximumSliceSamples)
+  {
+    return Format(
+      "Image <%s> has %u x %u samples, more than the %ld a slice may have.\nSkip Slice.",
+      path.c_str(),
+      columns,
+      rows,
+      qorDicomFileReader::MaximumSliceSamples);
+  }
+  if (bitsStored < 1 || bitsStored > bitsAllocated || highBit < bitsStored - 1 ||
+      highBit >= bitsAllocated)
+  {
+    bitsStored = bitsAllocated;
+    highBit = static_cast<Uint16>(bitsAllocated - 1);
+  }
+  pixels.Columns = columns;
+  pixels.Rows = rows;
+  pixels.BitsAllocated = bitsAllocated;
+  pixels.BitsStored = bitsStored;
+  pixels.HighBit = highBit;
+  pixels.Signed = representation != 0;
+
+  // DICOM gives the distance between rows first, then between columns.
+  for (int axis = 0; axis < 2; ++axis)
+  {
+    const char *element = "";
+    if (!GetPixelSpacing(dataset, 1 - axis, pixels.Spacing[axis], element))
+    {
+      return Format("The %s of %s (%g) is not between %g and %g mm.\nSkip Slice.",
+                    element,
+                    path.c_str(),
+                    pixels.Spacing[axis],
+                    qorDicomFileReader::MinimumSpacing,
+                    qorDicomFileReader::MaximumSpacing);
+    }
+  }
+
+  if (!GetNumber(dataset, DCM_RescaleSlope, 0, pixels.Slope))
+  {
+    pixels.Slope = 1;
+  }
+  GetNumber(dataset, DCM_RescaleIntercept, 0, pixels.Intercept);
+  // Whatever the samples hold, their values must stay within what a float can hold.
+  const double lowest = pixels.Signed ? -std::ldexp(1.0, bitsStored - 1) : 0.0;
+  const double highest =
+    pixels.Signed ? std::ldexp(1.0, bitsStored - 1) - 1 : std::ldexp(1.0, bitsStored) - 1;
+  for (double sample : { lowest, highest })
+  {
+    const double value = pixels.Slope * sample + pixels.Intercept;
+    if (!std::isfinite(value) || std::abs(value) > FLT_MAX)
+    {
+      return Format("Rescale Slope %g and Rescale Intercept %g of %s give values beyond %g.\nSkip "
+                    "Slice.",
+                    pixels.Slope,
+                    pixels.Intercept,
+                    path.c_str(),
+                    double(FLT_MAX));
+    }
+  }
+  pixels.HasPadding = GetPadding(dataset, pixels.Signed, pixels.Padding);
+  return "";
+}
+
+/** Whether the row and column directions are perpendicular unit vectors. */
+bool IsOrientation(const double orientation[6])
+{
+  const double *row = orientation;
+  const double *column = orientation + 3;
+  const auto dot = [](const double *a, const double *b)
+  { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; };
+  const double tolerance = 0.01;
+  return std::abs(dot(row, row) - 1) < tolerance && std::abs(dot(column, column) - 1) < tolerance &&
+         std::abs(dot(row, column)) < tolerance;
+}
+
+/** Whether the file's pixel data, as read, needs a decoder this installation lacks. */
+std::string MissingDecoder(DcmDataset &dataset)
+{
+  const E_TransferSyntax original = dataset.getOriginalXfer();
+  const DcmXfer syntax(original);
+  if (syntax.isEncapsulated() && !DcmCodecList::canChangeCoding(original, EXS_LittleEndianExplicit))
+  {
+    return Format(
+      "\nNo decoder for the transfer syntax %s (%s).", syntax.getXferName(), syntax.getXferID());
+  }
+  return "";
+}
+
+/**
+  Calls `apply` with the samples and how a sample gives its value: as the type they are
+  stored in when their bits need no shifting or masking, so the loops over them vectorize.
+*/
+template<class Apply>
+void WithSamples(const qorDicomSlice::Pixels &pixels, const void *samples, const Apply &apply)
+{
+  const bool plain =
+    pixels.BitsStored == pixels.BitsAllocated && pixels.HighBit == pixels.BitsAllocated - 1;
+  const auto asStored = [](auto sample) { return static_cast<std::int32_t>(sample); };
+  if (!plain)
+  {
+    const SampleLayout layout(pixels);
+    if (pixels.BitsAllocated == 16)
+    {
+      apply(static_cast<const Uint16 *>(samples), layout);
+    }
+    else
+    {
+      apply(static_cast<const Uint8 *>(samples), layout);
+    }
+  }
+  else if (pixels.BitsAllocated == 16)
+  {
+    pixels.Signed ? apply(static_cast<const Sint16 *>(samples), asStored)
+                  : apply(static_cast<const Uint16 *>(samples), asStored);
+  }
+  else
+  {
+    pixels.Signed ? apply(static_cast<const Sint8 *>(samples), asStored)
+                  : apply(static_cast<const Uint8 *>(samples), asStored);
   }
 }
 
-template<class Raw>
-void RawRange(const Raw *samples, size_t count, const SampleLayout &layout, std::int32_t range[2])
+template<class Samples, class ValueOf>
+void SampleRange(const Samples *samples, size_t count, const ValueOf &valueOf, std::int32_t range[2])
 {
   std::int32_t low = std::numeric_limits<std::int32_t>::max();
   std::int32_t high = std::numeric_limits<std::int32_t>::min();
   for (size_t n = 0; n < count; ++n)
   {
-    const std::int32_t value = layout(samples[n]);
+    const std::int32_t value = valueOf(samples[n]);
     low = std::min(low, value);
     high = std::max(high, value);
   }
@@ -195,122 +495,44 @@ void RawRange(const Raw *samples, size_t count, const SampleLayout &layout, std:
   range[1] = high;
 }
 
-bool IsWhole(double value)
-{
-  return std::floor(value) == value && std::abs(value) < 1e9;
-}
-
 /**
-  Memory for the samples of large slices: blocks of large pages, each shared by the slices one
-  reading thread makes in a row, and freed with the last of them. A CT series fills hundreds
-  of megabytes that small pages would fault in one at a time, which costs more than reading
-  the files.
+  Stores the samples as slope * value + intercept, padding samples as the lowest value;
+  integer outputs only come with whole slopes and intercepts, so they stay exact. `samples`
+  and `out` may be the same memory when their types have one size: each sample is read
+  before its value is written.
 */
-class SliceMemory
+template<class Samples, class ValueOf, class Out>
+void RescaleSamples(const Samples *samples,
+                    size_t count,
+                    const ValueOf &valueOf,
+                    const qorDicomSlice::Pixels &pixels,
+                    double lowest,
+                    Out *out)
 {
-public:
-  /** Slices smaller than this take ordinary memory. */
-  static constexpr size_t SmallestSlice = 64 * 1024;
-
-  /** Memory for `bytes`, released by `Release`; null when none is left. */
-  static void *Allocate(size_t bytes)
+  if constexpr (std::is_integral_v<Out>)
   {
-    thread_local Current current;
-    bytes = (bytes + Alignment - 1) & ~(Alignment - 1);
-    if (bytes > BlockSize - HeaderSize)
+    // An integer output holds every value: with a slope of 1 the whole intercept is added in
+    // integers, exactly, in a loop that vectorizes.
+    if (pixels.Slope == 1)
     {
-      return nullptr;
-    }
-    if (!current.Block || current.Used + bytes > BlockSize)
-    {
-      current.Take(NewBlock());
-      if (!current.Block)
+      const auto intercept = static_cast<std::int32_t>(pixels.Intercept);
+      const auto padded = static_cast<std::int32_t>(lowest);
+      for (size_t n = 0; n < count; ++n)
       {
-        return nullptr;
+        const std::int32_t value = valueOf(samples[n]);
+        out[n] =
+          static_cast<Out>(pixels.HasPadding && value == pixels.Padding ? padded : value + intercept);
       }
-    }
-    char *memory = current.Block + current.Used;
-    current.Used += bytes;
-    Users(memory).fetch_add(1);
-    return memory;
-  }
-
-  /** Gives back memory of `Allocate`. */
-  static void Release(void *memory)
-  {
-    if (memory && Users(memory).fetch_sub(1) == 1)
-    {
-      std::free(BlockOf(memory));
+      return;
     }
   }
-
-private:
-  static constexpr size_t BlockSize = 32u << 20;
-  static constexpr size_t HeaderSize = 64;
-  static constexpr size_t Alignment = 64;
-
-  /** The block a thread is filling; it holds one use of it until it moves on or ends. */
-  struct Current
+  for (size_t n = 0; n < count; ++n)
   {
-    char *Block = nullptr;
-    size_t Used = 0;
-    void Take(char *block)
-    {
-      if (Block)
-      {
-        Release(Block);
-      }
-      Block = block;
-      Used = HeaderSize;
-    }
-    ~Current() { Take(nullptr); }
-  };
-
-  static char *BlockOf(void *memory)
-  {
-    return reinterpret_cast<char *>(reinterpret_cast<std::uintptr_t>(memory) & ~(BlockSize - 1));
+    const std::int32_t value = valueOf(samples[n]);
+    const double scaled =
+      pixels.HasPadding && value == pixels.Padding ? lowest : pixels.Slope * value + pixels.Intercept;
+    out[n] = static_cast<Out>(scaled);
   }
-  static std::atomic<int> &Users(void *memory)
-  {
-    return *reinterpret_cast<std::atomic<int> *>(BlockOf(memory));
-  }
-
-  static char *NewBlock()
-  {
-    auto *block = static_cast<char *>(std::aligned_alloc(BlockSize, BlockSize));
-    if (block)
-    {
-#ifdef MADV_HUGEPAGE
-      madvise(block, BlockSize, MADV_HUGEPAGE);
-#endif
-      new (block) std::atomic<int>(1);
-    }
-    return block;
-  }
-};
-
-/** A single-component image of `type`, its samples in slice memory when it is large. */
-vtkSmartPointer<vtkImageData> NewSliceImage(int columns, int rows, int type)
-{
-  auto image = vtkSmartPointer<vtkImageData>::New();
-  image->SetExtent(0, columns - 1, 0, rows - 1, 0, 0);
-  const vtkIdType count = static_cast<vtkIdType>(columns) * rows;
-  auto scalars = vtkSmartPointer<vtkDataArray>::Take(vtkDataArray::CreateDataArray(type));
-  scalars->SetNumberOfComponents(1);
-  const size_t bytes = static_cast<size_t>(count) * scalars->GetDataTypeSize();
-  void *memory = bytes >= SliceMemory::SmallestSlice ? SliceMemory::Allocate(bytes) : nullptr;
-  if (memory)
-  {
-    scalars->SetVoidArray(memory, count, 0, vtkAbstractArray::VTK_DATA_ARRAY_USER_DEFINED);
-    scalars->SetArrayFreeFunction(&SliceMemory::Release);
-  }
-  else
-  {
-    scalars->SetNumberOfTuples(count);
-  }
-  scalars->SetName("Scalars");
-  image->GetPointData()->SetScalars(scalars);
-  return image;
 }
 
 const std::pair<DcmTagKey, const char *> PatientTagNames[] = {
@@ -342,59 +564,56 @@ int qorDicomFileReader::ScalarTypeOfRange(double low, double high, bool eightBit
   return VTK_FLOAT;
 }
 
-std::unique_ptr<qorDicomSlice> qorDicomFileReader::ReadSlice(const std::string &path,
-                                                             std::vector<std::string> &log) const
+qorDicomFileReader::Result qorDicomFileReader::ReadSlice(const std::string &path) const
 {
+  Result result;
   DcmFileFormat file;
-  if (!LoadDicomFile(file, path))
+  const std::string failure = Parse(file, path, FileByteBudget);
+  if (!failure.empty())
   {
-    log.push_back(Format("File <%s> can not be opened", path.c_str()));
-    return nullptr;
+    result.Log.push_back(failure);
+    return result;
   }
   DcmDataset &dataset = *file.getDataset();
-  if (dataset.chooseRepresentation(EXS_LittleEndianExplicit, nullptr).bad() ||
-      !dataset.canWriteXfer(EXS_LittleEndianExplicit))
-  {
-    std::string line = Format("Error decoding the image <%s>", path.c_str());
-    // The user learns which compression this installation cannot read.
-    const E_TransferSyntax original = dataset.getOriginalXfer();
-    const DcmXfer syntax(original);
-    if (syntax.isEncapsulated() &&
-        !DcmCodecList::canChangeCoding(original, EXS_LittleEndianExplicit))
-    {
-      line += Format(
-        "\nNo decoder for the transfer syntax %s (%s).", syntax.getXferName(), syntax.getXferID());
-    }
-    log.push_back(line);
-    return nullptr;
-  }
-  if (GetText(dataset, DCM_ScanOptions).find("SCOUT") != std::string::npos ||
-      GetText(dataset, DCM_Modality).find("SCOUT") != std::string::npos)
-  {
-    log.push_back(Format("Error decoding the image <%s>", path.c_str()));
-    return nullptr;
-  }
+  ConvertToUtf8(dataset);
 
   qorDicomSlice::Header header;
   header.StudyInstanceUid = GetText(dataset, DCM_StudyInstanceUID);
   header.SeriesInstanceUid = GetText(dataset, DCM_SeriesInstanceUID);
+  result.SeriesUid = header.SeriesInstanceUid;
+  const std::string missing = MissingDecoder(dataset);
+  if (!missing.empty())
+  {
+    // The user learns which compression this installation cannot read.
+    result.Log.push_back(Format("Error decoding the image <%s>", path.c_str()) + missing);
+    return result;
+  }
+  if (GetText(dataset, DCM_ScanOptions).find("SCOUT") != std::string::npos ||
+      GetText(dataset, DCM_Modality).find("SCOUT") != std::string::npos)
+  {
+    result.Log.push_back(Format("Error decoding the image <%s>", path.c_str()));
+    return result;
+  }
   header.SeriesDescription = GetText(dataset, DCM_SeriesDescription);
   header.PatientName = GetText(dataset, DCM_PatientName);
   header.Modality = GetText(dataset, DCM_Modality);
   header.PhotometricInterpretation = GetText(dataset, DCM_PhotometricInterpretation);
   header.StudyDate = GetText(dataset, DCM_StudyDate);
   header.StudyDescription = GetText(dataset, DCM_StudyDescription);
+
   double position[3] = { 0, 0, 0 };
   if (!GetNumber(dataset, DCM_ImagePositionPatient, 0, position[0]))
   {
     if (m_ImagePositionChoice != DEFAULT_POSITION)
     {
-      log.push_back(
+      result.Log.push_back(
         Format("Cannot read Dicom tag ImagePositionPatient on %s\nSkip Slice.", path.c_str()));
-      return nullptr;
+      result.MissingPosition = true;
+      return result;
     }
-    log.push_back(Format("Cannot read Dicom tag ImagePositionPatient on %s\nUse default position.",
-                         path.c_str()));
+    result.Log.push_back(Format(
+      "Cannot read Dicom tag ImagePositionPatient on %s\nUse default position.", path.c_str()));
+    header.HasPosition = false;
   }
   else
   {
@@ -403,142 +622,148 @@ std::unique_ptr<qorDicomSlice> qorDicomFileReader::ReadSlice(const std::string &
       GetNumber(dataset, DCM_ImagePositionPatient, i, position[i]);
     }
   }
+  if (std::any_of(position, position + 3, [](double p) { return std::abs(p) > MaximumPosition; }))
+  {
+    result.Log.push_back(Format("The Image Position (Patient) of %s (%g, %g, %g) lies further "
+                                "than %g mm from the origin.\nSkip Slice.",
+                                path.c_str(),
+                                position[0],
+                                position[1],
+                                position[2],
+                                MaximumPosition));
+    return result;
+  }
   for (unsigned long i = 0; i < 6; ++i)
   {
     GetNumber(dataset, DCM_ImageOrientationPatient, i, header.Orientation[i]);
+  }
+  if (!IsOrientation(header.Orientation))
+  {
+    const double *o = header.Orientation;
+    result.Log.push_back(Format("The Image Orientation (Patient) of %s (%g, %g, %g, %g, %g, %g) is "
+                                "no pair of perpendicular unit vectors.\nSkip Slice.",
+                                path.c_str(),
+                                o[0],
+                                o[1],
+                                o[2],
+                                o[3],
+                                o[4],
+                                o[5]));
+    return result;
   }
   GetNumber(dataset, DCM_TriggerTime, 0, header.TriggerTime);
   Sint32 frames = 0;
   dataset.findAndGetSint32(DCM_CardiacNumberOfImages, frames);
   header.NumberOfFrames = std::max<Sint32>(1, frames);
 
-  vtkSmartPointer<vtkImageData> image = CreateImage(dataset, position, path, log);
-  if (!image)
-  {
-    return nullptr;
-  }
-  return std::make_unique<qorDicomSlice>(path, header, image);
-}
-
-vtkSmartPointer<vtkImageData> qorDicomFileReader::CreateImage(DcmItem &dataset,
-                                                              const double position[3],
-                                                              const std::string &path,
-                                                              std::vector<std::string> &log)
-{
-  Uint16 rows = 0, columns = 0;
-  dataset.findAndGetUint16(DCM_Rows, rows);
-  dataset.findAndGetUint16(DCM_Columns, columns);
-  if (static_cast<size_t>(rows) * columns == 0)
-  {
-    log.push_back(Format("Cannot read Dicom Image on %s\nSkip Slice.", path.c_str()));
-    return nullptr;
-  }
-  Uint16 representation = 0, bitsAllocated = 0, bitsStored = 0, highBit = 0;
-  Uint16 samplesPerPixel = 1;
-  dataset.findAndGetUint16(DCM_PixelRepresentation, representation);
-  dataset.findAndGetUint16(DCM_BitsAllocated, bitsAllocated);
-  if (dataset.findAndGetUint16(DCM_BitsStored, bitsStored).bad())
-  {
-    bitsStored = bitsAllocated;
-  }
-  if (dataset.findAndGetUint16(DCM_HighBit, highBit).bad())
-  {
-    highBit = static_cast<Uint16>(bitsStored - 1);
-  }
-  if (dataset.findAndGetUint16(DCM_SamplesPerPixel, samplesPerPixel).bad())
-  {
-    samplesPerPixel = 1;
-  }
-  const bool isSigned = representation != 0;
-  const size_t count = static_cast<size_t>(rows) * columns;
-
-  // The pixel data must hold one frame of single samples of the stated size before a byte
-  // of it is read.
-  const Uint8 *bytes = nullptr;
-  const Uint16 *words = nullptr;
-  unsigned long available = 0;
-  std::string refusal;
-  if (samplesPerPixel != 1)
-  {
-    refusal = Format("%u samples per pixel", samplesPerPixel);
-  }
-  else if (bitsAllocated != 8 && bitsAllocated != 16)
-  {
-    refusal = Format("%u bits allocated", bitsAllocated);
-  }
-  else if ((bitsAllocated == 16 ? dataset.findAndGetUint16Array(DCM_PixelData, words, &available)
-                                : dataset.findAndGetUint8Array(DCM_PixelData, bytes, &available))
-             .bad() ||
-           (!words && !bytes) || available < count)
-  {
-    refusal = Format("%lu samples for %u x %u", available, columns, rows);
-  }
+  qorDicomSlice::Pixels pixels;
+  const std::string refusal = ReadPixels(dataset, path, pixels);
   if (!refusal.empty())
   {
-    log.push_back(
-      Format("Unsupported pixel data in %s (%s)\nSkip Slice.", path.c_str(), refusal.c_str()));
-    return nullptr;
+    result.Log.push_back(refusal);
+    return result;
   }
+  result.Slice = std::make_unique<qorDicomSlice>(path, header, position, pixels);
+  return result;
+}
 
-  double slope = 1, intercept = 0;
-  if (!GetNumber(dataset, DCM_RescaleSlope, 0, slope))
+bool qorDicomFileReader::ReadSamples(qorDicomSlice &slice, void *samples, std::string &log)
+{
+  const qorDicomSlice::Pixels &expected = slice.GetPixels();
+  const std::string &path = slice.GetFileName();
+  const size_t bytesPerSample = static_cast<size_t>(expected.BitsAllocated / 8);
+  const size_t count = static_cast<size_t>(expected.Columns) * expected.Rows;
+  const size_t bytes = count * bytesPerSample;
+  DcmFileFormat file;
+  // Compressed pixel data may take a little more than the samples it holds.
+  const std::string failure = Parse(file, path, HeaderByteBudget + 2 * bytes);
+  if (!failure.empty())
   {
-    slope = 1;
+    log = failure;
+    return false;
   }
-  GetNumber(dataset, DCM_RescaleIntercept, 0, intercept);
-  std::int32_t padding = 0;
-  const bool hasPadding = GetPadding(dataset, isSigned, padding);
+  DcmDataset &dataset = *file.getDataset();
+  qorDicomSlice::Pixels pixels;
+  if (!ReadPixels(dataset, path, pixels).empty() || pixels.Columns != expected.Columns ||
+      pixels.Rows != expected.Rows || pixels.BitsAllocated != expected.BitsAllocated)
+  {
+    log = Format("Image <%s> changed since the folder was read.\nSkip Slice.", path.c_str());
+    return false;
+  }
+  DcmElement *element = nullptr;
+  auto *pixelData = dataset.findAndGetElement(DCM_PixelData, element).good()
+                      ? dynamic_cast<DcmPixelData *>(element)
+                      : nullptr;
+  Uint32 frameSize = 0;
+  if (!pixelData || pixelData->getUncompressedFrameSize(&dataset, frameSize).bad() ||
+      frameSize < bytes || frameSize > bytes + 1 ||
+      (!DcmXfer(dataset.getOriginalXfer()).isEncapsulated() && pixelData->getLengthField() < bytes))
+  {
+    log = Format("Cannot read Dicom Image on %s\nSkip Slice.", path.c_str());
+    return false;
+  }
+  // The decoder writes an even number of bytes: an odd frame goes through a buffer of its own.
+  thread_local std::vector<char> oddFrame;
+  void *target = samples;
+  if (frameSize != bytes)
+  {
+    oddFrame.resize(frameSize);
+    target = oddFrame.data();
+  }
+  Uint32 fragment = 0;
+  OFString colorModel;
+  if (pixelData->getUncompressedFrame(&dataset, 0, fragment, target, frameSize, colorModel).bad())
+  {
+    log = Format("Error decoding the image <%s>", path.c_str()) + MissingDecoder(dataset);
+    return false;
+  }
+  if (target != samples)
+  {
+    std::memcpy(samples, target, bytes);
+  }
+  std::int32_t range[2];
+  WithSamples(expected,
+              samples,
+              [&](const auto *stored, const auto &valueOf) { SampleRange(stored, count, valueOf, range); });
+  slice.SetSampleRange(range[0], range[1]);
+  return true;
+}
 
-  const SampleLayout layout(bitsAllocated, bitsStored, highBit, isSigned);
-  std::int32_t raw[2];
-  if (words)
-  {
-    RawRange(words, count, layout, raw);
-  }
-  else
-  {
-    RawRange(bytes, count, layout, raw);
-  }
-  const double scaled[2] = { slope * raw[0] + intercept, slope * raw[1] + intercept };
-  const double low = std::min(scaled[0], scaled[1]);
-  const double high = std::max(scaled[0], scaled[1]);
-  // A fractional slope or intercept gives fractional values, which only floats keep.
-  const int type = IsWhole(slope) && IsWhole(intercept)
-                     ? ScalarTypeOfRange(low, high, bitsAllocated == 8)
-                     : VTK_FLOAT;
-
-  vtkSmartPointer<vtkImageData> image = NewSliceImage(columns, rows, type);
-  // DICOM gives the distance between rows first, then between columns.
-  image->SetSpacing(GetPixelSpacing(dataset, 1), GetPixelSpacing(dataset, 0), 1.0);
-  image->SetOrigin(position[0], position[1], position[2]);
+void qorDicomFileReader::Rescale(const qorDicomSlice &slice,
+                                 const void *samples,
+                                 int type,
+                                 void *values)
+{
+  const qorDicomSlice::Pixels &pixels = slice.GetPixels();
+  const size_t count = static_cast<size_t>(pixels.Columns) * pixels.Rows;
+  double range[2];
+  slice.GetValueRange(range);
   vtkQORVolumeScalarTypes::Dispatch(
     type,
-    image->GetScalarPointer(),
+    values,
     [&](auto *out)
     {
-      if (words)
-      {
-        RescaleSamples(words, count, layout, slope, intercept, hasPadding, padding, low, out);
-      }
-      else
-      {
-        RescaleSamples(bytes, count, layout, slope, intercept, hasPadding, padding, low, out);
-      }
+      WithSamples(pixels,
+                  samples,
+                  [&](const auto *stored, const auto &valueOf)
+                  { RescaleSamples(stored, count, valueOf, pixels, range[0], out); });
     });
-  return image;
 }
 
 bool qorDicomFileReader::ReadTags(const std::string &path, qorTagArray *tags) const
 {
   DcmFileFormat file;
-  if (!tags || !LoadDicomFile(file, path))
+  const std::string failure =
+    tags ? Parse(file, path, FileByteBudget) : Format("File <%s> can not be opened", path.c_str());
+  if (!failure.empty())
   {
-    qorLogMessage("File <%s> can not be opened", path.c_str());
+    qorLogMessage("%s", failure.c_str());
     return false;
   }
   try
   {
     DcmDataset *dataset = file.getDataset();
+    ConvertToUtf8(*dataset);
     DcmStack stack;
     while (dataset->nextObject(stack, OFTrue).good())
     {

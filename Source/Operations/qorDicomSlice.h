@@ -3,14 +3,17 @@
 
 #include <vtkSmartPointer.h>
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 
 class vtkImageData;
 
 /**
-  One image of a DICOM series as the importer read it: the elements the import sorts, groups
-  and names by, and the image with its values already rescaled. Owned by its series.
+  One image of a DICOM series as the importer knows it: the elements it sorts, groups and
+  names by, where the image lies and how the file stores its samples. The samples themselves
+  are read only for the series the user chooses: until then the slice has no image. Owned by
+  its series.
 */
 class qorDicomSlice
 {
@@ -32,17 +35,61 @@ public:
     double TriggerTime = 0;
     /** Time frames of the series, from Cardiac Number of Images; at least 1. */
     int NumberOfFrames = 1;
+    /** False when the file had no Image Position (Patient) and the slice was put at the origin. */
+    bool HasPosition = true;
   };
 
-  /** Takes the image, whose origin is the file's image position, and computes the unrotated
-      origin from it. */
-  qorDicomSlice(std::string fileName, const Header &header, vtkImageData *image);
+  /** How the file stores its samples, and how a stored sample becomes a value. */
+  struct Pixels
+  {
+    int Columns = 0;
+    int Rows = 0;
+    /** 8 or 16. */
+    int BitsAllocated = 16;
+    int BitsStored = 16;
+    int HighBit = 15;
+    bool Signed = false;
+    /** Between columns (x), then between rows (y), in mm. */
+    double Spacing[2] = { 1, 1 };
+    double Slope = 1;
+    double Intercept = 0;
+    bool HasPadding = false;
+    /** The padding value as a sample value. */
+    std::int32_t Padding = 0;
+  };
+
+  /** A slice whose image lies at `position` (the file's image position). */
+  qorDicomSlice(std::string fileName,
+                const Header &header,
+                const double position[3],
+                const Pixels &pixels);
   qorDicomSlice(const qorDicomSlice &) = delete;
   qorDicomSlice &operator=(const qorDicomSlice &) = delete;
 
   const std::string &GetFileName() const { return m_FileName; }
   const Header &GetHeader() const { return m_Header; }
+  const Pixels &GetPixels() const { return m_Pixels; }
+  /** The image position of the file. */
+  const double *GetPosition() const { return m_Position; }
+
+  ///@{
+  /**
+    The image, its origin the position and its values rescaled; null until read. It may share
+    its samples with the other slices of its series and must not outlive the series.
+  */
+  void SetImage(vtkImageData *image);
   vtkImageData *GetImage() const;
+  ///@}
+
+  ///@{
+  /** The lowest and highest stored sample value of the image, padding included. */
+  void SetSampleRange(std::int32_t low, std::int32_t high);
+  const std::int32_t *GetSampleRange() const { return m_SampleRange; }
+  ///@}
+  /** The lowest and highest value of the samples once rescaled. */
+  void GetValueRange(double range[2]) const;
+  /** Whether rescaling gives whole numbers, which integer types keep exactly. */
+  bool HasWholeValues() const;
 
   /**
     The image position expressed in the slice's own orientation frame: the inverse of the
@@ -58,10 +105,9 @@ public:
   */
   static bool Compare(const qorDicomSlice &a, const qorDicomSlice &b);
 
-  /** Cuts the image to `extent` (x min, x max, y min, y max, z min, z max) in place. */
+  /** Cuts the image to `extent` (x min, x max, y min, y max, z min, z max) into memory of its
+      own. */
   void Crop(const int extent[6]);
-  /** Replaces the image by one of the VTK scalar type `type` with the same values. */
-  void ConvertScalarType(int type);
 
   void Print(std::ostream &os) const;
 
@@ -70,7 +116,10 @@ private:
 
   std::string m_FileName;
   Header m_Header;
+  Pixels m_Pixels;
+  double m_Position[3] = { 0, 0, 0 };
   vtkSmartPointer<vtkImageData> m_Image;
+  std::int32_t m_SampleRange[2] = { 0, 0 };
   double m_UnrotatedOrigin[3] = { 0, 0, 0 };
 };
 

@@ -51,6 +51,30 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
+
+namespace
+{
+/** The first lines, each on one row, then how many more there are. */
+std::string ListLines(const std::vector<std::string> &lines)
+{
+  const size_t shown = 5;
+  std::string text;
+  for (size_t i = 0; i < lines.size() && i < shown; ++i)
+  {
+    std::string line = lines[i];
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    text += line + "\n";
+  }
+  if (lines.size() > shown)
+  {
+    text +=
+      wxString::Format(_("and %d more."), static_cast<int>(lines.size() - shown)).utf8_string() +
+      "\n";
+  }
+  return text;
+}
+} // namespace
 
 namespace
 {
@@ -289,9 +313,8 @@ bool qorOpImporterDicomOffis::OpenDir(const std::string &folder)
   {
     if (!m_TestMode)
     {
-      qorMessagePresenter::GetPresenter()->Show(_("No study found!").utf8_str(),
-                                                _("Confirm").utf8_str(),
-                                                wxOK | wxICON_INFORMATION);
+      qorMessagePresenter::GetPresenter()->Show(
+        NoStudyMessage().c_str(), _("Confirm").utf8_str(), wxOK | wxICON_INFORMATION);
     }
     return false;
   }
@@ -307,6 +330,34 @@ bool qorOpImporterDicomOffis::OpenDir(const std::string &folder)
     SelectSeries(study ? study->GetSeries(0) : nullptr);
   }
   return m_Importer->GetSeries() != nullptr;
+}
+
+std::string qorOpImporterDicomOffis::NoStudyMessage() const
+{
+  std::string text = _("No study found!").utf8_string();
+  const std::vector<std::string> &refused = m_Importer->GetRefusedFiles();
+  if (refused.empty())
+  {
+    return text + "\n\n" + _("The folder holds no files.").utf8_string();
+  }
+  text += "\n\n" + ListLines(refused);
+  if (m_Importer->GetNumberOfFilesWithoutPosition() > 0)
+  {
+    text += "\n" + _("Files without Image Position (Patient) are read with the setting \"Set "
+                     "Default position\" of the DICOM settings, which puts them all at (0, 0, 0).")
+                     .utf8_string();
+  }
+  return text;
+}
+
+void qorOpImporterDicomOffis::Tell(const std::string &message) const
+{
+  qorLogMessage("%s", message.c_str());
+  if (!m_TestMode)
+  {
+    qorMessagePresenter::GetPresenter()->Show(
+      message.c_str(), _("Message").utf8_str(), wxOK | wxICON_INFORMATION);
+  }
 }
 
 int qorOpImporterDicomOffis::BuildVME()
@@ -325,6 +376,17 @@ int qorOpImporterDicomOffis::BuildVME()
       m_Importer->SetCropBounds(bounds);
     }
   }
+  if (m_Restrict && series && m_Importer->GetFirstSlice() == m_Importer->GetLastSlice() &&
+      series->GetSlice(m_Importer->GetFirstSlice()))
+  {
+    // The programs that restrict the import plan on a grey volume, which one slice cannot be.
+    Tell(wxString::Format(
+           _("%s is the only slice to build: a grey volume needs two slices or "
+             "more. Nothing was imported."),
+           wxString::FromUTF8(series->GetSlice(m_Importer->GetFirstSlice())->GetFileName()))
+           .utf8_string());
+    return OP_RUN_CANCEL;
+  }
   const int type = OutputTypeFor(series);
   const qorGUIDicomSettings *settings = GetDicomSettings();
   const int step = settings ? settings->GetBuildStep() : 0;
@@ -334,10 +396,19 @@ int qorOpImporterDicomOffis::BuildVME()
   qorSmartPointer<qorVME> output = m_Importer->Build(type, m_Input, m_Wizard ? m_Lut : nullptr);
   if (!output)
   {
-    qorLogMessage("The DICOM series cannot be built");
+    Tell((_("The DICOM series cannot be built; nothing was imported.").utf8_string() + "\n\n" +
+          ListLines({ m_Importer->GetError() })));
     return OP_RUN_CANCEL;
   }
   SetOutput(output);
+  const std::vector<std::string> notes = m_Importer->GetSeriesNotes();
+  if (!notes.empty())
+  {
+    Tell(wxString::Format(_("%s was imported without these files:"),
+                          wxString::FromUTF8(output->GetName()))
+           .utf8_string() +
+         "\n\n" + ListLines(notes));
+  }
   return OP_RUN_OK;
 }
 
@@ -485,6 +556,12 @@ void qorOpImporterDicomOffis::SelectSeries(qorDicomSeries *series)
   if (m_Wizard)
   {
     cursor = std::make_unique<wxBusyCursor>();
+    // The previews must not show the images the importer is about to let go.
+    for (vtkActor *preview : m_Previews)
+    {
+      preview->GetTexture()->SetInputData(nullptr);
+      preview->VisibilityOff();
+    }
   }
   m_Importer->SelectSeries(series);
   if (!m_Wizard)
@@ -593,7 +670,7 @@ void qorOpImporterDicomOffis::OnSliceChanged()
 void qorOpImporterDicomOffis::ShowSlice(int index)
 {
   qorDicomSlice *slice = m_Importer->GetSeries()->GetSlice(index);
-  if (!slice)
+  if (!slice || !slice->GetImage())
   {
     return;
   }
@@ -643,7 +720,7 @@ void qorOpImporterDicomOffis::UpdateWindowing()
 
 void qorOpImporterDicomOffis::OnCropPage()
 {
-  if (!m_Wizard || !m_Importer || !m_Importer->GetSeries())
+  if (!m_Wizard || !m_Importer || !m_Importer->GetSeries() || !m_Importer->GetSeries()->GetSlice(0))
   {
     return;
   }

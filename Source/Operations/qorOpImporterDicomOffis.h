@@ -31,7 +31,9 @@ class wxListBox;
   lets the user pick the study and series and browse its slices, then restrict the slice
   range and, with a mouse, the area, and compose the name. Without windows (test mode) the
   first series of the first study is built as the settings say. A run ends with OK or
-  cancel; undo takes the import out of the tree again.
+  cancel; undo takes the import out of the tree again. The user is told which files were
+  refused when no study is found, why a series cannot be built, and which files a built
+  series left out (outside test mode; the log has it always).
 
   The settings page, when the operation has one, is a `qorGUIDicomSettings`: build step,
   output type, what becomes of files without image position, and the last folder.
@@ -43,7 +45,10 @@ class qorOpImporterDicomOffis : public qorOp
 public:
   /** Labelled "Importer DICOM", without restriction. */
   qorOpImporterDicomOffis();
-  /** With `restrict`, the operation only accepts trees that hold no grey volume. */
+  /**
+    With `restrict`, for programs that work on one grey volume: the operation only accepts
+    trees that hold no grey volume and refuses to build a single slice.
+  */
   qorOpImporterDicomOffis(const char *label, bool restrict);
   ~qorOpImporterDicomOffis() override;
 
@@ -121,6 +126,10 @@ private:
   std::string StartFolder() const;
   /** Scans the folder; false, after telling the user, when no study was found. */
   bool OpenDir(const std::string &folder);
+  /** "No study found!" with the files the scan refused and why, and the setting that helps. */
+  std::string NoStudyMessage() const;
+  /** Logs the message and, outside test mode, shows it. */
+  void Tell(const std::string &message) const;
   /** Runs the wizard (outside test mode), then builds the chosen series; OP_RUN_OK, or
       OP_RUN_CANCEL when the wizard was cancelled or the data refused. */
   int BuildVME();

@@ -146,6 +146,11 @@ void vtkQORRGSliceAccumulate::AddSlice(int index, vtkImageData *slice, const dou
   char *target = volume + index * sliceSize * elementSize;
   const char *source = static_cast<const char *>(scalars->GetVoidPointer(0));
   const vtkIdType bytes = sliceSize * elementSize;
+  if (target == source)
+  {
+    Modified();
+    return;
+  }
   const vtkIdType block = 64 * 1024;
   vtkSMPTools::For(0,
                    (bytes + block - 1) / block,
@@ -156,6 +161,12 @@ void vtkQORRGSliceAccumulate::AddSlice(int index, vtkImageData *slice, const dou
                                  source + from,
                                  static_cast<size_t>(std::min(last * block, bytes) - from));
                    });
+  Modified();
+}
+
+void vtkQORRGSliceAccumulate::UseScalars(vtkDataArray *scalars)
+{
+  GivenScalars = scalars;
   Modified();
 }
 
@@ -190,20 +201,34 @@ bool vtkQORRGSliceAccumulate::Allocate()
   }
   coordinates[2]->FillValue(0.0);
 
-  // Zeroed pages straight from the system: slots never filled read 0, at no extra pass.
   const vtkIdType count = static_cast<vtkIdType>(Dimensions[0]) * Dimensions[1] * Dimensions[2];
-  vtkSmartPointer<vtkDataArray> scalars =
-    vtkSmartPointer<vtkDataArray>::Take(vtkDataArray::CreateDataArray(DataType));
-  void *values = std::calloc(static_cast<size_t>(count), SliceAccumulateElementSize(DataType));
-  if (!values && count > 0)
+  vtkSmartPointer<vtkDataArray> scalars = GivenScalars;
+  if (scalars)
   {
-    vtkErrorMacro("Not enough memory for " << count << " samples");
-    Allocated = false;
-    return false;
+    if (scalars->GetDataType() != DataType || scalars->GetNumberOfComponents() != 1 ||
+        scalars->GetNumberOfTuples() != count)
+    {
+      vtkErrorMacro("The given scalars do not hold " << NumberOfSlices << " such slices");
+      Allocated = false;
+      return false;
+    }
   }
-  vtkQORHugePages::Advise(values, static_cast<size_t>(count) * SliceAccumulateElementSize(DataType));
-  scalars->SetNumberOfComponents(1);
-  scalars->SetVoidArray(values, count, 0, vtkAbstractArray::VTK_DATA_ARRAY_FREE);
+  else
+  {
+    // Zeroed pages straight from the system: slots never filled read 0, at no extra pass.
+    scalars = vtkSmartPointer<vtkDataArray>::Take(vtkDataArray::CreateDataArray(DataType));
+    void *values = std::calloc(static_cast<size_t>(count), SliceAccumulateElementSize(DataType));
+    if (!values && count > 0)
+    {
+      vtkErrorMacro("Not enough memory for " << count << " samples");
+      Allocated = false;
+      return false;
+    }
+    vtkQORHugePages::Advise(values,
+                            static_cast<size_t>(count) * SliceAccumulateElementSize(DataType));
+    scalars->SetNumberOfComponents(1);
+    scalars->SetVoidArray(values, count, 0, vtkAbstractArray::VTK_DATA_ARRAY_FREE);
+  }
 
   Slices->SetDimensions(Dimensions);
   Slices->SetXCoordinates(coordinates[0]);
@@ -228,6 +253,7 @@ void vtkQORRGSliceAccumulate::PrintSelf(ostream &os, vtkIndent indent)
     os << " " << e;
   }
   os << "\n" << indent << "DataType: " << DataType << "\n";
+  os << indent << "GivenScalars: " << GivenScalars.Get() << "\n";
   os << indent << "Reader:\n";
   if (Slices)
   {

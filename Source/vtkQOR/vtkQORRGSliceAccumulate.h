@@ -2,7 +2,9 @@
 #define vtkQORRGSliceAccumulate_h
 
 #include <vtkRectilinearGridAlgorithm.h>
+#include <vtkSmartPointer.h>
 
+class vtkDataArray;
 class vtkImageData;
 class vtkRectilinearGrid;
 
@@ -33,6 +35,14 @@ public:
     component count, or they are refused with an error and nothing is written.
   */
   void AddSlice(int index, vtkImageData *slice, const double position[3]);
+
+  /**
+    Takes `scalars` as the grid's values instead of new memory: NumberOfSlices slices of the
+    first slice's size and scalar type, one component; otherwise the first slice is refused. A
+    slice whose values already lie in its slot is not copied, so slices read straight into the
+    volume's memory are written once. Set before the first slice (default: none).
+  */
+  void UseScalars(vtkDataArray *scalars);
 
   ///@{
   /** The accumulated grid (default: a new empty grid). */
@@ -87,6 +97,7 @@ protected:
   int InputExtent[6] = { 0, 0, 0, 0, 0, 0 };
   int DataType = VTK_UNSIGNED_CHAR;
   vtkRectilinearGrid *Slices = nullptr;
+  vtkSmartPointer<vtkDataArray> GivenScalars;
 
 private:
   vtkQORRGSliceAccumulate(const vtkQORRGSliceAccumulate &) = delete;

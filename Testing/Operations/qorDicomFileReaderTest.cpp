@@ -1,11 +1,13 @@
 #include "qorDicomFileReader.h"
 
 #include "qorDicomSlice.h"
+#include "qorDicomTestFiles.h"
 #include "qorDicomTestSeries.h"
 #include "qorSmartPointer.h"
 #include "qorTagArray.h"
 #include "qorTagItem.h"
 #include "qorTestFiles.h"
+#include "qorTestRecorders.h"
 #include "qorTestSandbox.h"
 
 #include <dcmtk/config/osconfig.h>
@@ -30,6 +32,33 @@ namespace
 {
 using Syntax = qorDicomSeriesWriter::Syntax;
 
+/**
+  The slice's image as the importer gives it to a series of this slice alone: the samples read
+  into memory of their own, then rescaled into the type the slice's values ask for.
+*/
+vtkSmartPointer<vtkImageData> ReadImage(qorDicomSlice &slice, std::string &log)
+{
+  const qorDicomSlice::Pixels &p = slice.GetPixels();
+  std::vector<char> samples(static_cast<size_t>(p.Columns) * p.Rows * (p.BitsAllocated / 8));
+  if (!qorDicomFileReader::ReadSamples(slice, samples.data(), log))
+  {
+    return nullptr;
+  }
+  double range[2];
+  slice.GetValueRange(range);
+  const int type =
+    slice.HasWholeValues()
+      ? qorDicomFileReader::ScalarTypeOfRange(range[0], range[1], p.BitsAllocated == 8)
+      : VTK_FLOAT;
+  auto image = vtkSmartPointer<vtkImageData>::New();
+  image->SetDimensions(p.Columns, p.Rows, 1);
+  image->SetSpacing(p.Spacing[0], p.Spacing[1], 1);
+  image->SetOrigin(slice.GetPosition());
+  image->AllocateScalars(type, 1);
+  qorDicomFileReader::Rescale(slice, samples.data(), type, image->GetScalarPointer());
+  return image;
+}
+
 /** A folder for one test's files, gone with the test. */
 class qorDicomFileReaderTest : public ::testing::Test
 {
@@ -42,14 +71,35 @@ protected:
     return folder + name;
   }
 
-  /** Reads the file, failing the test when it gives no slice. */
+  /** Reads the file's header and its image, failing the test when either fails. */
   std::unique_ptr<qorDicomSlice> Read(const std::string &path)
   {
-    Log.clear();
-    std::unique_ptr<qorDicomSlice> slice = Reader.ReadSlice(path, Log);
-    EXPECT_TRUE(slice) << path << ": " << LogText();
-    return slice;
+    qorDicomFileReader::Result result = Reader.ReadSlice(path);
+    Log = result.Log;
+    EXPECT_TRUE(result.Slice) << path << ": " << LogText();
+    if (result.Slice)
+    {
+      std::string failure;
+      result.Slice->SetImage(ReadImage(*result.Slice, failure));
+      EXPECT_TRUE(result.Slice->GetImage()) << failure;
+    }
+    return std::move(result.Slice);
   }
+
+  /** Why the file gives no image, from its header or its samples; empty when it gives one. */
+  std::string Refusal(const std::string &path)
+  {
+    qorDicomFileReader::Result result = Reader.ReadSlice(path);
+    if (!result.Slice)
+    {
+      EXPECT_EQ(result.Log.size(), 1u);
+      return result.Log.empty() ? "(no reason)" : result.Log[0];
+    }
+    std::string failure;
+    ReadImage(*result.Slice, failure);
+    return failure;
+  }
+
   std::string LogText() const
   {
     std::string text;
@@ -157,7 +207,6 @@ TEST_F(qorDicomFileReaderTest, ReadsEverySyntaxAndSampleLayout)
     ASSERT_TRUE(slice);
     vtkImageData *image = slice->GetImage();
     EXPECT_EQ(image->GetScalarType(), c.Type);
-    EXPECT_STREQ(image->GetPointData()->GetScalars()->GetName(), "Scalars");
     int mismatches = 0;
     for (int j = 0; j < s.Rows; ++j)
     {
@@ -236,7 +285,7 @@ TEST_F(qorDicomFileReaderTest, DefaultsMissingOrientationAndFrameCount)
   };
   const Case cases[] = {
     { nullptr, nullptr, { 1, 0, 0, 0, 1, 0 }, 1 },
-    { "0\\1\\0", "0", { 0, 1, 0, 0, 1, 0 }, 1 },
+    { "0\\0\\1\\1\\0", "0", { 0, 0, 1, 1, 0, 0 }, 1 },
     { "0\\0\\1\\1\\0\\0", "-3", { 0, 0, 1, 1, 0, 0 }, 1 },
   };
   int n = 0;
@@ -282,8 +331,13 @@ TEST_F(qorDicomFileReaderTest, MissingPositionIsSkippedOrPlacedAtTheOrigin)
   const std::string path = File(folder);
 
   Reader.SetImagePositionChoice(qorDicomFileReader::SKIP_SLICE);
-  EXPECT_FALSE(Reader.ReadSlice(path, Log));
-  EXPECT_EQ(LogText(), "Cannot read Dicom tag ImagePositionPatient on " + path + "\nSkip Slice.\n");
+  qorDicomFileReader::Result skipped = Reader.ReadSlice(path);
+  EXPECT_FALSE(skipped.Slice);
+  EXPECT_TRUE(skipped.MissingPosition);
+  EXPECT_EQ(skipped.SeriesUid, writer.GetSeriesUid());
+  ASSERT_EQ(skipped.Log.size(), 1u);
+  EXPECT_EQ(skipped.Log[0],
+            "Cannot read Dicom tag ImagePositionPatient on " + path + "\nSkip Slice.");
 
   Reader.SetImagePositionChoice(qorDicomFileReader::DEFAULT_POSITION);
   std::unique_ptr<qorDicomSlice> slice = Read(path);
@@ -320,16 +374,22 @@ TEST_F(qorDicomFileReaderTest, StoresPaddingAsTheScaledMinimum)
   EXPECT_EQ(image->GetScalarType(), VTK_UNSIGNED_SHORT);
 }
 
-TEST_F(qorDicomFileReaderTest, MultiFrameFileGivesItsFirstFrame)
+// A file of several frames is refused with their count rather than read as its first frame.
+TEST_F(qorDicomFileReaderTest, RefusesMultiFrameFiles)
 {
-  qorDicomSeriesWriter writer;
-  qorDicomTestSettings(writer);
-  writer.GetSettings().MultiFrame = true;
-  const std::string folder = Folder("multiframe");
-  ASSERT_TRUE(qorWriteTestSeries(writer, folder)) << writer.GetError();
-  std::unique_ptr<qorDicomSlice> slice = Read(File(folder));
-  ASSERT_TRUE(slice);
-  EXPECT_EQ(Value(slice->GetImage(), 7, 5), qorDicomTestValue(7, 5, 0, 0));
+  for (const Syntax syntax : { Syntax::ExplicitLittle, Syntax::Rle })
+  {
+    qorDicomSeriesWriter writer;
+    qorDicomTestSettings(writer);
+    writer.GetSettings().MultiFrame = true;
+    writer.GetSettings().Slices = 10;
+    writer.GetSettings().TransferSyntax = syntax;
+    const std::string folder = Folder("multiframe" + std::to_string(static_cast<int>(syntax)));
+    ASSERT_TRUE(qorWriteTestSeries(writer, folder)) << writer.GetError();
+    EXPECT_EQ(Refusal(File(folder)),
+              "Image <" + File(folder) +
+                "> holds 10 frames; only images of one frame are read.\nSkip Slice.");
+  }
 }
 
 // Files that give no slice each leave one log line naming them.
@@ -362,16 +422,16 @@ TEST_F(qorDicomFileReaderTest, RefusesFilesThatGiveNoSlice)
   for (const Case &c : cases)
   {
     SCOPED_TRACE(c.Path);
-    Log.clear();
-    EXPECT_FALSE(Reader.ReadSlice(c.Path, Log));
-    ASSERT_EQ(Log.size(), 1u);
+    const qorDicomFileReader::Result result = Reader.ReadSlice(c.Path);
+    EXPECT_FALSE(result.Slice);
+    ASSERT_EQ(result.Log.size(), 1u);
     if (c.Line.empty())
     {
-      EXPECT_NE(Log[0].find(c.Path), std::string::npos) << Log[0];
+      EXPECT_NE(result.Log[0].find(c.Path), std::string::npos) << result.Log[0];
     }
     else
     {
-      EXPECT_EQ(Log[0], c.Line);
+      EXPECT_EQ(result.Log[0], c.Line);
     }
   }
 }
@@ -406,11 +466,9 @@ TEST_F(qorDicomFileReaderTest, RefusesPixelDataThatDoesNotMatchTheHeader)
     writer.SetCustomizer([&c](DcmItem &dataset, int, int) { c.Change(dataset); });
     const std::string folder = Folder(c.Name);
     ASSERT_TRUE(qorWriteTestSeries(writer, folder)) << writer.GetError();
-    Log.clear();
-    EXPECT_FALSE(Reader.ReadSlice(File(folder), Log));
-    ASSERT_EQ(Log.size(), 1u);
-    EXPECT_NE(Log[0].find(File(folder)), std::string::npos) << Log[0];
-    EXPECT_NE(Log[0].find("Skip Slice."), std::string::npos) << Log[0];
+    const std::string refusal = Refusal(File(folder));
+    EXPECT_NE(refusal.find(File(folder)), std::string::npos) << refusal;
+    EXPECT_NE(refusal.find("Skip Slice."), std::string::npos) << refusal;
   }
 }
 
@@ -502,34 +560,6 @@ TEST_F(qorDicomFileReaderTest, ReadsEveryElementButThePixelsIntoTags)
   EXPECT_EQ(none->GetNumberOfTags(), 0);
 }
 
-// Large slices share blocks of memory; each keeps its values whatever becomes of the others.
-TEST_F(qorDicomFileReaderTest, LargeSlicesOutliveEachOther)
-{
-  qorDicomSeriesWriter writer;
-  qorDicomTestSettings(writer);
-  qorDicomSeriesWriter::Settings &s = writer.GetSettings();
-  s.Columns = 256;
-  s.Rows = 200;
-  s.Slices = 3;
-  const auto value = [](int i, int j, int k, int) { return static_cast<float>((i * 7 + j * 3 + k * 100) % 2000 - 1000); };
-  const std::string folder = Folder("large");
-  ASSERT_TRUE(qorWriteTestSeries(writer, folder, value)) << writer.GetError();
-  std::vector<std::unique_ptr<qorDicomSlice>> slices;
-  for (int k = 0; k < 3; ++k)
-  {
-    slices.push_back(Read(File(folder, k + 1)));
-    ASSERT_TRUE(slices.back());
-  }
-  std::vector<vtkSmartPointer<vtkImageData>> kept = { slices[1]->GetImage() };
-  slices.clear();
-  EXPECT_EQ(Value(kept[0], 255, 199), value(255, 199, 1, 0));
-  EXPECT_EQ(Value(kept[0], 13, 17), value(13, 17, 1, 0));
-  std::unique_ptr<qorDicomSlice> again = Read(File(folder, 3));
-  ASSERT_TRUE(again);
-  EXPECT_EQ(Value(again->GetImage(), 100, 50), value(100, 50, 2, 0));
-  EXPECT_EQ(Value(kept[0], 100, 50), value(100, 50, 1, 0));
-}
-
 // Damaged files from outside are read or refused, never read beyond what they hold.
 TEST_F(qorDicomFileReaderTest, SurvivesDamagedFiles)
 {
@@ -562,12 +592,10 @@ TEST_F(qorDicomFileReaderTest, SurvivesDamagedFiles)
         }
       }
       qorWriteFile(damaged, bytes);
-      Log.clear();
-      std::unique_ptr<qorDicomSlice> slice = Reader.ReadSlice(damaged, Log);
-      EXPECT_EQ(slice == nullptr, !Log.empty()) << round;
+      const std::string refusal = Refusal(damaged);
       if (round < 20)
       {
-        EXPECT_FALSE(slice) << "cut to " << bytes.size() << " bytes";
+        EXPECT_FALSE(refusal.empty()) << "cut to " << bytes.size() << " bytes";
       }
       qorSmartPointer<qorTagArray> tags = qorTagArray::New();
       Reader.ReadTags(damaged, tags);
@@ -579,9 +607,119 @@ TEST_F(qorDicomFileReaderTest, SurvivesDamagedFiles)
       std::string bytes = original;
       std::fill_n(bytes.begin() + stream + 2, std::min<size_t>(64, bytes.size() - stream - 2), '\0');
       qorWriteFile(damaged, bytes);
-      Log.clear();
-      EXPECT_FALSE(Reader.ReadSlice(damaged, Log));
-      EXPECT_EQ(LogText(), "Error decoding the image <" + damaged + ">\n");
+      EXPECT_EQ(Refusal(damaged), "Error decoding the image <" + damaged + ">");
     }
+  }
+}
+
+// DCMTK follows nested sequences by recursion: a file nesting them deeply is refused, naming
+// the limit, without overflowing the stack; nesting up to the limit is read.
+TEST_F(qorDicomFileReaderTest, RefusesDeepNestingWithoutOverflowingTheStack)
+{
+  struct Case
+  {
+    int Depth;
+    bool Refused;
+  };
+  const int limit = qorDicomFileReader::MaximumNesting;
+  for (const Case &c : { Case{ 10000, true }, Case{ limit + 1, true }, Case{ limit, false } })
+  {
+    SCOPED_TRACE(c.Depth);
+    const std::string path = Folder("nested" + std::to_string(c.Depth) + ".dcm");
+    qorWriteNestedDicomFile(path, c.Depth);
+    const std::string nested = "File <" + path + "> nests its sequences more than " +
+                               std::to_string(limit) + " levels deep and is not read";
+    // Within the limit the file is read: it only lacks what an image needs.
+    const std::string refusal = Refusal(path);
+    if (c.Refused)
+    {
+      EXPECT_EQ(refusal, nested);
+    }
+    else
+    {
+      EXPECT_EQ(refusal, "Cannot read Dicom tag ImagePositionPatient on " + path + "\nSkip Slice.");
+    }
+    qorSmartPointer<qorTagArray> tags = qorTagArray::New();
+    qorLogCapture log;
+    EXPECT_EQ(Reader.ReadTags(path, tags), !c.Refused);
+    EXPECT_EQ(log.Text().find(nested) != std::string::npos, c.Refused);
+  }
+}
+
+// Geometry and rescaling no image can have are refused with the file and the values.
+TEST_F(qorDicomFileReaderTest, RefusesGeometryAndRescalingThatCannotBeRight)
+{
+  struct Case
+  {
+    const char *Name;
+    std::function<void(DcmItem &)> Change;
+    const char *Refusal;
+  };
+  const Case cases[] = {
+    { "orientation 1e308", [](DcmItem &d) { d.putAndInsertString(DCM_ImageOrientationPatient, "1e308\\0\\0\\0\\1\\0"); }, "Image Orientation (Patient)" },
+    { "orientation all zero", [](DcmItem &d) { d.putAndInsertString(DCM_ImageOrientationPatient, "0\\0\\0\\0\\0\\0"); }, "Image Orientation (Patient)" },
+    { "parallel directions", [](DcmItem &d) { d.putAndInsertString(DCM_ImageOrientationPatient, "1\\0\\0\\1\\0\\0"); }, "Image Orientation (Patient)" },
+    { "pixel spacing 1e308", [](DcmItem &d) { d.putAndInsertString(DCM_PixelSpacing, "1e308\\1e308"); }, "Pixel Spacing" },
+    { "imager spacing 1e-9", [](DcmItem &d) { d.findAndDeleteElement(DCM_PixelSpacing); d.putAndInsertString(DCM_ImagerPixelSpacing, "1e-9\\1e-9"); }, "Imager Pixel Spacing" },
+    { "position 1e308", [](DcmItem &d) { d.putAndInsertString(DCM_ImagePositionPatient, "1e308\\0\\0"); }, "Image Position (Patient)" },
+    { "slope 1e300", [](DcmItem &d) { d.putAndInsertString(DCM_RescaleSlope, "1e300"); }, "Rescale Slope" },
+    { "slope 1e38, intercept -1e38", [](DcmItem &d) { d.putAndInsertString(DCM_RescaleSlope, "1e38"); d.putAndInsertString(DCM_RescaleIntercept, "-1e38"); }, "Rescale Slope" },
+    // Within what scanners write: read.
+    { "orientation to six digits", [](DcmItem &d) { d.putAndInsertString(DCM_ImageOrientationPatient, "0.999990\\0.004470\\0\\-0.004470\\0.999990\\0"); }, nullptr },
+    { "slope 1e30", [](DcmItem &d) { d.putAndInsertString(DCM_RescaleSlope, "1e30"); }, nullptr },
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.Name);
+    qorDicomSeriesWriter writer;
+    qorDicomTestSettings(writer);
+    writer.GetSettings().Slices = 1;
+    writer.SetCustomizer([&c](DcmItem &dataset, int, int) { c.Change(dataset); });
+    const std::string folder = Folder(c.Name);
+    ASSERT_TRUE(qorWriteTestSeries(writer, folder)) << writer.GetError();
+    const std::string refusal = Refusal(File(folder));
+    if (!c.Refusal)
+    {
+      EXPECT_EQ(refusal, "");
+      continue;
+    }
+    EXPECT_NE(refusal.find(c.Refusal), std::string::npos) << refusal;
+    EXPECT_NE(refusal.find(File(folder)), std::string::npos) << refusal;
+  }
+}
+
+// The size of a slice is checked in its header, before its samples are decoded; a deflated
+// file is inflated no further than its header and the largest slice may take.
+TEST_F(qorDicomFileReaderTest, RefusesLargeSlicesAndHeadersBeforeReadingThem)
+{
+  struct Case
+  {
+    const char *Name;
+    std::uint16_t Columns, Rows, Held;
+    size_t PrivateBytes;
+    std::string Refusal;
+  };
+  const Case cases[] = {
+    { "one row", 16, 1, 1, 0, "" },
+    { "one sample too many", 4097, 4096, 4096, 0, "has 4097 x 4096 samples, more than the 16777216 a slice may have.\nSkip Slice." },
+    { "256 MB declared", 16384, 16384, 1, 0, "has 16384 x 16384 samples, more than the 16777216 a slice may have.\nSkip Slice." },
+    { "49 MB besides the pixels", 16, 1, 1, 49u << 20, "holds more than 48 MB and is not read" },
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.Name);
+    const std::string path = Folder(std::string(c.Name) + ".dcm");
+    qorWriteDeflatedDicomFile(path, c.Columns, c.Rows, c.Held, c.PrivateBytes);
+    const std::string refusal = Refusal(path);
+    if (c.Refusal.empty())
+    {
+      EXPECT_EQ(refusal, "");
+      std::unique_ptr<qorDicomSlice> slice = Read(path);
+      ASSERT_TRUE(slice);
+      EXPECT_EQ(Value(slice->GetImage(), 15, 0), 64);
+      continue;
+    }
+    EXPECT_NE(refusal.find(path), std::string::npos) << refusal;
+    EXPECT_NE(refusal.find(c.Refusal), std::string::npos) << refusal;
   }
 }

@@ -6,10 +6,12 @@
 #include "qorDicomSlice.h"
 #include "qorDicomStudy.h"
 #include "qorDicomStudyList.h"
+#include "qorDicomTestFiles.h"
 #include "qorDicomTestSeries.h"
 #include "qorMatrix.h"
 #include "qorTagArray.h"
 #include "qorTagItem.h"
+#include "qorTestFiles.h"
 #include "qorTestRecorders.h"
 #include "qorTestSandbox.h"
 #include "qorVMEGroup.h"
@@ -22,6 +24,7 @@
 #include <dcmtk/config/osconfig.h>
 
 #include <dcmtk/dcmdata/dcdeftag.h>
+#include <dcmtk/dcmdata/dcfilefo.h>
 #include <dcmtk/dcmdata/dcitem.h>
 
 #include <gtest/gtest.h>
@@ -31,8 +34,10 @@
 #include <vtkNew.h>
 #include <vtkRectilinearGrid.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -122,6 +127,7 @@ TEST_F(qorDicomImporterTest, ScansAFolderTree)
   ASSERT_FALSE(fs::is_empty(top + "/.cache"));
 
   std::vector<std::pair<std::string, int>> progress;
+  Importer.SetProgressDelay(std::chrono::milliseconds(0));
   Importer.SetProgressFunction([&progress](const char *label, int percent)
                                { progress.emplace_back(label, percent); });
   qorLogCapture log;
@@ -179,6 +185,7 @@ TEST_F(qorDicomImporterTest, BuildsAVolume)
   EXPECT_EQ(Importer.GetLastSlice(), 3);
 
   std::vector<int> percents;
+  Importer.SetProgressDelay(std::chrono::milliseconds(0));
   Importer.SetProgressFunction([&percents](const char *, int percent) { percents.push_back(percent); });
   qorSmartPointer<qorVME> node = Importer.Build(qorDicomImporter::VOLUME, nullptr, nullptr);
   auto *volume = qorVMEVolumeGray::SafeDownCast(node);
@@ -333,7 +340,7 @@ TEST_F(qorDicomImporterTest, CropsTheBuiltSlices)
   EXPECT_EQ(GridValue(grid, 0, 0, 4), qorDicomTestValue(1, 1, 4, 0));
 }
 
-// Slices of one series whose own ranges ask for different types are built with one type.
+// Slices of one series whose own ranges ask for different types are read as one type.
 TEST_F(qorDicomImporterTest, BuildsSlicesOfDifferentRangesIntoOneType)
 {
   // Slice 0 holds values below zero (short), slices 3 and 4 only values above (unsigned).
@@ -344,7 +351,9 @@ TEST_F(qorDicomImporterTest, BuildsSlicesOfDifferentRangesIntoOneType)
   ASSERT_TRUE(qorWriteTestSeries(writer, Folder("types"), value));
   ASSERT_TRUE(ScanAndSelect(Folder("types")));
   EXPECT_EQ(Importer.GetSeries()->GetSlice(0)->GetImage()->GetScalarType(), VTK_SHORT);
-  EXPECT_EQ(Importer.GetSeries()->GetSlice(4)->GetImage()->GetScalarType(), VTK_UNSIGNED_SHORT);
+  EXPECT_EQ(Importer.GetSeries()->GetSlice(4)->GetImage()->GetScalarType(), VTK_SHORT);
+  EXPECT_EQ(Importer.GetSeries()->GetSlice(4)->GetImage()->GetScalarComponentAsDouble(7, 5, 0, 0),
+            value(7, 5, 4, 0));
   qorSmartPointer<qorVMEVolumeGray> volume = Importer.BuildVolume();
   ASSERT_TRUE(volume);
   vtkRectilinearGrid *grid = GridAt(volume, 0);
@@ -396,4 +405,209 @@ TEST_F(qorDicomImporterTest, FindsAGrayVolumeInTheTree)
   EXPECT_EQ(qorDicomImporter::FindGrayVolume(volume), volume.Get());
   EXPECT_EQ(qorDicomImporter::FindGrayVolume(image), nullptr);
   root->RemoveAllChildren();
+}
+
+// The scan holds headers alone; the chosen series' images are read when it is chosen and let
+// go when another is.
+TEST_F(qorDicomImporterTest, HoldsTheImagesOfTheChosenSeriesAlone)
+{
+  qorDicomSeriesWriter first = Write(Folder("two/a"));
+  Write(Folder("two/b"),
+        [&first](auto &s)
+        {
+          s.StudyUid = first.GetStudyUid();
+          s.Slices = 3;
+        });
+  ASSERT_TRUE(Importer.ReadDirectory(Folder("two")));
+  qorDicomStudy *study = Importer.GetStudyList()->GetStudy(0);
+  ASSERT_EQ(study->GetNumberOfSeries(), 2);
+  qorDicomSeries *a = study->GetSeries(0);
+  qorDicomSeries *b = study->GetSeries(1);
+  const auto read = [](qorDicomSeries *series)
+  {
+    int images = 0;
+    for (int i = 0; i < series->GetNumberOfSlices(); ++i)
+    {
+      images += series->GetSlice(i)->GetImage() != nullptr;
+    }
+    return images;
+  };
+  EXPECT_EQ(read(a) + read(b), 0);
+  EXPECT_TRUE(Importer.SelectSeries(a));
+  EXPECT_EQ(read(a), 5);
+  EXPECT_EQ(read(b), 0);
+  EXPECT_EQ(a->GetSlice(2)->GetImage()->GetScalarComponentAsDouble(3, 4, 0, 0),
+            qorDicomTestValue(3, 4, 2, 0));
+  EXPECT_STREQ(a->GetSlice(2)->GetImage()->GetPointData()->GetScalars()->GetName(), "Scalars");
+  EXPECT_TRUE(Importer.SelectSeries(b));
+  EXPECT_EQ(read(a), 0);
+  EXPECT_EQ(a->GetValues(0), nullptr);
+  EXPECT_EQ(read(b), 3);
+}
+
+// A volume of every slice takes the series' values over: the samples are written once, and
+// the volume keeps them when the importer goes. A cropped volume gets a copy.
+TEST_F(qorDicomImporterTest, VolumeTakesTheSeriesValuesOver)
+{
+  Write(Folder("over"));
+  qorSmartPointer<qorVMEVolumeGray> whole;
+  qorSmartPointer<qorVMEVolumeGray> cropped;
+  {
+    qorDicomImporter importer;
+    ASSERT_TRUE(importer.ReadDirectory(Folder("over")));
+    qorDicomSeries *series = importer.GetStudyList()->GetStudy(0)->GetSeries(0);
+    ASSERT_TRUE(importer.SelectSeries(series));
+    whole = importer.BuildVolume();
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(GridAt(whole, 0)->GetPointData()->GetScalars()->GetVoidPointer(0),
+              series->GetValues(0)->GetVoidPointer(0));
+    const double part[4] = { 0.5, 3.0, 0.5, 2.0 };
+    importer.SetCropBounds(part);
+    cropped = importer.BuildVolume();
+    ASSERT_TRUE(cropped);
+    EXPECT_NE(GridAt(cropped, 0)->GetPointData()->GetScalars()->GetVoidPointer(0),
+              series->GetValues(0)->GetVoidPointer(0));
+  }
+  EXPECT_EQ(GridValue(GridAt(whole, 0), 7, 5, 4), qorDicomTestValue(7, 5, 4, 0));
+  EXPECT_EQ(GridValue(GridAt(cropped, 0), 0, 0, 4), qorDicomTestValue(1, 1, 4, 0));
+}
+
+// Copies of files, a second slice at one position and a file of another size are left out of
+// the series, each named, and the volume has one slice per position.
+TEST_F(qorDicomImporterTest, LeavesOutRepeatedAndOddSlicesAndSaysWhich)
+{
+  const std::string folder = Folder("odd");
+  qorDicomSeriesWriter writer = Write(folder);
+  fs::copy_file(folder + "/IM00002.dcm", folder + "/IM00002 copy.dcm");
+  fs::copy_file(folder + "/IM00004.dcm", folder + "/IM00004 copy.dcm");
+  qorDicomSeriesWriter small;
+  qorDicomTestSettings(small);
+  small.GetSettings().StudyUid = writer.GetStudyUid();
+  small.GetSettings().SeriesUid = writer.GetSeriesUid();
+  small.GetSettings().Columns = small.GetSettings().Rows = 32;
+  small.GetSettings().Slices = 1;
+  small.GetSettings().FirstCenter[2] = 55;
+  ASSERT_TRUE(qorWriteTestSeries(small, Folder("small")));
+  // Named to come first.
+  fs::copy_file(Folder("small") + "/IM00001.dcm", folder + "/A0001.dcm");
+
+  qorDicomSeries *series = ScanAndSelect(folder);
+  ASSERT_TRUE(series);
+  EXPECT_EQ(series->GetNumberOfSlices(), 5);
+  EXPECT_EQ(series->GetDimensions()[0], 8);
+  EXPECT_EQ(series->GetDimensions()[1], 6);
+  const std::vector<std::string> notes = Importer.GetSeriesNotes();
+  ASSERT_EQ(notes.size(), 3u);
+  EXPECT_EQ(notes[0],
+            "Image :" + folder +
+              "/A0001.dcm\nhave different size than other images in "
+              "the same series and will be skipped");
+  EXPECT_EQ(notes[1],
+            "Image :" + folder + "/IM00002.dcm\nlies at the position of " + folder +
+              "/IM00002 copy.dcm and will be skipped");
+  EXPECT_EQ(notes[2],
+            "Image :" + folder + "/IM00004.dcm\nlies at the position of " + folder +
+              "/IM00004 copy.dcm and will be skipped");
+  qorSmartPointer<qorVMEVolumeGray> volume = Importer.BuildVolume();
+  ASSERT_TRUE(volume);
+  const std::vector<double> z = ZCoordinates(GridAt(volume, 0));
+  ASSERT_EQ(z.size(), 5u);
+  for (size_t k = 1; k < z.size(); ++k)
+  {
+    EXPECT_NEAR(z[k] - z[k - 1], 2.0, 1e-6);
+  }
+}
+
+// Files of the series refused for what their headers say are among the series' notes; files
+// whose samples cannot be read are left out when the series is chosen.
+TEST_F(qorDicomImporterTest, NamesTheFilesOfTheSeriesItCannotRead)
+{
+  const std::string folder = Folder("broken");
+  Write(folder, [](auto &s) { s.TransferSyntax = qorDicomSeriesWriter::Syntax::JpegLossless; });
+  // One file with an orientation no image has, one whose compressed stream is wiped.
+  DcmFileFormat file;
+  ASSERT_TRUE(file.loadFile((folder + "/IM00002.dcm").c_str()).good());
+  file.getDataset()->putAndInsertString(DCM_ImageOrientationPatient, "0\\0\\0\\0\\0\\0");
+  ASSERT_TRUE(file.saveFile((folder + "/IM00002.dcm").c_str()).good());
+  std::string bytes = qorReadFile(folder + "/IM00004.dcm");
+  const size_t stream = bytes.find("\xFF\xD8\xFF");
+  ASSERT_NE(stream, std::string::npos);
+  std::fill_n(bytes.begin() + stream + 2, 64, '\0');
+  qorWriteFile(folder + "/IM00004.dcm", bytes);
+
+  qorLogCapture log;
+  qorDicomSeries *series = ScanAndSelect(folder);
+  ASSERT_TRUE(series);
+  EXPECT_EQ(series->GetNumberOfSlices(), 3);
+  const std::vector<std::string> notes = Importer.GetSeriesNotes();
+  ASSERT_EQ(notes.size(), 2u) << log.Text();
+  EXPECT_EQ(notes[0], "Error decoding the image <" + folder + "/IM00004.dcm>");
+  EXPECT_NE(notes[1].find("The Image Orientation (Patient) of " + folder + "/IM00002.dcm"),
+            std::string::npos)
+    << notes[1];
+  qorSmartPointer<qorVMEVolumeGray> volume = Importer.BuildVolume();
+  ASSERT_TRUE(volume);
+  EXPECT_EQ(GridValue(GridAt(volume, 0), 5, 4, 2), qorDicomTestValue(5, 4, 4, 0));
+}
+
+// Slices that do not lie one above the other (two cardiac phases without their count) make
+// no volume: the build is refused, naming the file.
+TEST_F(qorDicomImporterTest, RefusesSlicesThatCannotBeStacked)
+{
+  const std::string folder = Folder("phases");
+  qorDicomSeriesWriter writer;
+  qorDicomTestSettings(writer);
+  writer.GetSettings().TimeFrames = 2;
+  writer.GetSettings().Slices = 3;
+  writer.SetCustomizer([](DcmItem &dataset, int, int)
+                       { dataset.findAndDeleteElement(DCM_CardiacNumberOfImages); });
+  ASSERT_TRUE(qorWriteTestSeries(writer, folder)) << writer.GetError();
+  qorDicomSeries *series = ScanAndSelect(folder);
+  ASSERT_TRUE(series);
+  EXPECT_EQ(series->GetNumberOfFrames(), 1);
+  EXPECT_FALSE(Importer.Build(qorDicomImporter::VOLUME, nullptr, nullptr));
+  EXPECT_EQ(Importer.GetError(),
+            "Image :" + series->GetSlice(3)->GetFileName() + "\ndoes not lie above " +
+              series->GetSlice(2)->GetFileName() + ": the slices cannot be stacked into a volume");
+}
+
+// Files that would overflow the stack of the reading threads are refused and named; the
+// scan goes on with the others.
+TEST_F(qorDicomImporterTest, ScanSurvivesFilesNestedTooDeeply)
+{
+  const std::string folder = Folder("deep");
+  Write(folder);
+  qorWriteNestedDicomFile(folder + "/nested.dcm", 10000);
+  ASSERT_TRUE(ScanAndSelect(folder));
+  EXPECT_EQ(Importer.GetSeries()->GetNumberOfSlices(), 5);
+  ASSERT_EQ(Importer.GetRefusedFiles().size(), 1u);
+  EXPECT_NE(Importer.GetRefusedFiles()[0].find(folder + "/nested.dcm> nests its sequences"),
+            std::string::npos);
+}
+
+// A receiver that takes long (as a redraw of the whole program does) hears little between
+// the first and the last report, and nothing of a task that is over before the delay.
+TEST_F(qorDicomImporterTest, ReportsProgressRarelyToASlowReceiver)
+{
+  const std::string folder = Folder("progress");
+  Write(folder, [](auto &s) { s.Slices = 60; });
+  std::vector<int> percents;
+  Importer.SetProgressDelay(std::chrono::milliseconds(0));
+  Importer.SetProgressFunction(
+    [&percents](const char *, int percent)
+    {
+      percents.push_back(percent);
+      std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    });
+  ASSERT_TRUE(Importer.ReadDirectory(folder));
+  ASSERT_GE(percents.size(), 2u);
+  EXPECT_EQ(percents.front(), 0);
+  EXPECT_EQ(percents.back(), 100);
+  EXPECT_LT(percents.size(), 10u);
+
+  // A task over before the delay says nothing at all.
+  percents.clear();
+  Importer.SetProgressDelay(std::chrono::seconds(60));
+  ASSERT_TRUE(Importer.ReadDirectory(folder));
+  EXPECT_TRUE(percents.empty());
 }

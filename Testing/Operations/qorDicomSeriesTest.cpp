@@ -37,26 +37,72 @@ std::string Order(const qorDicomSeries &series)
 }
 } // namespace
 
-TEST(qorDicomSeriesTest, RefusesSlicesOfAnotherSize)
+// The size most slices share is kept, whichever file comes first; a slice of another size
+// or sample size is left out, named, and said why.
+TEST(qorDicomSeriesTest, KeepsTheSizeMostSlicesShare)
 {
-  qorLogCapture log;
-  qorDicomSeries series("1.2.3");
-  const double position[3] = { 0, 0, 0 };
-  EXPECT_TRUE(series.AddSlice(qorMakeTestSlice("first", {}, position, 512, 512)));
-  EXPECT_FALSE(series.AddSlice(qorMakeTestSlice("small", {}, position, 256, 256)));
-  EXPECT_FALSE(series.AddSlice(qorMakeTestSlice("narrow", {}, position, 511, 512)));
-  EXPECT_FALSE(series.AddSlice(qorMakeTestSlice("short", {}, position, 512, 500)));
-  EXPECT_TRUE(series.AddSlice(qorMakeTestSlice("second", {}, position, 512, 512)));
-  EXPECT_EQ(series.GetNumberOfSlices(), 2);
-  EXPECT_EQ(series.GetDimensions()[0], 512);
-  EXPECT_EQ(series.GetDimensions()[1], 512);
-  EXPECT_NE(log.Text().find("Image :small\nhave different size than other images in the same "
-                            "series and will be skipped"),
-            std::string::npos);
-  EXPECT_NE(log.Text().find("Image :narrow\n"), std::string::npos);
+  struct Slice
+  {
+    const char *Name;
+    int Width, Height, Bits;
+  };
+  struct Case
+  {
+    const char *Name;
+    std::vector<Slice> Slices;
+    std::string Kept;
+    std::vector<std::string> LeftOut;
+  };
+  const std::string otherSize = "\nhave different size than other images in the same series and will be skipped";
+  const std::string otherSampleSize = "\nhas another sample size than other images in the same series and will be skipped";
+  const Case cases[] = {
+    { "odd one first", { { "a", 32, 32, 16 }, { "b", 8, 6, 16 }, { "c", 8, 6, 16 }, { "d", 8, 6, 16 } }, "bcd", { "Image :a" + otherSize } },
+    { "narrow and short ones", { { "a", 8, 6, 16 }, { "b", 7, 6, 16 }, { "c", 8, 5, 16 }, { "d", 8, 6, 16 } }, "ad", { "Image :b" + otherSize, "Image :c" + otherSize } },
+    { "a tie keeps the first seen", { { "a", 4, 3, 16 }, { "b", 8, 6, 16 } }, "a", { "Image :b" + otherSize } },
+    { "another sample size", { { "a", 8, 6, 16 }, { "b", 8, 6, 8 }, { "c", 8, 6, 16 } }, "ac", { "Image :b" + otherSampleSize } },
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.Name);
+    qorLogCapture log;
+    qorDicomSeries series("1.2.3");
+    double z = 0;
+    for (const Slice &s : c.Slices)
+    {
+      const double position[3] = { 0, 0, z++ };
+      series.AddSlice(qorMakeTestSlice(s.Name, {}, position, s.Width, s.Height, 0, s.Bits));
+    }
+    series.Sort();
+    EXPECT_EQ(Order(series), c.Kept);
+    EXPECT_EQ(series.GetLeftOut(), c.LeftOut);
+    const qorDicomSlice::Pixels &kept = series.GetSlice(0)->GetPixels();
+    EXPECT_EQ(series.GetDimensions()[0], kept.Columns);
+    EXPECT_EQ(series.GetDimensions()[1], kept.Rows);
+    for (const std::string &line : c.LeftOut)
+    {
+      EXPECT_NE(log.Text().find(line), std::string::npos) << line;
+    }
+    // Sorting again changes nothing and says nothing.
+    series.Sort();
+    EXPECT_EQ(series.GetLeftOut().size(), c.LeftOut.size());
+  }
 }
 
-// Sorting is stable: by trigger time, then along the normal, ties in reading order.
+// Of slices at one position and time the first is kept, the others are named; slices of other
+// times at that position are not repeats.
+TEST(qorDicomSeriesTest, KeepsOneSliceOfAPosition)
+{
+  std::unique_ptr<qorDicomSeries> series =
+    MakeSeries({ { 0, 2 }, { 0, 4 }, { 0, 2 }, { 0, 0 }, { 0, 2.0004 }, { 100, 2 }, { 0, 2.01 } });
+  series->Sort();
+  EXPECT_EQ(Order(*series), "30615");
+  EXPECT_EQ(
+    series->GetLeftOut(),
+    (std::vector<std::string>{ "Image :2\nlies at the position of 0 and will be skipped",
+                               "Image :4\nlies at the position of 0 and will be skipped" }));
+}
+
+// Sorting is by trigger time, then along the normal.
 TEST(qorDicomSeriesTest, SortsByTimeThenPosition)
 {
   struct Case
@@ -69,7 +115,6 @@ TEST(qorDicomSeriesTest, SortsByTimeThenPosition)
   };
   const Case cases[] = {
     { "random order", { { 0, 3 }, { 0, -1 }, { 0, 7 }, { 0, 1 } }, 1, "1302", 1 },
-    { "ties keep their order", { { 0, 2 }, { 0, 1 }, { 0, 2 }, { 0, 1 } }, 1, "1302", 1 },
     { "two frames", { { 100, 2 }, { 0, 2 }, { 100, 1 }, { 0, 1 } }, 2, "3120", 2 },
     { "more frames than slices", { { 0, 2 }, { 0, 1 } }, 3, "10", 1 },
     { "frames do not divide", { { 0, 3 }, { 0, 2 }, { 0, 1 } }, 2, "210", 1 },
@@ -101,13 +146,8 @@ TEST(qorDicomSeriesTest, AddressesSlicesByFrame)
   EXPECT_EQ(series->GetSlice(6), nullptr);
 }
 
-TEST(qorDicomSeriesTest, LabelsAndRangesTheSeries)
+TEST(qorDicomSeriesTest, RangesTheSeries)
 {
-  std::unique_ptr<qorDicomSeries> single = MakeSeries({ { 0, 1 }, { 0, 2 }, { 0, 3 } });
-  EXPECT_EQ(single->GetLabel(), "Series 4x3x3");
-  std::unique_ptr<qorDicomSeries> frames = MakeSeries({ { 0, 1 }, { 0, 2 }, { 9, 1 }, { 9, 2 } }, 2);
-  EXPECT_EQ(frames->GetLabel(), "Series 4x3x4 f2");
-
   double range[2];
   qorDicomSeries empty("none");
   empty.GetScalarRange(range);

@@ -6,6 +6,7 @@
 #include <vtkImageData.h>
 
 #include <cmath>
+#include <vector>
 
 // The unrotated origin is the position seen from the slice's own axes; its third value is the
 // distance along the normal for any orthonormal orientation.
@@ -64,18 +65,18 @@ TEST(qorDicomSliceTest, OrdersByTriggerTimeThenAlongTheNormal)
   }
 }
 
-TEST(qorDicomSliceTest, CropsAndConvertsItsImage)
+// Cropping cuts a copy: the values the slice shares with its series stay as they are.
+TEST(qorDicomSliceTest, CropsACopyOfItsImage)
 {
   const double position[3] = { 0, 0, 0 };
   const auto slice = qorMakeTestSlice("s", {}, position, 8, 6, 300);
+  vtkSmartPointer<vtkImageData> shared = slice->GetImage();
   const int extent[6] = { 2, 5, 1, 3, 0, 0 };
   slice->Crop(extent);
-  EXPECT_EQ(slice->GetImage()->GetExtent()[0], 2);
-  EXPECT_EQ(slice->GetImage()->GetExtent()[1], 5);
-  EXPECT_EQ(slice->GetImage()->GetExtent()[2], 1);
-  EXPECT_EQ(slice->GetImage()->GetExtent()[3], 3);
-  slice->ConvertScalarType(VTK_FLOAT);
-  EXPECT_EQ(slice->GetImage()->GetScalarType(), VTK_FLOAT);
+  const int *cropped = slice->GetImage()->GetExtent();
+  EXPECT_EQ(std::vector<int>(cropped, cropped + 6), std::vector<int>(extent, extent + 6));
   EXPECT_EQ(slice->GetImage()->GetScalarComponentAsDouble(4, 2, 0, 0), 300.0);
-  EXPECT_EQ(slice->GetImage()->GetExtent()[0], 2);
+  EXPECT_NE(slice->GetImage(), shared.Get());
+  EXPECT_EQ(shared->GetExtent()[1], 7);
+  EXPECT_EQ(shared->GetNumberOfPoints(), 48);
 }

@@ -81,7 +81,9 @@ protected:
   }
 
   /** Plugs the importer with settings that have `settings` in their configuration file. */
-  qorOpImporterDicomOffis *PlugImporter(const std::string &settings = "", bool testMode = true)
+  qorOpImporterDicomOffis *PlugImporter(const std::string &settings = "",
+                                        bool testMode = true,
+                                        bool restrict = true)
   {
     if (!settings.empty())
     {
@@ -89,7 +91,7 @@ protected:
       qorWriteFile(Sandbox.ConfigHome() / (qorGetApplicationName() + ".conf"),
                    "[Importer Dicom]\n" + settings);
     }
-    auto op = std::make_unique<qorOpImporterDicomOffis>("DICOM", true);
+    auto op = std::make_unique<qorOpImporterDicomOffis>("DICOM", restrict);
     op->SetTestMode(testMode);
     qorOpImporterDicomOffis *plugged = op.get();
     auto page = std::make_unique<qorGUIDicomSettings>(nullptr, "DICOM");
@@ -271,6 +273,7 @@ TEST_F(qorOpImporterDicomOffisTest, OutputTypeFollowsTheSettings)
     int Slices;
     bool Images;
     int Nodes;
+    bool Restrict = true;
   };
   const Case cases[] = {
     { "AutoVMEType=0\nVMEType=1\n", 5, false, 5 },
@@ -279,14 +282,14 @@ TEST_F(qorOpImporterDicomOffisTest, OutputTypeFollowsTheSettings)
     { "AutoVMEType=1\nVMEType=1\nStepOfBuild=1\n", 5, true, 3 },
     // Under test a volume takes every slice whatever the settings skip.
     { "AutoVMEType=1\nVMEType=0\nStepOfBuild=3\n", 5, false, 5 },
-    { "AutoVMEType=0\nVMEType=0\n", 1, true, 1 },
+    { "AutoVMEType=0\nVMEType=0\n", 1, true, 1, false },
   };
   for (const Case &c : cases)
   {
     SCOPED_TRACE(c.Settings);
     fs::remove_all(SeriesFolder());
     WriteSeries([&c](qorDicomSeriesWriter::Settings &s) { s.Slices = c.Slices; });
-    qorVME *imported = Import(PlugImporter(c.Settings));
+    qorVME *imported = Import(PlugImporter(c.Settings, true, c.Restrict));
     ASSERT_TRUE(imported);
     if (c.Images)
     {
@@ -330,7 +333,8 @@ TEST_F(qorOpImporterDicomOffisTest, CancelsWithoutStudies)
     ASSERT_EQ(Boxes().Boxes.size(), c.Boxes);
     if (c.Boxes)
     {
-      EXPECT_EQ(Boxes().Boxes[0].Message, "No study found!");
+      EXPECT_EQ(Boxes().Boxes[0].Message,
+                "No study found!\n\nFile <" + SeriesFolder() + "/notes.txt> can not be opened\n");
       EXPECT_EQ(Boxes().Boxes[0].Caption, "Confirm");
     }
   }
@@ -569,4 +573,76 @@ TEST_F(qorOpImporterDicomOffisTest, WizardPagesKeepButtonsAndPreviewAndTakeACrop
   EXPECT_EQ(dims[0], std::lround(crop[1] / 0.5) - std::lround(crop[0] / 0.5) + 1);
   EXPECT_EQ(dims[1], std::lround(crop[3] / 0.5) - std::lround(crop[2] / 0.5) + 1);
   EXPECT_EQ(dims[2], 5);
+}
+
+// "No study found!" names the files refused and why, a few of them, and the setting that reads
+// files without image position; with that setting the same folder imports.
+TEST_F(qorOpImporterDicomOffisTest, NoStudyMessageSaysWhyAndWhatHelps)
+{
+  WriteSeries(
+    [](qorDicomSeriesWriter::Settings &s)
+    {
+      s.Slices = 7;
+      s.WriteImagePosition = false;
+    });
+  EXPECT_EQ(Import(PlugImporter("", false)), nullptr);
+  ASSERT_EQ(Boxes().Boxes.size(), 1u);
+  std::string expected = "No study found!\n\n";
+  for (int n = 1; n <= 5; ++n)
+  {
+    expected += "Cannot read Dicom tag ImagePositionPatient on " + SeriesFolder() + "/IM0000" +
+                std::to_string(n) + ".dcm Skip Slice.\n";
+  }
+  expected += "and 2 more.\n\nFiles without Image Position (Patient) are read with the setting "
+              "\"Set Default position\" of the DICOM settings, which puts them all at (0, 0, 0).";
+  EXPECT_EQ(Boxes().Boxes[0].Message, expected);
+
+  // All at one place, the slices make images; none is taken for a repeat of another.
+  qorVME *imported = Import(
+    PlugImporter("DCM_ImagePositionPatientchoice=1\nAutoVMEType=1\nVMEType=1\n", true, false));
+  ASSERT_TRUE(imported);
+  EXPECT_EQ(imported->GetNumberOfChildren(), 7);
+}
+
+// An import for a program that plans on a grey volume refuses a single slice, saying which,
+// and leaves the tree as it was; the framework's import builds it as an image.
+TEST_F(qorOpImporterDicomOffisTest, RestrictedImportRefusesASingleSlice)
+{
+  WriteSeries([](qorDicomSeriesWriter::Settings &s) { s.Slices = 1; });
+  const int children = Root->GetNumberOfChildren();
+  EXPECT_EQ(ImportWithWizard(
+              [](qorOpImporterDicomOffis *op)
+              {
+                Press(op, wxID_FORWARD);
+                Press(op, wxID_FORWARD);
+              }),
+            nullptr);
+  EXPECT_EQ(Root->GetNumberOfChildren(), children);
+  ASSERT_EQ(Boxes().Boxes.size(), 1u);
+  EXPECT_EQ(Boxes().Boxes[0].Message,
+            SeriesFolder() + "/IM00001.dcm is the only slice to build: a grey volume needs two "
+                             "slices or more. Nothing was imported.");
+  qorVME *imported = Import(PlugImporter("", true, false));
+  ASSERT_TRUE(imported);
+  EXPECT_TRUE(qorVMEImage::SafeDownCast(imported->GetChild(0)));
+}
+
+// After an import that left files out the user learns which and why.
+TEST_F(qorOpImporterDicomOffisTest, TellsWhichFilesTheImportLeftOut)
+{
+  WriteSeries();
+  fs::copy_file(SeriesFolder() + "/IM00003.dcm", SeriesFolder() + "/IM00003 copy.dcm");
+  qorVME *imported = ImportWithWizard(
+    [](qorOpImporterDicomOffis *op)
+    {
+      Press(op, wxID_FORWARD);
+      Press(op, wxID_FORWARD);
+    });
+  ASSERT_TRUE(imported);
+  EXPECT_STREQ(imported->GetName(), "CT HIP PLANNING DOE JOHN 8x6x5");
+  ASSERT_EQ(Boxes().Boxes.size(), 1u);
+  EXPECT_EQ(Boxes().Boxes[0].Message,
+            "CT HIP PLANNING DOE JOHN 8x6x5 was imported without these files:\n\nImage :" +
+              SeriesFolder() + "/IM00003.dcm lies at the position of " + SeriesFolder() +
+              "/IM00003 copy.dcm and will be skipped\n");
 }

@@ -7,6 +7,7 @@
 #include <vtkNew.h>
 #include <vtkPointData.h>
 #include <vtkRectilinearGrid.h>
+#include <vtkShortArray.h>
 #include <vtkSmartPointer.h>
 
 #include <gtest/gtest.h>
@@ -223,4 +224,50 @@ TEST(vtkQORRGSliceAccumulate, TheGridOutlivesTheAccumulator)
   ASSERT_EQ(kept->GetReferenceCount(), 1);
   EXPECT_EQ(AccumulatedValueAt(kept, 0, 0, 0), -20);
   EXPECT_EQ(kept->GetZCoordinates()->GetComponent(0, 0), 5);
+}
+
+// Given scalars become the grid's values: a slice already in its slot is not copied, one from
+// elsewhere is copied in; scalars that cannot hold the slices are refused.
+TEST_F(vtkQORRGSliceAccumulateTest, GivenScalarsBecomeTheGridsValues)
+{
+  vtkNew<vtkShortArray> given;
+  given->SetNumberOfTuples(3 * 4 * 2);
+  for (vtkIdType i = 0; i < given->GetNumberOfTuples(); ++i)
+  {
+    given->SetValue(i, static_cast<short>(i));
+  }
+  const auto slot = [&given](int k)
+  {
+    auto view = vtkSmartPointer<vtkShortArray>::New();
+    view->SetArray(given->GetPointer(k * 8), 8, 1);
+    auto slice = vtkSmartPointer<vtkImageData>::New();
+    slice->SetDimensions(4, 2, 1);
+    slice->GetPointData()->SetScalars(view);
+    return slice;
+  };
+  m_Accumulate->SetNumberOfSlices(3);
+  m_Accumulate->UseScalars(given);
+  const double z[3] = { 0, 2, 5 };
+  for (int k : { 0, 2 })
+  {
+    const double position[3] = { 0, 0, z[k] };
+    m_Accumulate->AddSlice(k, slot(k), position);
+  }
+  const double position[3] = { 0, 0, z[1] };
+  m_Accumulate->AddSlice(1, MakeAccumulatorSlice(4, 2, VTK_SHORT, 500), position);
+  EXPECT_TRUE(m_Messages->Errors.empty()) << m_Messages->ErrorText();
+  vtkRectilinearGrid *grid = m_Accumulate->GetSlices();
+  EXPECT_EQ(grid->GetPointData()->GetScalars(), given.Get());
+  EXPECT_EQ(AccumulatedValueAt(grid, 3, 1, 0), 7);
+  EXPECT_EQ(AccumulatedValueAt(grid, 3, 1, 1), 507);
+  EXPECT_EQ(AccumulatedValueAt(grid, 3, 1, 2), 23);
+  EXPECT_EQ(grid->GetZCoordinates()->GetComponent(2, 0), 5);
+
+  vtkNew<vtkQORRGSliceAccumulate> small;
+  qorVTKMessageRecorder messages(small);
+  small->SetNumberOfSlices(4);
+  small->UseScalars(given);
+  small->AddSlice(0, slot(0), position);
+  EXPECT_TRUE(messages.HasError("do not hold 4 such slices")) << messages.ErrorText();
+  EXPECT_NE(small->GetSlices()->GetPointData()->GetScalars(), given.Get());
 }
