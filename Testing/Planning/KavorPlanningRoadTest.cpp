@@ -521,5 +521,10 @@ TEST_F(KavorPlanningRoadTest, FromTheCTToTheReopenedProjectThePlanStaysTheSame)
     EXPECT_EQ(Report(Sandbox.Root() / "again.rtf"), rtf);
     EXPECT_EQ(Report(Sandbox.Root() / "again.csv"), csv);
   }
-  EXPECT_TRUE(Boxes().Boxes.empty()) << Boxes().Boxes.front().Message;
+  // Each report told where it went; nothing else was asked or reported.
+  EXPECT_EQ(Boxes().Boxes.size(), 6u);
+  for (const qorMessageRecorder::Box &box : Boxes().Boxes)
+  {
+    EXPECT_EQ(box.Message.rfind("The report was written to", 0), 0u) << box.Message;
+  }
 }
