@@ -22,6 +22,7 @@
 #include <wx/config.h>
 #include <wx/intl.h>
 #include <wx/listbox.h>
+#include <wx/validate.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -212,6 +213,12 @@ void appVMEProsthesisComponent::FillSizeListBox()
   if (m_SelectedSize >= 0)
   {
     list->SetSelection(m_SelectedSize);
+    list->EnsureVisible(m_SelectedSize);
+  }
+  // The panel's refresh shows the selection its list last reported: the size is that now.
+  if (wxValidator *validator = list->GetValidator())
+  {
+    validator->TransferFromWindow();
   }
   list->Refresh();
 }

@@ -11,6 +11,7 @@
 #include "appViewArbitraryBlendCT.h"
 #include "appViewBlendCT.h"
 #include "appViewRX.h"
+#include "appVMEProsthesisComponent.h"
 #include "qorDemoPelvisPhantom.h"
 #include "qorDesktopHelpers.h"
 #include "qorDicomSeriesWriter.h"
@@ -250,6 +251,16 @@ protected:
     EXPECT_GT(drawn, 5) << prosthesis->GetName() << " over the CT";
   }
 
+  /** The size list of the prosthesis's first component; null without one. */
+  static wxListBox *SizeList(appVMEProsthesis *prosthesis)
+  {
+    appVMEProsthesisComponent *first = prosthesis->GetComponent(0);
+    auto lists = first ? qorFindControls<wxListBox>(first->GetGui(),
+                                                    appVMEProsthesisComponent::ID_SIZE_LIST)
+                       : std::vector<wxListBox *>{};
+    return lists.size() == 1 ? lists[0] : nullptr;
+  }
+
   /** Builds a prosthesis through its tool, picking the model on the chooser's second page. */
   void Build(int tool, const char *model)
   {
@@ -378,6 +389,14 @@ TEST_F(KavorPlanningRoadTest, FromTheCTToTheReopenedProjectThePlanStaysTheSame)
   ASSERT_NE(cup, nullptr);
   EXPECT_GT(cup->GetNumberOfComponents(), 0);
   ExpectDrawnOverTheCT(cup);
+  // A larger cup than the first size, picked in its list.
+  wxListBox *cupSizes = SizeList(cup);
+  ASSERT_NE(cupSizes, nullptr);
+  ASSERT_GT(cupSizes->GetCount(), 3u);
+  cupSizes->SetSelection(3);
+  qorSendCommand(cupSizes, wxEVT_LISTBOX, 3);
+  const wxString cupSize = cupSizes->GetString(3);
+  ASSERT_EQ(cup->GetComponent(0)->GetSelectedSize().ToWx(), cupSize);
   Build(KavorCTLogic::TOOL_FEMORAL, "Demo Stem");
   appVMEProsthesis *stem = Prosthesis(appProsthesisDB::FEMORAL);
   ASSERT_NE(stem, nullptr);
@@ -518,6 +537,8 @@ TEST_F(KavorPlanningRoadTest, FromTheCTToTheReopenedProjectThePlanStaysTheSame)
     EXPECT_TRUE(Pose(cup).Equals(&moved));
     ExpectDrawnOverTheCT(cup);
     ExpectDrawnOverTheCT(Prosthesis(appProsthesisDB::FEMORAL));
+    ASSERT_NE(SizeList(cup), nullptr);
+    EXPECT_EQ(SizeList(cup)->GetStringSelection(), cupSize) << "the panel shows the stored size";
     EXPECT_EQ(Report(Sandbox.Root() / "again.rtf"), rtf);
     EXPECT_EQ(Report(Sandbox.Root() / "again.csv"), csv);
   }

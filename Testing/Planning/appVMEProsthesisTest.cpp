@@ -402,6 +402,11 @@ TEST_F(appVMEProsthesisTest, ComesBackFromASavedProjectWithoutTheDatabase)
   ASSERT_EQ(Load(stem, "Demo Implants", "Demo Stem Right"), QOR_OK);
   PickSize(stem->GetComponent(1), 1);
   stem->SetTagString(APP_TAG_PROSTHESIS_LOCKED, "yes");
+  qorMatrix placed;
+  placed.GetElements()[3] = 5;
+  placed.GetElements()[7] = -7;
+  placed.GetElements()[11] = 12;
+  stem->SetAbsMatrix(placed);
   ASSERT_EQ(m_Storage->Store(), 0);
   const std::vector<double> headPose = Pose(stem->GetComponent(2));
   std::filesystem::remove_all(DataBase());
@@ -436,6 +441,24 @@ TEST_F(appVMEProsthesisTest, ComesBackFromASavedProjectWithoutTheDatabase)
     chain.push_back(back->GetComponent(i)->GetGui());
   }
   EXPECT_EQ(appProsthesisComponentPanels(back), chain);
+  // Each size list shows the stored size.
+  for (int i = 0; i < back->GetNumberOfComponents(); ++i)
+  {
+    auto lists = qorFindControls<wxListBox>(back->GetComponent(i)->GetGui(),
+                                            appVMEProsthesisComponent::ID_SIZE_LIST);
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(lists[0]->GetStringSelection(), back->GetComponent(i)->GetSelectedSize().ToWx()) << i;
+  }
+  // The pose rows show the stored pose.
+  const double position[3] = { 5, -7, 12 };
+  for (int row = 0; row < 3; ++row)
+  {
+    double shown = 0;
+    ASSERT_TRUE(appProsthesisControl<wxTextCtrl>(back->GetGui(), appVMEProsthesis::GetPoseEntryId(row))
+                  ->GetValue()
+                  .ToDouble(&shown));
+    EXPECT_NEAR(shown, position[row], 1e-9) << row;
+  }
 }
 
 namespace
