@@ -54,6 +54,11 @@ public:
 
   /** A prosthesis output, made on first use. */
   qorVMEOutput *GetOutput() override;
+  /**
+    Sets the pose; a move made from outside the node (undo, redo, another operation) reloads
+    the pose rows and sends the changed notice, as the node's own moves do.
+  */
+  void SetMatrix(const qorMatrix &matrix) override;
   qorString GetVisualPipe() override { return qorString("appPipeProsthesis"); }
 
   ///@{
@@ -281,8 +286,13 @@ private:
   bool IsRightSide();
   /** The six pose values from the node's absolute pose. */
   void LoadPoseEntries();
-  /** Sets the absolute pose at the node's current time. */
+  /** Sets the absolute pose at the node's current time, as one of the node's own moves. */
   void SetAbsPose(const qorMatrix &pose);
+  /**
+    Ends the move with the node's pose and has the operation manager record it for undo,
+    with this node selected.
+  */
+  void RecordMove(appOpProsthesisTransform &move);
   /** Makes sure the panel exists (GUI programs only) and holds the components' panels. */
   void PutComponentGuis();
   /** Moves the components' panels out of the panel, back to the main frame, hidden. */
@@ -303,6 +313,8 @@ private:
   bool m_ModelLoaded = false;
   /** Set while `LoadModel` builds, so that no rebuild runs meanwhile. */
   bool m_Loading = false;
+  /** Set while the node moves itself. */
+  bool m_Posing = false;
   std::vector<qorSmartPointer<appVMEProsthesisComponent>> m_Components;
   qorString m_ManufacturerName;
   qorString m_ModelName;

@@ -708,10 +708,21 @@ TEST_F(appVMEProsthesisTest, AComponentDragMovesTheProsthesisAsOneUndoableMove)
   EXPECT_EQ(m_Up.Count(OP_RUN), 1);
   EXPECT_EQ(appProsthesisAbsPose(cup), moved);
 
-  manager.OpUndo();
-  EXPECT_EQ(appProsthesisAbsPose(cup), placed);
-  manager.OpRedo();
-  EXPECT_EQ(appProsthesisAbsPose(cup), moved);
+  ASSERT_FALSE(m_Logic.Selects.empty());
+  EXPECT_EQ(m_Logic.Selects.back(), cup) << "the move is recorded on the prosthesis moved";
+
+  // Undo and redo move the pose rows and tell the planning, as the drag did.
+  auto *medLat = appProsthesisControl<wxTextCtrl>(cup->GetGui(), appVMEProsthesis::GetPoseEntryId(0));
+  ASSERT_NE(medLat, nullptr);
+  for (const auto &[undo, pose] : { std::pair{ true, placed }, { false, moved } })
+  {
+    const int changed = m_Up.Count(appVMEProsthesis::GetProsthesisChangedId());
+    undo ? manager.OpUndo() : manager.OpRedo();
+    EXPECT_EQ(appProsthesisAbsPose(cup), pose);
+    EXPECT_EQ(cup->GetPosition()[0], pose[0]);
+    EXPECT_EQ(medLat->GetValue(), wxString::Format("%g", pose[0]));
+    EXPECT_GT(m_Up.Count(appVMEProsthesis::GetProsthesisChangedId()), changed);
+  }
 
   // While an operation runs, and from any other sender, drags move nothing and record nothing.
   m_Logic.OperationRunning = true;
@@ -833,6 +844,51 @@ TEST_F(appVMEProsthesisTest, PoseRowsMoveTheProsthesisAndResetPlacesItAgain)
   double shown = 0;
   ASSERT_TRUE(proxDist->GetValue().ToDouble(&shown));
   EXPECT_NEAR(shown, 75, 1e-9);
+}
+
+TEST_F(appVMEProsthesisTest, ATypedPoseIsOneUndoableMove)
+{
+  appVMEProsthesis *cup = AddPlacedRightCup();
+  ASSERT_NE(cup, nullptr);
+  qorOpManager manager;
+  manager.VmeSelected(cup);
+  m_Up.Action = [&manager](qorEventBase *event)
+  {
+    if (event->GetId() == OP_RUN)
+    {
+      manager.OnEvent(event);
+    }
+  };
+  qorGUI *panel = cup->GetGui();
+  auto *proxDist = appProsthesisControl<wxTextCtrl>(panel, appVMEProsthesis::GetPoseEntryId(2));
+  ASSERT_NE(proxDist, nullptr);
+  const std::vector<double> placed{ 30, 60, 75, 0, 45, 0 };
+  const std::vector<double> typed{ 30, 60, 80, 0, 45, 0 };
+  const std::vector<double> stepped{ 31, 60, 80, 0, 45, 0 };
+  proxDist->SetValue("80");
+  qorSendCommand(proxDist, wxEVT_TEXT_ENTER);
+  Click(panel, appVMEProsthesis::GetPoseEntryId(0) + 2);
+  EXPECT_EQ(appProsthesisAbsPose(cup), stepped);
+  EXPECT_EQ(m_Up.Count(OP_RUN), 2) << "one move per typed value and per step";
+
+  manager.OpUndo();
+  EXPECT_EQ(appProsthesisAbsPose(cup), typed);
+  manager.OpUndo();
+  EXPECT_EQ(appProsthesisAbsPose(cup), placed);
+  EXPECT_EQ(proxDist->GetValue(), "75");
+  manager.OpRedo();
+  EXPECT_EQ(appProsthesisAbsPose(cup), typed);
+  EXPECT_EQ(proxDist->GetValue(), "80");
+
+  // Typed while an operation runs: the prosthesis moves, nothing is recorded.
+  m_Logic.OperationRunning = true;
+  proxDist->SetValue("90");
+  qorSendCommand(proxDist, wxEVT_TEXT_ENTER);
+  m_Logic.OperationRunning = false;
+  EXPECT_EQ(appProsthesisAbsPose(cup)[2], 90);
+  EXPECT_EQ(m_Up.Count(OP_RUN), 2);
+  m_Up.Action = nullptr;
+  manager.ClearUndoStack();
 }
 
 TEST_F(appVMEProsthesisTest, ALockedProsthesisFreezesItsPoseControlsAndFirstSizeList)
