@@ -235,6 +235,7 @@ void appVMEProsthesis::OpenChooserPage(const char *title, const char *label, boo
   {
     page->Button(ID_NEXT, "Next");
   }
+  page->Button(ID_CANCEL, _("Cancel"));
   page->FitGui();
   page->Update();
   m_ChooserDialog = new appGUIDialog(wxGetTranslation(title), qorGUIDialog::qorCLOSEWINDOW);
@@ -872,6 +873,10 @@ void appVMEProsthesis::OnEvent(qorEventBase *event)
         return;
       case ID_FINISH:
         FinishChooser();
+        return;
+      case ID_CANCEL:
+        // As the dialog's close box: the prosthesis stays as it was.
+        CloseChooserPage();
         return;
       default:
         break;

@@ -47,7 +47,8 @@ public:
     ID_CHOOSER_LIST = MINID + 5,
     ID_NEXT = MINID + 6,
     ID_BACK = MINID + 7,
-    ID_FINISH = MINID + 8
+    ID_FINISH = MINID + 8,
+    ID_CANCEL = MINID + 28
   };
 
   ~appVMEProsthesis() override;
@@ -96,7 +97,10 @@ public:
     in place afterwards.
   */
   [[nodiscard]] qorResult ChooseModel();
-  /** @name The chooser pages, each shown modally until "Next", "Back", "Finish" or closed */
+  /**
+    @name The chooser pages, each shown modally until "Next", "Back", "Finish", "Cancel" or
+    closed; "Cancel" and the close box leave the prosthesis as it was
+  */
   ///@{
   /** The manufacturers of the node's type, the stored one selected. */
   void ShowManufacturerPage();

@@ -1022,6 +1022,31 @@ TEST_F(appVMEProsthesisTest, TheFemoralModelPageListsTheOperatedSideByItsSuffix)
   }
 }
 
+TEST_F(appVMEProsthesisTest, CancelOnEitherChooserPageLeavesTheProsthesisAsItWas)
+{
+  AddVolume(APP_SIDE_RIGHT);
+  appVMEProsthesis *stem = AddProsthesis(appProsthesisDB::FEMORAL);
+  WhenModal([&] { Click(stem->GetChooserDialog(), appVMEProsthesis::ID_CANCEL); });
+  EXPECT_EQ(stem->ChooseModel(), QOR_ERROR);
+  EXPECT_EQ(stem->GetChooserDialog(), nullptr);
+  EXPECT_FALSE(stem->GetModelLoaded());
+
+  ASSERT_EQ(Load(stem, "Demo Implants", "Demo Stem Right"), QOR_OK);
+  const std::vector<wxWindow *> panels = appProsthesisComponentPanels(stem);
+  std::string title;
+  WhenModal(
+    [&]
+    {
+      title = stem->GetChooserDialog()->GetTitle().utf8_string();
+      Click(stem->GetChooserDialog(), appVMEProsthesis::ID_CANCEL);
+    });
+  Click(stem->GetGui(), appVMEProsthesis::ID_MODIFY);
+  EXPECT_EQ(title, "Models");
+  EXPECT_EQ(stem->GetChooserDialog(), nullptr);
+  EXPECT_STREQ(stem->GetModelName(), "Demo Stem Right");
+  EXPECT_EQ(appProsthesisComponentPanels(stem), panels) << "the same components";
+}
+
 TEST_F(appVMEProsthesisTest, DoubleClicksActAsNextAndFinishInModalChooserDialogs)
 {
   AddVolume(APP_SIDE_RIGHT);
