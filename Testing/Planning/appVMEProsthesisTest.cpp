@@ -14,6 +14,7 @@
 #include "qorInteractionIds.h"
 #include "qorMatrix.h"
 #include "qorOpManager.h"
+#include "qorPumpEventsUntil.h"
 #include "qorTagArray.h"
 #include "qorTestRecorders.h"
 #include "qorVMEGroup.h"
@@ -790,6 +791,19 @@ TEST_F(appVMEProsthesisTest, ThePanelHoldsModifyTheComponentsThePoseRowsAndReset
     chain.push_back(stem->GetComponent(i)->GetGui());
   }
   EXPECT_EQ(appProsthesisComponentPanels(stem), chain);
+  // Every size in sight.
+  panel->SetSize(panel->GetMinSize());
+  panel->Show();
+  m_Frame.Frame->Show();
+  for (int i = 0; i < stem->GetNumberOfComponents(); ++i)
+  {
+    auto lists =
+      qorFindControls<wxListBox>(stem->GetComponent(i)->GetGui(), appVMEProsthesisComponent::ID_SIZE_LIST);
+    ASSERT_EQ(lists.size(), 1u);
+    const int sizes = static_cast<int>(lists[0]->GetCount());
+    EXPECT_TRUE(qorPumpEventsUntil([&] { return lists[0]->GetCountPerPage() >= sizes; }))
+      << i << ": " << lists[0]->GetCountPerPage() << " of " << sizes;
+  }
   PickSize(stem->GetComponent(0), 2);
   EXPECT_EQ(Tag(stem->GetComponent(0), APP_TAG_SIZE_NAME), "Size 3");
   EXPECT_EQ(Pose(stem->GetComponent(1)), Frame(-45, 6));
