@@ -366,6 +366,10 @@ bool appOpGenerateReport::GenerateReport()
     wxFileSystem::FileNameToURL(wxFileName(wxString::FromUTF8(path))).utf8_string();
   qorLogMessage("Opening %s", url.c_str());
   qorWebBrowser::Open(url.c_str());
+  const wxString written =
+    wxString::Format(_("The report was written to\n%s"), wxString::FromUTF8(path));
+  qorMessagePresenter::GetPresenter()->Show(
+    written.utf8_str(), _("Generate report").utf8_str(), wxOK | wxICON_INFORMATION);
   return true;
 }
 

@@ -79,8 +79,8 @@ public:
 
   /**
     Asks for the report file and writes it; false, with a message, when the user cancelled,
-    the template is missing or the file cannot be written. The report is opened only when
-    it was written.
+    the template is missing or the file cannot be written. Only a written report is opened,
+    and the user is told where it is.
   */
   bool GenerateReport();
 

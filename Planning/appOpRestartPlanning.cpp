@@ -15,6 +15,8 @@
 #include <wx/intl.h>
 #include <wx/toplevel.h>
 
+#include <algorithm>
+
 namespace
 {
 int appRestartAsk(const char *text, const char *caption, long buttons)
@@ -57,7 +59,13 @@ void appOpRestartPlanning::OpStop(int result)
 
 void appOpRestartPlanning::Remove(qorVME *node)
 {
-  m_Removed.push_back({ node, node->GetParent() });
+  qorVME *parent = node->GetParent();
+  int index = 0;
+  while (index < parent->GetNumberOfChildren() && parent->GetChild(index) != node)
+  {
+    ++index;
+  }
+  m_Removed.push_back({ node, parent, index });
   if (qorAbsLogicManager *logic = GetLogicManager())
   {
     logic->VmeRemove(node);
@@ -66,10 +74,12 @@ void appOpRestartPlanning::Remove(qorVME *node)
 
 void appOpRestartPlanning::OpDo()
 {
-  // The input may be a prosthesis that leaves the tree: the root is kept for the undo.
+  // The input may be a prosthesis that leaves the tree: the root is kept for the undo, the
+  // input to be selected again.
   if (!m_Root && m_Input)
   {
     m_Root = m_Input->GetRoot();
+    m_Selected = m_Input;
   }
   qorVME *root = m_Root;
   if (!root)
@@ -128,22 +138,36 @@ void appOpRestartPlanning::OpDo()
 
 void appOpRestartPlanning::OpUndo()
 {
-  for (auto removed = m_Removed.rbegin(); removed != m_Removed.rend(); ++removed)
-  {
-    if (removed->Node->ReparentTo(removed->Parent) != 0)
-    {
-      qorLogMessage("Restart Planning cannot put \"%s\" back", removed->Node->GetName());
-    }
-  }
-  m_Removed.clear();
+  // The side first: what the returning nodes set off already sees the planning whole.
   if (m_Root && !m_Side.IsEmpty())
   {
     m_Root->GetTagArray()->SetTag(APP_TAG_SIDE_PROSTHESIS, m_Side, qorTagItem::STRING);
     qorEvent changed(this, appOpSelectSideProsthesis::GetSideChangedId());
     Send(changed);
   }
-  if (qorAbsLogicManager *logic = GetLogicManager())
+  // Each goes back last under its parent: in their old order they keep their old places.
+  std::stable_sort(m_Removed.begin(),
+                   m_Removed.end(),
+                   [](const Removed &a, const Removed &b) { return a.Index < b.Index; });
+  qorAbsLogicManager *logic = GetLogicManager();
+  for (const Removed &removed : m_Removed)
   {
+    if (removed.Node->ReparentTo(removed.Parent) != QOR_OK)
+    {
+      qorLogMessage("Restart Planning cannot put \"%s\" back", removed.Node->GetName());
+    }
+    else if (logic && removed.Node->IsATypeName("appVMEProsthesis"))
+    {
+      logic->VmeShow(removed.Node, true);
+    }
+  }
+  m_Removed.clear();
+  if (logic)
+  {
+    // As a selection made by the planning itself, not a new step to undo.
+    qorVME *selected = m_Selected && m_Root && m_Root->IsInTree(m_Selected) ? m_Selected.Get()
+                                                                            : m_Root.Get();
+    logic->VmeSelected(selected);
     logic->CameraUpdate();
   }
 }

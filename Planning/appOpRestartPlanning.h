@@ -29,7 +29,10 @@ public:
     when the groups hold images).
   */
   void OpDo() override;
-  /** Puts back what the do step removed, the side tag included. */
+  /**
+    Puts back what the do step removed, the side tag included, in their places, shows the
+    prostheses again and gives back the selection the restart started from.
+  */
   void OpUndo() override;
   /** A node whose tree root carries the side tag. */
   bool Accept(qorVME *node) override;
@@ -40,6 +43,7 @@ private:
   {
     qorSmartPointer<qorVME> Node;
     qorSmartPointer<qorVME> Parent;
+    int Index;
   };
 
   void Remove(qorVME *node);
@@ -48,6 +52,8 @@ private:
   int m_DeleteImages = -1;
   qorString m_Side;
   qorSmartPointer<qorVME> m_Root;
+  /** The node selected when the restart ran. */
+  qorSmartPointer<qorVME> m_Selected;
   std::vector<Removed> m_Removed;
 };
 

@@ -284,6 +284,7 @@ void appSideBar::UpdateVmePanel()
   panel->Update();
   m_ProsthesisHolder->Put(panel);
   m_ProsthesisPanel = panel;
+  m_Pages.FitWidth();
   MarkSelectedItem();
   // Only now: marking the item must not read as the user's pick.
   panel->SetListener(this);
@@ -296,9 +297,11 @@ void appSideBar::UpdateVmePanel()
 
 void appSideBar::FillProsthesisList(qorGUI *panel)
 {
+  // One prosthesis a row, its picture beside its name: small icons would line them up side by
+  // side, out of sight in a side bar.
   wxListCtrl *list = panel->ListCtrl(
     KavorCTLogic::GetProsthesisListSelectId(), wxEmptyString, 45, _("Select Prosthesis"),
-    wxLC_SMALL_ICON);
+    wxLC_LIST);
   // Each list owns its pictures: an old page may still be drawn after the side bar went.
   auto *pictures = new wxImageList(15, 15, false, 2);
   for (const char *name : { "ACETABULAR_ICON", "FEMORAL_ICON" })
@@ -311,12 +314,25 @@ void appSideBar::FillProsthesisList(qorGUI *panel)
   list->AssignImageList(pictures, wxIMAGE_LIST_SMALL);
   list->ClearAll();
   long item = 0;
+  int widest = 0;
   for (qorVME *node : ListedProstheses())
   {
     const int type = appVMEProsthesis::SafeDownCast(node)->GetProsthesisType();
-    list->InsertItem(item++, wxString::FromUTF8(node->GetName()),
-                     type == appProsthesisDB::ACETABULAR ? 0 : 1);
+    const wxString name = wxString::FromUTF8(node->GetName());
+    list->InsertItem(item++, name, type == appProsthesisDB::ACETABULAR ? 0 : 1);
+    widest = std::max(widest, list->GetTextExtent(name).GetWidth());
   }
+  // Every prosthesis in sight, a cup and a stem at least, each name whole beside its picture.
+  wxRect first;
+  const int row = item > 0 && list->GetItemRect(0, first) && first.GetHeight() > 0
+                    ? first.GetHeight()
+                    : std::max(list->GetCharHeight(), list->FromDIP(15)) + list->FromDIP(8);
+  // A row to spare for the frame and a scroll bar.
+  const int rows = std::max<int>(2, static_cast<int>(item)) + 1;
+  const wxSize size(std::max(list->GetMinSize().GetWidth(), widest + list->FromDIP(40)),
+                    std::max(list->GetMinSize().GetHeight(), rows * row));
+  list->SetMinSize(size);
+  list->SetSize(size);
   m_ProsthesisList = list;
 }
 
@@ -349,5 +365,9 @@ void appSideBar::MarkSelectedItem()
     m_ProsthesisList->SetItemState(static_cast<long>(item),
                                    listed[item] == m_SelectedVme ? wxLIST_STATE_SELECTED : 0,
                                    wxLIST_STATE_SELECTED);
+    if (listed[item] == m_SelectedVme)
+    {
+      m_ProsthesisList->EnsureVisible(static_cast<long>(item));
+    }
   }
 }

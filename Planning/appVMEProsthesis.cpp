@@ -253,6 +253,7 @@ void appVMEProsthesis::OpenChooserPage(const char *title, const char *label, boo
   {
     page->Button(ID_NEXT, "Next");
   }
+  page->Button(ID_CANCEL, _("Cancel"));
   page->FitGui();
   page->Update();
   m_ChooserDialog = new appGUIDialog(wxGetTranslation(title), qorGUIDialog::qorCLOSEWINDOW);
@@ -534,8 +535,32 @@ bool appVMEProsthesis::OnPanelEvent(int id)
   double &value = pose.Rotation ? m_Orientation[pose.Axis] : m_Position[pose.Axis];
   const int control = (id - ID_POSE_FIRST) % 3;
   value += control == 1 ? -1 : control == 2 ? 1 : 0;
+  qorMatrix start;
+  GetOutput()->GetAbsMatrix(start);
   ApplyPoseEntries();
+  // A typed or stepped value is one undoable move, as a drag is.
+  qorAbsLogicManager *logic = GetLogicManager();
+  if (!logic || !logic->IsOperationRunning())
+  {
+    appOpProsthesisTransform move("ProsthesisTransform");
+    move.SetStartPose(start);
+    RecordMove(move);
+  }
   return true;
+}
+
+void appVMEProsthesis::RecordMove(appOpProsthesisTransform &move)
+{
+  qorMatrix end;
+  GetOutput()->GetAbsMatrix(end);
+  move.SetEndPose(end);
+  // The operation manager records the move on its selected node: this one.
+  if (qorAbsLogicManager *logic = GetLogicManager())
+  {
+    logic->VmeSelect(this);
+  }
+  qorEvent run(this, OP_RUN, static_cast<qorOp *>(&move));
+  ForwardUpEvent(run);
 }
 
 qorResult appVMEProsthesis::LoadModel()
@@ -910,6 +935,10 @@ void appVMEProsthesis::OnEvent(qorEventBase *event)
       case ID_FINISH:
         FinishChooser();
         return;
+      case ID_CANCEL:
+        // As the dialog's close box: the prosthesis stays as it was.
+        CloseChooserPage();
+        return;
       default:
         break;
     }
@@ -988,9 +1017,27 @@ void appVMEProsthesis::SetLocked(bool locked)
 
 void appVMEProsthesis::SetAbsPose(const qorMatrix &pose)
 {
+  // The node's own moves refresh and announce themselves once they are complete.
+  const appProsthesisBusyFlag posing(m_Posing);
   qorMatrix now(pose);
   now.SetTimeStamp(GetTimeStamp());
   SetAbsMatrix(now);
+}
+
+void appVMEProsthesis::SetMatrix(const qorMatrix &matrix)
+{
+  Superclass::SetMatrix(matrix);
+  if (m_Posing)
+  {
+    return;
+  }
+  // Moved from outside (undo, redo, another operation): the pose rows and the planning follow.
+  LoadPoseEntries();
+  if (m_Gui)
+  {
+    m_Gui->Update();
+  }
+  SendChanged();
 }
 
 void appVMEProsthesis::LoadPoseEntries()
@@ -1289,9 +1336,7 @@ bool appVMEProsthesis::OnComponentDrag(qorEventBase *event)
       // A release always follows a press; without one there is no move to record.
       if (m_PendingTransform)
       {
-        m_PendingTransform->SetEndPose(pose);
-        qorEvent run(this, OP_RUN, static_cast<qorOp *>(m_PendingTransform.get()));
-        ForwardUpEvent(run);
+        RecordMove(*m_PendingTransform);
         m_PendingTransform.reset();
       }
       break;

@@ -47,13 +47,19 @@ public:
     ID_CHOOSER_LIST = MINID + 5,
     ID_NEXT = MINID + 6,
     ID_BACK = MINID + 7,
-    ID_FINISH = MINID + 8
+    ID_FINISH = MINID + 8,
+    ID_CANCEL = MINID + 28
   };
 
   ~appVMEProsthesis() override;
 
   /** A prosthesis output, made on first use. */
   qorVMEOutput *GetOutput() override;
+  /**
+    Sets the pose; a move made from outside the node (undo, redo, another operation) reloads
+    the pose rows and sends the changed notice, as the node's own moves do.
+  */
+  void SetMatrix(const qorMatrix &matrix) override;
   qorString GetVisualPipe() override { return qorString("appPipeProsthesis"); }
 
   ///@{
@@ -91,7 +97,10 @@ public:
     in place afterwards.
   */
   [[nodiscard]] qorResult ChooseModel();
-  /** @name The chooser pages, each shown modally until "Next", "Back", "Finish" or closed */
+  /**
+    @name The chooser pages, each shown modally until "Next", "Back", "Finish", "Cancel" or
+    closed; "Cancel" and the close box leave the prosthesis as it was
+  */
   ///@{
   /** The manufacturers of the node's type, the stored one selected. */
   void ShowManufacturerPage();
@@ -289,8 +298,13 @@ private:
   bool IsRightSide();
   /** The six pose values from the node's absolute pose. */
   void LoadPoseEntries();
-  /** Sets the absolute pose at the node's current time. */
+  /** Sets the absolute pose at the node's current time, as one of the node's own moves. */
   void SetAbsPose(const qorMatrix &pose);
+  /**
+    Ends the move with the node's pose and has the operation manager record it for undo,
+    with this node selected.
+  */
+  void RecordMove(appOpProsthesisTransform &move);
   /** Makes sure the panel exists (GUI programs only) and holds the components' panels. */
   void PutComponentGuis();
   /** Moves the components' panels out of the panel, back to the main frame, hidden. */
@@ -311,6 +325,8 @@ private:
   bool m_ModelLoaded = false;
   /** Set while `LoadModel` builds, so that no rebuild runs meanwhile. */
   bool m_Loading = false;
+  /** Set while the node moves itself. */
+  bool m_Posing = false;
   std::vector<qorSmartPointer<appVMEProsthesisComponent>> m_Components;
   qorString m_ManufacturerName;
   qorString m_ModelName;

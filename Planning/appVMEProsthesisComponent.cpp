@@ -23,6 +23,7 @@
 #include <wx/config.h>
 #include <wx/intl.h>
 #include <wx/listbox.h>
+#include <wx/validate.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -247,9 +248,24 @@ void appVMEProsthesisComponent::FillSizeListBox()
   {
     list->Append(name.ToWx());
   }
+  // Tall enough for every size the list offers, whatever the theme's row height.
+  const int rows = static_cast<int>(m_SizeNames.size());
+  const int needed = std::max(list->GetBestSize().GetHeight(),
+                              rows * (list->GetCharHeight() + list->FromDIP(9)) + list->FromDIP(4));
+  if (needed > list->GetMinSize().GetHeight())
+  {
+    list->SetMinSize(wxSize(list->GetMinSize().GetWidth(), needed));
+    m_Gui->FitGui();
+  }
   if (m_SelectedSize >= 0)
   {
     list->SetSelection(m_SelectedSize);
+    list->EnsureVisible(m_SelectedSize);
+  }
+  // The panel's refresh shows the selection its list last reported: the size is that now.
+  if (wxValidator *validator = list->GetValidator())
+  {
+    validator->TransferFromWindow();
   }
   list->Refresh();
 }

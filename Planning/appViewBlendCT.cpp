@@ -848,6 +848,16 @@ void appViewBlendCT::ApplyThickness()
 
 void appViewBlendCT::SetLateralProjection(int mode)
 {
+  ProjectLateralHalf(mode);
+  // The operated side: the lateral view looks at it.
+  if (mode == 1 || mode == 2)
+  {
+    SetLateralSide(mode - 1);
+  }
+}
+
+void appViewBlendCT::ProjectLateralHalf(int mode)
+{
   if (mode < 0 || mode > 2)
   {
     return;
@@ -859,6 +869,23 @@ void appViewBlendCT::SetLateralProjection(int mode)
   if (appViewRX *lateral = GetRXView(1))
   {
     lateral->SetProjectionMode(mode);
+  }
+}
+
+void appViewBlendCT::SetLateralSide(int side)
+{
+  m_LateralSide = side == 0 ? 0 : 1;
+  if (m_Gui)
+  {
+    m_Gui->Update();
+  }
+  if (appViewRX *lateral = GetRXView(1))
+  {
+    lateral->CameraSet(m_LateralSide == 0 ? CAMERA_RX_LEFT : CAMERA_RX_RIGHT);
+  }
+  if (qorAbsLogicManager *logic = GetLogicManager())
+  {
+    logic->CameraUpdate();
   }
 }
 
@@ -1143,18 +1170,11 @@ void appViewBlendCT::OnEvent(qorEventBase *event)
     case appViewSliceBlendCompound::ID_PROJECT_RIGHT:
     {
       wxBusyCursor busy;
-      SetLateralProjection(id - appViewSliceBlendCompound::ID_PROJECT_ALL);
+      ProjectLateralHalf(id - appViewSliceBlendCompound::ID_PROJECT_ALL);
       return;
     }
     case ID_LATERAL_SIDE:
-      if (appViewRX *lateral = GetRXView(1))
-      {
-        lateral->CameraSet(m_LateralSide == 0 ? CAMERA_RX_LEFT : CAMERA_RX_RIGHT);
-      }
-      if (qorAbsLogicManager *logic = GetLogicManager())
-      {
-        logic->CameraUpdate();
-      }
+      SetLateralSide(m_LateralSide);
       return;
     case ID_ADJUST:
       AdjustSlices();

@@ -100,8 +100,14 @@ public:
 
   /** Keeps heights and windowing for every blend-CT view of the session. */
   void SaveState() override;
-  /** The lateral projection of the whole volume (0), its left (1) or right (2) half. */
+  /**
+    The lateral projection of the whole volume (0), its left (1) or right (2) half; a half
+    is the operated side, which the lateral view then looks from.
+  */
   void SetLateralProjection(int mode) override;
+  /** The side the lateral view looks from, as "Lateral Side" shows it: 0 left, 1 right. */
+  void SetLateralSide(int side);
+  int GetLateralSide() const { return m_LateralSide; }
 
   /** @name As the planning view */
   ///@{
@@ -152,6 +158,8 @@ protected:
   void ShowSliceInView(int view, double x, double y, double z);
   void OnWindowing(qorGUILutSlider *slider);
   void OnCameraMoved(qorEventBase *event);
+  /** The projection half of the lateral view and the blend compound's buttons. */
+  void ProjectLateralHalf(int mode);
   void ApplyThickness();
   void RestoreState();
   /** Reset, Adjust, Follow and Move-all are usable exactly while a volume is shown. */

@@ -388,8 +388,9 @@ void qorHTMLTemplateParserBlock::PushImage(const char *name, vtkImageData *image
   int goalWidth = 0;
   int goalHeight = 0;
   FitPicture(dimensions[0], dimensions[1], m_ImageWidth, m_ImageHeight, m_FitMode, goalWidth, goalHeight);
+  // Hexadecimal data goes without "\bin", which announces a count of raw bytes instead.
   value.Markup = "\n\\qc{\\pict\\jpegblip\\picwgoal" + std::to_string(goalWidth) + "\\pichgoal" +
-                 std::to_string(goalHeight) + "\\bin\n" + hex + "\n}";
+                 std::to_string(goalHeight) + "\n" + hex + "\n}";
   m_Arrays[index].push_back(std::move(value));
 }
 

@@ -3,10 +3,10 @@
 
 Run from this folder (python3 appMakePictures.py); the XPM files it writes are
 checked in and compiled into the program, so the build never runs it. The
-splash picture is written as a Windows bitmap (KavorCTSplash.bmp), which the
-build copies into the configuration folder, where the program reads it at
-start-up. The drawing helpers are the framework's
-(Source/Gui/pictures/qorMakePictures.py).
+pictures the program reads from its configuration folder are written as
+Windows bitmaps (the splash KavorCTSplash.bmp, SideSelection.bmp and
+ExampleAppAbout.bmp), which the build copies there. The drawing helpers are
+the framework's (Source/Gui/pictures/qorMakePictures.py).
 """
 
 import math
@@ -300,6 +300,87 @@ def splash():
     return c
 
 
+def pelvis(c, cx, top, scale):
+    """A pelvis seen from the front, both hips with their femoral heads and shafts."""
+    def at(x, y):
+        return (round(cx + x * scale), round(top + y * scale))
+
+    for side in (-1, 1):
+        wing = [at(side * 4, 4), at(side * 30, 0), at(side * 36, 14), at(side * 24, 30),
+                at(side * 10, 34)]
+        c.polygon(wing, 'l')
+        c.outline(wing, 'k')
+        shaft = [at(side * 24 - 3, 36), at(side * 24 + 3, 36), at(side * 26 + 3, 66),
+                 at(side * 26 - 3, 66)]
+        c.polygon(shaft, 'l')
+        c.outline(shaft, 'k')
+        head = at(side * 24, 36)
+        c.disc(head[0], head[1], 6 * scale, 'w', 'k')
+    sacrum = [at(-6, 6), at(6, 6), at(3, 30), at(-3, 30)]
+    c.polygon(sacrum, 'g')
+    c.outline(sacrum, 'k')
+    left, right = at(-10, 34), at(10, 34)
+    c.thick_line(left[0], left[1], right[0], right[1], 'k', 2)
+
+
+def big_glyph(c, x0, y0, rows, colour, scale):
+    """A glyph with each dot `scale` pixels wide."""
+    for j, row in enumerate(rows):
+        for i, ch in enumerate(row):
+            if ch == '#':
+                c.rect(x0 + i * scale, y0 + j * scale,
+                       x0 + (i + 1) * scale - 1, y0 + (j + 1) * scale - 1, colour)
+
+
+def side_selection():
+    """The pelvis as the views show it: the patient's right on the left, above "Right"."""
+    w, h = 240, 150
+    c = Canvas(w, h)
+    c.rect(0, 0, w - 1, h - 1, 'w', 'g')
+    c.rect(1, 1, w // 2 - 1, h - 2, 'c')
+    c.rect(w // 2, 1, w - 2, h - 2, 'p')
+    pelvis(c, w // 2, 10, 2)
+    big_glyph(c, 14, h - 34, LETTER_R, 'B', 5)
+    big_glyph(c, w - 34, h - 34, LETTER_L, 'Y', 5)
+    return c
+
+
+def about():
+    """A cup with the femoral head in it and the stem below, on a blue ramp."""
+    w, h = 320, 120
+    c = Canvas(w, h)
+    ramp = 'ACDEFGHIJKLMOPQSTUVXZ0123456789@'
+    for i, ch in enumerate(ramp):
+        t = i / (len(ramp) - 1)
+        c.extra[ch] = '#%02X%02X%02X' % (int(0x10 + t * 0x1F), int(0x28 + t * 0x47),
+                                          int(0x50 + t * 0x68))
+    for y in range(h):
+        for x in range(w):
+            t = (x / (w - 1)) * 0.7 + (y / (h - 1)) * 0.3
+            c.px[y][x] = ramp[min(len(ramp) - 1, int(t * len(ramp)))]
+    pelvis(c, 90, 10, 1.4)
+    cx, cy = 230, 52
+    # the cup, open downwards
+    for a in range(180, 361):
+        t = math.radians(a)
+        for r in range(30, 36):
+            c.set(cx + r * math.cos(t), cy + r * math.sin(t), 'l')
+    neck = [(cx + 8, cy + 16), (cx + 20, cy + 6), (cx + 40, cy + 40), (cx + 28, cy + 48)]
+    c.polygon(neck, 'l')
+    stem = [(cx + 28, cy + 36), (cx + 42, cy + 36), (cx + 38, h - 4), (cx + 30, h - 4)]
+    c.polygon(stem, 'l')
+    c.outline(stem, 'g')
+    c.disc(cx, cy, 26, 'w', 'g')
+    return c
+
+
+BITMAPS = [
+    ('KavorCTSplash', splash),
+    ('SideSelection', side_selection),
+    ('ExampleAppAbout', about),
+]
+
+
 def write_bmp(name, canvas, folder):
     """An 8-bit Windows bitmap with the canvas's colours as its palette."""
     palette = dict(framework.PALETTE)
@@ -327,7 +408,8 @@ def write_bmp(name, canvas, folder):
 def main():
     for name, draw in PICTURES:
         write_xpm(name, draw(), HERE)
-    write_bmp('KavorCTSplash', splash(), HERE)
+    for name, draw in BITMAPS:
+        write_bmp(name, draw(), HERE)
 
 
 if __name__ == '__main__':

@@ -12,6 +12,8 @@
 #include <wx/notebook.h>
 #include <wx/settings.h>
 
+#include <algorithm>
+
 qorSideBarPages::qorSideBarPages(qorGUIMDIFrame *frame, int id)
   : m_Frame(frame)
   , m_Notebook(new wxNotebook(frame, id, wxDefaultPosition, wxDefaultSize, 0, "notebook"))
@@ -46,6 +48,58 @@ void qorSideBarPages::Dock()
                        _("&View"));
 }
 
+namespace
+{
+/** What a notebook's frame around its pages takes, with room to spare. */
+constexpr int FRAME_ALLOWANCE = 12;
+
+/** The width the panel a page shows needs; 0 when it shows none. */
+int qorSideBarContentWidth(wxWindow *page)
+{
+  wxWindow *content = page;
+  if (auto *holder = dynamic_cast<qorGUIHolder *>(page))
+  {
+    content = holder->GetHostedPanel();
+  }
+  else if (auto *stack = dynamic_cast<qorGUIPanelStack *>(page))
+  {
+    content = stack->GetCurrentPanel();
+  }
+  return content ? std::max(content->GetMinSize().GetWidth(), content->GetBestSize().GetWidth())
+                 : 0;
+}
+} // namespace
+
+void qorSideBarPages::FitWidth()
+{
+  int needed = 0;
+  for (size_t i = 0; i < m_Notebook->GetPageCount(); ++i)
+  {
+    wxWindow *page = m_Notebook->GetPage(i);
+    needed = std::max(needed, qorSideBarContentWidth(page));
+  }
+  if (needed == 0)
+  {
+    return;
+  }
+  // The scroll bar and the notebook's frame around its pages come on top.
+  needed += std::max(0, wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_Notebook)) +
+            m_Notebook->FromDIP(FRAME_ALLOWANCE);
+  wxAuiManager *manager = wxAuiManager::GetManager(m_Notebook);
+  if (!manager)
+  {
+    return;
+  }
+  wxAuiPaneInfo &pane = manager->GetPane(m_Notebook);
+  if (!pane.IsOk() || needed <= pane.min_size.GetWidth())
+  {
+    return;
+  }
+  pane.MinSize(wxSize(needed, pane.min_size.GetHeight()));
+  pane.BestSize(wxSize(needed, pane.best_size.GetHeight()));
+  manager->Update();
+}
+
 wxString qorSideBarPages::ViewTitle(const qorView *view)
 {
   wxString label = view->GetLabel().ToWx().BeforeFirst('\t');
@@ -60,6 +114,7 @@ void qorSideBarPages::OpShowGui(bool push, qorGUIPanel *panel)
   {
     m_Notebook->SetSelection(PAGE_OPERATION);
     m_OpPanel->Put(panel);
+    FitWidth();
   }
 }
 
@@ -84,6 +139,7 @@ void qorSideBarPages::ViewSelect(qorView *view)
   if (panel)
   {
     m_ViewPropertyPanel->Put(panel);
+    FitWidth();
   }
   else
   {

@@ -48,6 +48,12 @@ public:
   bool IsShown() const;
   ///@}
 
+  /**
+    Widens the pane until the widest panel its pages show fits beside a scroll bar; it never
+    narrows, so that the pane does not jump from page to page.
+  */
+  void FitWidth();
+
   wxNotebook *GetNotebook() const { return m_Notebook; }
   qorGUIHolder *GetViewPropertyPanel() const { return m_ViewPropertyPanel; }
   qorGUIPanelStack *GetOpPanel() const { return m_OpPanel; }

@@ -222,6 +222,8 @@ void qorGUI::HandleSliderCommand(wxCommandEvent &)
 void qorGUI::HandleMouseWheel(wxMouseEvent &event)
 {
   Forward(GUI_MOUSE_WHEEL, event.GetWheelRotation());
+  // The turn still scrolls the window that holds the panel.
+  event.Skip();
 }
 
 void qorGUI::Add(wxWindow *window, int proportion, int flag, int border)
@@ -255,7 +257,8 @@ bool qorGUI::Reparent(wxWindowBase *parent)
 
 void qorGUI::FitGui()
 {
-  const int width = FromDIP(PanelWidth);
+  // The layout's width, or more where a row needs it (texts in a larger font): nothing is cut.
+  const int width = std::max(FromDIP(PanelWidth), m_Sizer->GetMinSize().GetWidth());
   const int height = m_Sizer->GetMinSize().GetHeight();
   SetSizeHints(width, height);
   SetSize(wxSize(width, height));
@@ -328,6 +331,24 @@ void qorGUI::Enable(int moduleId, bool enable)
   }
 }
 
+void qorGUI::AlignLabels()
+{
+  int width = FromDIP(GetMetrics(5));
+  for (wxStaticText *label : m_Labels)
+  {
+    width = label ? std::max(width, label->GetBestSize().GetWidth()) : width;
+  }
+  for (wxStaticText *label : m_Labels)
+  {
+    if (label && label->GetMinSize().GetWidth() != width)
+    {
+      const wxSize size(width, label->GetMinSize().GetHeight());
+      label->SetMinSize(size);
+      label->SetSize(size);
+    }
+  }
+}
+
 void qorGUI::FitControl(wxWindow *control, int width, int height)
 {
   // Widths are the layout's; heights follow the theme where it needs more.
@@ -363,6 +384,8 @@ wxStaticText *qorGUI::MakeLabel(const wxString &text, int id, int height)
                                          "staticText");
   Tint(label);
   SetUpControl(label, GetMetrics(5), height);
+  m_Labels.emplace_back(label);
+  AlignLabels();
   return label;
 }
 

@@ -9,7 +9,10 @@
 #include <cfloat>
 #include <climits>
 #include <map>
+#include <vector>
 #include <wx/listbase.h>
+#include <wx/stattext.h> // For the labels kept
+#include <wx/weakref.h>
 
 class qorGUIButton;
 class qorGUICheckListBox;
@@ -60,7 +63,7 @@ public:
   void AddGui(qorGUI *gui, int proportion = 0, int flag = wxEXPAND, int border = 0);
   /** Moves the panel under another window, fits it, refreshes it and shows it. */
   bool Reparent(wxWindowBase *parent) override;
-  /** Sizes the panel to its rows: 201 wide, as high as the rows need. */
+  /** Sizes the panel to its rows: 201 wide, or as wide as its widest row, as high as they need. */
   void FitGui();
   /** Writes every bound variable into its control (this panel's own controls only). */
   void Update() override;
@@ -309,6 +312,11 @@ protected:
   void HandleMouseWheel(wxMouseEvent &event);
 
 private:
+  /**
+    Gives every label of the rows the width of the widest: the layout's, or more where a text
+    in a larger font needs it.
+  */
+  void AlignLabels();
   /** The size of a control: the width asked for (-1: its own), at least its own height. */
   void FitControl(wxWindow *control, int width, int height);
   /** The normal font and the fitted size. */
@@ -379,6 +387,8 @@ private:
   long m_EntryStyle;
   wxFont m_BoldFont;
   wxFont m_NormalFont;
+  /** The labels beside the rows' controls, one column as wide as the widest of them. */
+  std::vector<wxWeakRef<wxStaticText>> m_Labels;
   /** Key: widget id - MINID; value: the module id. */
   std::map<int, int> m_WidgetTable;
 

@@ -111,6 +111,29 @@ TEST_F(qorGUIRowsTest, TextAndNumberRowsKeepTheirWidths)
   EXPECT_EQ(m_Gui->GetSize().GetWidth(), 201);
 }
 
+TEST_F(qorGUIRowsTest, TextsWiderThanTheLayoutWidenTheirRowAndThePanel)
+{
+  int flag = 0;
+  double value = 0;
+  m_Gui->Double(ModuleA, "A label far wider than its column", &value);
+  m_Gui->Bool(ModuleB, "A check box whose text is wider than the whole row of the panel", &flag, true);
+  m_Gui->Double(ModuleC, "Short", &value);
+  m_Gui->FitGui();
+  const std::vector<wxWindow *> controls = NewControls();
+  ASSERT_EQ(controls.size(), 5u);
+  // The labels stay one column: the entries line up.
+  EXPECT_EQ(controls[3]->GetSize().GetWidth(), controls[0]->GetSize().GetWidth());
+  EXPECT_EQ(controls[4]->GetPosition().x, controls[1]->GetPosition().x);
+  for (wxWindow *text : { controls[0], controls[2] })
+  {
+    EXPECT_GE(text->GetSize().GetWidth(), text->GetBestSize().GetWidth()) << "not cut";
+    EXPECT_LE(text->GetPosition().x + text->GetSize().GetWidth(), m_Gui->GetSize().GetWidth())
+      << "inside the panel";
+  }
+  EXPECT_EQ(controls[1]->GetSize().GetWidth(), 139) << "the entry keeps its width";
+  EXPECT_GT(m_Gui->GetSize().GetWidth(), 201);
+}
+
 TEST_F(qorGUIRowsTest, LabelRows)
 {
   qorString bound("bound");
@@ -264,8 +287,9 @@ TEST_F(qorGUIRowsTest, ListRows)
   EXPECT_EQ(list->GetSize().GetWidth(), 199);
   EXPECT_EQ(listCtrl->GetSize().GetWidth(), 139);
   EXPECT_EQ(checks->GetPosition(), wxPoint(5, checks->GetPosition().y));
-  // 199 wide with a border of 5 does not fit the 201-pixel panel: the panel's width wins.
-  EXPECT_EQ(checks->GetSize().GetWidth(), 191);
+  // 199 wide with a border of 5: the panel widens to the row.
+  EXPECT_EQ(checks->GetSize().GetWidth(), 199);
+  EXPECT_EQ(m_Gui->GetSize().GetWidth(), 209);
 
   list->Append("a");
   list->Append("b");

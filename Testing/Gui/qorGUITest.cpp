@@ -210,6 +210,7 @@ TEST_F(qorGUITest, WheelAndSliderCommands)
   ASSERT_EQ(m_Owner.Events.size(), 1u);
   EXPECT_EQ(m_Owner.Events[0].Id, GUI_MOUSE_WHEEL);
   EXPECT_EQ(m_Owner.Events[0].Arg, -120);
+  EXPECT_TRUE(wheel.GetSkipped()) << "the turn goes on to scroll the window holding the panel";
 }
 
 TEST_F(qorGUITest, UpdateRefreshesOwnControlsAndAddGuiNestsPanels)

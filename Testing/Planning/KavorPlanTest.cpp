@@ -1,6 +1,7 @@
 #include "KavorPlan.h"
 
 #include "KavorCTLogic.h"
+#include "appOpSelectSideProsthesis.h"
 #include "appPlanningViewInterface.h"
 #include "appVMESlicerTransform.h"
 #include "appViewArbitraryBlendCT.h"
@@ -8,6 +9,7 @@
 #include "qorEvent.h"
 
 #include "qorConfig.h"
+#include "qorDesktopHelpers.h"
 #include "qorDicomSeriesWriter.h"
 #include "qorFrame.h"
 #include "qorGUIDicomSettings.h"
@@ -34,6 +36,8 @@
 #include <vtkTimerLog.h>
 #include <wx/bitmap.h>
 #include <wx/config.h>
+#include <wx/filefn.h>
+#include <wx/image.h>
 #include <wx/splash.h>
 #include <wx/textctrl.h>
 
@@ -312,6 +316,23 @@ TEST(KavorPlan, PicturesHaveTheirSizes)
     ASSERT_TRUE(bitmap.IsOk());
     EXPECT_EQ(bitmap.GetWidth(), picture.Width);
     EXPECT_EQ(bitmap.GetHeight(), picture.Height);
+  }
+}
+
+TEST(KavorPlan, EveryPictureTheProgramReadsIsShipped)
+{
+  // The shipped files of the build, where the program of the build tree finds them.
+  const std::filesystem::path shipped = std::filesystem::path(APP_DEMO_DATABASE_FOLDER).parent_path();
+  const std::string side = appOpSelectSideProsthesis::GetPicturePath();
+  const std::string config = qorGetConfigDirectory();
+  ASSERT_EQ(side.compare(0, config.size(), config), 0);
+  for (const std::string &name :
+       { side.substr(config.size() + 1), std::string("ExampleAppAbout.bmp"), std::string("KavorCTSplash.bmp") })
+  {
+    const wxString path = wxString::FromUTF8((shipped / name).string());
+    wxImage picture;
+    EXPECT_TRUE(wxFileExists(path) && picture.LoadFile(path)) << name;
+    EXPECT_GT(picture.IsOk() ? picture.GetWidth() : 0, 100) << name;
   }
 }
 

@@ -7,7 +7,9 @@
 #include "appOpSelectSideProsthesis.h"
 #include "appPlanningLookups.h"
 #include "appPlanningViewPixels.h"
+#include "appSideBar.h"
 #include "appVMEProsthesis.h"
+#include "appVMEProsthesisComponent.h"
 #include "appViewArbitraryBlendCT.h"
 #include "appViewBlendCT.h"
 #include "appViewRX.h"
@@ -17,6 +19,7 @@
 #include "qorEvent.h"
 #include "qorFileChooser.h"
 #include "qorGUIDialog.h"
+#include "qorGUIHolder.h"
 #include "qorGUITestHelpers.h"
 #include "qorInteractionIds.h"
 #include "qorInteractor2DAngle.h"
@@ -37,6 +40,7 @@
 #include "qorVMEOutput.h"
 #include "qorVMERoot.h"
 #include "qorVMEVolumeGray.h"
+#include "qorViewManager.h"
 #include "qorWebBrowser.h"
 
 #include <vtkDataSet.h>
@@ -44,7 +48,10 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/listbox.h>
+#include <wx/listctrl.h>
+#include <wx/toolbar.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
@@ -250,6 +257,16 @@ protected:
     EXPECT_GT(drawn, 5) << prosthesis->GetName() << " over the CT";
   }
 
+  /** The size list of the prosthesis's first component; null without one. */
+  static wxListBox *SizeList(appVMEProsthesis *prosthesis)
+  {
+    appVMEProsthesisComponent *first = prosthesis->GetComponent(0);
+    auto lists = first ? qorFindControls<wxListBox>(first->GetGui(),
+                                                    appVMEProsthesisComponent::ID_SIZE_LIST)
+                       : std::vector<wxListBox *>{};
+    return lists.size() == 1 ? lists[0] : nullptr;
+  }
+
   /** Builds a prosthesis through its tool, picking the model on the chooser's second page. */
   void Build(int tool, const char *model)
   {
@@ -316,6 +333,36 @@ protected:
     return appRoadReadFile(file);
   }
 
+  /** The demonstration CT, in its small variant, through the import tool. */
+  void ImportDemoCT()
+  {
+    const fs::path series = Sandbox.Root() / "DemoCT";
+    qorDicomSeriesWriter writer;
+    qorDicomSeriesWriter::Settings &settings = writer.GetSettings();
+    settings.Slices = 48;
+    settings.SliceSpacing = 8.0;
+    settings.Threads = 2;
+    qorDemoPelvisPhantom::FitSeries(settings, 128);
+    ASSERT_TRUE(qorDemoPelvisPhantom().WriteSeries(writer, series.string())) << writer.GetError();
+    qorFakeChooser folders;
+    folders.Folder = wxString::FromUTF8(series.string());
+    Send(KavorCTLogic::TOOL_IMPORT_DICOM);
+    EXPECT_EQ(Running(), nullptr);
+  }
+
+  /** The side tool, answered "Right". */
+  void ChooseRightSide()
+  {
+    wxTheApp->CallAfter(
+      [this]
+      {
+        auto *side = dynamic_cast<appOpSelectSideProsthesis *>(Running());
+        ASSERT_NE(side, nullptr);
+        EXPECT_TRUE(qorPressButton(side->GetDialog(), appOpSelectSideProsthesis::ID_RIGHT));
+      });
+    Send(KavorCTLogic::TOOL_SELECT_SIDE);
+  }
+
   /** Opens the project, as the recent files or the open dialog do. */
   void Open(const fs::path &file)
   {
@@ -336,20 +383,7 @@ TEST_F(KavorPlanningRoadTest, FromTheCTToTheReopenedProjectThePlanStaysTheSame)
   EXPECT_TRUE(fs::exists(fs::path(qorGetAppDataDirectory()) / "firstRun"))
     << "the first start installed the demonstration prostheses";
 
-  // The demonstration CT, in its small variant.
-  const fs::path series = Sandbox.Root() / "DemoCT";
-  qorDicomSeriesWriter writer;
-  qorDicomSeriesWriter::Settings &settings = writer.GetSettings();
-  settings.Slices = 48;
-  settings.SliceSpacing = 8.0;
-  settings.Threads = 2;
-  qorDemoPelvisPhantom::FitSeries(settings, 128);
-  ASSERT_TRUE(qorDemoPelvisPhantom().WriteSeries(writer, series.string())) << writer.GetError();
-
-  qorFakeChooser folders;
-  folders.Folder = wxString::FromUTF8(series.string());
-  Send(KavorCTLogic::TOOL_IMPORT_DICOM);
-  ASSERT_EQ(Running(), nullptr);
+  ImportDemoCT();
   auto *volume = qorVMEVolumeGray::SafeDownCast(Last("qorVMEVolumeGray"));
   ASSERT_NE(volume, nullptr) << "the series is imported";
   volume->GetOutput()->Update();
@@ -361,14 +395,7 @@ TEST_F(KavorPlanningRoadTest, FromTheCTToTheReopenedProjectThePlanStaysTheSame)
   volume->GetOutput()->GetBoundsArray(bounds);
   EXPECT_NEAR(bounds[5] - bounds[4], 47 * 8.0, 1e-3);
 
-  wxTheApp->CallAfter(
-    [this]
-    {
-      auto *side = dynamic_cast<appOpSelectSideProsthesis *>(Running());
-      ASSERT_NE(side, nullptr);
-      EXPECT_TRUE(qorPressButton(side->GetDialog(), appOpSelectSideProsthesis::ID_RIGHT));
-    });
-  Send(KavorCTLogic::TOOL_SELECT_SIDE);
+  ChooseRightSide();
   qorTagItem *sideTag = Root()->GetTagArray()->GetTag(APP_TAG_SIDE_PROSTHESIS);
   ASSERT_NE(sideTag, nullptr);
   EXPECT_STREQ(sideTag->GetValue(), APP_SIDE_RIGHT);
@@ -378,6 +405,14 @@ TEST_F(KavorPlanningRoadTest, FromTheCTToTheReopenedProjectThePlanStaysTheSame)
   ASSERT_NE(cup, nullptr);
   EXPECT_GT(cup->GetNumberOfComponents(), 0);
   ExpectDrawnOverTheCT(cup);
+  // A larger cup than the first size, picked in its list.
+  wxListBox *cupSizes = SizeList(cup);
+  ASSERT_NE(cupSizes, nullptr);
+  ASSERT_GT(cupSizes->GetCount(), 3u);
+  cupSizes->SetSelection(3);
+  qorSendCommand(cupSizes, wxEVT_LISTBOX, 3);
+  const wxString cupSize = cupSizes->GetString(3);
+  ASSERT_EQ(cup->GetComponent(0)->GetSelectedSize().ToWx(), cupSize);
   Build(KavorCTLogic::TOOL_FEMORAL, "Demo Stem");
   appVMEProsthesis *stem = Prosthesis(appProsthesisDB::FEMORAL);
   ASSERT_NE(stem, nullptr);
@@ -518,8 +553,90 @@ TEST_F(KavorPlanningRoadTest, FromTheCTToTheReopenedProjectThePlanStaysTheSame)
     EXPECT_TRUE(Pose(cup).Equals(&moved));
     ExpectDrawnOverTheCT(cup);
     ExpectDrawnOverTheCT(Prosthesis(appProsthesisDB::FEMORAL));
+    ASSERT_NE(SizeList(cup), nullptr);
+    EXPECT_EQ(SizeList(cup)->GetStringSelection(), cupSize) << "the panel shows the stored size";
     EXPECT_EQ(Report(Sandbox.Root() / "again.rtf"), rtf);
     EXPECT_EQ(Report(Sandbox.Root() / "again.csv"), csv);
   }
-  EXPECT_TRUE(Boxes().Boxes.empty()) << Boxes().Boxes.front().Message;
+  // Each report told where it went; nothing else was asked or reported.
+  EXPECT_EQ(Boxes().Boxes.size(), 6u);
+  for (const qorMessageRecorder::Box &box : Boxes().Boxes)
+  {
+    EXPECT_EQ(box.Message.rfind("The report was written to", 0), 0u) << box.Message;
+  }
+}
+
+TEST_F(KavorPlanningRoadTest, UndoOfARestartGivesThePlanBack)
+{
+  ImportDemoCT();
+  ChooseRightSide();
+  Build(KavorCTLogic::TOOL_ACETABULAR, "Demo Cup");
+  Build(KavorCTLogic::TOOL_FEMORAL, "Demo Stem");
+  appVMEProsthesis *cup = Prosthesis(appProsthesisDB::ACETABULAR);
+  appVMEProsthesis *stem = Prosthesis(appProsthesisDB::FEMORAL);
+  ASSERT_NE(cup, nullptr);
+  ASSERT_NE(stem, nullptr);
+  Logic->VmeSelect(cup);
+  const qorMatrix placed = Pose(cup);
+  // A typed move of the cup, recorded for undo.
+  const double position[3] = { cup->GetPosition()[0] + 5, cup->GetPosition()[1], cup->GetPosition()[2] };
+  cup->SetPoseEntries(position, cup->GetOrientation());
+  qorEvent typed(cup->GetGui(), appVMEProsthesis::GetPoseEntryId(0));
+  cup->OnEvent(&typed);
+  const qorMatrix moved = Pose(cup);
+  ASSERT_FALSE(moved.Equals(&placed));
+
+  // What the user sees of the plan: the tree, the tools, the side bar and the views.
+  auto *sideBar = dynamic_cast<appSideBar *>(Logic->GetSideBar());
+  ASSERT_NE(sideBar, nullptr);
+  qorView *view = Logic->GetViewManager()->GetSelectedView();
+  ASSERT_NE(view, nullptr);
+  const auto seen = [&]
+  {
+    std::ostringstream text;
+    text << Tree() << "selected " << Logic->GetOpManager()->GetSelectedVme()->GetName() << "\n";
+    for (int id = KavorCTLogic::TOOL_IMPORT_DICOM; id <= KavorCTLogic::TOOL_GENERATE_REPORT; ++id)
+    {
+      text << "tool " << id << " " << Logic->GetToolBar()->GetToolEnabled(id) << "\n";
+    }
+    wxListCtrl *list = sideBar->GetProsthesisList();
+    for (long item = 0; list && item < list->GetItemCount(); ++item)
+    {
+      text << "listed " << list->GetItemText(item) << " "
+           << list->GetItemState(item, wxLIST_STATE_SELECTED) << "\n";
+    }
+    text << "offset rows " << (sideBar->GetOffsetPanel() != nullptr) << " panel "
+         << (sideBar->GetProsthesisPanel()->GetHostedPanel() != nullptr) << "\n";
+    for (appVMEProsthesis *prosthesis : { cup, stem })
+    {
+      for (int i = 0; i < prosthesis->GetNumberOfComponents(); ++i)
+      {
+        text << "shown " << prosthesis->GetComponent(i)->GetName() << " "
+             << view->GetNodeStatus(prosthesis->GetComponent(i)) << "\n";
+      }
+    }
+    return text.str();
+  };
+  const std::string before = seen();
+
+  Send(KavorCTLogic::TOOL_RESTART_PLANNING);
+  EXPECT_EQ(Prosthesis(appProsthesisDB::ACETABULAR), nullptr);
+  EXPECT_EQ(Prosthesis(appProsthesisDB::FEMORAL), nullptr);
+  Logic->GetOpManager()->OpRunByMenuId(OP_UNDO);
+  EXPECT_EQ(seen(), before);
+  ExpectDrawnOverTheCT(cup);
+  ExpectDrawnOverTheCT(stem);
+  Logic->GetOpManager()->OpRunByMenuId(OP_REDO);
+  EXPECT_EQ(Prosthesis(appProsthesisDB::ACETABULAR), nullptr);
+  Logic->GetOpManager()->OpRunByMenuId(OP_UNDO);
+  EXPECT_EQ(seen(), before);
+
+  // Further undos walk back the plan's own steps: the typed move comes next, the plan whole.
+  for (int step = 0; step < 4 && Pose(cup).Equals(&moved); ++step)
+  {
+    Logic->GetOpManager()->OpRunByMenuId(OP_UNDO);
+    EXPECT_EQ(Prosthesis(appProsthesisDB::FEMORAL), stem);
+    EXPECT_EQ(stem->GetNumberOfComponents(), 3);
+  }
+  EXPECT_TRUE(Pose(cup).Equals(&placed));
 }

@@ -22,10 +22,18 @@
 #include <vtkUnsignedCharArray.h>
 
 #include <wx/defs.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/filesys.h>
 #include <wx/timer.h>
+#include <wx/utils.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
 
+#include <cctype>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 namespace
 {
@@ -87,6 +95,125 @@ size_t CountOf(const std::string &text, const std::string &part)
     ++count;
   }
   return count;
+}
+
+/** What an RTF reader makes of a document: whether it reads, and the bytes of each picture. */
+struct appRTFDocument
+{
+  std::string Error;
+  std::vector<std::string> Pictures;
+};
+
+/**
+  Reads the groups of an RTF text as a reader does: escapes, control words with their
+  numbers, "\\binN" followed by N raw bytes, and the hexadecimal data of picture groups.
+*/
+appRTFDocument ReadRTF(const std::string &rtf)
+{
+  appRTFDocument document;
+  int depth = 0;
+  int pictureDepth = -1;
+  std::string digits;
+  std::string bytes;
+  const auto fail = [&document](const std::string &why, size_t at)
+  {
+    document.Error = why + " at byte " + std::to_string(at);
+    return document;
+  };
+  for (size_t i = 0; i < rtf.size();)
+  {
+    const char c = rtf[i];
+    if (c == '{' || c == '}')
+    {
+      depth += c == '{' ? 1 : -1;
+      if (depth < 0)
+      {
+        return fail("a group closed that was not open", i);
+      }
+      if (c == '}' && depth < pictureDepth)
+      {
+        if (digits.size() % 2 != 0)
+        {
+          return fail("an odd number of hexadecimal digits", i);
+        }
+        for (size_t k = 0; k < digits.size(); k += 2)
+        {
+          bytes += static_cast<char>(std::stoi(digits.substr(k, 2), nullptr, 16));
+        }
+        document.Pictures.push_back(bytes);
+        digits.clear();
+        bytes.clear();
+        pictureDepth = -1;
+      }
+      ++i;
+      continue;
+    }
+    if (c != '\\')
+    {
+      if (pictureDepth == depth && !std::isspace(static_cast<unsigned char>(c)))
+      {
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+        {
+          return fail("picture data that is no hexadecimal digit", i);
+        }
+        digits += c;
+      }
+      ++i;
+      continue;
+    }
+    size_t end = i + 1;
+    while (end < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[end])))
+    {
+      ++end;
+    }
+    const std::string word = rtf.substr(i + 1, end - i - 1);
+    if (word.empty())
+    {
+      i += 2;
+      continue;
+    }
+    const size_t numberStart = end;
+    if (end < rtf.size() && rtf[end] == '-')
+    {
+      ++end;
+    }
+    while (end < rtf.size() && std::isdigit(static_cast<unsigned char>(rtf[end])))
+    {
+      ++end;
+    }
+    const std::string number = rtf.substr(numberStart, end - numberStart);
+    if (end < rtf.size() && rtf[end] == ' ')
+    {
+      ++end;
+    }
+    if (word == "bin")
+    {
+      if (number.empty() || number[0] == '-')
+      {
+        return fail("\\bin without a count of bytes", i);
+      }
+      const size_t count = std::stoul(number);
+      if (end + count > rtf.size())
+      {
+        return fail("\\bin" + number + " beyond the end", i);
+      }
+      if (pictureDepth == depth)
+      {
+        bytes += rtf.substr(end, count);
+      }
+      end += count;
+    }
+    if (word == "pict")
+    {
+      pictureDepth = depth;
+    }
+    i = end;
+  }
+  if (depth != 0)
+  {
+    return fail(std::to_string(depth) + " groups left open", rtf.size());
+  }
+  return document;
 }
 
 /**
@@ -163,6 +290,19 @@ protected:
     qorEvent ok(this, wxOK);
     m_Op.OnEvent(&ok);
     return fileName ? ReadFile(m_Sandbox->Root() / fileName) : std::string();
+  }
+
+  /** The report of the shipped template with two measures and a snapshot ticked. */
+  std::string PicturedReport(const char *fileName)
+  {
+    m_Op.SetTemplateDirectory(
+      (std::filesystem::path(APP_DEMO_DATABASE_FOLDER).parent_path() / "Templates").string());
+    qorVMEGroup *measures = Group(APP_NODE_MEASURES);
+    AddPicture(measures, "12.35mm_Resection", 40, 30);
+    AddPicture(measures, "20\xC2\xB0_Anteversion", 30, 40);
+    AddPicture(Group(APP_NODE_SNAPSHOTS), "Snapshot_1", 20, 40);
+    Run();
+    return PressOk(fileName);
   }
 
   appReportChooser m_Chooser;
@@ -316,7 +456,10 @@ TEST_F(appOpGenerateReportTest, TheRTFReportHoldsPatientImplantsAndTickedPicture
   ASSERT_EQ(Opened().size(), 1u);
   EXPECT_EQ(Opened()[0], "file://" + m_Sandbox->Root().string() + "/My%20Plan.rtf");
   EXPECT_EQ(m_Heard.Events.back().Id, OP_RUN_OK);
-  EXPECT_TRUE(m_Boxes.Boxes.empty());
+  ASSERT_EQ(m_Boxes.Boxes.size(), 1u);
+  EXPECT_NE(m_Boxes.Boxes[0].Message.find((m_Sandbox->Root() / "My Plan.rtf").string()),
+            std::string::npos)
+    << "the user is told where the report went: " << m_Boxes.Boxes[0].Message;
 }
 
 TEST_F(appOpGenerateReportTest, ACSVFileNameReadsTheCSVTemplateAndQuotesEveryValue)
@@ -451,4 +594,65 @@ TEST_F(appOpGenerateReportTest, AReportAfterAReopenNamesEveryComponent)
   EXPECT_EQ(PressOk("Reopened.rtf"),
             "(Demo Cup : 44 mm)(Stem : Size 1)(Neck : Short)(Head : 28 mm)");
   qorServiceClient::SetDefaultLogicManager(&m_Logic);
+}
+
+TEST_F(appOpGenerateReportTest, TheRTFReportReadsAsOneDocumentWithWholePictures)
+{
+  const std::string report = PicturedReport("Plan.rtf");
+  const appRTFDocument document = ReadRTF(report);
+  ASSERT_EQ(document.Error, "");
+  ASSERT_EQ(document.Pictures.size(), 3u) << "two measures and a snapshot";
+  for (const std::string &picture : document.Pictures)
+  {
+    ASSERT_GT(picture.size(), 4u);
+    EXPECT_EQ(picture.substr(0, 2), "\xFF\xD8") << "a JPEG stream starts here";
+    EXPECT_EQ(picture.substr(picture.size() - 2), "\xFF\xD9") << "and ends here";
+  }
+  // The reader itself: a count of raw bytes is read as such, a missing count is refused.
+  EXPECT_EQ(ReadRTF("{\\rtf1{\\pict\\jpegblip\\bin4 \xFF\xD8\xFF\xD9}}").Pictures.size(), 1u);
+  EXPECT_NE(ReadRTF("{\\rtf1{\\pict\\jpegblip\\bin\nffd8ffd9}}").Error, "");
+}
+
+TEST_F(appOpGenerateReportTest, AnOfficeSuiteOpensTheRTFReportWithItsPictures)
+{
+  wxPathList folders;
+  folders.AddEnvList("PATH");
+  const wxString office = folders.FindAbsoluteValidPath("soffice");
+  if (office.empty())
+  {
+    GTEST_SKIP() << "soffice is not installed: whether an office suite opens the report is "
+                    "not checked";
+  }
+  PicturedReport("Plan.rtf");
+  const std::filesystem::path converted = m_Sandbox->Root() / "converted";
+  const std::string profile =
+    wxFileSystem::FileNameToURL(wxFileName::DirName(
+                                  wxString::FromUTF8((m_Sandbox->Root() / "office").string())))
+      .utf8_string();
+  const std::vector<std::string> words = { office.utf8_string(),
+                                           "-env:UserInstallation=" + profile,
+                                           "--headless",
+                                           "--convert-to",
+                                           "odt",
+                                           "--outdir",
+                                           converted.string(),
+                                           (m_Sandbox->Root() / "Plan.rtf").string() };
+  std::vector<const char *> argv;
+  for (const std::string &word : words)
+  {
+    argv.push_back(word.c_str());
+  }
+  argv.push_back(nullptr);
+  const long status = wxExecute(argv.data(), wxEXEC_SYNC | wxEXEC_NOEVENTS);
+  ASSERT_EQ(status, 0);
+  const std::filesystem::path document = converted / "Plan.odt";
+  ASSERT_TRUE(std::filesystem::exists(document)) << "the office suite could not load the report";
+  wxFFileInputStream file(wxString::FromUTF8(document.string()));
+  wxZipInputStream zip(file);
+  int pictures = 0;
+  for (std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry()); entry; entry.reset(zip.GetNextEntry()))
+  {
+    pictures += entry->GetName().StartsWith("Pictures/") ? 1 : 0;
+  }
+  EXPECT_EQ(pictures, 3) << "two measures and a snapshot";
 }

@@ -11,6 +11,7 @@
 
 #include <wx/defs.h>
 
+#include <algorithm>
 #include <deque>
 
 namespace
@@ -147,10 +148,18 @@ TEST_F(appOpRestartPlanningTest, UndoPutsEverythingBackAndRedoTakesItAgainWithou
   m_Manager.OpUndo();
   EXPECT_TRUE(HasSide());
   EXPECT_EQ(Root()->GetTagArray()->GetTag(APP_TAG_SIDE_PROSTHESIS)->GetValue(), std::string("Left"));
+  // In their places, shown, and the prosthesis the restart started from selected again.
+  ASSERT_EQ(m_Volume->GetNumberOfChildren(), 2);
+  for (int i = 0; i < 2; ++i)
+  {
+    EXPECT_EQ(m_Volume->GetChild(i), m_Prostheses[i]) << i;
+  }
   for (qorVME *prosthesis : m_Prostheses)
   {
-    EXPECT_EQ(prosthesis->GetParent(), m_Volume);
+    EXPECT_EQ(std::count(m_OpLogic.Shows.begin(), m_OpLogic.Shows.end(), std::pair{ prosthesis, true }), 1);
   }
+  ASSERT_FALSE(m_OpLogic.SelectedNodes.empty());
+  EXPECT_EQ(m_OpLogic.SelectedNodes.back(), m_Prostheses[0]);
   EXPECT_EQ(m_Groups[0]->GetParent(), Root());
   EXPECT_EQ(m_Groups[1]->GetParent(), Root());
   EXPECT_EQ(m_Heard.Count(appOpSelectSideProsthesis::GetSideChangedId()), 2);

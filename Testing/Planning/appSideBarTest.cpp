@@ -20,6 +20,8 @@
 #include "qorVMEOutput.h"
 #include "qorVMERoot.h"
 
+#include <wx/aui/framemanager.h>
+#include <wx/imaglist.h>
 #include <wx/listctrl.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
@@ -205,6 +207,41 @@ TEST_F(appSideBarTest, TheListFollowsTheTreeAndMarksOnlyTheSelectedNode)
     EXPECT_EQ(Listener.Events.back().Arg,
               item == 0 ? appProsthesisDB::FEMORAL : appProsthesisDB::ACETABULAR);
   }
+}
+
+TEST_F(appSideBarTest, EveryProsthesisIsInSightWholeAndThePaneFitsItsWidestPanel)
+{
+  Frame->SetSize(1200, 800);
+  Frame->Show();
+  const char *names[] = { "Demo Cup -- Demo Implants", "Demo Stem Right -- Demo Implants" };
+  Add(names[0], appProsthesisDB::ACETABULAR);
+  appVMEProsthesis *stem = Add(names[1], appProsthesisDB::FEMORAL);
+  Bar->VmeSelected(stem);
+  wxListCtrl *list = Bar->GetProsthesisList();
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(qorPumpEventsUntil([list] { return list->GetCountPerPage() >= 2; }))
+    << "rows in sight: " << list->GetCountPerPage();
+  for (long item = 0; item < 2; ++item)
+  {
+    wxRect rect;
+    ASSERT_TRUE(list->GetItemRect(item, rect));
+    EXPECT_LE(rect.GetLeft() + list->GetImageList(wxIMAGE_LIST_SMALL)->GetSize().GetWidth() +
+                list->GetTextExtent(names[item]).GetWidth(),
+              list->GetClientSize().GetWidth())
+      << names[item] << " whole";
+  }
+
+  // The pane is as wide as the widest panel of its pages, and stays so.
+  const wxAuiPaneInfo &pane = wxAuiManager::GetManager(Bar->GetNotebook())->GetPane(Bar->GetNotebook());
+  EXPECT_GE(pane.min_size.GetWidth(), Page()->GetMinSize().GetWidth());
+  auto *wide = new qorGUI(nullptr);
+  wide->Label("An operation's panel with a row as wide as a whole tall screen, or nearly");
+  wide->FitGui();
+  Bar->OpShowGui(true, wide);
+  EXPECT_GT(pane.min_size.GetWidth(), wide->GetMinSize().GetWidth());
+  Bar->OpHideGui(false);
+  EXPECT_GT(pane.min_size.GetWidth(), wide->GetMinSize().GetWidth());
+  wide->Destroy();
 }
 
 TEST_F(appSideBarTest, TheOffsetIsTheCupMinusTheHeadCentreShownReadOnlyWhenBothAreKnown)

@@ -14,6 +14,7 @@
 #include "qorInteractionIds.h"
 #include "qorMatrix.h"
 #include "qorOpManager.h"
+#include "qorPumpEventsUntil.h"
 #include "qorTagArray.h"
 #include "qorTestRecorders.h"
 #include "qorVMEGroup.h"
@@ -402,6 +403,11 @@ TEST_F(appVMEProsthesisTest, ComesBackFromASavedProjectWithoutTheDatabase)
   ASSERT_EQ(Load(stem, "Demo Implants", "Demo Stem Right"), QOR_OK);
   PickSize(stem->GetComponent(1), 1);
   stem->SetTagString(APP_TAG_PROSTHESIS_LOCKED, "yes");
+  qorMatrix placed;
+  placed.GetElements()[3] = 5;
+  placed.GetElements()[7] = -7;
+  placed.GetElements()[11] = 12;
+  stem->SetAbsMatrix(placed);
   ASSERT_EQ(m_Storage->Store(), 0);
   const std::vector<double> headPose = Pose(stem->GetComponent(2));
   std::filesystem::remove_all(DataBase());
@@ -436,6 +442,24 @@ TEST_F(appVMEProsthesisTest, ComesBackFromASavedProjectWithoutTheDatabase)
     chain.push_back(back->GetComponent(i)->GetGui());
   }
   EXPECT_EQ(appProsthesisComponentPanels(back), chain);
+  // Each size list shows the stored size.
+  for (int i = 0; i < back->GetNumberOfComponents(); ++i)
+  {
+    auto lists = qorFindControls<wxListBox>(back->GetComponent(i)->GetGui(),
+                                            appVMEProsthesisComponent::ID_SIZE_LIST);
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(lists[0]->GetStringSelection(), back->GetComponent(i)->GetSelectedSize().ToWx()) << i;
+  }
+  // The pose rows show the stored pose.
+  const double position[3] = { 5, -7, 12 };
+  for (int row = 0; row < 3; ++row)
+  {
+    double shown = 0;
+    ASSERT_TRUE(appProsthesisControl<wxTextCtrl>(back->GetGui(), appVMEProsthesis::GetPoseEntryId(row))
+                  ->GetValue()
+                  .ToDouble(&shown));
+    EXPECT_NEAR(shown, position[row], 1e-9) << row;
+  }
 }
 
 TEST_F(appVMEProsthesisTest, SizesChosenAfterAReopenLoadFromTheModelsOwnFolder)
@@ -710,10 +734,21 @@ TEST_F(appVMEProsthesisTest, AComponentDragMovesTheProsthesisAsOneUndoableMove)
   EXPECT_EQ(m_Up.Count(OP_RUN), 1);
   EXPECT_EQ(appProsthesisAbsPose(cup), moved);
 
-  manager.OpUndo();
-  EXPECT_EQ(appProsthesisAbsPose(cup), placed);
-  manager.OpRedo();
-  EXPECT_EQ(appProsthesisAbsPose(cup), moved);
+  ASSERT_FALSE(m_Logic.Selects.empty());
+  EXPECT_EQ(m_Logic.Selects.back(), cup) << "the move is recorded on the prosthesis moved";
+
+  // Undo and redo move the pose rows and tell the planning, as the drag did.
+  auto *medLat = appProsthesisControl<wxTextCtrl>(cup->GetGui(), appVMEProsthesis::GetPoseEntryId(0));
+  ASSERT_NE(medLat, nullptr);
+  for (const auto &[undo, pose] : { std::pair{ true, placed }, { false, moved } })
+  {
+    const int changed = m_Up.Count(appVMEProsthesis::GetProsthesisChangedId());
+    undo ? manager.OpUndo() : manager.OpRedo();
+    EXPECT_EQ(appProsthesisAbsPose(cup), pose);
+    EXPECT_EQ(cup->GetPosition()[0], pose[0]);
+    EXPECT_EQ(medLat->GetValue(), wxString::Format("%g", pose[0]));
+    EXPECT_GT(m_Up.Count(appVMEProsthesis::GetProsthesisChangedId()), changed);
+  }
 
   // While an operation runs, and from any other sender, drags move nothing and record nothing.
   m_Logic.OperationRunning = true;
@@ -781,6 +816,19 @@ TEST_F(appVMEProsthesisTest, ThePanelHoldsModifyTheComponentsThePoseRowsAndReset
     chain.push_back(stem->GetComponent(i)->GetGui());
   }
   EXPECT_EQ(appProsthesisComponentPanels(stem), chain);
+  // Every size in sight.
+  panel->SetSize(panel->GetMinSize());
+  panel->Show();
+  m_Frame.Frame->Show();
+  for (int i = 0; i < stem->GetNumberOfComponents(); ++i)
+  {
+    auto lists =
+      qorFindControls<wxListBox>(stem->GetComponent(i)->GetGui(), appVMEProsthesisComponent::ID_SIZE_LIST);
+    ASSERT_EQ(lists.size(), 1u);
+    const int sizes = static_cast<int>(lists[0]->GetCount());
+    EXPECT_TRUE(qorPumpEventsUntil([&] { return lists[0]->GetCountPerPage() >= sizes; }))
+      << i << ": " << lists[0]->GetCountPerPage() << " of " << sizes;
+  }
   PickSize(stem->GetComponent(0), 2);
   EXPECT_EQ(Tag(stem->GetComponent(0), APP_TAG_SIZE_NAME), "Size 3");
   EXPECT_EQ(Pose(stem->GetComponent(1)), Frame(-45, 6));
@@ -835,6 +883,51 @@ TEST_F(appVMEProsthesisTest, PoseRowsMoveTheProsthesisAndResetPlacesItAgain)
   double shown = 0;
   ASSERT_TRUE(proxDist->GetValue().ToDouble(&shown));
   EXPECT_NEAR(shown, 75, 1e-9);
+}
+
+TEST_F(appVMEProsthesisTest, ATypedPoseIsOneUndoableMove)
+{
+  appVMEProsthesis *cup = AddPlacedRightCup();
+  ASSERT_NE(cup, nullptr);
+  qorOpManager manager;
+  manager.VmeSelected(cup);
+  m_Up.Action = [&manager](qorEventBase *event)
+  {
+    if (event->GetId() == OP_RUN)
+    {
+      manager.OnEvent(event);
+    }
+  };
+  qorGUI *panel = cup->GetGui();
+  auto *proxDist = appProsthesisControl<wxTextCtrl>(panel, appVMEProsthesis::GetPoseEntryId(2));
+  ASSERT_NE(proxDist, nullptr);
+  const std::vector<double> placed{ 30, 60, 75, 0, 45, 0 };
+  const std::vector<double> typed{ 30, 60, 80, 0, 45, 0 };
+  const std::vector<double> stepped{ 31, 60, 80, 0, 45, 0 };
+  proxDist->SetValue("80");
+  qorSendCommand(proxDist, wxEVT_TEXT_ENTER);
+  Click(panel, appVMEProsthesis::GetPoseEntryId(0) + 2);
+  EXPECT_EQ(appProsthesisAbsPose(cup), stepped);
+  EXPECT_EQ(m_Up.Count(OP_RUN), 2) << "one move per typed value and per step";
+
+  manager.OpUndo();
+  EXPECT_EQ(appProsthesisAbsPose(cup), typed);
+  manager.OpUndo();
+  EXPECT_EQ(appProsthesisAbsPose(cup), placed);
+  EXPECT_EQ(proxDist->GetValue(), "75");
+  manager.OpRedo();
+  EXPECT_EQ(appProsthesisAbsPose(cup), typed);
+  EXPECT_EQ(proxDist->GetValue(), "80");
+
+  // Typed while an operation runs: the prosthesis moves, nothing is recorded.
+  m_Logic.OperationRunning = true;
+  proxDist->SetValue("90");
+  qorSendCommand(proxDist, wxEVT_TEXT_ENTER);
+  m_Logic.OperationRunning = false;
+  EXPECT_EQ(appProsthesisAbsPose(cup)[2], 90);
+  EXPECT_EQ(m_Up.Count(OP_RUN), 2);
+  m_Up.Action = nullptr;
+  manager.ClearUndoStack();
 }
 
 TEST_F(appVMEProsthesisTest, ALockedProsthesisFreezesItsPoseControlsAndFirstSizeList)
@@ -966,6 +1059,31 @@ TEST_F(appVMEProsthesisTest, TheFemoralModelPageListsTheOperatedSideByItsSuffix)
     EXPECT_EQ(stem->GetChooserDialog(), nullptr);
     EXPECT_FALSE(stem->GetModelLoaded());
   }
+}
+
+TEST_F(appVMEProsthesisTest, CancelOnEitherChooserPageLeavesTheProsthesisAsItWas)
+{
+  AddVolume(APP_SIDE_RIGHT);
+  appVMEProsthesis *stem = AddProsthesis(appProsthesisDB::FEMORAL);
+  WhenModal([&] { Click(stem->GetChooserDialog(), appVMEProsthesis::ID_CANCEL); });
+  EXPECT_EQ(stem->ChooseModel(), QOR_ERROR);
+  EXPECT_EQ(stem->GetChooserDialog(), nullptr);
+  EXPECT_FALSE(stem->GetModelLoaded());
+
+  ASSERT_EQ(Load(stem, "Demo Implants", "Demo Stem Right"), QOR_OK);
+  const std::vector<wxWindow *> panels = appProsthesisComponentPanels(stem);
+  std::string title;
+  WhenModal(
+    [&]
+    {
+      title = stem->GetChooserDialog()->GetTitle().utf8_string();
+      Click(stem->GetChooserDialog(), appVMEProsthesis::ID_CANCEL);
+    });
+  Click(stem->GetGui(), appVMEProsthesis::ID_MODIFY);
+  EXPECT_EQ(title, "Models");
+  EXPECT_EQ(stem->GetChooserDialog(), nullptr);
+  EXPECT_STREQ(stem->GetModelName(), "Demo Stem Right");
+  EXPECT_EQ(appProsthesisComponentPanels(stem), panels) << "the same components";
 }
 
 TEST_F(appVMEProsthesisTest, DoubleClicksActAsNextAndFinishInModalChooserDialogs)

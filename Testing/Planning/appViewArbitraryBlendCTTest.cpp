@@ -17,6 +17,7 @@
 
 #include <vtkSphereSource.h>
 #include <wx/combobox.h>
+#include <wx/radiobox.h>
 
 #include <array>
 
@@ -163,8 +164,20 @@ TEST_F(appViewArbitraryBlendCTTest, ThePlanningCallsReachTheBlendCTView)
   view->ResetSlicesCommand();
   EXPECT_FALSE(view->GetFollowSelected());
   EXPECT_DOUBLE_EQ(blend->GetSliceHeights()[0], 60);
+  // The operated side: its half projected, looked at from that side, shown as "Lateral Side".
   view->SetLateralProjection(2);
   EXPECT_EQ(blend->GetRXView(1)->GetProjectionMode(), 2);
+  EXPECT_EQ(blend->GetLateralSide(), 1);
+  EXPECT_EQ(blend->GetRXView(1)->GetCameraPosition(), CAMERA_RX_RIGHT);
+  const auto sides = qorFindControls<wxRadioBox>(blend->GetGui(), appViewBlendCT::ID_LATERAL_SIDE);
+  ASSERT_EQ(sides.size(), 1u);
+  EXPECT_EQ(sides[0]->GetSelection(), 1);
+  view->SetLateralProjection(1);
+  EXPECT_EQ(sides[0]->GetSelection(), 0);
+  EXPECT_EQ(blend->GetRXView(1)->GetCameraPosition(), CAMERA_RX_LEFT);
+  // The whole volume projected keeps the side.
+  view->SetLateralProjection(0);
+  EXPECT_EQ(blend->GetLateralSide(), 0);
   // The arbitrary slice's panel answers for the slicer.
   EXPECT_FALSE(view->IsSlicerLocked());
   EXPECT_TRUE(view->AlignToImplantFrontalPlane());

@@ -332,12 +332,13 @@ TEST_F(qorHTMLTemplateParserTest, EmbedsPicturesFittedIntoTheBox)
                                       l->PushImage("pic", Picture(c.Width, c.Height), "Fig {1}");
                                     });
     const std::string head = "\n\\qc{\\pict\\jpegblip\\picwgoal" + std::to_string(c.GoalWidth) +
-                             "\\pichgoal" + std::to_string(c.GoalHeight) + "\\bin\n";
+                             "\\pichgoal" + std::to_string(c.GoalHeight) + "\n";
     ASSERT_EQ(output.compare(0, head.size(), head), 0) << output.substr(0, 80);
     const std::string tail = "\n}Fig \\{1\\}";
     ASSERT_GE(output.size(), head.size() + tail.size());
     ASSERT_EQ(output.compare(output.size() - tail.size(), tail.size(), tail), 0);
-    // Lines of 80 bytes in lower-case hexadecimal: a whole JPEG stream.
+    // Lines of 80 bytes in lower-case hexadecimal, with no "\bin" before them (that word
+    // would announce raw bytes): a whole JPEG stream.
     std::string hex = output.substr(head.size(), output.size() - head.size() - tail.size());
     size_t line = 0;
     for (size_t i = 0; i < hex.size(); ++i)
