@@ -72,6 +72,7 @@
 #include <wx/toolbar.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -334,6 +335,8 @@ void qorLogicWithManagers::CreateWizardManager()
 
 void qorLogicWithManagers::ShowSplashScreen(const wxBitmap &picture)
 {
+  // The start-up begins here: the splash lets the GUI run events.
+  m_StartingUp = true;
   // A picture that could not be read has nothing to show.
   if (!picture.IsOk())
   {
@@ -357,6 +360,7 @@ void qorLogicWithManagers::ShowSplashScreen()
 
 void qorLogicWithManagers::Show()
 {
+  m_StartingUp = true;
   if (m_UseMenu)
   {
     CreateMenu();
@@ -432,6 +436,9 @@ void qorLogicWithManagers::Show()
 
 void qorLogicWithManagers::Init(int argc, char **argv)
 {
+  // A quit asked for while the project opens waits for the end of the start-up.
+  QuitHold hold(*this);
+  m_StartingUp = false;
   if (m_WizardManager)
   {
     m_WizardManager->FillSettingDialog(m_SettingsDialog.get());
@@ -440,10 +447,9 @@ void qorLogicWithManagers::Init(int argc, char **argv)
   {
     // The argument is a project file or nothing: it is never taken for an operation's name.
     const char *file = argc >= 2 && argv ? argv[1] : nullptr;
-    if (file && qorIsRegularFile(file))
+    if (file && std::string(file) != COMMAND_LINE_OPERATION)
     {
-      m_VMEManager->OpenProject(qorString(file));
-      UpdateFrameTitle();
+      OpenCommandLineProject(file);
     }
     else
     {
@@ -460,6 +466,43 @@ void qorLogicWithManagers::Init(int argc, char **argv)
     m_AboutDialog->SetVersion(m_Version);
     m_AboutDialog->SetImagePath(qorString((qorGetConfigDirectory() + "/ExampleAppAbout.bmp").c_str()));
   }
+}
+
+void qorLogicWithManagers::OpenCommandLineProject(const char *file)
+{
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(file, error);
+  wxString reason;
+  if (!std::filesystem::exists(status))
+  {
+    reason = _("it does not exist");
+  }
+  else if (std::filesystem::is_directory(status))
+  {
+    reason = _("it is a folder");
+  }
+  else if (!std::filesystem::is_regular_file(status))
+  {
+    // Reading a pipe or a device would wait for a writer that never comes.
+    reason = _("it is not a regular file");
+  }
+  else if (m_VMEManager->OpenProject(qorString(file)) == qorVMEManager::PROJECT_OK)
+  {
+    UpdateFrameTitle();
+    return;
+  }
+  else
+  {
+    reason = _("it is damaged or not a project of this program");
+  }
+  // What was read of a damaged file is dropped with its name, so no save can write over it.
+  m_VMEManager->NewProject();
+  const wxString message =
+    wxString::Format(_("The project %s could not be opened: %s.\nA new project was started."),
+                     wxString::FromUTF8(file),
+                     reason);
+  qorMessagePresenter::GetPresenter()->Show(
+    message.utf8_str(), _("Error Message").utf8_str(), wxOK | wxICON_ERROR);
 }
 
 void qorLogicWithManagers::RunCommandLineOperation(const char *typeName, int count, char **words)
@@ -1655,6 +1698,7 @@ void qorLogicWithManagers::ViewCreate(int templateId)
 {
   if (m_ViewManager)
   {
+    QuitHold hold(*this);
     m_ViewManager->ViewCreate(templateId);
   }
 }
@@ -2293,8 +2337,29 @@ void qorLogicWithManagers::SaveLayout()
 // -----------------------------------------------------------------------------------------
 // Quitting
 
+qorLogicWithManagers::QuitHold::QuitHold(qorLogicWithManagers &logic)
+  : m_Logic(logic)
+{
+  ++m_Logic.m_QuitHolds;
+}
+
+qorLogicWithManagers::QuitHold::~QuitHold()
+{
+  if (--m_Logic.m_QuitHolds == 0 && !m_Logic.m_StartingUp && m_Logic.m_QuitPending)
+  {
+    m_Logic.m_QuitPending = false;
+    m_Logic.Quit();
+  }
+}
+
 void qorLogicWithManagers::Quit()
 {
+  // The managers go only once no caller is working with them.
+  if (m_StartingUp || m_QuitHolds > 0)
+  {
+    m_QuitPending = true;
+    return;
+  }
   qorMessagePresenter *presenter = qorMessagePresenter::GetPresenter();
   if (!m_FatalExceptionHandled)
   {

@@ -50,6 +50,7 @@
 #include "qorWizardTestBlock.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <vtkNew.h>
 #include <vtkOutputWindow.h>
 #include <vtkRenderer.h>
@@ -732,6 +733,49 @@ TEST_F(qorLogicWithManagersTest, AProjectOnTheCommandLineOpensAndIsNeverRunAsAnO
     }
     EndLogic();
   }
+}
+
+TEST_F(qorLogicWithManagersTest, AProjectOnTheCommandLineThatCannotBeOpenedIsNamedAndNotKept)
+{
+  const std::filesystem::path folder = Sandbox.Root() / "case";
+  std::filesystem::create_directories(folder);
+  const std::string damaged = (folder / "damaged.xdl").string();
+  std::ofstream(damaged) << "<?xml version=\"1.0\"?><MSF Version=\"2.0\"><Root";
+  const std::string fifo = (folder / "pipe.xdl").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+
+  const struct
+  {
+    std::string File;
+    const char *Reason;
+  } cases[] = {
+    { (folder / "missing.xdl").string(), "it does not exist" },
+    { folder.string(), "it is a folder" },
+    { fifo, "it is not a regular file" },
+    { damaged, "it is damaged or not a project of this program" },
+  };
+  for (const auto &c : cases)
+  {
+    SCOPED_TRACE(c.File);
+    NewLogic();
+    Boxes().Boxes.clear();
+    char program[] = "Kavor";
+    char *argv[] = { program, const_cast<char *>(c.File.c_str()) };
+    Logic->SetUpManagers();
+    Logic->Show();
+    Logic->Init(2, argv);
+    ASSERT_FALSE(Boxes().Boxes.empty());
+    EXPECT_EQ(Boxes().Boxes.back().Message,
+              "The project " + c.File + " could not be opened: " + c.Reason +
+                ".\nA new project was started.");
+    // A save of what is left must ask for a name, never write over the file named.
+    EXPECT_STREQ(Logic->GetVMEManager()->GetFileName(), "");
+    EXPECT_EQ(Logic->GetVMEManager()->GetRoot()->GetNumberOfChildren(), 0);
+    EXPECT_FALSE(Logic->GetVMEManager()->IsModified());
+    EXPECT_EQ(Logic->GetMainFrame()->GetTitle(), "qor");
+    EndLogic();
+  }
+  EXPECT_EQ(ReadFile(damaged), "<?xml version=\"1.0\"?><MSF Version=\"2.0\"><Root");
 }
 
 TEST_F(qorLogicWithManagersTest, OnlyAnAllowedOperationRunsFromTheCommandLineAndOnlyByOption)
