@@ -1,6 +1,7 @@
 #include "qorLogicWithManagers.h"
 
 #include "jyaApplicationLayout.h"
+#include "qorDataVector.h"
 #include "qorDesktopHelpers.h"
 #include "qorDevice.h"
 #include "qorDeviceButtonsPadMouse.h"
@@ -47,6 +48,7 @@
 #include "qorVTKLog.h"
 #include "qorView.h"
 #include "qorViewCompound.h"
+#include "qorViewIds.h"
 #include "qorViewManager.h"
 #include "qorWXLog.h"
 #include "qorWebBrowser.h"
@@ -61,6 +63,7 @@
 #include <vtkSphereSource.h>
 #include <wx/aui/framemanager.h>
 #include <wx/bitmap.h>
+#include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/gauge.h>
 #include <wx/image.h>
@@ -109,6 +112,15 @@ bool VisibleInTree(qorVME *node)
 {
   qorTagItem *tag = node->GetTagArray()->GetTag("VISIBLE_IN_THE_TREE");
   return !tag || tag->GetValueAsDouble(0) != 0;
+}
+
+/**
+  The file the user opened or saved: a compressed project's archive rather than the document
+  in its working folder. Empty for a project never saved.
+*/
+const char *ProjectFile(const qorVMEManager &manager)
+{
+  return *manager.GetZipFileName() ? manager.GetZipFileName() : manager.GetFileName();
 }
 
 /** The layout document: file type "MLY", version "2.0", a root node as its document. */
@@ -577,9 +589,10 @@ std::string qorLogicWithManagers::LogFileName(const char *folder,
                                               const struct tm &time)
 {
   char stamp[64];
+  // The minute is padded with a zero: a blank in the name breaks scripts that list the logs.
   std::snprintf(stamp,
                 sizeof(stamp),
-                "_%02d_%02d_%d_%02d_%2d",
+                "_%02d_%02d_%d_%02d_%02d",
                 time.tm_year + 1900,
                 time.tm_mon + 1,
                 time.tm_mday,
@@ -1304,6 +1317,9 @@ void qorLogicWithManagers::SetHandlers()
   {
     rows.Set(quiet, [](qorEventBase *) {});
   }
+  // The first save of a project asks whether data go into single files: the shell keeps no such
+  // setting, so the question keeps its answer (no) without a line in the log.
+  rows.Set(qorDataVector::GetSingleFileDataId(), [](qorEventBase *) {});
   SetWizardHandlers();
 }
 
@@ -2264,7 +2280,7 @@ void qorLogicWithManagers::UpdateFrameTitle()
     }
     else
     {
-      title << "   " << (m_VMEManager ? m_VMEManager->GetFileName() : "");
+      title << "   " << (m_VMEManager ? ProjectFile(*m_VMEManager) : "");
     }
     m_Win->SetTitle(title.ToWx());
   }
@@ -2280,19 +2296,23 @@ std::string qorLogicWithManagers::GetLayoutFileName()
 
 void qorLogicWithManagers::RestoreLayout()
 {
-  if (!m_Win || !wxFileName::FileExists(wxString::FromUTF8(GetLayoutFileName())))
+  if (!m_Win)
   {
     return;
   }
   qorLayoutStorage layout;
-  if (layout.Get()->Restore() != QOR_OK)
+  jyaApplicationLayout *info = nullptr;
+  if (wxFileName::FileExists(wxString::FromUTF8(GetLayoutFileName())) &&
+      layout.Get()->Restore() == QOR_OK)
   {
-    return;
+    info = jyaApplicationLayout::SafeDownCast(layout.GetRoot()->GetAttribute("ApplicationLayout"));
   }
-  auto *info =
-    jyaApplicationLayout::SafeDownCast(layout.GetRoot()->GetAttribute("ApplicationLayout"));
   if (!info)
   {
+    // Without a layout of its own the window takes the screen's work area, not a small default.
+    const int display = wxDisplay::GetFromWindow(m_Win);
+    m_Win->SetSize(
+      wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea());
     return;
   }
   int maximized = 0;
@@ -2504,10 +2524,8 @@ qorString qorLogicWithManagers::WriteRecoveryCopy()
   {
     return qorString();
   }
-  // A compressed project's document lives in a working folder: the copy goes beside the
-  // archive.
-  const char *project =
-    *m_VMEManager->GetZipFileName() ? m_VMEManager->GetZipFileName() : m_VMEManager->GetFileName();
+  // The copy goes beside the file the user opened.
+  const char *project = ProjectFile(*m_VMEManager);
   std::string folder;
   std::string base = "Project";
   if (*project)

@@ -140,7 +140,10 @@ public:
 
   /** @name Window layout ("layout.mly" in the user's data folder) */
   ///@{
-  /** Places the main frame and shows its panes as the layout file says; nothing without it. */
+  /**
+    Places the main frame and shows its panes as the layout file says; without a readable
+    layout the frame fills the work area of its screen.
+  */
   virtual void RestoreLayout();
   /** Writes the main frame's place, size and pane visibility to the layout file. */
   void SaveLayout();
@@ -269,7 +272,7 @@ public:
   qorWXLog *GetLog() const { return m_Log; }
   ///@}
 
-  /** The log file's name for a frame title and a local time: "<title>_YYYY_MM_D_HH_ M.log". */
+  /** The log file's name for a frame title and a local time: "<title>_YYYY_MM_D_HH_MM.log". */
   static std::string LogFileName(const char *folder, const char *title, const struct tm &time);
 
 protected:

@@ -10,6 +10,7 @@
 #include "qorFileChooser.h"
 #include "qorFrame.h"
 #include "qorGUICheckTree.h"
+#include "qorGUIFileHistory.h"
 #include "qorGUIMDIChild.h"
 #include "qorOpEdit.h"
 #include "qorServiceClient.h"
@@ -56,6 +57,7 @@
 #include <vtkRenderer.h>
 #include <vtkTimerLog.h>
 #include <wx/config.h>
+#include <wx/display.h>
 #include <wx/gauge.h>
 #include <wx/menu.h>
 #include <wx/splash.h>
@@ -516,7 +518,14 @@ TEST_F(qorLogicWithManagersTest, EventsWithoutARowAreLogged)
     qorEvent quiet(this, id);
     Logic->OnEvent(&quiet);
   }
-  EXPECT_EQ(log.Text().find("[EV]"), std::string::npos);
+  // The first save of a project asks the logic about single-file data.
+  AddSelectedNode();
+  {
+    qorAnsweringChooser chooser((Sandbox.Root() / "first.xdl").string());
+    Command(MENU_FILE_SAVE);
+  }
+  ASSERT_FALSE(Logic->GetVMEManager()->IsModified());
+  EXPECT_EQ(log.Text().find("[EV]"), std::string::npos) << log.Text();
   qorEvent merge(this, MENU_FILE_MERGE);
   Logic->OnEvent(&merge);
   EXPECT_NE(log.Text().find("MENU_FILE_MERGE"), std::string::npos);
@@ -816,6 +825,43 @@ TEST_F(qorLogicWithManagersTest, OnlyAnAllowedOperationRunsFromTheCommandLineAnd
   }
 }
 
+TEST_F(qorLogicWithManagersTest, EveryRecentFileOpensItsProjectAndTheTitleNamesTheFileOpened)
+{
+  Start();
+  // The compressed project's document lives in a working folder the user never chose.
+  const std::string chosen[] = { (Sandbox.Root() / "plain.xdl").string(),
+                                 (Sandbox.Root() / "packed.zxdl").string() };
+  for (const std::string &file : chosen)
+  {
+    Command(MENU_FILE_NEW);
+    AddSelectedNode();
+    qorAnsweringChooser chooser(file);
+    Command(MENU_FILE_SAVE);
+  }
+  EXPECT_EQ(Logic->GetMainFrame()->GetTitle().utf8_string(), "qor   " + chosen[1]);
+  const std::string plain =
+    Logic->GetVMEManager()->GetFileHistory().GetHistoryFile(1).utf8_string();
+
+  // Newest first: the first entry is the compressed project.
+  const struct
+  {
+    int Command;
+    std::string Title;
+  } cases[] = {
+    { 5050, "qor   " + chosen[1] },
+    { 5051, "qor   " + plain },
+  };
+  for (const auto &c : cases)
+  {
+    SCOPED_TRACE(c.Command);
+    Command(MENU_FILE_NEW);
+    ASSERT_EQ(Logic->GetVMEManager()->GetRoot()->GetNumberOfChildren(), 0);
+    Command(c.Command);
+    EXPECT_EQ(Logic->GetVMEManager()->GetRoot()->GetNumberOfChildren(), 1);
+    EXPECT_EQ(Logic->GetMainFrame()->GetTitle().utf8_string(), c.Title);
+  }
+}
+
 TEST_F(qorLogicWithManagersTest, NewAndOpenForgetUndoRedoAndTheClipboard)
 {
   Start();
@@ -846,7 +892,8 @@ TEST_F(qorLogicWithManagersTest, TheWindowLayoutSurvivesARestart)
 {
   Start();
   EXPECT_FALSE(std::filesystem::exists(qorLogicWithManagers::GetLayoutFileName()));
-  EXPECT_EQ(Logic->GetMainFrame()->GetSize(), wxSize(800, 600)) << "no layout file yet";
+  EXPECT_EQ(Logic->GetMainFrame()->GetRect(), wxDisplay(0u).GetClientArea())
+    << "no layout file yet: the frame fills the screen's work area";
   Logic->GetMainFrame()->SetSize(-40, -30, 900, 700);
   Command(MENU_VIEW_LOGBAR);
   EXPECT_FALSE(Logic->GetMainFrame()->DockPaneIsShown("logbar"));
@@ -975,8 +1022,9 @@ TEST_F(qorLogicWithManagersTest, TheLogBarAndTheLogFileWriteStampedLines)
     files.push_back(entry.path());
   }
   ASSERT_EQ(files.size(), 1u);
-  EXPECT_TRUE(std::regex_match(files[0].filename().string(),
-                               std::regex("Planner_[0-9]{4}_[0-9]{2}_[0-9]{1,2}_[0-9]{2}_[ 0-9][0-9]\\.log")))
+  EXPECT_TRUE(
+    std::regex_match(files[0].filename().string(),
+                     std::regex("Planner_[0-9]{4}_[0-9]{2}_[0-9]{1,2}_[0-9]{2}_[0-9]{2}\\.log")))
     << files[0];
   EXPECT_NE(ReadFile(files[0]).find(" Welcome\n"), std::string::npos);
 
@@ -987,7 +1035,7 @@ TEST_F(qorLogicWithManagersTest, TheLogBarAndTheLogFileWriteStampedLines)
   time.tm_hour = 9;
   time.tm_min = 7;
   EXPECT_EQ(qorLogicWithManagers::LogFileName("/logs", "Planner", time),
-            "/logs/Planner_2018_03_5_09_ 7.log");
+            "/logs/Planner_2018_03_5_09_07.log");
 }
 
 TEST_F(qorLogicWithManagersTest, VTKsTimerLogOutlivesTheLogic)
