@@ -224,6 +224,8 @@ void KavorCTLogic::CreateSideBar()
 
 void KavorCTLogic::Init(int argc, char **argv)
 {
+  // The planning steps of the start-up work with the managers too.
+  QuitHold hold(*this);
   m_Version = "2.0";
   qorLogicWithManagers::Init(argc, argv);
   if (m_Win)
@@ -539,9 +541,10 @@ void KavorCTLogic::ViewCreate(int templateId)
   {
     return;
   }
+  QuitHold hold(*this);
   if (!m_ViewManager->GetSelectedView())
   {
-    qorView *view = m_ViewManager->ViewCreate(PLANNING_VIEW_TEMPLATE);
+    const qorSmartPointer<qorView> view = m_ViewManager->ViewCreate(PLANNING_VIEW_TEMPLATE);
     if (view && view->GetFrame())
     {
       view->GetFrame()->SetMaxSize(view->GetFrame()->GetSize());

@@ -196,11 +196,13 @@ void appOp2DMeasure::OnMeasureTypeChosen()
     return;
   }
   EnableWidget(ID_OTHER_TYPE, m_Category == OTHER_MEASURES);
-  m_MeasureType = m_Category == ANTEVERSION ? LINES : POINTS;
   if (m_Category == OTHER_MEASURES)
   {
-    qorOp2DMeasure::OnMeasureTypeChosen();
+    // The measure taken is the one the type box shows, not the last category's.
+    OnOtherTypeChosen();
+    return;
   }
+  m_MeasureType = m_Category == ANTEVERSION ? LINES : POINTS;
   const bool pending = m_DistanceInteractor->IsLabelPending() ||
                        (m_IndicatorInteractor && m_IndicatorInteractor->IsLabelPending());
   if (m_MeasureType == POINTS)

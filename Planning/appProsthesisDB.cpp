@@ -335,6 +335,11 @@ qorResult appProsthesisDB::LoadDB()
     appProsthesisList femoral;
     for (DOMNode *child = root->getFirstChild(); child; child = child->getNextSibling())
     {
+      // The indentation and comments between the type elements are no node types.
+      if (child->getNodeType() != DOMNode::ELEMENT_NODE)
+      {
+        continue;
+      }
       if (appProsthesisDBIsNamed(child, "ACETABULAR"))
       {
         appProsthesisDBReadType(child, acetabular);

@@ -27,6 +27,7 @@
 #include <vtkRenderer.h>
 #include <vtkTexture.h>
 
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -181,6 +182,10 @@ void qorGUIImageViewer::BuildDialog()
                       });
     row->Add(m_SelectBox, 0, wxALIGN_CENTER_VERTICAL);
   }
+  // The dialog closes by its button or by Escape, as a user expects of a browser.
+  addGap();
+  row->Add(new wxButton(m_Dialog, wxID_CLOSE, _("Close")), 0, wxALIGN_CENTER_VERTICAL);
+  m_Dialog->SetEscapeId(wxID_CLOSE);
   m_Dialog->Add(row, 0, wxALL, 5);
   m_Dialog->Fit();
   m_Dialog->CentreOnParent();

@@ -28,8 +28,8 @@ class wxCheckBox;
 /**
   Browses the image nodes of a group one at a time in a modal dialog: "Prev" and "Next", and,
   when switched on, "Delete Image", "Save Image As..." and a "Select" check box, and always
-  "Print...", which asks the logic to print the picture shown. The events
-  it does not handle itself ("Select", "Delete Image") go to its listener; with "Select"
+  "Print...", which asks the logic to print the picture shown, and "Close" (Escape too). The
+  events it does not handle itself ("Select", "Delete Image") go to its listener; with "Select"
   shown, "Prev" and "Next" reach the listener before the picture moves, so that it can keep
   the selection of the picture being left.
 */

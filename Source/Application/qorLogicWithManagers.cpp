@@ -1,6 +1,7 @@
 #include "qorLogicWithManagers.h"
 
 #include "jyaApplicationLayout.h"
+#include "qorDataVector.h"
 #include "qorDesktopHelpers.h"
 #include "qorDevice.h"
 #include "qorDeviceButtonsPadMouse.h"
@@ -47,6 +48,7 @@
 #include "qorVTKLog.h"
 #include "qorView.h"
 #include "qorViewCompound.h"
+#include "qorViewIds.h"
 #include "qorViewManager.h"
 #include "qorWXLog.h"
 #include "qorWebBrowser.h"
@@ -61,6 +63,7 @@
 #include <vtkSphereSource.h>
 #include <wx/aui/framemanager.h>
 #include <wx/bitmap.h>
+#include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/gauge.h>
 #include <wx/image.h>
@@ -72,6 +75,7 @@
 #include <wx/toolbar.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -108,6 +112,15 @@ bool VisibleInTree(qorVME *node)
 {
   qorTagItem *tag = node->GetTagArray()->GetTag("VISIBLE_IN_THE_TREE");
   return !tag || tag->GetValueAsDouble(0) != 0;
+}
+
+/**
+  The file the user opened or saved: a compressed project's archive rather than the document
+  in its working folder. Empty for a project never saved.
+*/
+const char *ProjectFile(const qorVMEManager &manager)
+{
+  return *manager.GetZipFileName() ? manager.GetZipFileName() : manager.GetFileName();
 }
 
 /** The layout document: file type "MLY", version "2.0", a root node as its document. */
@@ -334,6 +347,8 @@ void qorLogicWithManagers::CreateWizardManager()
 
 void qorLogicWithManagers::ShowSplashScreen(const wxBitmap &picture)
 {
+  // The start-up begins here: the splash lets the GUI run events.
+  m_StartingUp = true;
   // A picture that could not be read has nothing to show.
   if (!picture.IsOk())
   {
@@ -357,6 +372,7 @@ void qorLogicWithManagers::ShowSplashScreen()
 
 void qorLogicWithManagers::Show()
 {
+  m_StartingUp = true;
   if (m_UseMenu)
   {
     CreateMenu();
@@ -432,6 +448,9 @@ void qorLogicWithManagers::Show()
 
 void qorLogicWithManagers::Init(int argc, char **argv)
 {
+  // A quit asked for while the project opens waits for the end of the start-up.
+  QuitHold hold(*this);
+  m_StartingUp = false;
   if (m_WizardManager)
   {
     m_WizardManager->FillSettingDialog(m_SettingsDialog.get());
@@ -440,10 +459,9 @@ void qorLogicWithManagers::Init(int argc, char **argv)
   {
     // The argument is a project file or nothing: it is never taken for an operation's name.
     const char *file = argc >= 2 && argv ? argv[1] : nullptr;
-    if (file && qorIsRegularFile(file))
+    if (file && std::string(file) != COMMAND_LINE_OPERATION)
     {
-      m_VMEManager->OpenProject(qorString(file));
-      UpdateFrameTitle();
+      OpenCommandLineProject(file);
     }
     else
     {
@@ -460,6 +478,43 @@ void qorLogicWithManagers::Init(int argc, char **argv)
     m_AboutDialog->SetVersion(m_Version);
     m_AboutDialog->SetImagePath(qorString((qorGetConfigDirectory() + "/ExampleAppAbout.bmp").c_str()));
   }
+}
+
+void qorLogicWithManagers::OpenCommandLineProject(const char *file)
+{
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(file, error);
+  wxString reason;
+  if (!std::filesystem::exists(status))
+  {
+    reason = _("it does not exist");
+  }
+  else if (std::filesystem::is_directory(status))
+  {
+    reason = _("it is a folder");
+  }
+  else if (!std::filesystem::is_regular_file(status))
+  {
+    // Reading a pipe or a device would wait for a writer that never comes.
+    reason = _("it is not a regular file");
+  }
+  else if (m_VMEManager->OpenProject(qorString(file)) == qorVMEManager::PROJECT_OK)
+  {
+    UpdateFrameTitle();
+    return;
+  }
+  else
+  {
+    reason = _("it is damaged or not a project of this program");
+  }
+  // What was read of a damaged file is dropped with its name, so no save can write over it.
+  m_VMEManager->NewProject();
+  const wxString message =
+    wxString::Format(_("The project %s could not be opened: %s.\nA new project was started."),
+                     wxString::FromUTF8(file),
+                     reason);
+  qorMessagePresenter::GetPresenter()->Show(
+    message.utf8_str(), _("Error Message").utf8_str(), wxOK | wxICON_ERROR);
 }
 
 void qorLogicWithManagers::RunCommandLineOperation(const char *typeName, int count, char **words)
@@ -534,9 +589,10 @@ std::string qorLogicWithManagers::LogFileName(const char *folder,
                                               const struct tm &time)
 {
   char stamp[64];
+  // The minute is padded with a zero: a blank in the name breaks scripts that list the logs.
   std::snprintf(stamp,
                 sizeof(stamp),
-                "_%02d_%02d_%d_%02d_%2d",
+                "_%02d_%02d_%d_%02d_%02d",
                 time.tm_year + 1900,
                 time.tm_mon + 1,
                 time.tm_mday,
@@ -1261,6 +1317,9 @@ void qorLogicWithManagers::SetHandlers()
   {
     rows.Set(quiet, [](qorEventBase *) {});
   }
+  // The first save of a project asks whether data go into single files: the shell keeps no such
+  // setting, so the question keeps its answer (no) without a line in the log.
+  rows.Set(qorDataVector::GetSingleFileDataId(), [](qorEventBase *) {});
   SetWizardHandlers();
 }
 
@@ -1655,6 +1714,7 @@ void qorLogicWithManagers::ViewCreate(int templateId)
 {
   if (m_ViewManager)
   {
+    QuitHold hold(*this);
     m_ViewManager->ViewCreate(templateId);
   }
 }
@@ -2220,7 +2280,7 @@ void qorLogicWithManagers::UpdateFrameTitle()
     }
     else
     {
-      title << "   " << (m_VMEManager ? m_VMEManager->GetFileName() : "");
+      title << "   " << (m_VMEManager ? ProjectFile(*m_VMEManager) : "");
     }
     m_Win->SetTitle(title.ToWx());
   }
@@ -2236,19 +2296,23 @@ std::string qorLogicWithManagers::GetLayoutFileName()
 
 void qorLogicWithManagers::RestoreLayout()
 {
-  if (!m_Win || !wxFileName::FileExists(wxString::FromUTF8(GetLayoutFileName())))
+  if (!m_Win)
   {
     return;
   }
   qorLayoutStorage layout;
-  if (layout.Get()->Restore() != QOR_OK)
+  jyaApplicationLayout *info = nullptr;
+  if (wxFileName::FileExists(wxString::FromUTF8(GetLayoutFileName())) &&
+      layout.Get()->Restore() == QOR_OK)
   {
-    return;
+    info = jyaApplicationLayout::SafeDownCast(layout.GetRoot()->GetAttribute("ApplicationLayout"));
   }
-  auto *info =
-    jyaApplicationLayout::SafeDownCast(layout.GetRoot()->GetAttribute("ApplicationLayout"));
   if (!info)
   {
+    // Without a layout of its own the window takes the screen's work area, not a small default.
+    const int display = wxDisplay::GetFromWindow(m_Win);
+    m_Win->SetSize(
+      wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea());
     return;
   }
   int maximized = 0;
@@ -2293,8 +2357,29 @@ void qorLogicWithManagers::SaveLayout()
 // -----------------------------------------------------------------------------------------
 // Quitting
 
+qorLogicWithManagers::QuitHold::QuitHold(qorLogicWithManagers &logic)
+  : m_Logic(logic)
+{
+  ++m_Logic.m_QuitHolds;
+}
+
+qorLogicWithManagers::QuitHold::~QuitHold()
+{
+  if (--m_Logic.m_QuitHolds == 0 && !m_Logic.m_StartingUp && m_Logic.m_QuitPending)
+  {
+    m_Logic.m_QuitPending = false;
+    m_Logic.Quit();
+  }
+}
+
 void qorLogicWithManagers::Quit()
 {
+  // The managers go only once no caller is working with them.
+  if (m_StartingUp || m_QuitHolds > 0)
+  {
+    m_QuitPending = true;
+    return;
+  }
   qorMessagePresenter *presenter = qorMessagePresenter::GetPresenter();
   if (!m_FatalExceptionHandled)
   {
@@ -2439,10 +2524,8 @@ qorString qorLogicWithManagers::WriteRecoveryCopy()
   {
     return qorString();
   }
-  // A compressed project's document lives in a working folder: the copy goes beside the
-  // archive.
-  const char *project =
-    *m_VMEManager->GetZipFileName() ? m_VMEManager->GetZipFileName() : m_VMEManager->GetFileName();
+  // The copy goes beside the file the user opened.
+  const char *project = ProjectFile(*m_VMEManager);
   std::string folder;
   std::string base = "Project";
   if (*project)

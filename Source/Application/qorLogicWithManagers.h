@@ -116,7 +116,9 @@ public:
   /**
     Refuses while an operation runs, asks whether to save modified work (Cancel keeps the
     program), stores the window layout, shuts the managers down and destroys the main frame.
-    After a fatal exception it neither refuses nor asks.
+    After a fatal exception it neither refuses nor asks. Asked for during start-up (from the
+    splash or `Show` to the end of `Init`) or while the logic makes a view, it waits until that
+    is done.
   */
   virtual void Quit();
 
@@ -138,7 +140,10 @@ public:
 
   /** @name Window layout ("layout.mly" in the user's data folder) */
   ///@{
-  /** Places the main frame and shows its panes as the layout file says; nothing without it. */
+  /**
+    Places the main frame and shows its panes as the layout file says; without a readable
+    layout the frame fills the work area of its screen.
+  */
   virtual void RestoreLayout();
   /** Writes the main frame's place, size and pane visibility to the layout file. */
   void SaveLayout();
@@ -267,10 +272,26 @@ public:
   qorWXLog *GetLog() const { return m_Log; }
   ///@}
 
-  /** The log file's name for a frame title and a local time: "<title>_YYYY_MM_D_HH_ M.log". */
+  /** The log file's name for a frame title and a local time: "<title>_YYYY_MM_D_HH_MM.log". */
   static std::string LogFileName(const char *folder, const char *title, const struct tm &time);
 
 protected:
+  /**
+    Held while the logic works with managers across a step that lets the GUI run events (a
+    view being made, the start-up): a quit asked for meanwhile runs when the last hold ends.
+  */
+  class QuitHold
+  {
+  public:
+    explicit QuitHold(qorLogicWithManagers &logic);
+    ~QuitHold();
+    QuitHold(const QuitHold &) = delete;
+    QuitHold &operator=(const QuitHold &) = delete;
+
+  private:
+    qorLogicWithManagers &m_Logic;
+  };
+
   /** @name Building the main window */
   ///@{
   virtual void CreateMenu();
@@ -293,6 +314,11 @@ protected:
   virtual void CreateStorage(qorEvent *event);
   /** Runs the operations-menu item whose text is `label`; refused while an operation runs. */
   void OpRunByMenuLabel(const char *label);
+  /**
+    Opens the project named on the command line; one that cannot be opened is reported with
+    the reason and leaves a new project without a file name.
+  */
+  void OpenCommandLineProject(const char *file);
   /** Runs an allowed operation named on the command line; others are only logged. */
   void RunCommandLineOperation(const char *typeName, int count, char **words);
   /** Lets the user choose nodes through the side bar; the event carries the answer. */
@@ -445,6 +471,12 @@ protected:
   bool m_UseTimeBar = false;
   bool m_AddTimeBarSettingsPage = false;
   bool m_FatalExceptionHandled = false;
+  /** From the splash or `Show` to the end of `Init`. */
+  bool m_StartingUp = false;
+  /** The number of `QuitHold`s alive. */
+  int m_QuitHolds = 0;
+  /** A quit asked for while held back. */
+  bool m_QuitPending = false;
 
   wxTextCtrl *m_LogBar = nullptr;
   /** The GUI library's log target while the logic lives. */

@@ -673,8 +673,17 @@ void qorGUI::VectorN(int id,
 
 qorGUIButton *qorGUI::MakeButton(int id, const wxString &text, int width, int height)
 {
-  qorGUIButton *button = new qorGUIButton(this, id, text);
+  qorGUIButton *button =
+    new qorGUIButton(this, id, text, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
   SetUpControl(button, width, height);
+  // Narrower than the theme's padding and the text, a button shows no text (and GTK warns).
+  const wxSize least = button->GetBestSize();
+  if (button->GetMinSize().x < least.x)
+  {
+    const wxSize size(least.x, button->GetMinSize().y);
+    button->SetMinSize(size);
+    button->SetSize(size);
+  }
   button->SetValidator(qorGUIValidator(this, id, button));
   return button;
 }

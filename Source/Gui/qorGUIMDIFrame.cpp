@@ -5,6 +5,7 @@
 #include "qorEvent.h"
 #include "qorFrame.h"
 #include "qorGUIDockManager.h"
+#include "qorGUIFileHistory.h"
 #include "qorGUIMDIFrameCallback.h"
 #include "qorLog.h"
 #include "qorMessagePresenter.h"
@@ -33,6 +34,9 @@ constexpr int WIZARD_MENU_END = 10256;
 constexpr int WIZARD_MENU_EVENT = 11190;
 constexpr int VIEW_MENU_START = 12393;
 constexpr int VIEW_MENU_END = 12593;
+// The recent files start at the GUI library's wxID_FILE, one below its wxID_FILE1.
+constexpr int RECENT_FILE_START = qorGUIFileHistory::FIRST_ID;
+constexpr int RECENT_FILE_END = qorGUIFileHistory::FIRST_ID + qorGUIFileHistory::MAX_FILES - 1;
 
 enum StatusField
 {
@@ -57,7 +61,7 @@ wxBEGIN_EVENT_TABLE(qorGUIMDIFrame, wxMDIParentFrame)
   EVT_MENU_RANGE(MENU_START, MENU_END, qorGUIMDIFrame::OnMenu)
   EVT_MENU_RANGE(OP_START, OP_END, qorGUIMDIFrame::OnMenuOp)
   EVT_MENU_RANGE(VIEW_MENU_START, VIEW_MENU_END, qorGUIMDIFrame::OnMenuView)
-  EVT_MENU_RANGE(wxID_FILE1, wxID_FILE9, qorGUIMDIFrame::OnMenu)
+  EVT_MENU_RANGE(RECENT_FILE_START, RECENT_FILE_END, qorGUIMDIFrame::OnMenu)
   EVT_UPDATE_UI_RANGE(MENU_START, MENU_END, qorGUIMDIFrame::OnUpdateUI)
   EVT_UPDATE_UI_RANGE(OP_START, OP_END, qorGUIMDIFrame::OnUpdateUI)
 wxEND_EVENT_TABLE()

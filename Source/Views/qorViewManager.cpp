@@ -114,7 +114,8 @@ qorView *qorViewManager::ViewCreate(int templateId)
   {
     return nullptr;
   }
-  qorView *view = MakeView(index);
+  // Held across the yield: the events it runs may close the new view's frame.
+  qorSmartPointer<qorView> view = MakeView(index);
   if (!view)
   {
     return nullptr;
@@ -126,7 +127,14 @@ qorView *qorViewManager::ViewCreate(int templateId)
     frame->Show(true);
   }
   qorYield();
-  return view;
+  for (qorView *open = m_ViewList; open; open = open->GetNext())
+  {
+    if (open == view)
+    {
+      return open;
+    }
+  }
+  return nullptr;
 }
 
 qorView *qorViewManager::ViewCreateByLabel(const qorString &label)

@@ -235,3 +235,63 @@ TEST_F(qorGUIImageViewerTest, SavesJPEGAndBitmapFilesOnly)
             OP_RUN_CANCEL);
   EXPECT_EQ(qorGUIImageViewer::SaveVMEImage(Group->GetChild(0), ""), OP_RUN_CANCEL);
 }
+
+TEST_F(qorGUIImageViewerTest, CloseAndEscapeEndTheDialog)
+{
+  AddImages(2);
+  qorGUIImageViewer viewer(nullptr);
+  const struct
+  {
+    const char *Case;
+    std::function<void(wxDialog &)> Close;
+  } cases[] = {
+    { "the Close button",
+      [](wxDialog &dialog)
+      {
+        auto *button = dynamic_cast<wxButton *>(dialog.FindWindow(wxID_CLOSE));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->GetLabel(), "Close");
+        wxCommandEvent click(wxEVT_BUTTON, wxID_CLOSE);
+        click.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(click);
+      } },
+    { "Escape",
+      [](wxDialog &dialog)
+      {
+        wxKeyEvent escape(wxEVT_CHAR_HOOK);
+        escape.m_keyCode = WXK_ESCAPE;
+        escape.SetEventObject(&dialog);
+        dialog.GetEventHandler()->ProcessEvent(escape);
+      } },
+  };
+  for (const auto &c : cases)
+  {
+    SCOPED_TRACE(c.Case);
+    wxTimer timer;
+    int ticks = 0;
+    bool closed = true;
+    timer.Bind(wxEVT_TIMER,
+               [&](wxTimerEvent &)
+               {
+                 qorGUIDialogPreview *dialog = viewer.GetDialog();
+                 if (!dialog || !dialog->IsModal())
+                 {
+                   return;
+                 }
+                 if (ticks++ == 0)
+                 {
+                   c.Close(*dialog);
+                 }
+                 else if (ticks > 50)
+                 {
+                   closed = false;
+                   dialog->EndModal(wxID_CANCEL);
+                 }
+               });
+    timer.Start(10);
+    viewer.ShowImageDialog(Group, 0);
+    timer.Stop();
+    EXPECT_GT(ticks, 0);
+    EXPECT_TRUE(closed) << "the dialog was still open";
+  }
+}

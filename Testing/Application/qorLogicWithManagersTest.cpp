@@ -11,6 +11,7 @@
 #include "qorFrame.h"
 #include "qorGUI.h"
 #include "qorGUICheckTree.h"
+#include "qorGUIFileHistory.h"
 #include "qorGUIMDIChild.h"
 #include "qorOpEdit.h"
 #include "qorServiceClient.h"
@@ -51,12 +52,14 @@
 #include "qorWizardTestBlock.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <vtkNew.h>
 #include <vtkOutputWindow.h>
 #include <vtkRenderer.h>
 #include <vtkTimerLog.h>
 #include <wx/checkbox.h>
 #include <wx/config.h>
+#include <wx/display.h>
 #include <wx/gauge.h>
 #include <wx/menu.h>
 #include <wx/splash.h>
@@ -517,7 +520,14 @@ TEST_F(qorLogicWithManagersTest, EventsWithoutARowAreLogged)
     qorEvent quiet(this, id);
     Logic->OnEvent(&quiet);
   }
-  EXPECT_EQ(log.Text().find("[EV]"), std::string::npos);
+  // The first save of a project asks the logic about single-file data.
+  AddSelectedNode();
+  {
+    qorAnsweringChooser chooser((Sandbox.Root() / "first.xdl").string());
+    Command(MENU_FILE_SAVE);
+  }
+  ASSERT_FALSE(Logic->GetVMEManager()->IsModified());
+  EXPECT_EQ(log.Text().find("[EV]"), std::string::npos) << log.Text();
   qorEvent merge(this, MENU_FILE_MERGE);
   Logic->OnEvent(&merge);
   EXPECT_NE(log.Text().find("MENU_FILE_MERGE"), std::string::npos);
@@ -736,6 +746,49 @@ TEST_F(qorLogicWithManagersTest, AProjectOnTheCommandLineOpensAndIsNeverRunAsAnO
   }
 }
 
+TEST_F(qorLogicWithManagersTest, AProjectOnTheCommandLineThatCannotBeOpenedIsNamedAndNotKept)
+{
+  const std::filesystem::path folder = Sandbox.Root() / "case";
+  std::filesystem::create_directories(folder);
+  const std::string damaged = (folder / "damaged.xdl").string();
+  std::ofstream(damaged) << "<?xml version=\"1.0\"?><MSF Version=\"2.0\"><Root";
+  const std::string fifo = (folder / "pipe.xdl").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+
+  const struct
+  {
+    std::string File;
+    const char *Reason;
+  } cases[] = {
+    { (folder / "missing.xdl").string(), "it does not exist" },
+    { folder.string(), "it is a folder" },
+    { fifo, "it is not a regular file" },
+    { damaged, "it is damaged or not a project of this program" },
+  };
+  for (const auto &c : cases)
+  {
+    SCOPED_TRACE(c.File);
+    NewLogic();
+    Boxes().Boxes.clear();
+    char program[] = "Kavor";
+    char *argv[] = { program, const_cast<char *>(c.File.c_str()) };
+    Logic->SetUpManagers();
+    Logic->Show();
+    Logic->Init(2, argv);
+    ASSERT_FALSE(Boxes().Boxes.empty());
+    EXPECT_EQ(Boxes().Boxes.back().Message,
+              "The project " + c.File + " could not be opened: " + c.Reason +
+                ".\nA new project was started.");
+    // A save of what is left must ask for a name, never write over the file named.
+    EXPECT_STREQ(Logic->GetVMEManager()->GetFileName(), "");
+    EXPECT_EQ(Logic->GetVMEManager()->GetRoot()->GetNumberOfChildren(), 0);
+    EXPECT_FALSE(Logic->GetVMEManager()->IsModified());
+    EXPECT_EQ(Logic->GetMainFrame()->GetTitle(), "qor");
+    EndLogic();
+  }
+  EXPECT_EQ(ReadFile(damaged), "<?xml version=\"1.0\"?><MSF Version=\"2.0\"><Root");
+}
+
 TEST_F(qorLogicWithManagersTest, OnlyAnAllowedOperationRunsFromTheCommandLineAndOnlyByOption)
 {
   const struct
@@ -774,6 +827,43 @@ TEST_F(qorLogicWithManagersTest, OnlyAnAllowedOperationRunsFromTheCommandLineAnd
   }
 }
 
+TEST_F(qorLogicWithManagersTest, EveryRecentFileOpensItsProjectAndTheTitleNamesTheFileOpened)
+{
+  Start();
+  // The compressed project's document lives in a working folder the user never chose.
+  const std::string chosen[] = { (Sandbox.Root() / "plain.xdl").string(),
+                                 (Sandbox.Root() / "packed.zxdl").string() };
+  for (const std::string &file : chosen)
+  {
+    Command(MENU_FILE_NEW);
+    AddSelectedNode();
+    qorAnsweringChooser chooser(file);
+    Command(MENU_FILE_SAVE);
+  }
+  EXPECT_EQ(Logic->GetMainFrame()->GetTitle().utf8_string(), "qor   " + chosen[1]);
+  const std::string plain =
+    Logic->GetVMEManager()->GetFileHistory().GetHistoryFile(1).utf8_string();
+
+  // Newest first: the first entry is the compressed project.
+  const struct
+  {
+    int Command;
+    std::string Title;
+  } cases[] = {
+    { 5050, "qor   " + chosen[1] },
+    { 5051, "qor   " + plain },
+  };
+  for (const auto &c : cases)
+  {
+    SCOPED_TRACE(c.Command);
+    Command(MENU_FILE_NEW);
+    ASSERT_EQ(Logic->GetVMEManager()->GetRoot()->GetNumberOfChildren(), 0);
+    Command(c.Command);
+    EXPECT_EQ(Logic->GetVMEManager()->GetRoot()->GetNumberOfChildren(), 1);
+    EXPECT_EQ(Logic->GetMainFrame()->GetTitle().utf8_string(), c.Title);
+  }
+}
+
 TEST_F(qorLogicWithManagersTest, NewAndOpenForgetUndoRedoAndTheClipboard)
 {
   Start();
@@ -804,7 +894,8 @@ TEST_F(qorLogicWithManagersTest, TheWindowLayoutSurvivesARestart)
 {
   Start();
   EXPECT_FALSE(std::filesystem::exists(qorLogicWithManagers::GetLayoutFileName()));
-  EXPECT_EQ(Logic->GetMainFrame()->GetSize(), wxSize(800, 600)) << "no layout file yet";
+  EXPECT_EQ(Logic->GetMainFrame()->GetRect(), wxDisplay(0u).GetClientArea())
+    << "no layout file yet: the frame fills the screen's work area";
   Logic->GetMainFrame()->SetSize(-40, -30, 900, 700);
   Command(MENU_VIEW_LOGBAR);
   EXPECT_FALSE(Logic->GetMainFrame()->DockPaneIsShown("logbar"));
@@ -934,8 +1025,9 @@ TEST_F(qorLogicWithManagersTest, TheLogBarAndTheLogFileWriteStampedLines)
     files.push_back(entry.path());
   }
   ASSERT_EQ(files.size(), 1u);
-  EXPECT_TRUE(std::regex_match(files[0].filename().string(),
-                               std::regex("Planner_[0-9]{4}_[0-9]{2}_[0-9]{1,2}_[0-9]{2}_[ 0-9][0-9]\\.log")))
+  EXPECT_TRUE(
+    std::regex_match(files[0].filename().string(),
+                     std::regex("Planner_[0-9]{4}_[0-9]{2}_[0-9]{1,2}_[0-9]{2}_[0-9]{2}\\.log")))
     << files[0];
   EXPECT_NE(ReadFile(files[0]).find(" Welcome\n"), std::string::npos);
 
@@ -946,7 +1038,7 @@ TEST_F(qorLogicWithManagersTest, TheLogBarAndTheLogFileWriteStampedLines)
   time.tm_hour = 9;
   time.tm_min = 7;
   EXPECT_EQ(qorLogicWithManagers::LogFileName("/logs", "Planner", time),
-            "/logs/Planner_2018_03_5_09_ 7.log");
+            "/logs/Planner_2018_03_5_09_07.log");
 }
 
 TEST_F(qorLogicWithManagersTest, VTKsTimerLogOutlivesTheLogic)

@@ -252,8 +252,8 @@ TEST_F(qorGUIMDIFrameTest, MenuRangesRouteToTheirEvents)
     {MENU_FILE_OPEN, MENU_FILE_OPEN, 0}, {10205, 10205, 0},   {10257, 10257, 0},
     {MENU_START, MENU_START, 0}, {MENU_END, MENU_END, 0},     {OP_START, MENU_OP, OP_START},
     {OP_END, MENU_OP, OP_END},   {12393, VIEW_CREATE, 12393}, {12593, VIEW_CREATE, 12593},
-    {wxID_FILE1, wxID_FILE1, 0}, {wxID_FILE9, wxID_FILE9, 0}, {12594, 0, 0},
-    {9999, 0, 0},
+    {5050, 5050, 0},             {5058, 5058, 0},             {5059, 0, 0},
+    {12594, 0, 0},               {9999, 0, 0},
   };
   for (const Case &c : cases)
   {

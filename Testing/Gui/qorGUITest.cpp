@@ -172,6 +172,34 @@ TEST_F(qorGUITest, FitGuiSizesThePanelToItsRows)
   EXPECT_EQ(gui->GetMinSize(), wxSize(201, 96));
 }
 
+TEST_F(qorGUITest, ButtonsAreNeverNarrowerThanTheirTextAndTheThemesPadding)
+{
+  qorGUI *gui = new qorGUI(&m_Owner);
+  double value = 0;
+  gui->DoubleUpDown(1, 2, 3, "Med-Lat", &value);
+  gui->Button(4, "Blend CT");
+  gui->FitGui();
+  int buttons = 0;
+  for (wxWindow *child : gui->GetChildren())
+  {
+    auto *button = dynamic_cast<wxButton *>(child);
+    if (!button)
+    {
+      continue;
+    }
+    ++buttons;
+    SCOPED_TRACE(button->GetLabel().utf8_string());
+    // Narrower, a button shows none of its text and GTK warns of a negative size.
+    EXPECT_GE(button->GetSize().x, button->GetBestSize().x);
+    if (button->GetLabel() == "Blend CT")
+    {
+      EXPECT_EQ(button->GetSize().x, button->FromDIP(qorGUI::GetMetrics(7)))
+        << "a wide enough button keeps the layout's width";
+    }
+  }
+  EXPECT_EQ(buttons, 3);
+}
+
 TEST_F(qorGUITest, ListSelectionUpdatesTheStateBeforeTheOwnerHears)
 {
   qorGUI *gui = new qorGUI(&m_Owner);

@@ -590,3 +590,62 @@ TEST_F(KavorCTLogicTest, WithoutTheShippedDatabaseNothingIsMarked)
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(qorGetAppDataDirectory()) / "firstRun"));
   EXPECT_TRUE(qorArchiveOp::Archives().empty());
 }
+
+namespace
+{
+/** Adds a group under the root, counting its do and undo steps. */
+class qorCountingOp : public qorOp
+{
+public:
+  qorCountingOp(int &dos, int &undos)
+    : qorOp("Counting")
+    , m_Dos(dos)
+    , m_Undos(undos)
+  {
+  }
+  std::unique_ptr<qorOp> Copy() override
+  {
+    return std::make_unique<qorCountingOp>(m_Dos, m_Undos);
+  }
+  bool Accept(qorVME *node) override { return node != nullptr; }
+  void OpRun() override { OpStop(OP_RUN_OK); }
+  void OpDo() override { ++m_Dos; }
+  void OpUndo() override { ++m_Undos; }
+
+private:
+  int &m_Dos;
+  int &m_Undos;
+};
+} // namespace
+
+TEST_F(KavorCTLogicTest, RealInputTheEditMenusKeysUndoAndRedo)
+{
+  int dos = 0;
+  int undos = 0;
+  Logic->SetUpManagers();
+  Logic->PlugOperation(std::make_unique<qorOpImporterDicomOffis>("DICOM", true));
+  Logic->PlugOperation(std::make_unique<qorCountingOp>(dos, undos));
+  Logic->PlugView(appTestView::Make("Blend CT + Arbitrary Slice"));
+  Logic->Show();
+  Logic->Init(0, nullptr);
+  Logic->GetOpManager()->OpRun(Logic->GetOpManager()->GetOp(1));
+  ASSERT_EQ(dos, 1);
+  qorGUIMDIFrame *frame = Logic->GetMainFrame();
+  const bool focused = qorPumpEventsUntil(
+    [frame]
+    {
+      frame->Raise();
+      frame->SetFocus();
+      return frame->IsActive();
+    },
+    1000);
+  if (!focused)
+  {
+    GTEST_SKIP() << "no keyboard focus on this display";
+  }
+  wxUIActionSimulator keys;
+  keys.Char('Z', wxMOD_CONTROL);
+  EXPECT_TRUE(qorPumpEventsUntil([&] { return undos == 1; }));
+  keys.Char('Z', wxMOD_CONTROL | wxMOD_SHIFT);
+  EXPECT_TRUE(qorPumpEventsUntil([&] { return dos == 2; })) << "Ctrl+Shift+Z redoes";
+}

@@ -17,6 +17,7 @@
 #include "qorOp.h"
 #include "qorGUIMDIFrame.h"
 #include "qorLogicWithManagers.h"
+#include "qorMessagePresenter.h"
 #include "qorOpImporterDicomOffis.h"
 #include "qorOpManager.h"
 #include "qorPictureFactory.h"
@@ -200,6 +201,83 @@ TEST(KavorPlan, StartedProgramImportsADicomFolder)
 
   EXPECT_EQ(app.OnExit(), 0);
   EXPECT_TRUE(qorPumpEventsUntil([] { return qorGetFrame() == nullptr; }));
+}
+
+namespace
+{
+/**
+  Answers the start-up's first message box (the warning that the log folder is unusable) with
+  a quit, taken there and then or at the next round of events, as a user's Ctrl+Q is.
+*/
+class qorQuittingPresenter : public qorMessagePresenter
+{
+public:
+  qorQuittingPresenter(KavorPlan &app, bool posted)
+    : m_App(app)
+    , m_Posted(posted)
+    , m_Previous(qorMessagePresenter::GetPresenter())
+  {
+    qorMessagePresenter::SetPresenter(this);
+  }
+  ~qorQuittingPresenter() override { qorMessagePresenter::SetPresenter(m_Previous); }
+  qorQuittingPresenter(const qorQuittingPresenter &) = delete;
+  qorQuittingPresenter &operator=(const qorQuittingPresenter &) = delete;
+
+  int Show(const char *message, const char *, long) override
+  {
+    Messages.emplace_back(message);
+    if (Messages.size() == 1)
+    {
+      if (m_Posted)
+      {
+        wxTheApp->CallAfter([this] { Quit(); });
+      }
+      else
+      {
+        Quit();
+      }
+    }
+    return wxOK;
+  }
+
+  std::vector<std::string> Messages;
+
+private:
+  void Quit()
+  {
+    qorEvent quit(nullptr, MENU_FILE_QUIT);
+    m_App.GetLogic()->OnEvent(&quit);
+  }
+
+  KavorPlan &m_App;
+  bool m_Posted;
+  qorMessagePresenter *m_Previous;
+};
+} // namespace
+
+TEST(KavorPlan, AQuitDuringStartUpWaitsForItsEndAndEndsTheProgram)
+{
+  for (bool posted : { false, true })
+  {
+    SCOPED_TRACE(posted ? "quit at the next round of events" : "quit inside the warning");
+    qorTestSandbox sandbox;
+    qorOpenConfig()->Write("LogFolder",
+                           wxString::FromUTF8((sandbox.Root() / "no" / "logs").string()));
+    qorSecondApp second;
+    KavorPlan &app = *second.App;
+    qorQuittingPresenter presenter(app, posted);
+    ASSERT_TRUE(app.OnInit());
+    ASSERT_FALSE(presenter.Messages.empty());
+    EXPECT_EQ(presenter.Messages[0].rfind("Unable to create log file", 0), 0u);
+    // The start-up ran to its end with its managers; then the quit took them and the frame.
+    KavorCTLogic *logic = app.GetLogic();
+    EXPECT_EQ(logic->GetViewManager(), nullptr);
+    EXPECT_EQ(logic->GetVMEManager(), nullptr);
+    EXPECT_EQ(logic->GetMainFrame(), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(qorLogicWithManagers::GetLayoutFileName()));
+    EXPECT_TRUE(qorPumpEventsUntil([] { return qorGetFrame() == nullptr; }));
+    EXPECT_EQ(app.OnExit(), 0);
+  }
 }
 
 TEST(KavorPlan, ExitReleasesVTKsTimerLogForTheRendersThatFollow)

@@ -234,6 +234,29 @@ TEST_F(appOp2DMeasureTest, EachFinishedMeasureBecomesANamedPictureAndLeavesTheVi
   EXPECT_EQ(Listener.Ids().back(), OP_RUN_CANCEL);
 }
 
+TEST_F(appOp2DMeasureTest, OtherMeasuresTakeTheTypeTheirBoxShows)
+{
+  Run(Root());
+  // The box shows "Points" (0) when "Other measures" is chosen: one drag is one measure.
+  ChooseCategory(appOp2DMeasure::OTHER_MEASURES);
+  ASSERT_EQ(Op->GetOtherType(), qorOp2DMeasure::POINTS);
+  EXPECT_EQ(Scene.Pushed, Op->GetDistanceInteractor());
+  const double a[2] = { 100, 100 }, b[2] = { 100, 160 };
+  Scene.Drag(
+    a, b, qorInteractor2DMeasureTestScene::VIEW_A, 0, qorInteractor2DMeasureTestScene::CTRL);
+  ASSERT_EQ(Names().size(), 1u);
+  const std::string name = Names()[0];
+  EXPECT_EQ(name.substr(name.size() - 9), "mm_Points") << name;
+
+  // Back from a category, the box's type applies again, here an angle.
+  ChooseCategory(appOp2DMeasure::RESECTION);
+  Op->SetOtherType(qorOp2DMeasure::ANGLE_BY_LINES);
+  ChooseCategory(appOp2DMeasure::OTHER_MEASURES);
+  EXPECT_EQ(Scene.Pushed, Op->GetAngleInteractor());
+  DrawLines(true);
+  EXPECT_EQ(Names().back(), "90\xC2\xB0_Angle_by_lines");
+}
+
 TEST_F(appOp2DMeasureTest, AnExistingGroupIsReusedAndItsPicturesRemoved)
 {
   Run(Root());

@@ -104,8 +104,8 @@ TEST_F(appProsthesisDBTest, WritesTheFileAndReadsItBackInOrder)
             (std::vector<std::string>{ "Zeta/Cup Z=z.xdl", "Zeta/Cup Y=z.xdl", "Alpha/Cup A & \"B\"=a.xdl" }));
   EXPECT_EQ(Listing(read->GetList(appProsthesisDB::FEMORAL)),
             (std::vector<std::string>{ "Alpha/Stem Right=s.xdl" }));
-  // The indentation between the type elements is text directly under the root.
-  EXPECT_EQ(CountContaining(log.Messages(), "Unknown Prosthesis node type"), 3);
+  // The indentation between the type elements is no unknown node type.
+  EXPECT_EQ(CountContaining(log.Messages(), "Unknown Prosthesis node type"), 0);
   EXPECT_EQ(CountContaining(log.Messages(), "DB Loaded"), 1);
   // Writing leaves nothing else in the folder.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(File().parent_path()),
@@ -152,7 +152,7 @@ TEST_F(appProsthesisDBTest, ReadsWhatItFindsInAnyOrder)
                "<DB Version=\"1.1\"><FEMORAL><MANUFACTURE Name=\"F\"><MODEL Name=\"Stem\"/>"
                "<Note/></MANUFACTURE><Other/></FEMORAL>"
                "<ACETABULAR><MANUFACTURE Name=\"A\"><MODEL Name=\"One\" FileName=\"1.xdl\"/>"
-               "</MANUFACTURE></ACETABULAR><!-- note -->"
+               "</MANUFACTURE></ACETABULAR><!-- note --><Extra/>"
                "<ACETABULAR><MANUFACTURE Name=\"A\"><MODEL Name=\"Two\" FileName=\"2.xdl\"/>"
                "</MANUFACTURE></ACETABULAR></DB>");
   qorLogCapture log;
