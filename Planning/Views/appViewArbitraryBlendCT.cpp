@@ -1,6 +1,7 @@
 #include "appViewArbitraryBlendCT.h"
 
 #include "appGUITransformButtons.h"
+#include "appVMESlicerTransform.h"
 #include "appViewArbitrarySlice.h"
 #include "appViewBlendCT.h"
 #include "qorEvent.h"

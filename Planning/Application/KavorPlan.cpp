@@ -19,6 +19,7 @@
 #include "qorOpImporterDicomOffis.h"
 #include "qorPictureFactory.h"
 #include "qorServiceClient.h"
+#include "qorVME.h"
 
 #include <vtkTimerLog.h>
 #include <wx/bitmap.h>
