@@ -1,15 +1,11 @@
 #include "qorPipeVectorFieldGlyphs.h"
 
-#include "qorGlyphFilterLink.h"
-
 #include "jyaMaterial.h"
 #include "qorEvent.h"
 #include "qorGUI.h"
-#include "qorGUIDialog.h"
 #include "qorGUIMaterialChooser.h"
 #include "qorGUIPicButton.h"
 #include "qorGUIValidator.h"
-#include "qorLog.h"
 #include "qorString.h"
 #include "qorVMESurface.h"
 
@@ -31,63 +27,18 @@
 #include <vtkProperty.h>
 #include <vtkRectilinearGrid.h>
 #include <vtkScalarBarActor.h>
-#include <wx/button.h>
-#include <wx/combobox.h>
-#include <wx/listctrl.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
-#include <wx/textctrl.h>
-
-#include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <string>
 
 namespace
 {
 const char *const VectorFieldTip = "Selects the vector field to be visualized.";
-
-// Values this close to an end of the data's range are taken as that end, since the editor
-// shows the ends rounded to four decimals.
-constexpr double RangeSnap = 5e-05;
-
-/** 0 for the magnitude filters, 1 for the scalar ones. */
-int FilterSlot(int kind)
-{
-  return kind == qorPipeVectorFieldGlyphs::FILTER_SCALAR ? 1 : 0;
-}
-
-/** The editor's and the list's ids of a kind, the magnitude ones first. */
-struct RangeFilterIds
-{
-  int Remove, Add, Show, Name, Min, Max, Ok, Cancel;
-};
-constexpr RangeFilterIds RangeFilterIdsOf[2] = {
-  { qorPipeVectorFieldGlyphs::ID_MAGNITUDE_REMOVE,
-    qorPipeVectorFieldGlyphs::ID_MAGNITUDE_ADD,
-    qorPipeVectorFieldGlyphs::ID_MAGNITUDE_SHOW,
-    qorPipeVectorFieldGlyphs::ID_MAGNITUDE_NAME,
-    qorPipeVectorFieldGlyphs::ID_MAGNITUDE_MIN,
-    qorPipeVectorFieldGlyphs::ID_MAGNITUDE_MAX,
-    qorPipeVectorFieldGlyphs::ID_MAGNITUDE_OK,
-    qorPipeVectorFieldGlyphs::ID_MAGNITUDE_CANCEL },
-  { qorPipeVectorFieldGlyphs::ID_SCALAR_REMOVE,
-    qorPipeVectorFieldGlyphs::ID_SCALAR_ADD,
-    qorPipeVectorFieldGlyphs::ID_SCALAR_SHOW,
-    qorPipeVectorFieldGlyphs::ID_SCALAR_NAME,
-    qorPipeVectorFieldGlyphs::ID_SCALAR_MIN,
-    qorPipeVectorFieldGlyphs::ID_SCALAR_MAX,
-    qorPipeVectorFieldGlyphs::ID_SCALAR_OK,
-    qorPipeVectorFieldGlyphs::ID_SCALAR_CANCEL },
-};
-
-bool WithinFilterRange(double value, const double *range)
-{
-  return range[0] <= value && value <= range[1];
-}
 } // namespace
 
-qorPipeVectorFieldGlyphs::qorPipeVectorFieldGlyphs() = default;
+qorPipeVectorFieldGlyphs::qorPipeVectorFieldGlyphs()
+  : m_RangeFilter(this, "filter-link-vector", _("magnitude value:"), "filter name")
+{
+}
 
 qorPipeVectorFieldGlyphs::~qorPipeVectorFieldGlyphs() = default;
 
@@ -181,7 +132,7 @@ void qorPipeVectorFieldGlyphs::UpdateVTKPipe()
 
   vtkDataArray *vectors = GetVectorField();
   vtkDataArray *scalars = GetScalarField();
-  if (m_ShowAll || !m_FilteredData)
+  if (m_RangeFilter.GetShowAll() || !m_FilteredData)
   {
     m_Glyphs->SetInputData(GetVTKData());
     SelectPointField(m_Glyphs, 0, scalars, vtkDataSetAttributes::SCALARS);
@@ -212,13 +163,16 @@ void qorPipeVectorFieldGlyphs::UpdateVTKPipe()
     if (m_Updates == 1)
     {
       // The field's own lengths, in double precision, which the filters compare with.
+      double fieldRange[2];
       if (vectors)
       {
-        vectors->GetRange(m_MagnitudeRange, -1);
+        vectors->GetRange(fieldRange, -1);
+        m_RangeFilter.SetAllowedRange(qorGlyphRangeFilter::MAGNITUDE, fieldRange);
       }
       if (GetNumberOfFields(false) > 0 && scalars)
       {
-        scalars->GetRange(m_ScalarRange, 0);
+        scalars->GetRange(fieldRange, 0);
+        m_RangeFilter.SetAllowedRange(qorGlyphRangeFilter::SCALAR, fieldRange);
       }
     }
     if (m_ColorMappingOn)
@@ -292,7 +246,7 @@ qorGUI *qorPipeVectorFieldGlyphs::CreateGui()
              qorString(_("Specifies glyph type which should be used for the visualization of "
                          "the selected vector field.")));
 
-  AddRangeRows(gui, scalarFields);
+  m_RangeFilter.AddRows(gui, m_Vme, scalarFields);
 
   gui->Label(qorString(_("Glyph shape")), true);
   gui->Double(ID_GLYPH_RADIUS,
@@ -370,9 +324,9 @@ void qorPipeVectorFieldGlyphs::OnEvent(qorEventBase *event)
   {
     ChooseGlyphMaterial();
   }
-  else if (id >= ID_MAGNITUDE_REMOVE)
+  else if (const int kind = m_RangeFilter.OnEvent(id))
   {
-    OnFilterEvent(id);
+    ShowSelectedFilter(kind);
   }
   UpdateVTKPipe();
   RenderViews();
@@ -418,301 +372,23 @@ vtkArrowSource *qorPipeVectorFieldGlyphs::GetArrowSource() const
   return m_ArrowSource;
 }
 
-const char *qorPipeVectorFieldGlyphs::GetFilterLinkPrefix(int kind)
+const double *qorPipeVectorFieldGlyphs::GetMagnitudeRange() const
 {
-  return FilterSlot(kind) == 0 ? "filter-link-vector" : "filter-link-scale";
+  return m_RangeFilter.GetAllowedRange(qorGlyphRangeFilter::MAGNITUDE);
 }
 
-void qorPipeVectorFieldGlyphs::AddRangeRows(qorGUI *gui, int scalarFields)
+const double *qorPipeVectorFieldGlyphs::GetScalarRange() const
 {
-  gui->Label(qorString("Range"), true);
-  const auto addList = [this, gui](int slot, const wxString &label)
-  {
-    const RangeFilterIds &ids = RangeFilterIdsOf[slot];
-    m_FilterList[slot] = gui->ListCtrl(ID_FILTER_LIST,
-                                       label,
-                                       80,
-                                       wxEmptyString,
-                                       wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_NO_SORT_HEADER);
-    auto *row = new wxBoxSizer(wxHORIZONTAL);
-    row->AddStretchSpacer();
-    const auto button = [this, gui, row](int id, const char *text, const char *tip, bool on)
-    {
-      auto *b = new wxButton(gui, id, text, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
-      b->SetValidator(qorGUIValidator(this, id, b));
-      b->SetToolTip(tip);
-      b->Enable(on);
-      row->Add(b, 0, wxLEFT, 2);
-      return b;
-    };
-    m_AddButton[slot] = button(ids.Add, "Add", "Add an item.", true);
-    m_RemoveButton[slot] = button(ids.Remove, "Remove", "Removes selected item.", false);
-    m_ShowButton[slot] = button(ids.Show, "Show", "Show result.", false);
-    gui->AddSizer(row, 0, wxEXPAND | wxALL, 1);
-  };
-  addList(0, _("magnitude value:"));
-  m_FilterList[1] = nullptr;
-  m_BothShowButton = nullptr;
-  if (scalarFields > 0)
-  {
-    addList(1, _("scalar Filter:"));
-    const wxString logic[] = { "AND", "OR" };
-    gui->Radio(ID_FILTER_LOGIC, "interaction logic", &m_FilterLogic, 2, logic, 2);
-    auto *row = new wxBoxSizer(wxHORIZONTAL);
-    row->AddStretchSpacer();
-    wxButton *both =
-      new wxButton(gui, ID_BOTH_SHOW, "Show", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
-    both->SetValidator(qorGUIValidator(this, ID_BOTH_SHOW, both));
-    both->SetToolTip("Show result from associated two filter.");
-    both->Enable(false);
-    row->Add(both);
-    gui->AddSizer(row, 0, wxEXPAND | wxALL, 1);
-    m_BothShowButton = both;
-  }
-  gui->Bool(ID_SHOW_ALL,
-            qorString(_("Show all")),
-            &m_ShowAll,
-            true,
-            qorString(_("If checked, glyphs are showed by using original data.")));
-  InitFilterLists(scalarFields);
-}
-
-void qorPipeVectorFieldGlyphs::InitFilterLists(int scalarFields)
-{
-  for (int slot = 0; slot < 2; ++slot)
-  {
-    m_Filters[slot].clear();
-    wxListCtrl *list = m_FilterList[slot];
-    if (!list || (slot == 1 && scalarFields <= 0))
-    {
-      continue;
-    }
-    list->InsertColumn(0, "filter name", wxLIST_FORMAT_LEFT, 200);
-    list->InsertColumn(1, "range value", wxLIST_FORMAT_LEFT, 300);
-
-    // The rows come back in the order they were stored in, whatever the names' order.
-    const wxString prefix = GetFilterLinkPrefix(slot == 0 ? FILTER_MAGNITUDE : FILTER_SCALAR);
-    std::vector<qorGlyphFilterLink> stored;
-    for (const auto &link : m_Vme->GetLinks())
-    {
-      const wxString name = wxString::FromUTF8(link.first.GetCStr());
-      if (name.StartsWith(prefix))
-      {
-        stored.push_back(qorGlyphFilterLink::Parse(name, prefix.length()));
-      }
-    }
-    std::stable_sort(stored.begin(),
-                     stored.end(),
-                     [](const qorGlyphFilterLink &a, const qorGlyphFilterLink &b)
-                     { return a.Row < b.Row; });
-    for (const qorGlyphFilterLink &filter : stored)
-    {
-      RangeFilter record{ filter.Name,
-                          "[" + filter.Minimum + "," + filter.Maximum + "]",
-                          { qorGlyphFilterLink::ReadNumber(filter.Minimum),
-                            qorGlyphFilterLink::ReadNumber(filter.Maximum) } };
-      const long item = list->InsertItem(list->GetItemCount(), record.Name);
-      list->SetItem(item, 1, record.Text);
-      list->SetItemState(item,
-                         wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
-                         wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-      m_Filters[slot].push_back(record);
-    }
-    if (!m_Filters[slot].empty())
-    {
-      m_ShowButton[slot]->Enable();
-      m_RemoveButton[slot]->Enable();
-    }
-  }
-  EnableBothShow();
-}
-
-void qorPipeVectorFieldGlyphs::EnableBothShow()
-{
-  if (m_BothShowButton)
-  {
-    m_BothShowButton->Enable(!m_Filters[0].empty() && !m_Filters[1].empty());
-  }
-}
-
-void qorPipeVectorFieldGlyphs::ShowFilterEditor(int kind)
-{
-  const int slot = FilterSlot(kind);
-  const RangeFilterIds &ids = RangeFilterIdsOf[slot];
-  const double *range = slot == 0 ? m_MagnitudeRange : m_ScalarRange;
-  m_FilterName.clear();
-  m_FilterMin = qorGlyphFilterLink::FormatNumber(range[0]);
-  m_FilterMax = qorGlyphFilterLink::FormatNumber(range[1]);
-
-  qorGUIDialog dialog(slot == 0 ? "magnitude filter editor" : "scalar filter editor",
-                      qorGUIDialog::qorRESIZABLE | qorGUIDialog::qorCLOSEWINDOW);
-  m_FilterEditorDialog = &dialog;
-  const wxSize cell(50, 20);
-  const auto text = [&dialog, cell](const char *label)
-  { return new wxStaticText(&dialog, wxID_ANY, label, wxDefaultPosition, cell); };
-  const auto entry = [this, &dialog, cell](int id, wxString *var, long style)
-  {
-    auto *e = new wxTextCtrl(&dialog, id, "", wxDefaultPosition, cell, style);
-    e->SetValidator(qorGUIValidator(this, id, e, var));
-    return e;
-  };
-
-  auto *nameRow = new wxBoxSizer(wxHORIZONTAL);
-  nameRow->Add(text("  name: "));
-  wxTextCtrl *name = entry(ids.Name, &m_FilterName, wxNO_BORDER);
-  nameRow->Add(name, 1, wxEXPAND);
-  dialog.Add(nameRow, 0, wxEXPAND);
-
-  auto *rangeRow = new wxBoxSizer(wxHORIZONTAL);
-  rangeRow->Add(text("  range: "));
-  rangeRow->Add(entry(ids.Min, &m_FilterMin, 0), 1, wxEXPAND);
-  rangeRow->Add(text("  <value<  "));
-  rangeRow->Add(entry(ids.Max, &m_FilterMax, 0), 1, wxEXPAND);
-  dialog.Add(rangeRow, 0, wxEXPAND);
-
-  auto *buttons = new wxBoxSizer(wxHORIZONTAL);
-  auto *ok = new wxButton(&dialog, ids.Ok, "OK", wxDefaultPosition, cell);
-  ok->SetValidator(qorGUIValidator(this, ids.Ok, ok));
-  ok->Enable(false);
-  auto *cancel = new wxButton(&dialog, ids.Cancel, "CANCEL", wxDefaultPosition, cell);
-  cancel->SetValidator(qorGUIValidator(this, ids.Cancel, cancel));
-  buttons->Add(ok, 1, wxEXPAND);
-  buttons->Add(cancel, 1, wxEXPAND);
-  dialog.Add(buttons, 0, wxEXPAND);
-  m_OkButton[slot] = ok;
-  // A name typed enables OK at once, not only once confirmed.
-  name->Bind(wxEVT_TEXT,
-             [ok](wxCommandEvent &event)
-             {
-               ok->Enable();
-               event.Skip();
-             });
-
-  dialog.TransferDataToWindow();
-  dialog.Fit();
-  dialog.ShowModal();
-  m_FilterEditorDialog = nullptr;
-}
-
-void qorPipeVectorFieldGlyphs::SetFilterEntries(const wxString &name,
-                                                const wxString &minimum,
-                                                const wxString &maximum)
-{
-  m_FilterName = name;
-  m_FilterMin = minimum;
-  m_FilterMax = maximum;
-  if (m_FilterEditorDialog)
-  {
-    m_FilterEditorDialog->TransferDataToWindow();
-  }
-}
-
-bool qorPipeVectorFieldGlyphs::AddFilter(int kind)
-{
-  const int slot = FilterSlot(kind);
-  if (m_FilterEditorDialog)
-  {
-    m_FilterEditorDialog->TransferDataFromWindow();
-  }
-  const double *r = slot == 0 ? m_MagnitudeRange : m_ScalarRange;
-  double minimum = qorGlyphFilterLink::ReadNumber(m_FilterMin);
-  double maximum = qorGlyphFilterLink::ReadNumber(m_FilterMax);
-  if (std::abs(maximum - r[1]) < RangeSnap)
-  {
-    maximum = r[1];
-  }
-  if (std::abs(minimum - r[0]) < RangeSnap)
-  {
-    minimum = r[0];
-  }
-  if (!(maximum >= minimum && minimum >= r[0] && maximum <= r[1]))
-  {
-    qorMessage("%s", "invalid value,please check");
-    return false;
-  }
-  RangeFilter record{ m_FilterName,
-                      "[" + m_FilterMin + "," + m_FilterMax + "]",
-                      { minimum, maximum } };
-  m_Filters[slot].push_back(record);
-  if (wxListCtrl *list = m_FilterList[slot])
-  {
-    const long item = list->InsertItem(list->GetItemCount(), record.Name);
-    list->SetItem(item, 1, record.Text);
-    list->SetItemState(item,
-                       wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
-                       wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-    list->EnsureVisible(item);
-  }
-  return true;
-}
-
-int qorPipeVectorFieldGlyphs::GetSelectedFilter(int kind) const
-{
-  wxListCtrl *list = m_FilterList[FilterSlot(kind)];
-  return list ? static_cast<int>(list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
-              : -1;
-}
-
-void qorPipeVectorFieldGlyphs::RemoveFilter(int kind)
-{
-  const int slot = FilterSlot(kind);
-  const int selected = GetSelectedFilter(kind);
-  if (selected < 0 || selected >= static_cast<int>(m_Filters[slot].size()))
-  {
-    return;
-  }
-  m_FilterList[slot]->DeleteItem(selected);
-  m_Filters[slot].erase(m_Filters[slot].begin() + selected);
-}
-
-void qorPipeVectorFieldGlyphs::StoreFilters(int kind)
-{
-  const int slot = FilterSlot(kind);
-  const wxString prefix = GetFilterLinkPrefix(kind);
-  std::vector<qorString> old;
-  for (const auto &link : m_Vme->GetLinks())
-  {
-    if (wxString::FromUTF8(link.first.GetCStr()).StartsWith(prefix))
-    {
-      old.push_back(link.first);
-    }
-  }
-  for (const qorString &name : old)
-  {
-    m_Vme->RemoveLink(name.GetCStr());
-  }
-  for (size_t i = 0; i < m_Filters[slot].size(); ++i)
-  {
-    const RangeFilter &filter = m_Filters[slot][i];
-    const wxString name = qorGlyphFilterLink::Make(prefix, i, filter.Name, filter.Range);
-    m_Vme->SetLink(name.utf8_str(), m_Vme);
-  }
-}
-
-void qorPipeVectorFieldGlyphs::GetFilterRange(int kind, int index, double range[2]) const
-{
-  const RangeFilter &filter = m_Filters[FilterSlot(kind)].at(index);
-  range[0] = filter.Range[0];
-  range[1] = filter.Range[1];
+  return m_RangeFilter.GetAllowedRange(qorGlyphRangeFilter::SCALAR);
 }
 
 void qorPipeVectorFieldGlyphs::ShowSelectedFilter(int kind)
 {
-  const int magnitude = GetSelectedFilter(FILTER_MAGNITUDE);
-  const int scalar = GetSelectedFilter(FILTER_SCALAR);
-  const double *m = magnitude >= 0 ? m_Filters[0][magnitude].Range : nullptr;
-  const double *s = scalar >= 0 ? m_Filters[1][scalar].Range : nullptr;
-  if (kind == FILTER_MAGNITUDE && m)
+  const double *magnitude = nullptr;
+  const double *scalar = nullptr;
+  if (m_RangeFilter.GetSelectedRanges(kind, magnitude, scalar))
   {
-    CreateFilteredData(kind, m, nullptr);
-  }
-  else if (kind == FILTER_SCALAR && s)
-  {
-    CreateFilteredData(kind, nullptr, s);
-  }
-  else if (kind == FILTER_BOTH && m && s)
-  {
-    CreateFilteredData(kind, m, s);
+    CreateFilteredData(kind, magnitude, scalar);
   }
 }
 
@@ -746,13 +422,7 @@ void qorPipeVectorFieldGlyphs::CreateFilteredData(int kind,
       v->GetTuple(id, vector);
     }
     const double value = s ? s->GetComponent(id, 0) : 0;
-    const bool a = magnitude && WithinFilterRange(vtkMath::Norm(vector), magnitude);
-    const bool b = scalar && WithinFilterRange(value, scalar);
-    const bool passes = kind == FILTER_MAGNITUDE    ? a
-                        : kind == FILTER_SCALAR     ? b
-                        : m_FilterLogic == LOGIC_OR ? (a || b)
-                                                    : (a && b);
-    if (!passes)
+    if (!m_RangeFilter.Passes(kind, magnitude, scalar, vtkMath::Norm(vector), value))
     {
       continue;
     }
@@ -790,72 +460,4 @@ void qorPipeVectorFieldGlyphs::CreateFilteredData(int kind,
 vtkPolyData *qorPipeVectorFieldGlyphs::GetFilteredData() const
 {
   return m_FilteredData;
-}
-
-wxListCtrl *qorPipeVectorFieldGlyphs::GetFilterList(int kind) const
-{
-  return m_FilterList[FilterSlot(kind)];
-}
-
-void qorPipeVectorFieldGlyphs::OnFilterEvent(int id)
-{
-  for (int slot = 0; slot < 2; ++slot)
-  {
-    const RangeFilterIds &ids = RangeFilterIdsOf[slot];
-    const int kind = slot == 0 ? FILTER_MAGNITUDE : FILTER_SCALAR;
-    if (id == ids.Add)
-    {
-      ShowFilterEditor(kind);
-    }
-    else if (id == ids.Name && m_OkButton[slot])
-    {
-      m_OkButton[slot]->Enable();
-    }
-    else if (id == ids.Ok && AddFilter(kind))
-    {
-      if (m_FilterEditorDialog)
-      {
-        m_FilterEditorDialog->EndModal(wxID_OK);
-      }
-      if (m_ShowButton[slot])
-      {
-        m_ShowButton[slot]->Enable();
-        m_RemoveButton[slot]->Enable();
-      }
-      EnableBothShow();
-      if (qorGUI *gui = GetGui())
-      {
-        gui->Update();
-      }
-      StoreFilters(kind);
-    }
-    else if (id == ids.Cancel && m_FilterEditorDialog)
-    {
-      m_FilterEditorDialog->EndModal(wxID_CANCEL);
-    }
-    else if (id == ids.Remove)
-    {
-      RemoveFilter(kind);
-      EnableBothShow();
-      StoreFilters(kind);
-    }
-    else if (id == ids.Show)
-    {
-      m_ShowAll = 0;
-      ShowSelectedFilter(kind);
-      if (qorGUI *gui = GetGui())
-      {
-        gui->Update();
-      }
-    }
-  }
-  if (id == ID_BOTH_SHOW)
-  {
-    m_ShowAll = 0;
-    ShowSelectedFilter(FILTER_BOTH);
-    if (qorGUI *gui = GetGui())
-    {
-      gui->Update();
-    }
-  }
 }

@@ -34,6 +34,7 @@
 #include <cmath>
 
 using Glyphs = qorPipeTensorFieldGlyphs;
+using Filter = qorGlyphRangeFilter;
 
 /** The spacing that gives a 2 x 2 x 2 image glyphs of radius 1: colour values p + 1. */
 const double UnitSpacing = 4 / std::sqrt(3.0);
@@ -312,19 +313,19 @@ TEST(qorPipeTensorFieldGlyphs, FilterBoundsMustLieInTheRangeUpToTheEditorsRoundi
   for (const auto &c : cases)
   {
     boxes.Boxes.clear();
-    pipe->SetFilterTexts("f", c.Lower, c.Upper);
-    EXPECT_EQ(pipe->AddMagnitudeFilter(), c.Accepted) << c.Lower << " " << c.Upper;
+    pipe->GetRangeFilter().SetEntries("f", c.Lower, c.Upper);
+    EXPECT_EQ(pipe->GetRangeFilter().Add(Filter::MAGNITUDE), c.Accepted) << c.Lower << " " << c.Upper;
     rows += c.Accepted ? 1 : 0;
-    EXPECT_EQ(pipe->GetMagnitudeFilterList()->GetItemCount(), static_cast<int>(rows));
+    EXPECT_EQ(pipe->GetRangeFilter().GetList(Filter::MAGNITUDE)->GetItemCount(), static_cast<int>(rows));
     ASSERT_EQ(boxes.Boxes.size(), c.Accepted ? 0u : 1u);
     if (!c.Accepted)
     {
       EXPECT_EQ(boxes.Boxes[0].Message, "invalid value,please check");
     }
   }
-  EXPECT_EQ(RowsOf(pipe->GetMagnitudeFilterList())[0], "f [0.1235,0.9877]");
+  EXPECT_EQ(RowsOf(pipe->GetRangeFilter().GetList(Filter::MAGNITUDE))[0], "f [0.1235,0.9877]");
   // The snapped bounds pass every point.
-  pipe->ShowSelectedFilter(Glyphs::MAGNITUDE_FILTER);
+  pipe->ShowSelectedFilter(Filter::MAGNITUDE);
   EXPECT_EQ(pipe->GetFilteredData()->GetNumberOfPoints(), 7);
 }
 
@@ -339,12 +340,12 @@ TEST(qorPipeTensorFieldGlyphs, TheEditorOpensOnTheRangeAndItsOkAddsAndStoresTheR
   wxTheApp->CallAfter(
     [&]
     {
-      qorGUIDialog *dialog = pipe->GetFilterEditorDialog();
+      qorGUIDialog *dialog = pipe->GetRangeFilter().GetEditor();
       ASSERT_NE(dialog, nullptr);
-      auto *name = dynamic_cast<wxTextCtrl *>(dialog->FindWindow(Glyphs::ID_SCALAR_NAME));
-      auto *lower = dynamic_cast<wxTextCtrl *>(dialog->FindWindow(Glyphs::ID_SCALAR_MIN));
-      auto *upper = dynamic_cast<wxTextCtrl *>(dialog->FindWindow(Glyphs::ID_SCALAR_MAX));
-      auto *ok = dynamic_cast<wxButton *>(dialog->FindWindow(Glyphs::ID_SCALAR_OK));
+      auto *name = dynamic_cast<wxTextCtrl *>(dialog->FindWindow(Filter::ID_SCALAR_NAME));
+      auto *lower = dynamic_cast<wxTextCtrl *>(dialog->FindWindow(Filter::ID_SCALAR_MIN));
+      auto *upper = dynamic_cast<wxTextCtrl *>(dialog->FindWindow(Filter::ID_SCALAR_MAX));
+      auto *ok = dynamic_cast<wxButton *>(dialog->FindWindow(Filter::ID_SCALAR_OK));
       opened = { lower->GetValue(), upper->GetValue() };
       okEnabledAtFirst = ok->IsEnabled();
       name->SetValue("low");
@@ -355,16 +356,16 @@ TEST(qorPipeTensorFieldGlyphs, TheEditorOpensOnTheRangeAndItsOkAddsAndStoresTheR
       click.SetEventObject(ok);
       ok->GetEventHandler()->ProcessEvent(click);
     });
-  qorSendPipeEvent(pipe, Glyphs::ID_SCALAR_ADD);
+  qorSendPipeEvent(pipe, Filter::ID_SCALAR_ADD);
   EXPECT_EQ(opened, (std::vector<wxString>{ "0.0000", "7.0000" }));
   EXPECT_FALSE(okEnabledAtFirst);
-  EXPECT_EQ(pipe->GetFilterEditorDialog(), nullptr);
-  EXPECT_EQ(RowsOf(pipe->GetScalarFilterList()), std::vector<std::string>{ "low [0.5,2]" });
+  EXPECT_EQ(pipe->GetRangeFilter().GetEditor(), nullptr);
+  EXPECT_EQ(RowsOf(pipe->GetRangeFilter().GetList(Filter::SCALAR)), std::vector<std::string>{ "low [0.5,2]" });
   EXPECT_EQ(LinksOf(scene.Volume, "filter-link-scale"),
             std::vector<std::string>{ "filter-link-scale0:low:0.5000:2.0000" });
-  EXPECT_TRUE(pipe->GetScalarRemoveButton()->IsEnabled());
-  EXPECT_FALSE(pipe->GetMagnitudeRemoveButton()->IsEnabled());
-  EXPECT_FALSE(pipe->GetBothShowButton()->IsEnabled());
+  EXPECT_TRUE(pipe->GetRangeFilter().GetRemoveButton(Filter::SCALAR)->IsEnabled());
+  EXPECT_FALSE(pipe->GetRangeFilter().GetRemoveButton(Filter::MAGNITUDE)->IsEnabled());
+  EXPECT_FALSE(pipe->GetRangeFilter().GetBothShowButton()->IsEnabled());
   (void)gui;
 }
 
@@ -376,11 +377,11 @@ TEST(qorPipeTensorFieldGlyphs, StoredRowsAreRenumberedAndComeBackInTheirOrder)
   pipe->CreateGui();
   for (const char *name : { "a", "b", "c" })
   {
-    pipe->SetFilterTexts(name, "1", "2");
-    ASSERT_TRUE(pipe->AddScalarFilter());
+    pipe->GetRangeFilter().SetEntries(name, "1", "2");
+    ASSERT_TRUE(pipe->GetRangeFilter().Add(Filter::SCALAR));
   }
-  pipe->GetScalarFilterList()->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-  qorSendPipeEvent(pipe, Glyphs::ID_SCALAR_REMOVE);
+  pipe->GetRangeFilter().GetList(Filter::SCALAR)->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+  qorSendPipeEvent(pipe, Filter::ID_SCALAR_REMOVE);
   EXPECT_EQ(LinksOf(scene.Volume, "filter-link-scale"),
             (std::vector<std::string>{ "filter-link-scale0:a:1.0000:2.0000",
                                        "filter-link-scale1:c:1.0000:2.0000" }));
@@ -394,18 +395,18 @@ TEST(qorPipeTensorFieldGlyphs, StoredRowsAreRenumberedAndComeBackInTheirOrder)
       scene.Volume);
   }
   qorGUI *gui = pipe->CreateGui();
-  std::vector<std::string> rows = RowsOf(pipe->GetMagnitudeFilterList());
+  std::vector<std::string> rows = RowsOf(pipe->GetRangeFilter().GetList(Filter::MAGNITUDE));
   ASSERT_EQ(rows.size(), 12u);
   EXPECT_EQ(rows[1], "m1 [1.0000,2.5000]");
   EXPECT_EQ(rows[10], "m10 [1.0000,2.5000]");
   EXPECT_EQ(rows[11], "x:y [1.0000,2.5000]");
-  EXPECT_EQ(RowsOf(pipe->GetScalarFilterList()).size(), 2u);
-  EXPECT_TRUE(pipe->GetBothShowButton()->IsEnabled());
-  EXPECT_TRUE(pipe->GetMagnitudeRemoveButton()->IsEnabled());
+  EXPECT_EQ(RowsOf(pipe->GetRangeFilter().GetList(Filter::SCALAR)).size(), 2u);
+  EXPECT_TRUE(pipe->GetRangeFilter().GetBothShowButton()->IsEnabled());
+  EXPECT_TRUE(pipe->GetRangeFilter().GetRemoveButton(Filter::MAGNITUDE)->IsEnabled());
   // The restored row keeps its range.
-  pipe->ShowSelectedFilter(Glyphs::MAGNITUDE_FILTER);
+  pipe->ShowSelectedFilter(Filter::MAGNITUDE);
   EXPECT_EQ(pipe->GetFilteredData()->GetNumberOfPoints(), 2);
-  pipe->StoreMagnitudeFilters();
+  pipe->GetRangeFilter().Store(Filter::MAGNITUDE);
   // The node keeps its links in byte order: "10" and "11" before "1:".
   std::vector<std::string> stored = LinksOf(scene.Volume, "filter-link-tensor");
   ASSERT_EQ(stored.size(), 12u);
@@ -430,14 +431,14 @@ TEST(qorPipeTensorFieldGlyphs, FiltersPassPointsByMagnitudeScalarOrBoth)
     int Logic;
     vtkIdType Points;
   } cases[] = {
-    { Glyphs::MAGNITUDE_FILTER, Glyphs::FILTER_AND, 4 },
-    { Glyphs::SCALAR_FILTER, Glyphs::FILTER_AND, 4 },
-    { Glyphs::BOTH_FILTERS, Glyphs::FILTER_AND, 2 },
-    { Glyphs::BOTH_FILTERS, Glyphs::FILTER_OR, 6 },
+    { Filter::MAGNITUDE, Filter::LOGIC_AND, 4 },
+    { Filter::SCALAR, Filter::LOGIC_AND, 4 },
+    { Filter::BOTH, Filter::LOGIC_AND, 2 },
+    { Filter::BOTH, Filter::LOGIC_OR, 6 },
   };
   for (const auto &c : cases)
   {
-    pipe->SetFilterLogic(c.Logic);
+    pipe->GetRangeFilter().SetLogic(c.Logic);
     pipe->CreateFilteredData(c.Kind, magnitude, scalar);
     EXPECT_EQ(pipe->GetFilteredData()->GetNumberOfPoints(), c.Points) << c.Kind << c.Logic;
     EXPECT_EQ(pipe->GetGlyphs()->GetInput(), pipe->GetFilteredData());
@@ -456,10 +457,10 @@ TEST(qorPipeTensorFieldGlyphs, FiltersPassPointsByMagnitudeScalarOrBoth)
   EXPECT_GT(GlyphPoints(pipe), 0);
 
   pipe->CreateGui();
-  qorSendPipeEvent(pipe, Glyphs::ID_MAGNITUDE_SHOW); // nothing selected: only "Show all" goes
-  EXPECT_EQ(pipe->GetShowAll(), 0);
+  qorSendPipeEvent(pipe, Filter::ID_MAGNITUDE_SHOW); // nothing selected: only "Show all" goes
+  EXPECT_FALSE(pipe->GetRangeFilter().GetShowAll());
   EXPECT_EQ(pipe->GetGlyphs()->GetInput(), pipe->GetFilteredData());
-  wxCheckBox *all = qorFindControls<wxCheckBox>(pipe->GetGui(), Glyphs::ID_SHOW_ALL).at(0);
+  wxCheckBox *all = qorFindControls<wxCheckBox>(pipe->GetGui(), Filter::ID_SHOW_ALL).at(0);
   EXPECT_FALSE(all->GetValue());
   all->SetValue(true);
   qorSendCommand(all, wxEVT_CHECKBOX, 1);
@@ -475,7 +476,7 @@ TEST(qorPipeTensorFieldGlyphs, GridsAreFilteredLikeImages)
   qorVolumeRenderingTestScene<Glyphs> scene(grid);
   Glyphs *pipe = scene.Make();
   const double scalar[2] = { 3, 6 };
-  pipe->CreateFilteredData(Glyphs::SCALAR_FILTER, nullptr, scalar);
+  pipe->CreateFilteredData(Filter::SCALAR, nullptr, scalar);
   vtkPolyData *filtered = pipe->GetFilteredData();
   ASSERT_EQ(filtered->GetNumberOfPoints(), 4);
   EXPECT_EQ(filtered->GetPointData()->GetScalars()->GetComponent(0, 0), 3);

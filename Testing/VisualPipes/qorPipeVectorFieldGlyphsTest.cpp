@@ -73,6 +73,7 @@ void Send(qorPipeVectorFieldGlyphs *pipe, int id)
 }
 
 using GlyphsPipe = qorPipeVectorFieldGlyphs;
+using Filter = qorGlyphRangeFilter;
 } // namespace
 
 TEST(qorPipeVectorFieldGlyphsTest, SizesTheGlyphsToTheDataAndShowsTheRadius)
@@ -356,11 +357,6 @@ std::vector<std::string> GlyphsListColumn(wxListCtrl *list, int column)
   return texts;
 }
 
-bool GlyphsRowEnabled(qorGUI *gui, int id)
-{
-  wxWindow *w = gui->FindWindow(id);
-  return w && w->IsEnabled();
-}
 } // namespace
 
 TEST(qorPipeVectorFieldGlyphsTest, RangesSnapToTheDataRangeOrAreRefused)
@@ -391,13 +387,13 @@ TEST(qorPipeVectorFieldGlyphsTest, RangesSnapToTheDataRangeOrAreRefused)
   int added = 0;
   for (const auto &row : rows)
   {
-    pipe->SetFilterEntries("f", row.Min, row.Max);
-    EXPECT_EQ(pipe->AddFilter(GlyphsPipe::FILTER_MAGNITUDE), row.Accepted) << row.Min;
-    wxListCtrl *list = pipe->GetFilterList(GlyphsPipe::FILTER_MAGNITUDE);
+    pipe->GetRangeFilter().SetEntries("f", row.Min, row.Max);
+    EXPECT_EQ(pipe->GetRangeFilter().Add(Filter::MAGNITUDE), row.Accepted) << row.Min;
+    wxListCtrl *list = pipe->GetRangeFilter().GetList(Filter::MAGNITUDE);
     if (row.Accepted)
     {
       double range[2];
-      pipe->GetFilterRange(GlyphsPipe::FILTER_MAGNITUDE, added++, range);
+      pipe->GetRangeFilter().GetRange(Filter::MAGNITUDE, added++, range);
       EXPECT_EQ(range[0], added == 1 ? data[0] : row.Range[0]);
       EXPECT_EQ(range[1], added == 1 ? data[1] : row.Range[1]);
       EXPECT_EQ(list->GetItemText(added - 1, 1), wxString("[") + row.Min + "," + row.Max + "]");
@@ -420,15 +416,15 @@ TEST(qorPipeVectorFieldGlyphsTest, StoredFiltersComeBackInTheirOrderAndNamesStay
   pipe->CreateGui();
   for (int i = 0; i < 11; ++i)
   {
-    pipe->SetFilterEntries(wxString::Format("f%d", i), "0.5", wxString::Format("%g", 1.0 + 0.25 * i));
-    ASSERT_TRUE(pipe->AddFilter(GlyphsPipe::FILTER_MAGNITUDE));
+    pipe->GetRangeFilter().SetEntries(wxString::Format("f%d", i), "0.5", wxString::Format("%g", 1.0 + 0.25 * i));
+    ASSERT_TRUE(pipe->GetRangeFilter().Add(Filter::MAGNITUDE));
   }
-  pipe->SetFilterEntries("a:0:99", "0.2", "3.7");
-  ASSERT_TRUE(pipe->AddFilter(GlyphsPipe::FILTER_MAGNITUDE));
-  pipe->SetFilterEntries("hot", "20", "70");
-  ASSERT_TRUE(pipe->AddFilter(GlyphsPipe::FILTER_SCALAR));
-  pipe->StoreFilters(GlyphsPipe::FILTER_MAGNITUDE);
-  pipe->StoreFilters(GlyphsPipe::FILTER_SCALAR);
+  pipe->GetRangeFilter().SetEntries("a:0:99", "0.2", "3.7");
+  ASSERT_TRUE(pipe->GetRangeFilter().Add(Filter::MAGNITUDE));
+  pipe->GetRangeFilter().SetEntries("hot", "20", "70");
+  ASSERT_TRUE(pipe->GetRangeFilter().Add(Filter::SCALAR));
+  pipe->GetRangeFilter().Store(Filter::MAGNITUDE);
+  pipe->GetRangeFilter().Store(Filter::SCALAR);
   const auto links = GlyphsFilterLinks(scene.Node);
   ASSERT_EQ(links.size(), 13u);
   EXPECT_NE(std::find(links.begin(), links.end(), "filter-link-vector1:f1:0.5000:1.2500"), links.end());
@@ -438,7 +434,7 @@ TEST(qorPipeVectorFieldGlyphsTest, StoredFiltersComeBackInTheirOrderAndNamesStay
 
   // A new panel reads them back in the order they were stored.
   qorGUI *gui = pipe->CreateGui();
-  wxListCtrl *list = pipe->GetFilterList(GlyphsPipe::FILTER_MAGNITUDE);
+  wxListCtrl *list = pipe->GetRangeFilter().GetList(Filter::MAGNITUDE);
   std::vector<std::string> names;
   for (int i = 0; i < 11; ++i)
   {
@@ -448,15 +444,15 @@ TEST(qorPipeVectorFieldGlyphsTest, StoredFiltersComeBackInTheirOrderAndNamesStay
   EXPECT_EQ(GlyphsListColumn(list, 0), names);
   EXPECT_EQ(GlyphsListColumn(list, 1)[1], "[0.5000,1.2500]");
   double range[2];
-  pipe->GetFilterRange(GlyphsPipe::FILTER_MAGNITUDE, 11, range);
+  pipe->GetRangeFilter().GetRange(Filter::MAGNITUDE, 11, range);
   EXPECT_EQ(range[0], 0.2);
   EXPECT_EQ(range[1], 3.7);
-  EXPECT_EQ(GlyphsListColumn(pipe->GetFilterList(GlyphsPipe::FILTER_SCALAR), 0), std::vector<std::string>{ "hot" });
-  EXPECT_TRUE(GlyphsRowEnabled(gui, GlyphsPipe::ID_BOTH_SHOW));
+  EXPECT_EQ(GlyphsListColumn(pipe->GetRangeFilter().GetList(Filter::SCALAR), 0), std::vector<std::string>{ "hot" });
+  EXPECT_TRUE(qorIsControlEnabled(gui, Filter::ID_BOTH_SHOW));
 
   // Removing renumbers the rest at the next store.
   list->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-  Send(pipe, GlyphsPipe::ID_MAGNITUDE_REMOVE);
+  Send(pipe, Filter::ID_MAGNITUDE_REMOVE);
   const auto after = GlyphsFilterLinks(scene.Node);
   EXPECT_EQ(after.size(), 12u);
   EXPECT_NE(std::find(after.begin(), after.end(), "filter-link-vector0:f1:0.5000:1.2500"), after.end());
@@ -478,17 +474,17 @@ TEST(qorPipeVectorFieldGlyphsTest, FiltersPassPointsByLengthScalarAndLogic)
       int Logic;
       std::vector<double> X;
     } rows[] = {
-      { GlyphsPipe::FILTER_MAGNITUDE, GlyphsPipe::LOGIC_AND, { 0, 1, 2 } },
-      { GlyphsPipe::FILTER_SCALAR, GlyphsPipe::LOGIC_AND, { 5, 6, 7 } },
-      { GlyphsPipe::FILTER_BOTH, GlyphsPipe::LOGIC_AND, {} },
-      { GlyphsPipe::FILTER_BOTH, GlyphsPipe::LOGIC_OR, { 0, 1, 2, 5, 6, 7 } },
+      { Filter::MAGNITUDE, Filter::LOGIC_AND, { 0, 1, 2 } },
+      { Filter::SCALAR, Filter::LOGIC_AND, { 5, 6, 7 } },
+      { Filter::BOTH, Filter::LOGIC_AND, {} },
+      { Filter::BOTH, Filter::LOGIC_OR, { 0, 1, 2, 5, 6, 7 } },
     };
     for (const auto &row : rows)
     {
-      pipe->SetFilterLogic(row.Logic);
+      pipe->GetRangeFilter().SetLogic(row.Logic);
       pipe->CreateFilteredData(row.Kind,
-                               row.Kind == GlyphsPipe::FILTER_SCALAR ? nullptr : slow,
-                               row.Kind == GlyphsPipe::FILTER_MAGNITUDE ? nullptr : hot);
+                               row.Kind == Filter::SCALAR ? nullptr : slow,
+                               row.Kind == Filter::MAGNITUDE ? nullptr : hot);
       vtkPolyData *filtered = pipe->GetFilteredData();
       std::vector<double> x;
       for (vtkIdType i = 0; i < filtered->GetNumberOfPoints(); ++i)
@@ -516,7 +512,7 @@ TEST(qorPipeVectorFieldGlyphsTest, FiltersPassPointsByLengthScalarAndLogic)
   qorVectorFieldTestScene other(cloud);
   auto *pipe = other.MakePipe<GlyphsPipe>();
   const double all[2] = { 0, 10 };
-  pipe->CreateFilteredData(GlyphsPipe::FILTER_MAGNITUDE, all, nullptr);
+  pipe->CreateFilteredData(Filter::MAGNITUDE, all, nullptr);
   EXPECT_EQ(pipe->GetFilteredData()->GetNumberOfPoints(), 0);
 }
 
@@ -527,29 +523,29 @@ TEST(qorPipeVectorFieldGlyphsTest, ShowDrawsTheSelectedFilterAndShowAllEverythin
   qorGUI *gui = pipe->CreateGui();
   EXPECT_EQ(pipe->GetGlyphs()->GetInput(), scene.Data());
   // Nothing selected: "Show all" goes off, the glyphs stay as they are.
-  Send(pipe, GlyphsPipe::ID_MAGNITUDE_SHOW);
-  EXPECT_FALSE(pipe->GetShowAll());
+  Send(pipe, Filter::ID_MAGNITUDE_SHOW);
+  EXPECT_FALSE(pipe->GetRangeFilter().GetShowAll());
   EXPECT_EQ(pipe->GetGlyphs()->GetInput(), scene.Data());
 
-  pipe->SetFilterEntries("slow", "0.2", "1.2");
-  ASSERT_TRUE(pipe->AddFilter(GlyphsPipe::FILTER_MAGNITUDE));
-  pipe->SetFilterEntries("hot", "50", "70");
-  ASSERT_TRUE(pipe->AddFilter(GlyphsPipe::FILTER_SCALAR));
-  pipe->SetShowAll(true);
-  Send(pipe, GlyphsPipe::ID_MAGNITUDE_SHOW);
-  auto showAll = qorFindControls<wxCheckBox>(gui, GlyphsPipe::ID_SHOW_ALL);
+  pipe->GetRangeFilter().SetEntries("slow", "0.2", "1.2");
+  ASSERT_TRUE(pipe->GetRangeFilter().Add(Filter::MAGNITUDE));
+  pipe->GetRangeFilter().SetEntries("hot", "50", "70");
+  ASSERT_TRUE(pipe->GetRangeFilter().Add(Filter::SCALAR));
+  pipe->GetRangeFilter().SetShowAll(true);
+  Send(pipe, Filter::ID_MAGNITUDE_SHOW);
+  auto showAll = qorFindControls<wxCheckBox>(gui, Filter::ID_SHOW_ALL);
   ASSERT_EQ(showAll.size(), 1u);
   EXPECT_FALSE(showAll[0]->GetValue());
   EXPECT_EQ(pipe->GetGlyphs()->GetInput(), pipe->GetFilteredData());
   EXPECT_EQ(pipe->GetGlyphs()->GetOutput()->GetNumberOfLines(), 3);
 
-  pipe->SetFilterLogic(GlyphsPipe::LOGIC_OR);
-  Send(pipe, GlyphsPipe::ID_BOTH_SHOW);
+  pipe->GetRangeFilter().SetLogic(Filter::LOGIC_OR);
+  Send(pipe, Filter::ID_BOTH_SHOW);
   EXPECT_EQ(pipe->GetGlyphs()->GetOutput()->GetNumberOfLines(), 6);
 
   showAll[0]->SetValue(true);
   qorSendCommand(showAll[0], wxEVT_CHECKBOX, 1);
-  EXPECT_TRUE(pipe->GetShowAll());
+  EXPECT_TRUE(pipe->GetRangeFilter().GetShowAll());
   EXPECT_EQ(pipe->GetGlyphs()->GetInput(), scene.Data());
   EXPECT_EQ(pipe->GetGlyphs()->GetOutput()->GetNumberOfLines(), 8);
 }
@@ -559,62 +555,62 @@ TEST(qorPipeVectorFieldGlyphsTest, TheEditorAddsOnOkAndStaysOpenOnARefusedRange)
   qorVectorFieldTestScene scene(GlyphsLine());
   auto *pipe = scene.MakePipe<GlyphsPipe>();
   qorGUI *gui = pipe->CreateGui();
-  EXPECT_FALSE(GlyphsRowEnabled(gui, GlyphsPipe::ID_MAGNITUDE_SHOW));
+  EXPECT_FALSE(qorIsControlEnabled(gui, Filter::ID_MAGNITUDE_SHOW));
   bool ran = false;
   wxTheApp->CallAfter(
     [pipe, &ran]
     {
       ran = true;
-      qorGUIDialog *editor = pipe->GetFilterEditor();
+      qorGUIDialog *editor = pipe->GetRangeFilter().GetEditor();
       ASSERT_NE(editor, nullptr);
       EXPECT_TRUE(editor->IsModal());
       EXPECT_EQ(editor->GetTitle(), "magnitude filter editor");
-      auto *min = dynamic_cast<wxTextCtrl *>(editor->FindWindow(GlyphsPipe::ID_MAGNITUDE_MIN));
-      auto *max = dynamic_cast<wxTextCtrl *>(editor->FindWindow(GlyphsPipe::ID_MAGNITUDE_MAX));
-      auto *name = dynamic_cast<wxTextCtrl *>(editor->FindWindow(GlyphsPipe::ID_MAGNITUDE_NAME));
+      auto *min = dynamic_cast<wxTextCtrl *>(editor->FindWindow(Filter::ID_MAGNITUDE_MIN));
+      auto *max = dynamic_cast<wxTextCtrl *>(editor->FindWindow(Filter::ID_MAGNITUDE_MAX));
+      auto *name = dynamic_cast<wxTextCtrl *>(editor->FindWindow(Filter::ID_MAGNITUDE_NAME));
       ASSERT_TRUE(min && max && name);
       EXPECT_EQ(min->GetValue(), "0.2000");
       EXPECT_EQ(max->GetValue(), "3.7000");
-      EXPECT_FALSE(editor->FindWindow(GlyphsPipe::ID_MAGNITUDE_OK)->IsEnabled());
+      EXPECT_FALSE(editor->FindWindow(Filter::ID_MAGNITUDE_OK)->IsEnabled());
       name->SetValue("slow");
-      EXPECT_TRUE(editor->FindWindow(GlyphsPipe::ID_MAGNITUDE_OK)->IsEnabled());
+      EXPECT_TRUE(editor->FindWindow(Filter::ID_MAGNITUDE_OK)->IsEnabled());
       min->SetValue("2");
       max->SetValue("1");
-      Send(pipe, GlyphsPipe::ID_MAGNITUDE_OK);
+      Send(pipe, Filter::ID_MAGNITUDE_OK);
       EXPECT_TRUE(editor->IsModal());
       max->SetValue("3");
-      Send(pipe, GlyphsPipe::ID_MAGNITUDE_OK);
+      Send(pipe, Filter::ID_MAGNITUDE_OK);
       EXPECT_FALSE(editor->IsModal());
     });
-  Send(pipe, GlyphsPipe::ID_MAGNITUDE_ADD);
+  Send(pipe, Filter::ID_MAGNITUDE_ADD);
   EXPECT_TRUE(ran);
-  EXPECT_EQ(pipe->GetFilterEditor(), nullptr);
-  EXPECT_EQ(GlyphsListColumn(pipe->GetFilterList(GlyphsPipe::FILTER_MAGNITUDE), 1),
+  EXPECT_EQ(pipe->GetRangeFilter().GetEditor(), nullptr);
+  EXPECT_EQ(GlyphsListColumn(pipe->GetRangeFilter().GetList(Filter::MAGNITUDE), 1),
             std::vector<std::string>{ "[2,3]" });
   EXPECT_EQ(GlyphsFilterLinks(scene.Node), std::vector<std::string>{ "filter-link-vector0:slow:2.0000:3.0000" });
-  EXPECT_TRUE(GlyphsRowEnabled(gui, GlyphsPipe::ID_MAGNITUDE_SHOW));
-  EXPECT_TRUE(GlyphsRowEnabled(gui, GlyphsPipe::ID_MAGNITUDE_REMOVE));
-  EXPECT_FALSE(GlyphsRowEnabled(gui, GlyphsPipe::ID_BOTH_SHOW));
+  EXPECT_TRUE(qorIsControlEnabled(gui, Filter::ID_MAGNITUDE_SHOW));
+  EXPECT_TRUE(qorIsControlEnabled(gui, Filter::ID_MAGNITUDE_REMOVE));
+  EXPECT_FALSE(qorIsControlEnabled(gui, Filter::ID_BOTH_SHOW));
 
   // Cancel adds nothing.
-  wxTheApp->CallAfter([pipe] { Send(pipe, GlyphsPipe::ID_SCALAR_CANCEL); });
-  Send(pipe, GlyphsPipe::ID_SCALAR_ADD);
-  EXPECT_EQ(pipe->GetFilterList(GlyphsPipe::FILTER_SCALAR)->GetItemCount(), 0);
+  wxTheApp->CallAfter([pipe] { Send(pipe, Filter::ID_SCALAR_CANCEL); });
+  Send(pipe, Filter::ID_SCALAR_ADD);
+  EXPECT_EQ(pipe->GetRangeFilter().GetList(Filter::SCALAR)->GetItemCount(), 0);
   EXPECT_EQ(GlyphsFilterLinks(scene.Node).size(), 1u);
 
   // Removing the last magnitude filter leaves its own buttons on, the combined one off.
   wxTheApp->CallAfter(
     [pipe]
     {
-      pipe->SetFilterEntries("hot", "50", "70");
-      Send(pipe, GlyphsPipe::ID_SCALAR_OK);
+      pipe->GetRangeFilter().SetEntries("hot", "50", "70");
+      Send(pipe, Filter::ID_SCALAR_OK);
     });
-  Send(pipe, GlyphsPipe::ID_SCALAR_ADD);
-  EXPECT_TRUE(GlyphsRowEnabled(gui, GlyphsPipe::ID_BOTH_SHOW));
-  Send(pipe, GlyphsPipe::ID_MAGNITUDE_REMOVE);
-  EXPECT_FALSE(GlyphsRowEnabled(gui, GlyphsPipe::ID_BOTH_SHOW));
-  EXPECT_TRUE(GlyphsRowEnabled(gui, GlyphsPipe::ID_MAGNITUDE_SHOW));
-  EXPECT_TRUE(GlyphsRowEnabled(gui, GlyphsPipe::ID_MAGNITUDE_REMOVE));
+  Send(pipe, Filter::ID_SCALAR_ADD);
+  EXPECT_TRUE(qorIsControlEnabled(gui, Filter::ID_BOTH_SHOW));
+  Send(pipe, Filter::ID_MAGNITUDE_REMOVE);
+  EXPECT_FALSE(qorIsControlEnabled(gui, Filter::ID_BOTH_SHOW));
+  EXPECT_TRUE(qorIsControlEnabled(gui, Filter::ID_MAGNITUDE_SHOW));
+  EXPECT_TRUE(qorIsControlEnabled(gui, Filter::ID_MAGNITUDE_REMOVE));
   EXPECT_EQ(GlyphsFilterLinks(scene.Node), std::vector<std::string>{ "filter-link-scale0:hot:50.0000:70.0000" });
 }
 
@@ -625,10 +621,10 @@ TEST(qorPipeVectorFieldGlyphsTest, WithoutScalarFieldsScalarFiltersAreNeitherSho
   scene.Node->SetLink("filter-link-vector0:slow:0.2000:1.0000", scene.Node);
   auto *pipe = scene.MakePipe<GlyphsPipe>();
   qorGUI *gui = pipe->CreateGui();
-  EXPECT_EQ(pipe->GetFilterList(GlyphsPipe::FILTER_SCALAR), nullptr);
-  EXPECT_EQ(gui->FindWindow(GlyphsPipe::ID_BOTH_SHOW), nullptr);
-  EXPECT_EQ(GlyphsListColumn(pipe->GetFilterList(GlyphsPipe::FILTER_MAGNITUDE), 0), std::vector<std::string>{ "slow" });
-  Send(pipe, GlyphsPipe::ID_MAGNITUDE_REMOVE);
+  EXPECT_EQ(pipe->GetRangeFilter().GetList(Filter::SCALAR), nullptr);
+  EXPECT_TRUE(qorFindControls<wxWindow>(gui, Filter::ID_BOTH_SHOW).empty());
+  EXPECT_EQ(GlyphsListColumn(pipe->GetRangeFilter().GetList(Filter::MAGNITUDE), 0), std::vector<std::string>{ "slow" });
+  Send(pipe, Filter::ID_MAGNITUDE_REMOVE);
   EXPECT_EQ(GlyphsFilterLinks(scene.Node), std::vector<std::string>{ "filter-link-scale0:hot:1.0000:2.0000" });
 }
 
@@ -641,12 +637,12 @@ TEST(qorPipeVectorFieldGlyphsTest, StoredFiltersSurviveSavingAndReopeningTheProj
     qorVectorFieldTestScene scene(GlyphsLine());
     auto *pipe = scene.MakePipe<GlyphsPipe>();
     pipe->CreateGui();
-    pipe->SetFilterEntries("a:0:99 <&\">", "0.5", "1");
-    ASSERT_TRUE(pipe->AddFilter(GlyphsPipe::FILTER_MAGNITUDE));
-    pipe->SetFilterEntries("hot", "50", "70");
-    ASSERT_TRUE(pipe->AddFilter(GlyphsPipe::FILTER_SCALAR));
-    pipe->StoreFilters(GlyphsPipe::FILTER_MAGNITUDE);
-    pipe->StoreFilters(GlyphsPipe::FILTER_SCALAR);
+    pipe->GetRangeFilter().SetEntries("a:0:99 <&\">", "0.5", "1");
+    ASSERT_TRUE(pipe->GetRangeFilter().Add(Filter::MAGNITUDE));
+    pipe->GetRangeFilter().SetEntries("hot", "50", "70");
+    ASSERT_TRUE(pipe->GetRangeFilter().Add(Filter::SCALAR));
+    pipe->GetRangeFilter().Store(Filter::MAGNITUDE);
+    pipe->GetRangeFilter().Store(Filter::SCALAR);
     stored = GlyphsFilterLinks(scene.Node);
 
     qorVMEStorage *storage = qorVMEStorage::New();
@@ -685,7 +681,7 @@ TEST(qorPipeVectorFieldGlyphsTest, FilteredPointsCarryTheirTensorsAsNineComponen
   qorVectorFieldTestScene scene(image);
   auto *pipe = scene.MakePipe<GlyphsPipe>();
   const double fast[2] = { 3, 4 };
-  pipe->CreateFilteredData(GlyphsPipe::FILTER_MAGNITUDE, fast, nullptr);
+  pipe->CreateFilteredData(Filter::MAGNITUDE, fast, nullptr);
   vtkDataArray *tensors = pipe->GetFilteredData()->GetPointData()->GetTensors();
   ASSERT_NE(tensors, nullptr);
   EXPECT_STREQ(tensors->GetName(), "tensors");
