@@ -280,8 +280,6 @@ private:
   void TakeDownComponents();
   /** The component nodes of the subtree in chain order, as an opened project brings them. */
   std::vector<qorSmartPointer<appVMEProsthesisComponent>> FindComponents();
-  /** What follows a new set of components: the outline, the new state announced. */
-  void ComponentsInPlace();
   /** Sends the changed notice up the tree. */
   void SendChanged();
   /** Builds a chooser page: the dialog's title, the list's label and the page's buttons. */

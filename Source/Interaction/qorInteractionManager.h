@@ -168,8 +168,6 @@ protected:
   void SelectDevice(qorDevice *device);
   /** Hands the event to the listener, when there is one. */
   void Relay(qorEventBase *event);
-  /** Updates every held view when the interval has passed; otherwise tries again later. */
-  void FlushPending();
   /** Renders what is held back once the interval has passed since the last update. */
   void ScheduleTrailingUpdate();
   /** Asks the listener to update every view's camera. */
