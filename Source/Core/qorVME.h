@@ -38,8 +38,8 @@ class qorVMEOutput;
   a local pose (matrix pipe), a world pose (absolute matrix pipe), data (data pipe) and an
   output through which the rest of the system reads it. Requests climb the tree on MCH_UP,
   time changes descend on MCH_DOWN, and the node's notices go to its observers on MCH_NODE.
-  GUI thread only (debug builds check it). Operations that change the tree, hand over pipes,
-  initialise or copy answer QOR_OK or QOR_ERROR.
+  GUI thread only (checked when the build has QOR_CHECK_GUI_THREAD). Operations that change
+  the tree, hand over pipes, initialise or copy answer QOR_OK or QOR_ERROR.
 */
 class qorVME
   : public qorReferenceCounted

@@ -26,8 +26,8 @@ class vtkRenderer;
   concrete pipes then put their props into the scene node's assemblies with `AddProp`, so that
   the props follow the node's pose and visibility. The base takes every prop added that way
   out again when the pipe goes, and deletes the pipe's panel; concrete pipes write no teardown.
-  The scene node holds the pipe while the node is shown. GUI thread only (debug builds check
-  it).
+  The scene node holds the pipe while the node is shown. GUI thread only (checked when the
+  build has QOR_CHECK_GUI_THREAD).
 */
 class qorPipe
   : public qorReferenceCounted
