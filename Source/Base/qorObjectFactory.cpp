@@ -228,6 +228,25 @@ qorObject *qorObjectFactory::CreateInstance(const char *className)
   return nullptr;
 }
 
+bool qorObjectFactory::IsRegistered(const char *className)
+{
+  const std::lock_guard<std::recursive_mutex> lock(qorObjectFactoryLock());
+  Initialize();
+  if (!className)
+  {
+    return false;
+  }
+  for (qorObjectFactory *factory : *g_RegisteredFactories)
+  {
+    const auto it = factory->m_OverrideMap.lower_bound(className);
+    if (it != factory->m_OverrideMap.end() && it->first == className && it->second.m_CreateObject)
+    {
+      return true;
+    }
+  }
+  return false;
+}
+
 void qorObjectFactory::RegisterFactory(qorObjectFactory *factory)
 {
   const std::lock_guard<std::recursive_mutex> lock(qorObjectFactoryLock());

@@ -81,6 +81,8 @@ public:
     factories before those of plug-ins; null otherwise.
   */
   static qorObject *CreateInstance(const char *className);
+  /** Whether `CreateInstance` finds a factory that makes the class; nothing is made. */
+  static bool IsRegistered(const char *className);
   /**
     Appends a factory to the registry (warning, but still registered, on a version mismatch;
     plug-ins of another version are not loaded at all).

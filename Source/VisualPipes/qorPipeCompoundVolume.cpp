@@ -30,17 +30,6 @@ const PipeItem TensorPipes[] = { { "qorPipeTensorFieldGlyphs", "glyphs" },
                                  { "qorPipeTensorFieldSlice", "slice" },
                                  { nullptr, nullptr } };
 
-bool IsRegistered(const char *className)
-{
-  qorPipeFactory::GetInstance();
-  qorObject *made = qorObjectFactory::CreateInstance(className);
-  if (made)
-  {
-    made->Delete();
-  }
-  return made != nullptr;
-}
-
 /** The point data of the node's updated data; null when there is none. */
 vtkPointData *PointDataOf(qorVME *node)
 {
@@ -91,9 +80,10 @@ int qorPipeCompoundVolume::FindPipeIndex(const char *className, const PipeItem *
 const PipeItem *qorPipeCompoundVolume::Offered(const PipeItem *table, std::vector<PipeItem> &kept)
 {
   kept.clear();
+  qorPipeFactory::GetInstance();
   for (const PipeItem *item = table; item->m_PipeClassName; ++item)
   {
-    if (IsRegistered(item->m_PipeClassName))
+    if (qorObjectFactory::IsRegistered(item->m_PipeClassName))
     {
       kept.push_back(*item);
     }

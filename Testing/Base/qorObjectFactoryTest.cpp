@@ -36,6 +36,14 @@ qorObject *MakeB()
   return qorFactoryTestObjectB::New();
 }
 
+int g_CountedMade = 0;
+
+qorObject *MakeCounted()
+{
+  ++g_CountedMade;
+  return qorFactoryTestObjectA::New();
+}
+
 class qorFactoryTestFactory : public qorObjectFactory
 {
   qorTypeMacro(qorFactoryTestFactory, qorObjectFactory);
@@ -100,6 +108,7 @@ TEST_F(qorObjectFactoryTest, EarliestRegisteredFactoryWins)
   qorFactoryTestFactory *second = qorFactoryTestFactory::New();
   second->RegisterNewObject("qorVMESurface", "second", MakeB);
   second->RegisterNewObject("qorOnlyInSecond", "only", MakeB);
+  second->RegisterNewObject("qorCounted", "counted", MakeCounted);
   qorObjectFactory::RegisterFactory(first);
   qorObjectFactory::RegisterFactory(second);
 
@@ -109,6 +118,13 @@ TEST_F(qorObjectFactoryTest, EarliestRegisteredFactoryWins)
   EXPECT_EQ(TypeOf(qorObjectFactory::CreateInstance("qorOnlyInSecond")), "qorFactoryTestObjectB");
   EXPECT_EQ(qorObjectFactory::CreateInstance("qorUnknown"), nullptr);
   EXPECT_EQ(qorObjectFactory::CreateInstance(nullptr), nullptr);
+
+  // Asking makes nothing.
+  EXPECT_TRUE(qorObjectFactory::IsRegistered("qorCounted"));
+  EXPECT_EQ(g_CountedMade, 0);
+  EXPECT_TRUE(qorObjectFactory::IsRegistered("qorOnlyInSecond"));
+  EXPECT_FALSE(qorObjectFactory::IsRegistered("qorUnknown"));
+  EXPECT_FALSE(qorObjectFactory::IsRegistered(nullptr));
 
   qorObject *made = qorObjectFactory::CreateInstance("qorVMESurface");
   EXPECT_TRUE(made->IsHeapAllocated());
