@@ -2,7 +2,6 @@
 
 #include "qorDesktopHelpers.h"
 #include "qorMessagePresenter.h"
-#include "qorMutexLock.h"
 
 #include <wx/app.h>
 #include <wx/defs.h>
@@ -13,6 +12,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -20,9 +20,9 @@ namespace
 {
 const size_t MessageBufferSize = 4096;
 
-qorMutexLock &MessageLock()
+std::recursive_mutex &MessageLock()
 {
-  static qorMutexLock lock;
+  static std::recursive_mutex lock;
   return lock;
 }
 
@@ -34,6 +34,14 @@ void FormatMessage(const char *format, va_list args)
   std::vsnprintf(g_MessageBuffer, MessageBufferSize, format ? format : "", args);
 }
 
+/** The formatted text, copied out of the shared buffer under the message lock. */
+std::string FormatText(const char *format, va_list args)
+{
+  const std::lock_guard<std::recursive_mutex> guard(MessageLock());
+  FormatMessage(format, args);
+  return g_MessageBuffer;
+}
+
 void WriteToLog(const char *text, size_t length)
 {
   // Always a "%s" format: logged text is never taken as a format again.
@@ -43,8 +51,7 @@ void WriteToLog(const char *text, size_t length)
 
 void qorLogMessage(const char *format, ...)
 {
-  qorMutexLock &lock = MessageLock();
-  lock.Lock();
+  const std::lock_guard<std::recursive_mutex> guard(MessageLock());
   va_list args;
   va_start(args, format);
   FormatMessage(format, args);
@@ -62,20 +69,15 @@ void qorLogMessage(const char *format, ...)
       WriteToLog(format + start, length);
     }
   }
-  lock.Unlock();
 }
 
 #define QOR_MESSAGE_BOX(caption, style)                                                        \
   do                                                                                           \
   {                                                                                            \
-    qorMutexLock &lock = MessageLock();                                                        \
-    lock.Lock();                                                                               \
     va_list args;                                                                              \
     va_start(args, format);                                                                    \
-    FormatMessage(format, args);                                                               \
+    const std::string text = FormatText(format, args);                                         \
     va_end(args);                                                                              \
-    const std::string text(g_MessageBuffer);                                                   \
-    lock.Unlock();                                                                             \
     /* The box is modal: other threads must be able to log while it is open. */                \
     qorMessagePresenter::GetPresenter()->Show(text.c_str(), caption, style);                   \
   } while (false)
