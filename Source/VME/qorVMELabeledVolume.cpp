@@ -17,6 +17,7 @@
 #include "qorTransform.h"
 #include "qorVMEOutputVolume.h"
 #include "qorVMEVolume.h"
+#include "vtkQORScalarDispatch.h"
 
 #include <vtkActor.h>
 #include <vtkDataArray.h>
@@ -143,6 +144,9 @@ int qorLabeledSignedType(int type)
       return VTK_SHORT;
   }
 }
+
+/** The types of the copy's scalars: the signed types and their wider ones. */
+using qorLabeledTypes = vtkQORScalarDispatch<short, int, long, long long, float, double>;
 
 /** Whether every integer in [lo, hi] is held exactly by `type`. */
 bool qorLabeledHolds(int type, int lo, int hi)
@@ -444,18 +448,18 @@ void qorVMELabeledVolume::GenerateLabeledVolume()
   {
     target = qorLabeledConvert(scalars, type);
   }
-  void *values = target->GetVoidPointer(0);
   const int components = target->GetNumberOfComponents();
-  vtkSMPTools::For(0,
-                   target->GetNumberOfTuples(),
-                   [&](vtkIdType begin, vtkIdType end)
-                   {
-                     switch (type)
-                     {
-                       vtkTemplateMacro(qorLabeledApply(
-                         static_cast<VTK_TT *>(values), components, begin, end, labels));
-                     }
-                   });
+  qorLabeledTypes::Dispatch(type,
+                            target->GetVoidPointer(0),
+                            [&](auto *values)
+                            {
+                              vtkSMPTools::For(0,
+                                               target->GetNumberOfTuples(),
+                                               [&](vtkIdType begin, vtkIdType end) {
+                                                 qorLabeledApply(
+                                                   values, components, begin, end, labels);
+                                               });
+                            });
   target->Modified();
   m_Dataset->GetPointData()->SetScalars(target);
   m_Dataset->Modified();

@@ -112,11 +112,9 @@ VolumeSlicerTextureFormat VolumeSlicerTextureFormatOf(int type)
   }
 }
 
-bool VolumeSlicerSupportedType(int type)
-{
-  return type == VTK_CHAR || type == VTK_UNSIGNED_CHAR || type == VTK_SHORT ||
-         type == VTK_UNSIGNED_SHORT || type == VTK_FLOAT || type == VTK_DOUBLE;
-}
+/** The output types read back from the graphics card through a float buffer. */
+using VolumeSlicerGPUStoredTypes =
+  vtkQORScalarDispatch<vtkQORScalarAlias<signed char, VTK_CHAR>, unsigned char, short, unsigned short>;
 
 /**
   Per-axis positions of a rectilinear axis relative to its first sample, with isolated
@@ -149,9 +147,8 @@ std::vector<float> VolumeSlicerRegularise(vtkDataArray *c, int n)
 
 /** Values read back from the graphics card in the output's type, as the CPU converts them. */
 template<class TOut>
-void VolumeSlicerStoreGPU(const std::vector<float> &values, void *out)
+void VolumeSlicerStoreGPU(const std::vector<float> &values, TOut *output)
 {
-  TOut *output = static_cast<TOut *>(out);
   for (size_t i = 0; i < values.size(); ++i)
   {
     output[i] = VolumeSlicerConvert<TOut>(values[i]);
@@ -601,7 +598,8 @@ void vtkQORVolumeSlicer::ExecuteImage(vtkDataSet *input, vtkImageData *output)
     return;
   }
   const int outType = OutputScalarType < 0 ? scalars->GetDataType() : OutputScalarType;
-  if (!VolumeSlicerSupportedType(scalars->GetDataType()) || !VolumeSlicerSupportedType(outType))
+  if (!vtkQORVolumeSlicerTypes::Supports(scalars->GetDataType()) ||
+      !vtkQORVolumeSlicerTypes::Supports(outType))
   {
     vtkErrorMacro("vtkQORVolumeSlicer: Scalar type is not supported");
     return;
@@ -810,27 +808,13 @@ void vtkQORVolumeSlicer::SampleSliceCPU(vtkDataArray *scalars, vtkImageData *out
   void *out = output->GetScalarPointer();
   const int outType = output->GetScalarType();
   const bool linear = TrilinearInterpolation;
-  switch (scalars->GetDataType())
-  {
-    case VTK_CHAR:
-      VolumeSlicerDispatch<signed char>(k, in, outType, out, linear);
-      break;
-    case VTK_UNSIGNED_CHAR:
-      VolumeSlicerDispatch<unsigned char>(k, in, outType, out, linear);
-      break;
-    case VTK_SHORT:
-      VolumeSlicerDispatch<short>(k, in, outType, out, linear);
-      break;
-    case VTK_UNSIGNED_SHORT:
-      VolumeSlicerDispatch<unsigned short>(k, in, outType, out, linear);
-      break;
-    case VTK_FLOAT:
-      VolumeSlicerDispatch<float>(k, in, outType, out, linear);
-      break;
-    default:
-      VolumeSlicerDispatch<double>(k, in, outType, out, linear);
-      break;
-  }
+  // ExecuteImage took both types.
+  vtkQORVolumeSlicerTypes::Dispatch(scalars->GetDataType(),
+                                    [&](auto *type)
+                                    {
+                                      using TIn = std::remove_pointer_t<decltype(type)>;
+                                      VolumeSlicerDispatch<TIn>(k, in, outType, out, linear);
+                                    });
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1015,21 +999,8 @@ void vtkQORVolumeSlicer::SampleSliceGPU(vtkDataArray *scalars, vtkImageData *out
   }
   std::vector<float> result(static_cast<size_t>(w) * h * NumberOfComponents);
   GPUProvider->GetResult(result.data(), GL_FLOAT, rgb);
-  switch (outType)
-  {
-    case VTK_CHAR:
-      VolumeSlicerStoreGPU<signed char>(result, out);
-      break;
-    case VTK_UNSIGNED_CHAR:
-      VolumeSlicerStoreGPU<unsigned char>(result, out);
-      break;
-    case VTK_SHORT:
-      VolumeSlicerStoreGPU<short>(result, out);
-      break;
-    default:
-      VolumeSlicerStoreGPU<unsigned short>(result, out);
-      break;
-  }
+  VolumeSlicerGPUStoredTypes::Dispatch(
+    outType, out, [&](auto *output) { VolumeSlicerStoreGPU(result, output); });
 }
 
 void vtkQORVolumeSlicer::ReleaseVolumeTexture()

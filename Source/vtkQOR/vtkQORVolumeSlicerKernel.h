@@ -1,10 +1,20 @@
 #ifndef vtkQORVolumeSlicerKernel_h
 #define vtkQORVolumeSlicerKernel_h
 
+#include "vtkQORScalarDispatch.h"
+
 #include <vtkType.h>
 
 #include <limits>
 #include <type_traits>
+
+/** The scalar types the slicer reads and writes; VTK_CHAR is read as signed char. */
+using vtkQORVolumeSlicerTypes = vtkQORScalarDispatch<vtkQORScalarAlias<signed char, VTK_CHAR>,
+                                                     unsigned char,
+                                                     short,
+                                                     unsigned short,
+                                                     float,
+                                                     double>;
 
 /** Table positions run from 0 to this; one more entry holds the last sample. */
 constexpr int VolumeSlicerTableEnd = 64000;
@@ -51,7 +61,8 @@ TOut VolumeSlicerConvert(double value)
 }
 
 /**
-  Samples the slice from `in`, of type TIn, into `out`, of the VTK type `outType`. Each input
+  Samples the slice from `in`, of type TIn, into `out`, of the VTK type `outType` (one of
+  vtkQORVolumeSlicerTypes; another gets no sample). Each input
   type's instantiations are compiled in a file of their own (vtkQORVolumeSlicerKernel<Type>.cpp),
   so that they compile in parallel.
 */

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 /**
   The columns [first, last] of a row starting at table position `start` whose positions lie in
@@ -187,27 +188,13 @@ void VolumeSlicerDispatch(const vtkQORVolumeSlicerKernel &k,
                           void *out,
                           bool linear)
 {
-  switch (outType)
-  {
-    case VTK_CHAR:
-      VolumeSlicerRun<TIn, signed char>(k, in, out, linear);
-      break;
-    case VTK_UNSIGNED_CHAR:
-      VolumeSlicerRun<TIn, unsigned char>(k, in, out, linear);
-      break;
-    case VTK_SHORT:
-      VolumeSlicerRun<TIn, short>(k, in, out, linear);
-      break;
-    case VTK_UNSIGNED_SHORT:
-      VolumeSlicerRun<TIn, unsigned short>(k, in, out, linear);
-      break;
-    case VTK_FLOAT:
-      VolumeSlicerRun<TIn, float>(k, in, out, linear);
-      break;
-    default:
-      VolumeSlicerRun<TIn, double>(k, in, out, linear);
-      break;
-  }
+  vtkQORVolumeSlicerTypes::Dispatch(outType,
+                                    out,
+                                    [&](auto *output)
+                                    {
+                                      using TOut = std::remove_pointer_t<decltype(output)>;
+                                      VolumeSlicerRun<TIn, TOut>(k, in, output, linear);
+                                    });
 }
 
 #endif
