@@ -4,6 +4,7 @@
 #include "qorEvent.h"
 #include "qorGUIChooser.h"
 #include "qorGUIFloatSlider.h"
+#include "qorGUINumberText.h"
 #include "qorLog.h"
 #include "qorObserver.h"
 #include "qorString.h"
@@ -22,69 +23,10 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
-#include <locale.h>
 #include <type_traits>
 
 namespace
 {
-locale_t CLocale()
-{
-  static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-  return c;
-}
-
-/**
-  The standard conversion in the C locale: leading blanks skipped, the longest numeric prefix
-  taken. `value` is the number the text begins with (0 when none); true only when that prefix
-  is the whole, non-empty text.
-*/
-bool ParseNumber(const wxString &text, long &value)
-{
-  const wxScopedCharBuffer utf8 = text.utf8_str();
-  const char *begin = utf8.data();
-  char *end = nullptr;
-  value = strtol_l(begin, &end, 10, CLocale());
-  return end != begin && *end == '\0';
-}
-
-bool ParseNumber(const wxString &text, double &value)
-{
-  const wxScopedCharBuffer utf8 = text.utf8_str();
-  const char *begin = utf8.data();
-  char *end = nullptr;
-  value = strtod_l(begin, &end, CLocale());
-  return end != begin && *end == '\0';
-}
-
-wxString FormatInt(int value)
-{
-  return wxString::Format("%d", value);
-}
-
-wxString FormatReal(double value, const char *format = "%g")
-{
-  char buffer[64];
-  qorFormatDouble(buffer, sizeof(buffer), value, format);
-  return wxString::FromUTF8(buffer);
-}
-
-/** A value as a number entry shows it: rounded to `digits` decimals, unless digits is -1. */
-wxString FormatNumber(int value, int)
-{
-  return FormatInt(value);
-}
-
-wxString FormatNumber(float value, int digits)
-{
-  return FormatReal(digits == -1 ? value : qorRoundToPrecisionFloat(value, digits));
-}
-
-wxString FormatNumber(double value, int digits)
-{
-  return FormatReal(digits == -1 ? value : qorRoundToPrecision(value, digits));
-}
-
 wxString ShownText(const wxString &text)
 {
   return text;
@@ -105,17 +47,6 @@ wxString BeforeLastSeparator(const wxString &path)
 {
   const size_t slash = path.find_last_of("/\\");
   return slash == wxString::npos ? wxString() : path.substr(0, slash);
-}
-
-bool IsRealKey(int key)
-{
-  return (key >= '0' && key <= '9') || key == '-' || key == ',' || key == '.' || key == 'e' ||
-         key == 'E';
-}
-
-bool IsIntegerKey(int key)
-{
-  return (key >= '0' && key <= '9') || key == '-';
 }
 } // namespace
 
@@ -305,14 +236,14 @@ public:
   }
   bool AcceptsChar(int key) const override
   {
-    return std::is_integral_v<V> ? IsIntegerKey(key) : IsRealKey(key);
+    return qorGUINumberText::TakesKey(key, std::is_integral_v<V>);
   }
   void TransferToWindow() override
   {
     if (this->m_Entry && m_Var)
     {
       *m_Var = std::clamp(*m_Var, m_Minimum, std::max(m_Minimum, m_Maximum));
-      this->m_Entry->ChangeValue(FormatNumber(*m_Var, m_Digits));
+      this->m_Entry->ChangeValue(qorGUINumberText::Format(*m_Var, m_Digits));
       FollowSlider();
     }
   }
@@ -323,17 +254,17 @@ public:
       return;
     }
     std::conditional_t<std::is_integral_v<V>, long, double> value = 0;
-    if (!ParseNumber(this->m_Entry->GetValue(), value))
+    if (!qorGUINumberText::Parse(this->m_Entry->GetValue(), value))
     {
-      this->m_Entry->ChangeValue(FormatNumber(*m_Var, m_Digits));
+      this->m_Entry->ChangeValue(qorGUINumberText::Format(*m_Var, m_Digits));
     }
     if (value < m_Minimum)
     {
-      this->m_Entry->ChangeValue(FormatNumber(m_Minimum, -1));
+      this->m_Entry->ChangeValue(qorGUINumberText::Format(m_Minimum, -1));
     }
     else if (value > m_Maximum)
     {
-      this->m_Entry->ChangeValue(FormatNumber(m_Maximum, -1));
+      this->m_Entry->ChangeValue(qorGUINumberText::Format(m_Maximum, -1));
     }
     FollowSlider();
   }
@@ -377,7 +308,7 @@ public:
   bool TransferFromWindow() override
   {
     long value = 0;
-    if (!ParseNumber(m_Entry->GetValue(), value) || ToInt(value) == *m_Var)
+    if (!qorGUINumberText::Parse(m_Entry->GetValue(), value) || ToInt(value) == *m_Var)
     {
       return false;
     }
@@ -402,12 +333,12 @@ public:
   bool TransferFromWindow() override
   {
     double value = 0;
-    if (!ParseNumber(m_Entry->GetValue(), value))
+    if (!qorGUINumberText::Parse(m_Entry->GetValue(), value))
     {
       return false;
     }
     double old = 0;
-    ParseNumber(FormatReal(*m_Var, "%f"), old);
+    qorGUINumberText::Parse(qorGUINumberText::FormatReal(*m_Var, "%f"), old);
     if (qorEquals(old, value))
     {
       return false;
@@ -440,7 +371,7 @@ public:
   bool TransferFromWindow() override
   {
     double value = 0;
-    if (!ParseNumber(m_Entry->GetValue(), value) || qorEquals(*m_Var, value))
+    if (!qorGUINumberText::Parse(m_Entry->GetValue(), value) || qorEquals(*m_Var, value))
     {
       return false;
     }
@@ -470,7 +401,7 @@ public:
       m_Slider->SetValue(*m_Var);
       if (m_Entry)
       {
-        m_Entry->ChangeValue(FormatNumber(*m_Var, -1));
+        m_Entry->ChangeValue(qorGUINumberText::Format(*m_Var, -1));
       }
     }
   }
@@ -482,7 +413,7 @@ public:
   bool Scrolled(wxScrollEvent &, qorEvent &report) override
   {
     TransferFromWindow();
-    m_Entry->ChangeValue(FormatNumber(*m_Var, -1));
+    m_Entry->ChangeValue(qorGUINumberText::Format(*m_Var, -1));
     report.SetSender(m_Slider);
     return true;
   }
