@@ -17,6 +17,7 @@
 #include "qorVMELandmarkCloud.h"
 #include "qorVMEOutputWrappedMeter.h"
 #include "qorVMESurfaceParametric.h"
+#include "qorWrappedMeterSurface.h"
 
 #include <vtkAppendPolyData.h>
 #include <vtkCell.h>
@@ -25,7 +26,6 @@
 #include <vtkLineSource.h>
 #include <vtkMath.h>
 #include <vtkMatrix4x4.h>
-#include <vtkOBBTree.h>
 #include <vtkPlane.h>
 #include <vtkPlaneSource.h>
 #include <vtkPoints.h>
@@ -93,55 +93,6 @@ private:
   int m_Previous;
 };
 
-/**
-  One tangent sweep: the segment from a to f turns about a along d (times `factor`), in steps
-  of 50 while it still meets the surface, then back in steps of 5 until it meets it again.
-  The sweep is bounded: a surface the first segment never meets again gives false.
-*/
-bool qorWrappedMeterSweep(vtkOBBTree *locator,
-                          const double a[3],
-                          const double f0[3],
-                          const double d[3],
-                          double factor,
-                          vtkPoints *result)
-{
-  double f[3] = { f0[0], f0[1], f0[2] };
-  double step = 50;
-  double dir = 1;
-  vtkNew<vtkPoints> found;
-  result->Reset();
-  for (int pass = 0; pass < qorVMEWrappedMeter::MAX_SWEEP_STEPS; ++pass)
-  {
-    found->Reset();
-    if (locator->IntersectWithLine(a, f, found, nullptr) != 0 && found->GetNumberOfPoints() > 0)
-    {
-      result->DeepCopy(found);
-      if (dir < 0)
-      {
-        return true;
-      }
-    }
-    else if (dir > 0)
-    {
-      dir = -1;
-      step = 5;
-    }
-    for (int i = 0; i < 3; ++i)
-    {
-      f[i] += factor * dir * step * d[i];
-    }
-  }
-  return false;
-}
-
-/** How many points the segment from a to b has in common with the surface. */
-int qorWrappedMeterCrossings(vtkOBBTree *locator, const double a[3], const double b[3])
-{
-  vtkNew<vtkPoints> points;
-  locator->IntersectWithLine(a, b, points, nullptr);
-  return static_cast<int>(points->GetNumberOfPoints());
-}
-
 /** Reads column `column` of the rotation of a 4 x 4 matrix. */
 void qorWrappedMeterAxis(vtkMatrix4x4 *matrix, int column, double axis[3])
 {
@@ -162,8 +113,7 @@ struct qorVMEWrappedMeter::WrapScene
   bool Collinear = false;
   /** The wrapped node's absolute rotation, by columns X, Y, Z. */
   double Axes[3][3];
-  vtkSmartPointer<vtkPolyData> Surface;
-  vtkSmartPointer<vtkOBBTree> Locator;
+  qorWrappedMeterSurface Surface;
 };
 
 qorIdFactoryDefineIdAccessor(qorVMEWrappedMeter,
@@ -683,26 +633,22 @@ bool qorVMEWrappedMeter::PrepareWrap(WrapScene &scene)
   toMeter->PostMultiply();
   toMeter->SetMatrix(wrappedMatrix);
   toMeter->Concatenate(m_ScratchTransform->GetMatrix()->GetVTKMatrix());
-  scene.Surface = vtkSmartPointer<vtkPolyData>::New();
+  vtkNew<vtkPolyData> moved;
   if (data)
   {
-    vtkNew<vtkTransformPolyDataFilter> moved;
-    moved->SetInputData(data);
-    moved->SetTransform(toMeter);
-    moved->Update();
-    scene.Surface->DeepCopy(moved->GetOutput());
+    vtkNew<vtkTransformPolyDataFilter> move;
+    move->SetInputData(data);
+    move->SetTransform(toMeter);
+    move->Update();
+    moved->ShallowCopy(move->GetOutput());
   }
-  scene.Locator = vtkSmartPointer<vtkOBBTree>::New();
-  scene.Locator->SetDataSet(scene.Surface);
-  if (scene.Surface->GetNumberOfCells() == 0)
+  if (!scene.Surface.SetSurface(moved))
   {
     BuildStraightPath(scene.S, scene.E);
     return false;
   }
-  scene.Locator->BuildLocator();
   // Only a line between two ends outside the surface, not through its centre, wraps.
-  if (scene.Locator->InsideOrOutside(scene.S) <= 0 ||
-      scene.Locator->InsideOrOutside(scene.E) <= 0 || scene.Collinear)
+  if (!scene.Surface.IsOutside(scene.S) || !scene.Surface.IsOutside(scene.E) || scene.Collinear)
   {
     BuildStraightPath(scene.S, scene.E);
     return false;
@@ -731,7 +677,7 @@ void qorVMEWrappedMeter::BuildWrappedPath(const WrapScene &scene,
   m_PlaneSource->SetPoint2(t2[0], t2[1], t2[2]);
   m_CutPlane->SetOrigin(scene.W[0], scene.W[1], scene.W[2]);
   m_CutPlane->SetNormal(m_PlaneSource->GetNormal());
-  m_Cutter->SetInputData(scene.Surface);
+  m_Cutter->SetInputData(scene.Surface.GetSurface());
 
   double m[3], v[3];
   for (int i = 0; i < 3; ++i)
@@ -786,8 +732,7 @@ void qorVMEWrappedMeter::InternalUpdateAutomated()
   {
     return;
   }
-  vtkOBBTree *locator = scene.Locator;
-  const int crossings = qorWrappedMeterCrossings(locator, scene.S, scene.E);
+  const int crossings = scene.Surface.Crossings(scene.S, scene.E);
   double t = 0;
   double x[3];
   const bool hit = vtkPlane::IntersectWithLine(scene.S, scene.E, scene.Axes[2], scene.W, t, x);
@@ -816,7 +761,7 @@ void qorVMEWrappedMeter::InternalUpdateAutomated()
     vtkMath::Cross(af, fb, across);
     vtkMath::Cross(across, af, d);
     vtkMath::Normalize(d);
-    if (!qorWrappedMeterSweep(locator, a, f, d, side, found))
+    if (!scene.Surface.Sweep(a, f, d, side, found))
     {
       BuildStraightPath(scene.S, scene.E);
       return;
@@ -847,41 +792,6 @@ bool qorVMEWrappedMeter::ReversesArc(const double s[3],
   return side < 0 && !nearlyParallel;
 }
 
-bool qorVMEWrappedMeter::FindTangentPoint(const double a[3],
-                                          const double w[3],
-                                          const double b[3],
-                                          bool start,
-                                          vtkOBBTree *locator,
-                                          vtkPoints *result,
-                                          const double y[3],
-                                          const double z[3])
-{
-  double f[3], dw[3], ab[3], normal[3], d[3];
-  for (int i = 0; i < 3; ++i)
-  {
-    f[i] = w[i] + 3 * (w[i] - a[i]);
-  }
-  // The unit normal of the plane through a, w and b; d lies in it, across a w, towards b.
-  vtkMath::Subtract(w, a, dw);
-  vtkMath::Subtract(b, a, ab);
-  vtkMath::Cross(dw, ab, normal);
-  vtkMath::Normalize(normal);
-  vtkMath::Cross(normal, dw, d);
-  vtkMath::Normalize(d);
-  const double dotY = vtkMath::Dot(y, d);
-  const double dotZ = vtkMath::Dot(z, d);
-  qorLogMessage("DotVersorY %.2f ", dotY);
-  qorLogMessage("DotVersorZ %.2f ", dotZ);
-  const double back[3] = { -dw[0], -dw[1], -dw[2] };
-  const double orientation = start ? -1 : vtkMath::Dot(back, z);
-  qorLogMessage("Z: %.2f", orientation);
-  if ((orientation < 0 && dotY > 0) || (orientation >= 0 && dotY < 0))
-  {
-    vtkMath::MultiplyScalar(d, -1.0);
-  }
-  return qorWrappedMeterSweep(locator, a, f, d, -1, result);
-}
-
 void qorVMEWrappedMeter::InternalUpdateQTBAutomated()
 {
   WrapScene scene;
@@ -890,8 +800,7 @@ void qorVMEWrappedMeter::InternalUpdateQTBAutomated()
   {
     return;
   }
-  vtkOBBTree *locator = scene.Locator;
-  const int crossings = qorWrappedMeterCrossings(locator, scene.S, scene.E);
+  const int crossings = scene.Surface.Crossings(scene.S, scene.E);
   // The y component of the direction from the line S E towards the centre.
   double es[3], ws[3], across[3], towards[3];
   vtkMath::Subtract(scene.E, scene.S, es);
@@ -905,10 +814,10 @@ void qorVMEWrappedMeter::InternalUpdateQTBAutomated()
   }
   vtkNew<vtkPoints> first;
   vtkNew<vtkPoints> last;
-  if (!FindTangentPoint(
-        scene.S, scene.W, scene.E, true, locator, first, scene.Axes[1], scene.Axes[2]) ||
-      !FindTangentPoint(
-        scene.E, scene.W, scene.S, false, locator, last, scene.Axes[1], scene.Axes[2]))
+  if (!scene.Surface.FindTangentPoint(
+        scene.S, scene.W, scene.E, true, first, scene.Axes[1], scene.Axes[2]) ||
+      !scene.Surface.FindTangentPoint(
+        scene.E, scene.W, scene.S, false, last, scene.Axes[1], scene.Axes[2]))
   {
     BuildStraightPath(scene.S, scene.E);
     return;

@@ -17,7 +17,6 @@ class vtkAppendPolyData;
 class vtkClipPolyData;
 class vtkCutter;
 class vtkLineSource;
-class vtkOBBTree;
 class vtkPlane;
 class vtkPlaneSource;
 class vtkPoints;
@@ -57,9 +56,6 @@ public:
   static constexpr int ID_REMOVE_POINT = MINID + 12;
   static constexpr int ID_UP = MINID + 13;
   static constexpr int ID_DOWN = MINID + 14;
-
-  /** Most steps one tangent sweep may take before the path falls back to the straight one. */
-  static constexpr int MAX_SWEEP_STEPS = 2000;
 
   /** Sent to the observers when an absolute length reaches the threshold. */
   static int GetLengthThresholdEventId();
@@ -165,20 +161,6 @@ protected:
   virtual void InternalUpdateQTBAutomated();
   /** The segment from s to e (the meter's frame) as the whole path. */
   void BuildStraightPath(const double s[3], const double e[3]);
-  /**
-    Turns the segment from a through the centre w about a until it just touches the surface:
-    first towards the wrapped node's positive y side (the start sweep, or an end sweep from
-    the negative z side of w), then back. Leaves the meeting points of its last segment in
-    `result`, nearest to a first; false when the sweep found no tangent within its bound.
-  */
-  bool FindTangentPoint(const double a[3],
-                        const double w[3],
-                        const double b[3],
-                        bool start,
-                        vtkOBBTree *locator,
-                        vtkPoints *result,
-                        const double y[3],
-                        const double z[3]);
   /**
     Whether the arc of the second automated mode goes to the centre's side of the chord: when
     the two tangent segments (s to t1, e to t2) lean against v, the unit vector from the centre
