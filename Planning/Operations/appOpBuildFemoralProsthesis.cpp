@@ -36,6 +36,7 @@ bool appOpBuildFemoralProsthesis::Accept(qorVME *node)
 
 void appOpBuildFemoralProsthesis::OpRun()
 {
+  m_Selected = m_Input;
   qorVME *volume = m_Input;
   if (appSelectVolume(m_Listener, m_Input, APP_LOOKUP_REQUIRED, volume) != QOR_OK || !volume)
   {
@@ -68,7 +69,21 @@ void appOpBuildFemoralProsthesis::OpDo()
   qorAbsLogicManager *logic = GetLogicManager();
   if (logic && m_Output)
   {
-    logic->VmeSelect(m_Output);
+    // Within this step, so that a redo brings the prosthesis back as the run left it: a
+    // selection step of its own, run inside a redo, would clear the redo list.
+    logic->VmeShow(m_Output, true);
+    logic->VmeSelected(m_Output);
+  }
+}
+
+void appOpBuildFemoralProsthesis::OpUndo()
+{
+  qorOp::OpUndo();
+  qorAbsLogicManager *logic = GetLogicManager();
+  if (logic && m_Output && m_Input)
+  {
+    qorVME *root = m_Input->GetRoot();
+    logic->VmeSelected(m_Selected && root->IsInTree(m_Selected) ? m_Selected.Get() : root);
   }
 }
 

@@ -27,8 +27,10 @@ public:
     the user choose the model; OK once a model is loaded, else cancel.
   */
   void OpRun() override;
-  /** The prosthesis under its volume, selected. */
+  /** The prosthesis under its volume, shown and selected. */
   void OpDo() override;
+  /** Takes the prosthesis out and gives back the selection the run started from. */
+  void OpUndo() override;
   /** The side is chosen and the tree holds what this kind needs (see the class). */
   bool Accept(qorVME *node) override;
   /** Sends the result to the listener; there is no panel. */
@@ -44,6 +46,8 @@ protected:
 private:
   /** The node while the run builds it. */
   qorSmartPointer<appVMEProsthesis> m_Prosthesis;
+  /** The node selected when the run started. */
+  qorSmartPointer<qorVME> m_Selected;
 };
 
 #endif

@@ -116,7 +116,10 @@ void appOpRestartPlanning::OpDo()
   qorAbsLogicManager *logic = GetLogicManager();
   if (logic)
   {
-    logic->VmeSelect(root);
+    // Within this step, whose undo gives the selection back: a selection step of its own would
+    // undo to nothing selected (the prosthesis it started from is gone) and, redone, clear the
+    // redo list.
+    logic->VmeSelected(root);
   }
   if (images && m_DeleteImages < 0)
   {

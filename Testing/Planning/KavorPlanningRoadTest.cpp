@@ -631,12 +631,40 @@ TEST_F(KavorPlanningRoadTest, UndoOfARestartGivesThePlanBack)
   Logic->GetOpManager()->OpRunByMenuId(OP_UNDO);
   EXPECT_EQ(seen(), before);
 
-  // Further undos walk back the plan's own steps: the typed move comes next, the plan whole.
-  for (int step = 0; step < 4 && Pose(cup).Equals(&moved); ++step)
-  {
-    Logic->GetOpManager()->OpRunByMenuId(OP_UNDO);
-    EXPECT_EQ(Prosthesis(appProsthesisDB::FEMORAL), stem);
-    EXPECT_EQ(stem->GetNumberOfComponents(), 3);
-  }
+  // The next undo is the typed move, with the plan and its side bar whole.
+  const auto undo = [this] { Logic->GetOpManager()->OpRunByMenuId(OP_UNDO); };
+  const auto redo = [this] { Logic->GetOpManager()->OpRunByMenuId(OP_REDO); };
+  undo();
   EXPECT_TRUE(Pose(cup).Equals(&placed));
+  const std::string placedSeen = seen();
+  const std::string listed = "selected " + std::string(cup->GetName()) + "\n";
+  EXPECT_NE(placedSeen.find(listed), std::string::npos) << placedSeen;
+  for (qorVME *prosthesis : { static_cast<qorVME *>(cup), static_cast<qorVME *>(stem) })
+  {
+    const long state = prosthesis == cup ? wxLIST_STATE_SELECTED : 0;
+    EXPECT_NE(placedSeen.find("listed " + std::string(prosthesis->GetName()) + " " +
+                              std::to_string(state) + "\n"),
+              std::string::npos)
+      << placedSeen;
+  }
+
+  // Back to the side alone and forward again: each prosthesis comes back shown, and the redo
+  // list holds to the end.
+  undo(); // the cup's selection
+  undo(); // the stem
+  EXPECT_EQ(Prosthesis(appProsthesisDB::FEMORAL), nullptr);
+  EXPECT_EQ(Logic->GetOpManager()->GetSelectedVme(), cup);
+  undo(); // the cup
+  EXPECT_EQ(Prosthesis(appProsthesisDB::ACETABULAR), nullptr);
+  EXPECT_TRUE(Logic->GetToolBar()->GetToolEnabled(KavorCTLogic::TOOL_ACETABULAR));
+  redo();
+  ASSERT_EQ(Prosthesis(appProsthesisDB::ACETABULAR), cup);
+  ExpectDrawnOverTheCT(cup);
+  redo();
+  ASSERT_EQ(Prosthesis(appProsthesisDB::FEMORAL), stem);
+  ExpectDrawnOverTheCT(stem);
+  redo();
+  EXPECT_EQ(seen(), placedSeen);
+  redo();
+  EXPECT_TRUE(Pose(cup).Equals(&moved));
 }

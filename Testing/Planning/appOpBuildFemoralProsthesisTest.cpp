@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -143,13 +144,21 @@ TEST_F(appOpBuildProsthesisTest, BuildsTheChosenCupUnderTheVolumeAndUndoTakesItO
   EXPECT_STREQ(cup->GetName(), "Demo Cup -- Demo Implants");
   EXPECT_GT(cup->GetNumberOfComponents(), 0);
 
+  // Done, undone and redone: shown and selected within the step, no selection step of its own.
+  const size_t selects = m_OpLogic.Selects.size();
   op.OpDo();
   EXPECT_EQ(cup->GetParent(), m_Volume);
-  EXPECT_EQ(m_OpLogic.Selects.back(), cup);
+  ASSERT_FALSE(m_OpLogic.SelectedNodes.empty());
+  EXPECT_EQ(m_OpLogic.SelectedNodes.back(), cup);
+  ASSERT_FALSE(m_OpLogic.Shows.empty());
+  EXPECT_EQ(m_OpLogic.Shows.back(), std::make_pair(static_cast<qorVME *>(cup), true));
   op.OpUndo();
   EXPECT_FALSE(Root()->IsInTree(cup));
+  EXPECT_EQ(m_OpLogic.SelectedNodes.back(), m_Volume) << "the selection the run started from";
   op.OpDo();
   EXPECT_EQ(cup->GetParent(), m_Volume);
+  EXPECT_EQ(m_OpLogic.SelectedNodes.back(), cup);
+  EXPECT_EQ(m_OpLogic.Selects.size(), selects);
 }
 
 TEST_F(appOpBuildProsthesisTest, TheStemOffersTheModelsOfTheOperatedSide)

@@ -121,7 +121,9 @@ TEST_F(appOpRestartPlanningTest, WithoutImagesRemovesSideAndProsthesesWithoutAsk
   EXPECT_FALSE(InTree(m_Prostheses[0]));
   EXPECT_FALSE(InTree(m_Prostheses[1]));
   EXPECT_TRUE(InTree(m_Groups[0]) && InTree(m_Groups[1]));
-  EXPECT_EQ(m_OpLogic.Selects.back(), Root());
+  ASSERT_FALSE(m_OpLogic.SelectedNodes.empty());
+  EXPECT_EQ(m_OpLogic.SelectedNodes.back(), Root());
+  EXPECT_TRUE(m_OpLogic.Selects.empty()) << "no selection step of its own to undo";
   EXPECT_EQ(m_Heard.Count(appOpSelectSideProsthesis::GetSideChangedId()), 1);
 }
 
