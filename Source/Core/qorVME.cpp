@@ -1601,7 +1601,10 @@ qorResult qorVME::InternalStore(qorStorageElement *element)
   {
     qorStorageElement *link = links->AppendChild("Link");
     link->SetAttribute("Name", entry.first);
-    link->SetAttributeInteger("NodeId", entry.second.NodeId);
+    // A target moved with a subtree got a new id that the link has not heard of.
+    qorVME *target = entry.second.Node;
+    const bool here = target && entry.second.NodeId >= 0 && target->GetRoot() == GetRoot();
+    link->SetAttributeInteger("NodeId", here ? target->GetId() : entry.second.NodeId);
     link->SetAttributeInteger("linkType", entry.second.Type);
   }
 

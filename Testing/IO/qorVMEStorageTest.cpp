@@ -200,6 +200,37 @@ TEST_F(qorVMEStorageTest, ProjectRoundTrip)
   reopened->Delete();
 }
 
+TEST_F(qorVMEStorageTest, LinksIntoASubtreeTakenOutAndPutBackFindTheirTargets)
+{
+  // The holder and the target move together, as a node with the model it links into does
+  // when an undo takes it out and puts it back: every node of the subtree gets a new id.
+  qorVMEStorage *storage = NewStorage();
+  qorVMERoot *root = storage->GetRoot();
+  qorStorageTestNode::Make("before", root);
+  qorStorageTestNode *moved = qorStorageTestNode::Make("moved", root);
+  qorStorageTestNode *model = qorStorageTestNode::Make("model", moved);
+  qorStorageTestNode *target = qorStorageTestNode::Make("target", model);
+  qorStorageTestNode *holder = qorStorageTestNode::Make("holder", moved);
+  holder->SetLink("model", target);
+  const int oldId = target->GetId();
+  moved->Register(nullptr);
+  ASSERT_EQ(moved->ReparentTo(nullptr), QOR_OK);
+  qorStorageTestNode::Make("taking the old ids", root);
+  ASSERT_EQ(moved->ReparentTo(root), QOR_OK);
+  moved->UnRegister(nullptr);
+  ASSERT_NE(target->GetId(), oldId);
+  ASSERT_EQ(storage->Store(), 0);
+
+  qorVMEStorage *reopened = NewStorage();
+  ASSERT_EQ(reopened->Restore(), 0);
+  qorVME *copy = reopened->GetRoot()->FindInTreeByName("holder");
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(copy->GetLink("model"), nullptr);
+  EXPECT_STREQ(copy->GetLink("model")->GetName(), "target");
+  storage->Delete();
+  reopened->Delete();
+}
+
 TEST_F(qorVMEStorageTest, MissingNodeCounterIsRaisedAboveTheIds)
 {
   qorVMEStorage *storage = NewStorage();

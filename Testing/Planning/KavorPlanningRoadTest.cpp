@@ -56,6 +56,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -265,6 +266,35 @@ protected:
                                                     appVMEProsthesisComponent::ID_SIZE_LIST)
                        : std::vector<wxListBox *>{};
     return lists.size() == 1 ? lists[0] : nullptr;
+  }
+
+  /** The entries and the selection of each size list the side bar shows, in order. */
+  std::vector<std::string> ShownSizeLists() const
+  {
+    std::vector<std::string> shown;
+    auto *sideBar = dynamic_cast<appSideBar *>(Logic->GetSideBar());
+    wxWindow *page = sideBar ? sideBar->GetProsthesisPanel()->GetHostedPanel() : nullptr;
+    std::function<void(wxWindow *)> walk = [&](wxWindow *window)
+    {
+      for (wxWindow *child : window->GetChildren())
+      {
+        if (auto *list = dynamic_cast<wxListBox *>(child); list && list->IsShown())
+        {
+          std::string entries;
+          for (const wxString &entry : list->GetStrings())
+          {
+            entries += entry.utf8_string() + ",";
+          }
+          shown.push_back(entries + " selected " + list->GetStringSelection().utf8_string());
+        }
+        walk(child);
+      }
+    };
+    if (page)
+    {
+      walk(page);
+    }
+    return shown;
   }
 
   /** Builds a prosthesis through its tool, picking the model on the chooser's second page. */
@@ -553,8 +583,11 @@ TEST_F(KavorPlanningRoadTest, FromTheCTToTheReopenedProjectThePlanStaysTheSame)
     EXPECT_TRUE(Pose(cup).Equals(&moved));
     ExpectDrawnOverTheCT(cup);
     ExpectDrawnOverTheCT(Prosthesis(appProsthesisDB::FEMORAL));
+    Logic->VmeSelect(cup);
     ASSERT_NE(SizeList(cup), nullptr);
     EXPECT_EQ(SizeList(cup)->GetStringSelection(), cupSize) << "the panel shows the stored size";
+    EXPECT_EQ(ShownSizeLists(),
+              std::vector<std::string>{ "44 mm,48 mm,52 mm,56 mm, selected " + cupSize.utf8_string() });
     EXPECT_EQ(Report(Sandbox.Root() / "again.rtf"), rtf);
     EXPECT_EQ(Report(Sandbox.Root() / "again.csv"), csv);
   }
@@ -667,4 +700,22 @@ TEST_F(KavorPlanningRoadTest, UndoOfARestartGivesThePlanBack)
   EXPECT_EQ(seen(), placedSeen);
   redo();
   EXPECT_TRUE(Pose(cup).Equals(&moved));
+
+  // Saved and opened again, the panels offer the sizes of the plan given back.
+  const fs::path saved = Sandbox.Root() / "restarted.hip";
+  Chooser.Answers.push_back(saved.string());
+  Send(MENU_FILE_SAVEAS);
+  Open(Logic->GetVMEManager()->GetFileName());
+  cup = Prosthesis(appProsthesisDB::ACETABULAR);
+  stem = Prosthesis(appProsthesisDB::FEMORAL);
+  ASSERT_NE(cup, nullptr);
+  ASSERT_NE(stem, nullptr);
+  const std::vector<std::string> stemSizes{ "Size 1,Size 2,Size 3, selected Size 1",
+                                            "Short,Long, selected Short",
+                                            "28 mm,32 mm,36 mm, selected 28 mm" };
+  Logic->VmeSelect(stem);
+  EXPECT_EQ(ShownSizeLists(), stemSizes);
+  Logic->VmeSelect(cup);
+  EXPECT_EQ(ShownSizeLists(),
+            std::vector<std::string>{ "44 mm,48 mm,52 mm,56 mm, selected 44 mm" });
 }
