@@ -13,6 +13,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+
 namespace
 {
 /** The pictures of the "All", "Left" and "Right" buttons after a press of each of them. */
@@ -80,12 +82,15 @@ void appViewSliceBlendCompound::CreateBottomPanel()
   qorGUI *panel = new qorGUI(this);
   m_BottomPanel = panel;
   auto *row = new wxBoxSizer(wxHORIZONTAL);
-  row->SetMinSize(200, 24);
   // The entry keeps the slider's validator company; the row does not show it.
   auto *entry = new wxTextCtrl(panel, panel->GetWidgetId(ID_OPACITY));
   entry->Hide();
-  m_OpacitySlider = new qorGUIFloatSlider(
-    panel, panel->GetWidgetId(ID_OPACITY), m_Opacity, 0.0, 1.0, wxDefaultPosition, wxSize(200, 24));
+  m_OpacitySlider =
+    new qorGUIFloatSlider(panel, panel->GetWidgetId(ID_OPACITY), m_Opacity, 0.0, 1.0);
+  // Lower than the theme's knob, GTK draws no slider at all (and warns).
+  const wxSize sliderSize(200, std::max(24, m_OpacitySlider->GetBestSize().y));
+  m_OpacitySlider->SetMinSize(sliderSize);
+  row->SetMinSize(sliderSize);
   m_OpacitySlider->SetValidator(
     qorGUIValidator(panel, m_OpacitySlider->GetId(), m_OpacitySlider, &m_Opacity, entry));
   entry->SetValidator(

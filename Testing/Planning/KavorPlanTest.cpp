@@ -14,6 +14,8 @@
 #include "qorFrame.h"
 #include "qorGUIDicomSettings.h"
 #include "qorGUITestHelpers.h"
+#include "qorHelpIndex.h"
+#include "qorLogicIds.h"
 #include "qorOp.h"
 #include "qorGUIMDIFrame.h"
 #include "qorLogicWithManagers.h"
@@ -30,6 +32,7 @@
 #include "qorVMEManager.h"
 #include "qorVMERoot.h"
 #include "qorVMEVolumeGray.h"
+#include "qorWebBrowser.h"
 #include "qorView.h"
 #include "qorViewManager.h"
 
@@ -44,6 +47,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -412,6 +417,82 @@ TEST(KavorPlan, EveryPictureTheProgramReadsIsShipped)
     EXPECT_TRUE(wxFileExists(path) && picture.LoadFile(path)) << name;
     EXPECT_GT(picture.IsOk() ? picture.GetWidth() : 0, 100) << name;
   }
+}
+
+namespace
+{
+std::vector<std::string> &OpenedPages()
+{
+  static std::vector<std::string> pages;
+  return pages;
+}
+
+bool RecordPage(const char *url)
+{
+  OpenedPages().push_back(url);
+  return true;
+}
+} // namespace
+
+TEST(KavorPlan, HelpOpensTheShippedPageWithAnEntryForEveryPlanningStep)
+{
+  // The build ships the page in Help/ of the build folder, above the program's own folder.
+  const std::filesystem::path shipped =
+    std::filesystem::path(APP_DEMO_DATABASE_FOLDER).parent_path().parent_path() / "Help" /
+    "Kavor_help.html";
+  ASSERT_TRUE(std::filesystem::is_regular_file(shipped)) << shipped;
+
+  qorTestSandbox sandbox;
+  qorSecondApp second;
+  KavorPlan &app = *second.App;
+  ASSERT_TRUE(app.OnInit());
+  KavorCTLogic *logic = app.GetLogic();
+  qorHelpIndex *index = logic->GetHelpIndex();
+  ASSERT_NE(index, nullptr);
+  // The test program reads its page from its own help folder.
+  const std::filesystem::path page = index->GetHelpFile();
+  ASSERT_FALSE(std::filesystem::exists(page)) << "a help page is in the way: " << page;
+  std::filesystem::create_directories(page.parent_path());
+  std::filesystem::copy_file(shipped, page);
+  index->ParseHelpFile();
+
+  OpenedPages().clear();
+  qorWebBrowser::SetLauncher(&RecordPage);
+  qorEvent help(nullptr, MENU_HELP_INDEX);
+  logic->OnEvent(&help);
+  // Each planning step's panel offers help, which opens the page at its entry.
+  qorOpManager *ops = logic->GetOpManager();
+  std::vector<std::string> withoutHelp;
+  for (int i = 0; i < ops->GetNumberOfOps(); ++i)
+  {
+    qorString type(ops->GetOp(i)->GetTypeName());
+    qorEvent query(ops->GetOp(i), OP_HELP_QUERY, &type);
+    logic->OnEvent(&query);
+    if (query.GetArg() != 1)
+    {
+      withoutHelp.push_back(type.GetCStr());
+    }
+  }
+  qorString measure("appOp2DMeasure");
+  qorEvent open(nullptr, OP_HELP_OPEN, &measure);
+  logic->OnEvent(&open);
+  qorWebBrowser::SetLauncher(nullptr);
+  const int operations = ops->GetNumberOfOps();
+  const std::string url = index->GetHelpURL();
+  std::ifstream redirect(qorLogicWithManagers::GetRedirectPageName());
+  const std::string redirectText((std::istreambuf_iterator<char>(redirect)),
+                                 std::istreambuf_iterator<char>());
+  std::error_code ignored;
+  std::filesystem::remove(page, ignored);
+  std::filesystem::remove(page.parent_path(), ignored);
+  EXPECT_EQ(app.OnExit(), 0);
+  EXPECT_TRUE(qorPumpEventsUntil([] { return qorGetFrame() == nullptr; }));
+
+  EXPECT_EQ(operations, 8);
+  EXPECT_EQ(withoutHelp, std::vector<std::string>{});
+  ASSERT_EQ(OpenedPages().size(), 2u);
+  EXPECT_EQ(OpenedPages().front(), url);
+  EXPECT_NE(redirectText.find(url + "#appOp2DMeasure\""), std::string::npos) << redirectText;
 }
 
 TEST(KavorPlan, RegistryDefaultsAreWrittenOnceAndKept)

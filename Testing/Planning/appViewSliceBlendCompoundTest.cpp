@@ -6,6 +6,8 @@
 #include "qorGUIPicButton.h"
 #include "qorPipeVolumeSliceBlend.h"
 
+#include <wx/slider.h>
+
 namespace
 {
 class appViewSliceBlendCompoundTest : public appPlanningViewsTest
@@ -43,6 +45,23 @@ TEST_F(appViewSliceBlendCompoundTest, HoldsTheSliceBlendViewAndTheBottomRow)
                 appViewSliceBlendCompound::ID_PROJECT_LEFT);
   view->OnEvent(&left);
   EXPECT_EQ(Listener.Count(appViewSliceBlendCompound::ID_PROJECT_LEFT), 1);
+}
+
+TEST_F(appViewSliceBlendCompoundTest, TheOpacitySliderIsAsTallAsTheThemeDrawsIt)
+{
+  auto *view = Open<appViewSliceBlendCompound>(Template);
+  wxWindow *panel = view->GetBottomPanel();
+  ASSERT_NE(panel, nullptr);
+  panel->Layout();
+  wxSlider *slider = nullptr;
+  for (wxWindow *child : panel->GetChildren())
+  {
+    slider = slider ? slider : dynamic_cast<wxSlider *>(child);
+  }
+  ASSERT_NE(slider, nullptr);
+  // Lower, GTK draws no slider and warns at every start.
+  EXPECT_GE(slider->GetSize().y, slider->GetBestSize().y);
+  EXPECT_GE(panel->GetSize().y, slider->GetBestSize().y);
 }
 
 TEST_F(appViewSliceBlendCompoundTest, APressedButtonLightsOnlyItsOwnPicture)
