@@ -457,25 +457,25 @@ void AddPlanningRoadRows()
   qorBenchmark::Add(road);
 
   auto volume = std::make_shared<qorSmartPointer<qorVME>>();
-  qorBenchmarkRow import;
-  import.Task = "planning road on the demonstration CT, its DICOM import";
-  import.Anchor = "DCMTK reading file after file";
-  import.Goal = 2.0;
-  import.Prepare = [volume]() { Road().Clean();
-  volume->Reset();
-};
-import.Ours = [volume]() { *volume = qorBenchmarkDicom::ImportVolume(Road().SeriesFolder());
-};
-import.AnchorRun = []() { qorBenchmarkDicom::ReadWithToolkit(Road().Files(), false);
-}
-;
-import.Note = [volume]() { *volume = qorBenchmarkDicom::ImportVolume(Road().SeriesFolder());
-const bool built = *volume;
-volume->Reset();
-return std::string(built ? "" : "NO VOLUME BUILT");
-}
-;
-qorBenchmark::Add(import);
+  qorBenchmarkRow importRow;
+  importRow.Task = "planning road on the demonstration CT, its DICOM import";
+  importRow.Anchor = "DCMTK reading file after file";
+  importRow.Goal = 2.0;
+  importRow.Prepare = [volume]()
+  {
+    Road().Clean();
+    volume->Reset();
+  };
+  importRow.Ours = [volume]() { *volume = qorBenchmarkDicom::ImportVolume(Road().SeriesFolder()); };
+  importRow.AnchorRun = []() { qorBenchmarkDicom::ReadWithToolkit(Road().Files(), false); };
+  importRow.Note = [volume]()
+  {
+    *volume = qorBenchmarkDicom::ImportVolume(Road().SeriesFolder());
+    const bool built = *volume;
+    volume->Reset();
+    return std::string(built ? "" : "NO VOLUME BUILT");
+  };
+  qorBenchmark::Add(importRow);
 
   auto imported = std::make_shared<bool>(true);
   qorBenchmarkRow wizard;

@@ -19,6 +19,10 @@
 #include <dcmtk/dcmdata/dcstack.h>
 #include <dcmtk/dcmdata/dcxfer.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -446,6 +450,141 @@ std::string MissingDecoder(DcmDataset &dataset)
   return "";
 }
 
+/** The file's size and modification time in ns; false when it cannot be asked. */
+bool FileStamp(int descriptor, std::int64_t &size, std::int64_t &time)
+{
+  struct stat status;
+  if (fstat(descriptor, &status) != 0)
+  {
+    return false;
+  }
+  size = status.st_size;
+  time = std::int64_t(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+  return true;
+}
+
+/**
+  Where the samples of a file stored uncompressed in this machine's byte order lie, so they
+  can be read again without parsing the file a second time; the offset stays -1 otherwise.
+*/
+void FindStoredSamples(DcmDataset &dataset, const std::string &path, qorDicomSlice::Pixels &pixels)
+{
+  const DcmXfer syntax(dataset.getOriginalXfer());
+  DcmElement *element = nullptr;
+  if (syntax.isEncapsulated() || syntax.getStreamCompression() != ESC_none ||
+      syntax.getByteOrder() != gLocalByteOrder ||
+      dataset.findAndGetElement(DCM_PixelData, element).bad())
+  {
+    return;
+  }
+  const auto *stream = dynamic_cast<const DcmInputFileStreamFactory *>(element->getInputStream());
+  const size_t bytes = static_cast<size_t>(pixels.Columns) * pixels.Rows *
+                       static_cast<size_t>(pixels.BitsAllocated / 8);
+  if (!stream || element->getLengthField() < bytes ||
+      std::strcmp(stream->getFilename().getCharPointer(), path.c_str()) != 0)
+  {
+    return;
+  }
+  const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0)
+  {
+    return;
+  }
+  if (FileStamp(descriptor, pixels.FileSize, pixels.FileTime) &&
+      stream->getOffset() + std::int64_t(bytes) <= pixels.FileSize)
+  {
+    pixels.SampleOffset = stream->getOffset();
+  }
+  close(descriptor);
+}
+
+/**
+  Reads samples found by FindStoredSamples straight into `samples`; false when the file is no
+  longer the one its header was read from or cannot be read, which the parser then tells.
+*/
+bool ReadStoredSamples(const qorDicomSlice::Pixels &pixels,
+                       const std::string &path,
+                       void *samples,
+                       size_t bytes)
+{
+  if (pixels.SampleOffset < 0)
+  {
+    return false;
+  }
+  const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0)
+  {
+    return false;
+  }
+  std::int64_t size = 0, time = 0;
+  bool read =
+    FileStamp(descriptor, size, time) && size == pixels.FileSize && time == pixels.FileTime;
+  for (size_t done = 0; read && done < bytes;)
+  {
+    const ssize_t got = pread(
+      descriptor, static_cast<char *>(samples) + done, bytes - done, pixels.SampleOffset + done);
+    read = got > 0;
+    done += read ? static_cast<size_t>(got) : 0;
+  }
+  close(descriptor);
+  return read;
+}
+
+/** Reads the samples through the parser and its decoders; false with the reason in `log`. */
+bool DecodeSamples(const qorDicomSlice &slice, void *samples, size_t bytes, std::string &log)
+{
+  const qorDicomSlice::Pixels &expected = slice.GetPixels();
+  const std::string &path = slice.GetFileName();
+  DcmFileFormat file;
+  // Compressed pixel data may take a little more than the samples it holds.
+  const std::string failure = Parse(file, path, HeaderByteBudget + 2 * bytes);
+  if (!failure.empty())
+  {
+    log = failure;
+    return false;
+  }
+  DcmDataset &dataset = *file.getDataset();
+  qorDicomSlice::Pixels pixels;
+  if (!ReadPixels(dataset, path, pixels).empty() || pixels.Columns != expected.Columns ||
+      pixels.Rows != expected.Rows || pixels.BitsAllocated != expected.BitsAllocated)
+  {
+    log = Format("Image <%s> changed since the folder was read.\nSkip Slice.", path.c_str());
+    return false;
+  }
+  DcmElement *element = nullptr;
+  auto *pixelData = dataset.findAndGetElement(DCM_PixelData, element).good()
+                      ? dynamic_cast<DcmPixelData *>(element)
+                      : nullptr;
+  Uint32 frameSize = 0;
+  if (!pixelData || pixelData->getUncompressedFrameSize(&dataset, frameSize).bad() ||
+      frameSize < bytes || frameSize > bytes + 1 ||
+      (!DcmXfer(dataset.getOriginalXfer()).isEncapsulated() && pixelData->getLengthField() < bytes))
+  {
+    log = Format("Cannot read Dicom Image on %s\nSkip Slice.", path.c_str());
+    return false;
+  }
+  // The decoder writes an even number of bytes: an odd frame goes through a buffer of its own.
+  thread_local std::vector<char> oddFrame;
+  void *target = samples;
+  if (frameSize != bytes)
+  {
+    oddFrame.resize(frameSize);
+    target = oddFrame.data();
+  }
+  Uint32 fragment = 0;
+  OFString colorModel;
+  if (pixelData->getUncompressedFrame(&dataset, 0, fragment, target, frameSize, colorModel).bad())
+  {
+    log = Format("Error decoding the image <%s>", path.c_str()) + MissingDecoder(dataset);
+    return false;
+  }
+  if (target != samples)
+  {
+    std::memcpy(samples, target, bytes);
+  }
+  return true;
+}
+
 /**
   Calls `apply` with the samples and how a sample gives its value: as the type they are
   stored in when their bits need no shifting or masking, so the loops over them vectorize.
@@ -663,6 +802,7 @@ qorDicomFileReader::Result qorDicomFileReader::ReadSlice(const std::string &path
     result.Log.push_back(refusal);
     return result;
   }
+  FindStoredSamples(dataset, path, pixels);
   result.Slice = std::make_unique<qorDicomSlice>(path, header, position, pixels);
   return result;
 }
@@ -670,56 +810,13 @@ qorDicomFileReader::Result qorDicomFileReader::ReadSlice(const std::string &path
 bool qorDicomFileReader::ReadSamples(qorDicomSlice &slice, void *samples, std::string &log)
 {
   const qorDicomSlice::Pixels &expected = slice.GetPixels();
-  const std::string &path = slice.GetFileName();
   const size_t bytesPerSample = static_cast<size_t>(expected.BitsAllocated / 8);
   const size_t count = static_cast<size_t>(expected.Columns) * expected.Rows;
   const size_t bytes = count * bytesPerSample;
-  DcmFileFormat file;
-  // Compressed pixel data may take a little more than the samples it holds.
-  const std::string failure = Parse(file, path, HeaderByteBudget + 2 * bytes);
-  if (!failure.empty())
+  if (!ReadStoredSamples(expected, slice.GetFileName(), samples, bytes) &&
+      !DecodeSamples(slice, samples, bytes, log))
   {
-    log = failure;
     return false;
-  }
-  DcmDataset &dataset = *file.getDataset();
-  qorDicomSlice::Pixels pixels;
-  if (!ReadPixels(dataset, path, pixels).empty() || pixels.Columns != expected.Columns ||
-      pixels.Rows != expected.Rows || pixels.BitsAllocated != expected.BitsAllocated)
-  {
-    log = Format("Image <%s> changed since the folder was read.\nSkip Slice.", path.c_str());
-    return false;
-  }
-  DcmElement *element = nullptr;
-  auto *pixelData = dataset.findAndGetElement(DCM_PixelData, element).good()
-                      ? dynamic_cast<DcmPixelData *>(element)
-                      : nullptr;
-  Uint32 frameSize = 0;
-  if (!pixelData || pixelData->getUncompressedFrameSize(&dataset, frameSize).bad() ||
-      frameSize < bytes || frameSize > bytes + 1 ||
-      (!DcmXfer(dataset.getOriginalXfer()).isEncapsulated() && pixelData->getLengthField() < bytes))
-  {
-    log = Format("Cannot read Dicom Image on %s\nSkip Slice.", path.c_str());
-    return false;
-  }
-  // The decoder writes an even number of bytes: an odd frame goes through a buffer of its own.
-  thread_local std::vector<char> oddFrame;
-  void *target = samples;
-  if (frameSize != bytes)
-  {
-    oddFrame.resize(frameSize);
-    target = oddFrame.data();
-  }
-  Uint32 fragment = 0;
-  OFString colorModel;
-  if (pixelData->getUncompressedFrame(&dataset, 0, fragment, target, frameSize, colorModel).bad())
-  {
-    log = Format("Error decoding the image <%s>", path.c_str()) + MissingDecoder(dataset);
-    return false;
-  }
-  if (target != samples)
-  {
-    std::memcpy(samples, target, bytes);
   }
   std::int32_t range[2];
   WithSamples(expected,

@@ -56,6 +56,13 @@ public:
     bool HasPadding = false;
     /** The padding value as a sample value. */
     std::int32_t Padding = 0;
+    /**
+      Where the samples lie in the file just as they are read, -1 when they must be decoded;
+      with the file's size and modification time (ns) when its header was read.
+    */
+    std::int64_t SampleOffset = -1;
+    std::int64_t FileSize = 0;
+    std::int64_t FileTime = 0;
   };
 
   /** A slice whose image lies at `position` (the file's image position). */

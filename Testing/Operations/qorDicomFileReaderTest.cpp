@@ -612,6 +612,74 @@ TEST_F(qorDicomFileReaderTest, SurvivesDamagedFiles)
   }
 }
 
+// Slices too large for the parser to keep are read again straight from where the header scan
+// found them when stored as they are read, and through the decoder otherwise; a file
+// rewritten since its header was read is read anew, never at the old place.
+TEST_F(qorDicomFileReaderTest, ReadsLargeSlicesFromWhereTheScanFoundThem)
+{
+  struct Case
+  {
+    const char *Name;
+    Syntax TransferSyntax;
+    int BitsAllocated;
+    bool Stored;
+  };
+  const Case cases[] = {
+    { "explicit little", Syntax::ExplicitLittle, 16, true },
+    { "implicit little", Syntax::ImplicitLittle, 16, true },
+    { "8 bit", Syntax::ExplicitLittle, 8, true },
+    { "explicit big", Syntax::ExplicitBig, 16, false },
+    { "rle", Syntax::Rle, 16, false },
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.Name);
+    qorDicomSeriesWriter writer;
+    qorDicomTestSettings(writer);
+    qorDicomSeriesWriter::Settings &s = writer.GetSettings();
+    s.Columns = 96;
+    s.Rows = 64;
+    s.Slices = 1;
+    s.TransferSyntax = c.TransferSyntax;
+    s.BitsAllocated = s.BitsStored = c.BitsAllocated;
+    s.Signed = true;
+    s.RescaleSlope = 1;
+    s.RescaleIntercept = 0;
+    const auto first = [](int i, int j, int, int) { return float((i + 7 * j) % 200 - 100); };
+    const std::string folder = Folder(c.Name);
+    ASSERT_TRUE(qorWriteTestSeries(writer, folder, first)) << writer.GetError();
+    std::unique_ptr<qorDicomSlice> slice = Read(File(folder));
+    ASSERT_TRUE(slice);
+    EXPECT_EQ(slice->GetPixels().SampleOffset >= 0, c.Stored);
+    int mismatches = 0;
+    for (int j = 0; j < s.Rows; ++j)
+    {
+      for (int i = 0; i < s.Columns; ++i)
+      {
+        mismatches += Value(slice->GetImage(), i, j) != first(i, j, 0, 0);
+      }
+    }
+    EXPECT_EQ(mismatches, 0);
+
+    // A longer name moves the samples further into the file.
+    s.PatientName = "Rewritten^Patient^With^A^Longer^Name";
+    const auto second = [](int i, int j, int, int) { return float((3 * i + j) % 100 - 50); };
+    ASSERT_TRUE(qorWriteTestSeries(writer, folder, second)) << writer.GetError();
+    std::string failure;
+    vtkSmartPointer<vtkImageData> image = ReadImage(*slice, failure);
+    ASSERT_TRUE(image) << failure;
+    mismatches = 0;
+    for (int j = 0; j < s.Rows; ++j)
+    {
+      for (int i = 0; i < s.Columns; ++i)
+      {
+        mismatches += Value(image, i, j) != second(i, j, 0, 0);
+      }
+    }
+    EXPECT_EQ(mismatches, 0);
+  }
+}
+
 // DCMTK follows nested sequences by recursion: a file nesting them deeply is refused, naming
 // the limit, without overflowing the stack; nesting up to the limit is read.
 TEST_F(qorDicomFileReaderTest, RefusesDeepNestingWithoutOverflowingTheStack)
