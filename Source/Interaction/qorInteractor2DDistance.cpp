@@ -134,7 +134,7 @@ void qorInteractor2DDistance::TrackNextPoint(const double p[3])
     case 2:
       if (m_Renderer.Get() != m_MeasureRenderer.Get())
       {
-        if (lines && m_MeasureRenderer)
+        if (lines)
         {
           AbandonMeasure();
         }
