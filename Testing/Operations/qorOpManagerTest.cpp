@@ -351,6 +351,25 @@ TEST_F(qorOpManagerTest, ARunEndsInADoStepOrIsDropped)
   EXPECT_FALSE(Manager->Running());
 }
 
+TEST_F(qorOpManagerTest, ARunRefusesANodeItsOperationDoesNotAccept)
+{
+  qorTestOp *op = Plug("op");
+  Select(nullptr);
+  Listener.Events.clear();
+  qorLogCapture log;
+  Manager->OpRun(op);
+  qorEvent run(this, OP_RUN, static_cast<qorOp *>(op));
+  Manager->OnEvent(&run);
+  EXPECT_EQ(op->State->Runs, 0);
+  EXPECT_TRUE(Listener.Events.empty());
+  EXPECT_FALSE(Manager->Running());
+  EXPECT_NE(log.Text().find("The operation op cannot run on the selected node"), std::string::npos);
+
+  op->State->AcceptNull = true;
+  Manager->OpRun(op);
+  EXPECT_EQ(op->State->Runs, 1);
+}
+
 TEST_F(qorOpManagerTest, HearingOfAnEndTheListenerMayStartTheNextOperation)
 {
   // As a wizard does when it goes on to its next step.
