@@ -2,6 +2,7 @@
 
 #include "qorAbsLogicManager.h"
 #include "qorAttributeTraceability.h"
+#include "qorCheckGuiThread.h"
 #include "qorEvent.h"
 #include "qorFrame.h"
 #include "qorGUISettings.h"
@@ -153,6 +154,7 @@ qorOpManager::~qorOpManager()
 
 void qorOpManager::OnEvent(qorEventBase *event)
 {
+  qorGuiThreadCheckMacro();
   if (!qorEvent::SafeDownCast(event))
   {
     return;

@@ -1,5 +1,6 @@
 #include "qorOpManager.h"
 
+#include "qorCheckGuiThread.h"
 #include "qorGUITestHelpers.h"
 #include "qorOpCopy.h"
 #include "qorOpCut.h"
@@ -16,6 +17,7 @@
 
 #include <ctime>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -574,6 +576,19 @@ TEST_F(qorOpManagerTest, EndsFromOperationsThatDoNotRunAreIgnored)
   EXPECT_TRUE(Manager->Running());
   EXPECT_EQ(op->State->Dos, 0);
   Manager->ForceStopWithCancel();
+}
+
+TEST_F(qorOpManagerTest, EventsFromAnotherThreadAreReportedWhenTheBuildChecks)
+{
+#if QOR_CHECK_GUI_THREAD
+  qorLogCapture log;
+  std::thread worker([this] { Manager->OnEvent(nullptr); });
+  worker.join();
+  EXPECT_NE(log.Text().find("OnEvent called outside the GUI thread"), std::string::npos)
+    << log.Text();
+#else
+  GTEST_SKIP() << "built without QOR_CHECK_GUI_THREAD";
+#endif
 }
 
 TEST_F(qorOpManagerTest, RunsByNameAndWithoutPanel)
