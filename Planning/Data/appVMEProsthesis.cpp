@@ -558,9 +558,8 @@ void appVMEProsthesis::RecordMove(appOpProsthesisTransform &move)
   if (qorAbsLogicManager *logic = GetLogicManager())
   {
     logic->VmeSelect(this);
+    logic->RunOperation(&move);
   }
-  qorEvent run(this, OP_RUN, static_cast<qorOp *>(&move));
-  ForwardUpEvent(run);
 }
 
 qorResult appVMEProsthesis::LoadModel()

@@ -8,7 +8,7 @@
   Draws angles like the framework's angle interactor, with the left or the right button, while
   Ctrl is held at the press; without Ctrl the mouse picks and moves the camera.
 */
-class appInteractor2DAngle : public appInteractor2DCameraGate<qorInteractor2DAngle, true>
+class appInteractor2DAngle : public appInteractor2DCameraGate<qorInteractor2DAngle>
 {
   qorTypeMacro(appInteractor2DAngle, qorInteractor2DAngle);
 

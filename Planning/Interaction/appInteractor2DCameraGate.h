@@ -8,10 +8,11 @@
   Lets a 2-D measure interactor share the mouse with the ordinary router: a press with Ctrl
   held measures, a press without it picks, selects and moves the camera as in any view. The
   choice is made at the press and lasts until that button is released, so letting go of Ctrl
-  during a drag still finishes the measure. With `RightMeasures` a Ctrl press of the right
-  button measures as the left one; otherwise the right button is always the router's.
+  during a drag still finishes the measure. Where the measure takes every button, a Ctrl press
+  of the right button measures as the left one; otherwise the right button is always the
+  router's.
 */
-template<class Measure, bool RightMeasures>
+template<class Measure>
 class appInteractor2DCameraGate : public Measure
 {
 public:
@@ -79,7 +80,7 @@ protected:
   }
   void OnRightButtonDown(qorEventInteraction *event) override
   {
-    if (!RightMeasures)
+    if (!this->m_EveryButton)
     {
       this->qorInteractorPER::OnRightButtonDown(event);
       return;
@@ -96,7 +97,7 @@ protected:
   }
   void OnRightButtonUp(qorEventInteraction *event) override
   {
-    if (!RightMeasures)
+    if (!this->m_EveryButton)
     {
       this->qorInteractorPER::OnRightButtonUp(event);
       return;

@@ -8,7 +8,7 @@
   Draws distances like the framework's distance interactor while Ctrl is held at the press;
   without Ctrl, and always with the right button, the mouse picks and moves the camera.
 */
-class appInteractor2DDistance : public appInteractor2DCameraGate<qorInteractor2DDistance, false>
+class appInteractor2DDistance : public appInteractor2DCameraGate<qorInteractor2DDistance>
 {
   qorTypeMacro(appInteractor2DDistance, qorInteractor2DDistance);
 

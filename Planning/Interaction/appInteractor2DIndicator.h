@@ -8,7 +8,7 @@
   Places labelled arrows like the framework's indicator interactor, with the left or the right
   button, while Ctrl is held at the press; without Ctrl the mouse picks and moves the camera.
 */
-class appInteractor2DIndicator : public appInteractor2DCameraGate<qorInteractor2DIndicator, true>
+class appInteractor2DIndicator : public appInteractor2DCameraGate<qorInteractor2DIndicator>
 {
   qorTypeMacro(appInteractor2DIndicator, qorInteractor2DIndicator);
 

@@ -69,7 +69,7 @@ appOp2DMeasure::~appOp2DMeasure() = default;
 
 std::unique_ptr<qorOp> appOp2DMeasure::Copy()
 {
-  return std::make_unique<appOp2DMeasure>(m_Label.GetCStr());
+  return CopyAs<appOp2DMeasure>();
 }
 
 bool appOp2DMeasure::Accept(qorVME *node)

@@ -259,7 +259,7 @@ appOpAddProsthesisToDB::appOpAddProsthesisToDB(const char *label)
 
 std::unique_ptr<qorOp> appOpAddProsthesisToDB::Copy()
 {
-  auto copy = std::make_unique<appOpAddProsthesisToDB>(m_Label);
+  auto copy = CopyAs<appOpAddProsthesisToDB>();
   copy->m_ArchiveName = m_ArchiveName;
   return copy;
 }

@@ -1,6 +1,5 @@
 #include "appOpBuildAcetabularProsthesis.h"
 
-#include "appOperationCopy.h"
 #include "appProsthesisDB.h"
 
 appOpBuildAcetabularProsthesis::appOpBuildAcetabularProsthesis(const char *label)
@@ -10,7 +9,7 @@ appOpBuildAcetabularProsthesis::appOpBuildAcetabularProsthesis(const char *label
 
 std::unique_ptr<qorOp> appOpBuildAcetabularProsthesis::Copy()
 {
-  return appCopyOperation<appOpBuildAcetabularProsthesis>(*this);
+  return CopyAs<appOpBuildAcetabularProsthesis>();
 }
 
 int appOpBuildAcetabularProsthesis::GetProsthesisType() const

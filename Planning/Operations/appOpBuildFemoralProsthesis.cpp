@@ -1,6 +1,5 @@
 #include "appOpBuildFemoralProsthesis.h"
 
-#include "appOperationCopy.h"
 #include "appPlanningLookups.h"
 #include "appProsthesisDB.h"
 #include "appVMEProsthesis.h"
@@ -19,7 +18,7 @@ appOpBuildFemoralProsthesis::~appOpBuildFemoralProsthesis() = default;
 
 std::unique_ptr<qorOp> appOpBuildFemoralProsthesis::Copy()
 {
-  return appCopyOperation<appOpBuildFemoralProsthesis>(*this);
+  return CopyAs<appOpBuildFemoralProsthesis>();
 }
 
 int appOpBuildFemoralProsthesis::GetProsthesisType() const

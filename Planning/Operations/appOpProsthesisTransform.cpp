@@ -12,7 +12,7 @@ appOpProsthesisTransform::appOpProsthesisTransform(const char *label)
 
 std::unique_ptr<qorOp> appOpProsthesisTransform::Copy()
 {
-  auto copy = std::make_unique<appOpProsthesisTransform>(m_Label);
+  auto copy = CopyAs<appOpProsthesisTransform>();
   copy->m_StartPose = m_StartPose;
   copy->m_EndPose = m_EndPose;
   return copy;

@@ -1,7 +1,6 @@
 #include "appOpRestartPlanning.h"
 
 #include "appOpSelectSideProsthesis.h"
-#include "appOperationCopy.h"
 #include "appPlanningLookups.h"
 #include "qorAbsLogicManager.h"
 #include "qorEvent.h"
@@ -34,7 +33,7 @@ appOpRestartPlanning::appOpRestartPlanning(const char *label)
 
 std::unique_ptr<qorOp> appOpRestartPlanning::Copy()
 {
-  return appCopyOperation<appOpRestartPlanning>(*this);
+  return CopyAs<appOpRestartPlanning>();
 }
 
 bool appOpRestartPlanning::Accept(qorVME *node)

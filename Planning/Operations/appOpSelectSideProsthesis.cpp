@@ -1,6 +1,5 @@
 #include "appOpSelectSideProsthesis.h"
 
-#include "appOperationCopy.h"
 #include "appPlanningLookups.h"
 #include "qorDesktopHelpers.h"
 #include "qorEvent.h"
@@ -35,7 +34,7 @@ appOpSelectSideProsthesis::~appOpSelectSideProsthesis()
 
 std::unique_ptr<qorOp> appOpSelectSideProsthesis::Copy()
 {
-  return appCopyOperation<appOpSelectSideProsthesis>(*this);
+  return CopyAs<appOpSelectSideProsthesis>();
 }
 
 bool appOpSelectSideProsthesis::Accept(qorVME *node)

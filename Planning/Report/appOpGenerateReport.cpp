@@ -1,6 +1,5 @@
 #include "appOpGenerateReport.h"
 
-#include "appOperationCopy.h"
 #include "appPlanningLookups.h"
 #include "appVMEProsthesis.h"
 #include "appVMEProsthesisComponent.h"
@@ -157,9 +156,9 @@ void appOpGenerateReport::OnViewerEvent(int id)
 
 std::unique_ptr<qorOp> appOpGenerateReport::Copy()
 {
-  std::unique_ptr<qorOp> copy = appCopyOperation<appOpGenerateReport>(*this);
+  auto copy = CopyAs<appOpGenerateReport>();
   // A run reads the templates where its template was told to.
-  static_cast<appOpGenerateReport &>(*copy).m_TemplateDirectory = m_TemplateDirectory;
+  copy->m_TemplateDirectory = m_TemplateDirectory;
   return copy;
 }
 

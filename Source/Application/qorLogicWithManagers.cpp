@@ -957,15 +957,6 @@ void qorLogicWithManagers::SetHandlers()
              }
            });
   rows.Set(OP_RUN_BY_MENU_LABEL, [this](qorEventBase *event) { OpRunByMenuLabel(TextOf(event)); });
-  // A node hands an operation it made (a move to undo) to the manager, which runs a copy.
-  rows.Set(OP_RUN,
-           [this](qorEventBase *event)
-           {
-             if (qorOp *op = EventOf(event)->GetOp(); op && m_OpManager)
-             {
-               m_OpManager->OpRun(op);
-             }
-           });
   rows.Set(MENU_OPTION_APPLICATION_SETTINGS,
            [this](qorEventBase *)
            {

@@ -170,8 +170,6 @@ public:
   qorString WriteRecoveryCopy();
 
   virtual qorGUIMDIFrame *GetMainFrame() { return m_Win; }
-  /** Runs the operation on the selected node. */
-  void RunOperation(qorOp *op);
   /** Enables the command in the menu bar and the tool bar, where they hold it. */
   void EnableItem(int id, bool enable);
 
@@ -188,6 +186,7 @@ public:
   void CameraUpdate() override;
   void CameraReset() override;
   bool IsOperationRunning() override { return m_RunningOperation; }
+  void RunOperation(qorOp *op) override;
   const char *GetFileExtension() override { return m_Extension.GetCStr(); }
   /** Prints the image node through the print manager. */
   void PrintImage(qorVMEImage *image) override;

@@ -21,7 +21,7 @@ qorWizardWaitOp::qorWizardWaitOp(const char *label)
 
 std::unique_ptr<qorOp> qorWizardWaitOp::Copy()
 {
-  return std::make_unique<qorWizardWaitOp>(m_Label);
+  return CopyAs<qorWizardWaitOp>();
 }
 
 void qorWizardWaitOp::OpRun()

@@ -1,6 +1,7 @@
 #ifndef qorAbsLogicManager_h
 #define qorAbsLogicManager_h
 
+class qorOp;
 class qorVME;
 class qorVMEImage;
 
@@ -35,6 +36,11 @@ public:
   virtual void CameraReset() = 0;
   /** True while an operation runs. */
   virtual bool IsOperationRunning() = 0;
+  /**
+    Hands the operation to the operation manager, which runs a copy of it on the selected
+    node, so that it is undone and redone with the others.
+  */
+  virtual void RunOperation(qorOp *op) = 0;
   /** The project file extension, without the dot ("xdl" unless the application sets its own). */
   virtual const char *GetFileExtension() = 0;
   /** Prints the image node; nothing in a logic without printing. */

@@ -1,6 +1,5 @@
 #include "qorInteractor2DAngle.h"
 
-#include "qorEventInteraction.h"
 #include "qorMessagePresenter.h"
 #include "qorSinglePrecisionDegrees.h"
 #include "vtkQORTextActorMeter.h"
@@ -21,16 +20,9 @@ int s_qorInteractor2DAngleClickCounter = 0;
 constexpr const char *qorInteractor2DAngleError = "*Error*";
 } // namespace
 
-qorInteractor2DAngle::qorInteractor2DAngle() = default;
-
-qorInteractor2DAngle::~qorInteractor2DAngle()
+qorInteractor2DAngle::qorInteractor2DAngle()
+  : qorInteractor2DMeasure(s_qorInteractor2DAngleClickCounter, true, true, ANGLE_KIND)
 {
-  // The state is the class's: a measure left unfinished here must not confuse the next
-  // interactor's first press.
-  if (m_Labels.size() > m_Measures.size())
-  {
-    s_qorInteractor2DAngleClickCounter = 0;
-  }
 }
 
 int qorInteractor2DAngle::GetClickCounter()
@@ -43,112 +35,37 @@ void qorInteractor2DAngle::SetMeasureType(int type)
   m_MeasureType = type == ANGLE_BY_LINES ? ANGLE_BY_LINES : ANGLE_BY_POINTS;
 }
 
-double qorInteractor2DAngle::GetLastAngle() const
+void qorInteractor2DAngle::TrackNextPoint(const double p[3])
 {
-  return m_Angles.empty() ? 0 : m_Angles.back();
-}
-
-void qorInteractor2DAngle::OnLeftButtonDown(qorEventInteraction *event)
-{
-  const double x = event->GetX();
-  const double y = event->GetY();
-  if (!BeginPress(event, true))
-  {
-    return;
-  }
-  ForwardButtonDown(event);
-  TrackMeasurePoint(x, y);
-  m_MeasureRenderer = m_Renderer;
-  m_SegmentDragging = true;
-}
-
-void qorInteractor2DAngle::OnLeftButtonUp(qorEventInteraction *event)
-{
-  m_ByPointsArmed = false;
-  m_SegmentDragging = false;
-  ForwardButtonUp(event);
-  // A release ends a measure in progress; after an abandoned one it starts none.
-  if (!m_ParallelView || s_qorInteractor2DAngleClickCounter == 0)
-  {
-    return;
-  }
-  // No state reached by a release uses the point.
-  TrackMeasurePoint(-1, -1);
-  if (m_MeasureEnded && m_MeasureCompleted)
-  {
-    ComputeAngle();
-    m_MeasureCompleted = false;
-  }
-}
-
-void qorInteractor2DAngle::OnMove(qorEventInteraction *event)
-{
-  if (m_ButtonHeld && m_ParallelView && (m_SegmentDragging || m_ByPointsArmed))
-  {
-    TrackMeasurePoint(event->GetX(), event->GetY());
-  }
-}
-
-void qorInteractor2DAngle::TrackMeasurePoint(double x, double y)
-{
-  if (!ChooseRenderer(true))
-  {
-    return;
-  }
-  double p[3];
-  DisplayToWorld(x, y, p);
-  int &counter = s_qorInteractor2DAngleClickCounter;
   const bool byPoints = m_MeasureType == ANGLE_BY_POINTS;
   double a1[3];
   m_Line1.Source->GetPoint1(a1);
-  switch (counter)
+  switch (m_ClickCounter)
   {
-    case 0:
-      BeginMeasureAt(p);
-      m_Angle = 0;
-      counter = 1;
-      break;
     case 1:
       if (m_SegmentDragging)
       {
-        m_Line1.Source->SetPoint2(p);
-        m_Line1.Source->Update();
+        MoveLine(m_Line1, nullptr, p);
         break;
       }
-      counter = 2;
-      m_ByPointsArmed = byPoints;
+      m_ClickCounter = 2;
+      m_SecondLineArmed = byPoints;
       break;
     case 2:
       if (m_Renderer.Get() != m_MeasureRenderer.Get())
       {
-        // Abandoned: the first line goes, and its label with it.
-        if (m_MeasureRenderer)
-        {
-          m_MeasureRenderer->RemoveActor2D(m_Line1.Actor);
-          RenderWindowOf(m_MeasureRenderer);
-        }
-        DropPendingLabel();
-        counter = 0;
+        AbandonMeasure();
         break;
       }
-      if ((byPoints && m_ByPointsArmed) || (!byPoints && !m_SegmentDragging))
+      if ((byPoints && m_SecondLineArmed) || (!byPoints && !m_SegmentDragging))
       {
-        m_Line2.Source->SetPoint1(byPoints ? a1 : p);
-        m_Line2.Source->SetPoint2(p);
-        m_Line2.Source->Update();
-        m_Renderer->AddActor2D(m_Line2.Actor);
-        counter = 3;
+        ShowSecondLine(byPoints ? a1 : p, p);
       }
       break;
     case 3:
       if (m_SegmentDragging)
       {
-        if (byPoints)
-        {
-          m_Line2.Source->SetPoint1(a1);
-        }
-        m_Line2.Source->SetPoint2(p);
-        m_Line2.Source->Update();
+        MoveLine(m_Line2, byPoints ? a1 : nullptr, p);
       }
       else
       {
@@ -158,65 +75,59 @@ void qorInteractor2DAngle::TrackMeasurePoint(double x, double y)
     default:
       break;
   }
-  if (counter == 3)
-  {
-    double b1[3], b2[3], a2[3];
-    m_Line1.Source->GetPoint2(a2);
-    m_Line2.Source->GetPoint1(b1);
-    m_Line2.Source->GetPoint2(b2);
-    if (byPoints)
-    {
-      ComputeAngle();
-      PlaceLastLabel(FormatValue("%.2f deg", m_Angle), b2);
-    }
-    else
-    {
-      double c[3];
-      for (int i = 0; i < 3; ++i)
-      {
-        c[i] = (a1[i] + a2[i] + b1[i] + b2[i]) / 4;
-      }
-      const bool lengths =
-        vtkMath::Distance2BetweenPoints(a1, a2) > 0 && vtkMath::Distance2BetweenPoints(b1, b2) > 0;
-      if (lengths)
-      {
-        ComputeAngle();
-      }
-      PlaceLastLabel(lengths ? FormatValue("%.2f", m_Angle).GetCStr() : qorInteractor2DAngleError,
-                     c);
-    }
-  }
-  if (m_MeasureEnded && counter != 0)
-  {
-    counter = 0;
-    if (GetLastMeasureLabel() == qorInteractor2DAngleError)
-    {
-      // A line of no length gives no angle: the measure is dropped rather than kept as 0.
-      qorMessagePresenter::GetPresenter()->Show(
-        Translate("Impossible to measure the angle.\n Both the lines must have length > 0!"),
-        "Message",
-        wxOK | wxCENTRE);
-      RemoveWorkingActors(m_Renderer);
-      DropPendingLabel();
-    }
-    else
-    {
-      ComputeAngle();
-      double a2[3], b1[3], b2[3];
-      m_Line1.Source->GetPoint2(a2);
-      m_Line2.Source->GetPoint1(b1);
-      m_Line2.Source->GetPoint2(b2);
-      StoreMeasure({ MakeFinishedLine(a1, a2, m_Color), MakeFinishedLine(b1, b2, m_Color) });
-      m_Angles.push_back(m_Angle);
-      m_MeasureKinds.push_back(ANGLE_KIND);
-      m_MeasureCompleted = true;
-      RemoveWorkingActors(m_Renderer);
-    }
-  }
-  RenderWindowOf(m_Renderer);
 }
 
-void qorInteractor2DAngle::ComputeAngle()
+void qorInteractor2DAngle::UpdateProgress()
+{
+  if (m_ClickCounter != 3)
+  {
+    return;
+  }
+  double a1[3], a2[3], b1[3], b2[3];
+  m_Line1.Source->GetPoint1(a1);
+  m_Line1.Source->GetPoint2(a2);
+  m_Line2.Source->GetPoint1(b1);
+  m_Line2.Source->GetPoint2(b2);
+  if (m_MeasureType == ANGLE_BY_POINTS)
+  {
+    UpdateValue();
+    PlaceLastLabel(FormatValue("%.2f deg", m_Value), b2);
+    return;
+  }
+  double c[3];
+  for (int i = 0; i < 3; ++i)
+  {
+    c[i] = (a1[i] + a2[i] + b1[i] + b2[i]) / 4;
+  }
+  const bool lengths =
+    vtkMath::Distance2BetweenPoints(a1, a2) > 0 && vtkMath::Distance2BetweenPoints(b1, b2) > 0;
+  if (lengths)
+  {
+    UpdateValue();
+  }
+  PlaceLastLabel(lengths ? FormatValue("%.2f", m_Value).GetCStr() : qorInteractor2DAngleError, c);
+}
+
+std::vector<qorInteractor2DMeasure::Piece> qorInteractor2DAngle::BuildMeasure()
+{
+  if (GetLastMeasureLabel() == qorInteractor2DAngleError)
+  {
+    // A line of no length gives no angle: the measure is dropped rather than kept as 0.
+    qorMessagePresenter::GetPresenter()->Show(
+      Translate("Impossible to measure the angle.\n Both the lines must have length > 0!"),
+      "Message",
+      wxOK | wxCENTRE);
+    return {};
+  }
+  double a1[3], a2[3], b1[3], b2[3];
+  m_Line1.Source->GetPoint1(a1);
+  m_Line1.Source->GetPoint2(a2);
+  m_Line2.Source->GetPoint1(b1);
+  m_Line2.Source->GetPoint2(b2);
+  return { MakeFinishedLine(a1, a2, m_Color), MakeFinishedLine(b1, b2, m_Color) };
+}
+
+double qorInteractor2DAngle::MeasureValue() const
 {
   double u[3], v[3], p1[3], p2[3];
   m_Line1.Source->GetPoint1(p1);
@@ -227,14 +138,13 @@ void qorInteractor2DAngle::ComputeAngle()
   vtkMath::Subtract(p2, p1, v);
   const double lu = vtkMath::Norm(u);
   const double lv = vtkMath::Norm(v);
-  double radians = 0;
-  if (lu > 0 && lv > 0)
+  if (lu == 0 || lv == 0)
   {
-    // Rounding can push the cosine of (anti)parallel lines just past 1.
-    radians = std::acos(std::clamp(vtkMath::Dot(u, v) / (lu * lv), -1.0, 1.0));
+    return 0;
   }
-  m_Angle = radians * qorSinglePrecisionDegrees;
-  NotifyValue(ANGLE_KIND, m_Angle);
+  // Rounding can push the cosine of (anti)parallel lines just past 1.
+  return std::acos(std::clamp(vtkMath::Dot(u, v) / (lu * lv), -1.0, 1.0)) *
+         qorSinglePrecisionDegrees;
 }
 
 void qorInteractor2DAngle::SetManualAngle(double degrees)
@@ -302,11 +212,7 @@ void qorInteractor2DAngle::SetManualAngle(double degrees)
     m_Labels[index]->SetText(text);
     m_Labels[index]->SetTextPosition(b2[0], b2[1], b2[2]);
   }
-  m_Angles.back() = degrees;
+  m_Values.back() = degrees;
   RenderWindowOf(renderer);
 }
 
-void qorInteractor2DAngle::UndoMeasure()
-{
-  UndoValueMeasure(m_Angles, m_MeasureKinds, ANGLE_KIND, m_Angle);
-}

@@ -36,41 +36,27 @@ public:
   */
   void SetManualAngle(double degrees);
 
-  /** Removes the last measure; the listener hears the new last angle (or 0), then a camera update.
-   */
-  void UndoMeasure();
-
   /** The last stored angle; 0 without one. */
-  double GetLastAngle() const;
-  double GetAngle() const { return m_Angle; }
-  const std::vector<double> &GetAngles() const { return m_Angles; }
+  double GetLastAngle() const { return m_Values.empty() ? 0 : m_Values.back(); }
+  double GetAngle() const { return m_Value; }
+  const std::vector<double> &GetAngles() const { return m_Values; }
   /** The state of the measure in progress, 0 to 3, shared by the class. */
   static int GetClickCounter();
 
 protected:
   qorInteractor2DAngle();
-  ~qorInteractor2DAngle() override;
+  ~qorInteractor2DAngle() override = default;
 
-  void OnLeftButtonDown(qorEventInteraction *event) override;
-  void OnLeftButtonUp(qorEventInteraction *event) override;
-  void OnRightButtonDown(qorEventInteraction *event) override { OnLeftButtonDown(event); }
-  void OnRightButtonUp(qorEventInteraction *event) override { OnLeftButtonUp(event); }
-  void OnMove(qorEventInteraction *event) override;
-  /** Hold and release the measuring button; nothing is passed on. */
-  void ForwardButtonDown(qorEventInteraction *) override { m_ButtonHeld = true; }
-  void ForwardButtonUp(qorEventInteraction *) override { m_ButtonHeld = false; }
+  void TrackNextPoint(const double p[3]) override;
+  /** With both lines drawn, the angle and its label follow the second one. */
+  void UpdateProgress() override;
+  double MeasureValue() const override;
+  /** The two lines; none, after a message, when a line has no length. */
+  std::vector<Piece> BuildMeasure() override;
 
-  void TrackMeasurePoint(double x, double y);
-  /** The angle of the working lines into `m_Angle`, and to the listener. */
-  void ComputeAngle();
-
-  bool m_ByPointsArmed = false;
   int m_MeasureType = ANGLE_BY_POINTS;
   /** The side the second line was last found on: true clockwise of the first. */
   bool m_SideFlag = false;
-  std::vector<int> m_MeasureKinds;
-  std::vector<double> m_Angles;
-  double m_Angle = 0;
   double m_Color[3] = { 0, 1, 0 };
 };
 

@@ -1,7 +1,6 @@
 #include "qorInteractor2DDistance.h"
 
 #include "qorDeviceButtonsPadMouse.h"
-#include "qorEventInteraction.h"
 #include "qorGUIDialog.h"
 #include "qorInteractionViewInterface.h"
 #include "qorLog.h"
@@ -35,7 +34,8 @@ double s_qorInteractor2DDistanceLineOffset[3] = { 0, 0, 0 };
 } // namespace
 
 qorInteractor2DDistance::qorInteractor2DDistance()
-  : m_ProbeLine(vtkLineSource::New())
+  : qorInteractor2DMeasure(s_qorInteractor2DDistanceClickCounter, true, false, DISTANCE_KIND)
+  , m_ProbeLine(vtkLineSource::New())
 {
   m_Line1.Actor->GetProperty()->SetColor(1, 0, 0);
   m_Line2.Actor->GetProperty()->SetColor(1, 0, 0);
@@ -51,12 +51,6 @@ qorInteractor2DDistance::qorInteractor2DDistance()
 qorInteractor2DDistance::~qorInteractor2DDistance()
 {
   m_ProbeLine->Delete();
-  // The state is the class's: a measure left unfinished here must not confuse the next
-  // interactor's first press.
-  if (m_Labels.size() > m_Measures.size())
-  {
-    s_qorInteractor2DDistanceClickCounter = 0;
-  }
 }
 
 int qorInteractor2DDistance::GetClickCounter()
@@ -84,132 +78,65 @@ void qorInteractor2DDistance::SetColor(double r, double g, double b)
   m_Color[2] = b;
 }
 
-double qorInteractor2DDistance::GetLastDistance() const
+void qorInteractor2DDistance::OnMeasurePress(double x, double y)
 {
-  return m_Distances.empty() ? 0 : m_Distances.back();
-}
-
-void qorInteractor2DDistance::SetDragging(qorEventInteraction *)
-{
-  m_ButtonHeld = true;
-}
-
-void qorInteractor2DDistance::ForwardButtonUp(qorEventInteraction *)
-{
-  m_ButtonHeld = false;
-}
-
-void qorInteractor2DDistance::OnLeftButtonDown(qorEventInteraction *event)
-{
-  const double x = event->GetX();
-  const double y = event->GetY();
-  if (!BeginPress(event, true))
-  {
-    return;
-  }
-  SetDragging(event);
   if (m_GenerateHistogram && PickProbePoint(x, y, m_PickPoint))
   {
     m_ProbeLine->SetPoint1(m_PickPoint);
     m_ProbeLine->SetPoint2(m_PickPoint);
     m_ProbeLine->Update();
   }
-  TrackMeasurePoint(x, y);
-  m_MeasureRenderer = m_Renderer;
-  m_SegmentDragging = true;
 }
 
-void qorInteractor2DDistance::OnLeftButtonUp(qorEventInteraction *event)
+void qorInteractor2DDistance::OnMeasureReleased(double x, double y)
 {
-  m_SecondLineArmed = false;
-  m_SegmentDragging = false;
-  ForwardButtonUp(event);
-  // A release ends a measure in progress; after an abandoned one it starts none.
-  if (!m_ParallelView || s_qorInteractor2DDistanceClickCounter == 0)
+  if (!m_GenerateHistogram)
   {
     return;
   }
-  TrackMeasurePoint(event->GetX(), event->GetY());
-  if (m_MeasureEnded && m_MeasureCompleted)
+  if (PickProbePoint(x, y, m_PickPoint))
   {
-    ComputeDistance();
-    m_MeasureCompleted = false;
-    if (m_GenerateHistogram)
-    {
-      if (PickProbePoint(event->GetX(), event->GetY(), m_PickPoint))
-      {
-        m_ProbeLine->SetPoint2(m_PickPoint);
-        m_ProbeLine->Update();
-      }
-      UpdateProfilePlot();
-    }
+    m_ProbeLine->SetPoint2(m_PickPoint);
+    m_ProbeLine->Update();
   }
+  UpdateProfilePlot();
 }
 
-void qorInteractor2DDistance::OnMove(qorEventInteraction *event)
+void qorInteractor2DDistance::TrackNextPoint(const double p[3])
 {
-  // A right drag moves the camera, as in any view: it must not end in the context menu.
-  qorInteractorPER::OnMove(event);
-  if (m_ButtonHeld && m_ParallelView && (m_SegmentDragging || m_SecondLineArmed))
-  {
-    TrackMeasurePoint(event->GetX(), event->GetY());
-  }
-}
-
-void qorInteractor2DDistance::TrackMeasurePoint(double x, double y)
-{
-  if (!ChooseRenderer(true))
-  {
-    return;
-  }
-  double p[3];
-  DisplayToWorld(x, y, p);
-  int &counter = s_qorInteractor2DDistanceClickCounter;
   double *offset = s_qorInteractor2DDistanceLineOffset;
   const bool lines = m_MeasureType == DISTANCE_BETWEEN_LINES;
-  switch (counter)
+  switch (m_ClickCounter)
   {
-    case 0:
-      BeginMeasureAt(p);
-      m_Distance = 0;
-      counter = 1;
-      break;
     case 1:
       if (m_SegmentDragging)
       {
-        m_Line1.Source->SetPoint2(p);
-        m_Line1.Source->Update();
+        MoveLine(m_Line1, nullptr, p);
         if (!lines)
         {
-          ComputeDistance();
+          UpdateValue();
         }
         break;
       }
       if (lines)
       {
-        counter = 2;
+        m_ClickCounter = 2;
         m_SecondLineArmed = true;
         break;
       }
-      m_Line2.Source->SetPoint1(p);
-      m_Line2.Source->SetPoint2(p);
-      m_Line2.Source->Update();
+      MoveLine(m_Line2, p, p);
       m_Renderer->AddActor2D(m_Line2.Actor);
-      counter = 2;
+      m_ClickCounter = 2;
       m_MeasureEnded = true;
-      PlaceLastLabel(FormatValue("%.2f", m_Distance), p);
+      PlaceLastLabel(FormatValue("%.2f", m_Value), p);
       RenderWindowOf(m_MeasureRenderer);
       break;
     case 2:
       if (m_Renderer.Get() != m_MeasureRenderer.Get())
       {
-        // Abandoned: the first line goes, and its label with it.
-        if (lines && m_MeasureRenderer)
+        if (lines)
         {
-          m_MeasureRenderer->RemoveActor2D(m_Line1.Actor);
-          RenderWindowOf(m_MeasureRenderer);
-          DropPendingLabel();
-          counter = 0;
+          AbandonMeasure();
         }
         break;
       }
@@ -218,12 +145,8 @@ void qorInteractor2DDistance::TrackMeasurePoint(double x, double y)
         double a1[3], a2[3];
         m_Line1.Source->GetPoint1(a1);
         m_Line1.Source->GetPoint2(a2);
-        m_Line2.Source->SetPoint1(a1);
-        m_Line2.Source->SetPoint2(a2);
         vtkMath::Subtract(a1, a2, offset);
-        m_Line2.Source->Update();
-        m_Renderer->AddActor2D(m_Line2.Actor);
-        counter = 3;
+        ShowSecondLine(a1, a2);
       }
       break;
     case 3:
@@ -233,9 +156,8 @@ void qorInteractor2DDistance::TrackMeasurePoint(double x, double y)
       }
       if (m_SecondLineArmed)
       {
-        m_Line2.Source->SetPoint2(p);
-        m_Line2.Source->SetPoint1(p[0] + offset[0], p[1] + offset[1], p[2] + offset[2]);
-        m_Line2.Source->Update();
+        const double start[3] = { p[0] + offset[0], p[1] + offset[1], p[2] + offset[2] };
+        MoveLine(m_Line2, start, p);
       }
       else
       {
@@ -245,47 +167,46 @@ void qorInteractor2DDistance::TrackMeasurePoint(double x, double y)
     default:
       break;
   }
-  if (lines && counter > 2)
-  {
-    ComputeDistance();
-    double a1[3], a2[3], b1[3], b2[3], anchor[3];
-    m_Line1.Source->GetPoint1(a1);
-    m_Line1.Source->GetPoint2(a2);
-    m_Line2.Source->GetPoint1(b1);
-    m_Line2.Source->GetPoint2(b2);
-    for (int i = 0; i < 3; ++i)
-    {
-      anchor[i] = m_Distance > 0.15 ? (a1[i] + a2[i] + b1[i] + b2[i]) / 4 : a2[i];
-    }
-    PlaceLastLabel(FormatValue("%.2f", m_Distance), anchor);
-  }
-  if (m_MeasureEnded && counter != 0)
-  {
-    counter = 0;
-    ComputeDistance();
-    double a1[3], a2[3], b1[3], b2[3];
-    m_Line1.Source->GetPoint1(a1);
-    m_Line1.Source->GetPoint2(a2);
-    if (lines)
-    {
-      m_Line2.Source->GetPoint1(b1);
-      m_Line2.Source->GetPoint2(b2);
-    }
-    else
-    {
-      std::copy(a2, a2 + 3, b1);
-      std::copy(a2, a2 + 3, b2);
-    }
-    StoreMeasure({ MakeFinishedLine(a1, a2, m_Color), MakeFinishedLine(b1, b2, m_Color) });
-    m_Distances.push_back(m_Distance);
-    m_MeasureKinds.push_back(DISTANCE_KIND);
-    m_MeasureCompleted = true;
-    RemoveWorkingActors(m_Renderer);
-  }
-  RenderWindowOf(m_Renderer);
 }
 
-void qorInteractor2DDistance::ComputeDistance()
+void qorInteractor2DDistance::UpdateProgress()
+{
+  if (m_MeasureType != DISTANCE_BETWEEN_LINES || m_ClickCounter <= 2)
+  {
+    return;
+  }
+  UpdateValue();
+  double a1[3], a2[3], b1[3], b2[3], anchor[3];
+  m_Line1.Source->GetPoint1(a1);
+  m_Line1.Source->GetPoint2(a2);
+  m_Line2.Source->GetPoint1(b1);
+  m_Line2.Source->GetPoint2(b2);
+  for (int i = 0; i < 3; ++i)
+  {
+    anchor[i] = m_Value > 0.15 ? (a1[i] + a2[i] + b1[i] + b2[i]) / 4 : a2[i];
+  }
+  PlaceLastLabel(FormatValue("%.2f", m_Value), anchor);
+}
+
+std::vector<qorInteractor2DMeasure::Piece> qorInteractor2DDistance::BuildMeasure()
+{
+  double a1[3], a2[3], b1[3], b2[3];
+  m_Line1.Source->GetPoint1(a1);
+  m_Line1.Source->GetPoint2(a2);
+  if (m_MeasureType == DISTANCE_BETWEEN_LINES)
+  {
+    m_Line2.Source->GetPoint1(b1);
+    m_Line2.Source->GetPoint2(b2);
+  }
+  else
+  {
+    std::copy(a2, a2 + 3, b1);
+    std::copy(a2, a2 + 3, b2);
+  }
+  return { MakeFinishedLine(a1, a2, m_Color), MakeFinishedLine(b1, b2, m_Color) };
+}
+
+double qorInteractor2DDistance::MeasureValue() const
 {
   double a1[3], a2[3];
   m_Line1.Source->GetPoint1(a1);
@@ -295,22 +216,18 @@ void qorInteractor2DDistance::ComputeDistance()
     double b1[3];
     m_Line2.Source->GetPoint1(b1);
     // Rounding can leave the squared distance of a point on the line slightly below 0.
-    m_Distance = std::sqrt(std::max(0.0, vtkLine::DistanceToLine(b1, a1, a2)));
+    return std::sqrt(std::max(0.0, vtkLine::DistanceToLine(b1, a1, a2)));
   }
-  else
-  {
-    m_Distance = std::sqrt(vtkMath::Distance2BetweenPoints(a1, a2));
-  }
-  NotifyValue(DISTANCE_KIND, m_Distance);
+  return std::sqrt(vtkMath::Distance2BetweenPoints(a1, a2));
 }
 
 void qorInteractor2DDistance::SetManualDistance(double d)
 {
-  if (d <= 0 || m_Distances.empty() || m_Distances.back() == 0)
+  if (d <= 0 || m_Values.empty() || m_Values.back() == 0)
   {
     return;
   }
-  const double k = d / m_Distances.back();
+  const double k = d / m_Values.back();
   Measure &last = m_Measures.back();
   auto *first = vtkLineSource::SafeDownCast(last.Pieces[0].Source);
   auto *second = vtkLineSource::SafeDownCast(last.Pieces[1].Source);
@@ -343,13 +260,8 @@ void qorInteractor2DDistance::SetManualDistance(double d)
   {
     m_Labels[m_Measures.size() - 1]->SetText(FormatValue("%.2f", d));
   }
-  m_Distances.back() = d;
+  m_Values.back() = d;
   RenderWindowOf(m_Renderer);
-}
-
-void qorInteractor2DDistance::UndoMeasure()
-{
-  UndoValueMeasure(m_Distances, m_MeasureKinds, DISTANCE_KIND, m_Distance);
 }
 
 void qorInteractor2DDistance::OnMeasureUndone()
@@ -423,7 +335,7 @@ void qorInteractor2DDistance::UpdateProfilePlot()
     return;
   }
   vtkXYPlotActor *plot = GetPlotActor();
-  plot->SetXRange(0, m_Distance);
+  plot->SetXRange(0, m_Value);
   double p1[3], p2[3];
   if (m_Measures.empty())
   {
@@ -450,7 +362,7 @@ void qorInteractor2DDistance::UpdateProfilePlot()
   }
   m_ProbeLine->SetPoint1(p1);
   m_ProbeLine->SetPoint2(p2);
-  m_ProbeLine->SetResolution(static_cast<int>(std::min(m_Distance, static_cast<double>(INT_MAX))));
+  m_ProbeLine->SetResolution(static_cast<int>(std::min(m_Value, static_cast<double>(INT_MAX))));
   m_ProbeLine->Update();
   vtkNew<vtkProbeFilter> probe;
   probe->SetInputConnection(m_ProbeLine->GetOutputPort());

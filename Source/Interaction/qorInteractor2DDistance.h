@@ -53,15 +53,11 @@ public:
   */
   void SetManualDistance(double d);
 
-  /** Removes the last measure; the listener hears the new last value (or 0), then a camera update.
-   */
-  void UndoMeasure();
-
   /** The last stored distance; 0 without one. */
-  double GetLastDistance() const;
+  double GetLastDistance() const { return m_Values.empty() ? 0 : m_Values.back(); }
   /** The current distance. */
-  double GetDistance() const { return m_Distance; }
-  const std::vector<double> &GetDistances() const { return m_Distances; }
+  double GetDistance() const { return m_Value; }
+  const std::vector<double> &GetDistances() const { return m_Values; }
   const std::vector<int> &GetMeasureKinds() const { return m_MeasureKinds; }
   /** The state of the measure in progress, 0 to 3, shared by the class. */
   static int GetClickCounter();
@@ -93,19 +89,16 @@ protected:
   qorInteractor2DDistance();
   ~qorInteractor2DDistance() override;
 
-  void OnLeftButtonDown(qorEventInteraction *event) override;
-  void OnLeftButtonUp(qorEventInteraction *event) override;
-  /** Tracks the measure; a move also cancels the context menu of a right press. */
-  void OnMove(qorEventInteraction *event) override;
-  /** Ends the held button without passing the release on. */
-  void ForwardButtonUp(qorEventInteraction *event) override;
-  /** The left press holds the measuring button. */
-  void SetDragging(qorEventInteraction *event);
-
-  /** Takes the display point into the measure in progress. */
-  void TrackMeasurePoint(double x, double y);
-  /** The distance of the working lines into `m_Distance`, and to the listener. */
-  void ComputeDistance();
+  /** With the profile on, a press on a node starts the probe line there. */
+  void OnMeasurePress(double x, double y) override;
+  void TrackNextPoint(const double p[3]) override;
+  /** In lines mode, with both lines drawn, the distance and its label follow the second one. */
+  void UpdateProgress() override;
+  double MeasureValue() const override;
+  /** The measured line and the parallel one, or a point at the end of the measured line. */
+  std::vector<Piece> BuildMeasure() override;
+  /** With the profile on, the probe line ends at the node under the release, and is plotted. */
+  void OnMeasureReleased(double x, double y) override;
   /** With the profile on, the plot follows what is left, or is emptied with nothing left. */
   void OnMeasureUndone() override;
 
@@ -116,10 +109,6 @@ protected:
   bool PickProbePoint(double x, double y, double point[3]);
 
   int m_MeasureType = DISTANCE_BETWEEN_POINTS;
-  bool m_SecondLineArmed = false;
-  std::vector<int> m_MeasureKinds;
-  std::vector<double> m_Distances;
-  double m_Distance = 0;
   double m_Color[3] = { 0, 1, 0 };
 
   vtkLineSource *m_ProbeLine;

@@ -28,26 +28,23 @@ public:
     TIP
   };
 
-  /** Removes the last indicator with its pieces and label; the listener hears a camera update. */
-  void UndoMeasure();
-
   /** The state of the indicator in progress, 0 to 3, shared by the class. */
   static int GetClickCounter();
 
 protected:
   qorInteractor2DIndicator();
-  ~qorInteractor2DIndicator() override;
+  ~qorInteractor2DIndicator() override = default;
 
-  void OnLeftButtonDown(qorEventInteraction *event) override;
-  void OnLeftButtonUp(qorEventInteraction *event) override;
-  void OnRightButtonDown(qorEventInteraction *event) override { OnLeftButtonDown(event); }
-  void OnRightButtonUp(qorEventInteraction *event) override { OnLeftButtonUp(event); }
-  void OnMove(qorEventInteraction *event) override;
-  /** Hold and release the measuring button; nothing is passed on. */
-  void ForwardButtonDown(qorEventInteraction *) override { m_ButtonHeld = true; }
-  void ForwardButtonUp(qorEventInteraction *) override { m_ButtonHeld = false; }
+  /** While the label is pending, clicks in other renderers are ignored. */
+  bool TakesPointsIn(vtkRenderer *renderer) override;
+  void TrackNextPoint(const double p[3]) override;
+  /** The label follows the arrow's end, then the point it is placed at. */
+  void UpdateProgress() override;
+  /** The shaft, a head at the arrow's end and the label's point. */
+  std::vector<Piece> BuildMeasure() override;
+  /** Tells the listener with `INDICATOR_STORED`. */
+  void OnMeasureStored() override;
 
-  void TrackMeasurePoint(double x, double y);
   /** The label reads "Label" at the point; pending while it sits at the arrow's end. */
   void PlaceIndicatorLabel(const double anchor[3], bool pending);
 

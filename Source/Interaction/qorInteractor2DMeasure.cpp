@@ -26,8 +26,15 @@ class qorInteractor2DMeasure::Sender final : public qorEventSender
 {
 };
 
-qorInteractor2DMeasure::qorInteractor2DMeasure()
-  : m_Coordinate(vtkCoordinate::New())
+qorInteractor2DMeasure::qorInteractor2DMeasure(int &clickCounter,
+                                               bool frontLayer,
+                                               bool everyButton,
+                                               int valueKind)
+  : m_ClickCounter(clickCounter)
+  , m_FrontLayer(frontLayer)
+  , m_EveryButton(everyButton)
+  , m_ValueKind(valueKind)
+  , m_Coordinate(vtkCoordinate::New())
   , m_Sender(new Sender)
 {
   m_Coordinate->SetCoordinateSystemToWorld();
@@ -37,6 +44,12 @@ qorInteractor2DMeasure::qorInteractor2DMeasure()
 
 qorInteractor2DMeasure::~qorInteractor2DMeasure()
 {
+  // The counter is the class's: a measure left unfinished here must not confuse the next
+  // interactor's first press.
+  if (m_Labels.size() > m_Measures.size())
+  {
+    m_ClickCounter = 0;
+  }
   RemoveMeter();
   DropPendingLabel();
   while (RemoveLastMeasure())
@@ -56,6 +69,155 @@ void qorInteractor2DMeasure::SetListener(qorObserver *listener)
 qorObserver *qorInteractor2DMeasure::GetListener() const
 {
   return m_Sender->GetListener();
+}
+
+void qorInteractor2DMeasure::OnLeftButtonDown(qorEventInteraction *event)
+{
+  const double x = event->GetX();
+  const double y = event->GetY();
+  if (!BeginPress(event, m_FrontLayer))
+  {
+    return;
+  }
+  m_ButtonHeld = true;
+  OnMeasurePress(x, y);
+  TrackMeasurePoint(x, y);
+  m_MeasureRenderer = m_Renderer;
+  m_SegmentDragging = true;
+}
+
+void qorInteractor2DMeasure::OnLeftButtonUp(qorEventInteraction *event)
+{
+  m_SecondLineArmed = false;
+  m_SegmentDragging = false;
+  ForwardButtonUp(event);
+  // A release ends a measure in progress; after an abandoned one it starts none.
+  if (!m_ParallelView || m_ClickCounter == 0)
+  {
+    return;
+  }
+  TrackMeasurePoint(event->GetX(), event->GetY());
+  if (m_MeasureEnded && m_MeasureCompleted)
+  {
+    UpdateValue();
+    m_MeasureCompleted = false;
+    OnMeasureReleased(event->GetX(), event->GetY());
+  }
+}
+
+void qorInteractor2DMeasure::OnRightButtonDown(qorEventInteraction *event)
+{
+  if (m_EveryButton)
+  {
+    OnLeftButtonDown(event);
+  }
+  else
+  {
+    qorInteractorPER::OnRightButtonDown(event);
+  }
+}
+
+void qorInteractor2DMeasure::OnRightButtonUp(qorEventInteraction *event)
+{
+  if (m_EveryButton)
+  {
+    OnLeftButtonUp(event);
+  }
+  else
+  {
+    qorInteractorPER::OnRightButtonUp(event);
+  }
+}
+
+void qorInteractor2DMeasure::OnMove(qorEventInteraction *event)
+{
+  if (!m_EveryButton)
+  {
+    // A right drag moves the camera, as in any view: it must not end in the context menu.
+    qorInteractorPER::OnMove(event);
+  }
+  if (m_ButtonHeld && m_ParallelView && (m_SegmentDragging || m_SecondLineArmed))
+  {
+    TrackMeasurePoint(event->GetX(), event->GetY());
+  }
+}
+
+void qorInteractor2DMeasure::ForwardButtonDown(qorEventInteraction *event)
+{
+  if (m_EveryButton)
+  {
+    m_ButtonHeld = true;
+  }
+  else
+  {
+    qorInteractorPER::ForwardButtonDown(event);
+  }
+}
+
+void qorInteractor2DMeasure::TrackMeasurePoint(double x, double y)
+{
+  vtkRenderer *renderer = ChooseRenderer(m_FrontLayer);
+  if (!renderer || !TakesPointsIn(renderer))
+  {
+    return;
+  }
+  double p[3];
+  DisplayToWorld(x, y, p);
+  if (m_ClickCounter == 0)
+  {
+    BeginMeasureAt(p);
+    m_Value = 0;
+    m_ClickCounter = 1;
+  }
+  else
+  {
+    TrackNextPoint(p);
+  }
+  UpdateProgress();
+  if (m_MeasureEnded && m_ClickCounter != 0)
+  {
+    m_ClickCounter = 0;
+    std::vector<Piece> pieces = BuildMeasure();
+    if (pieces.empty())
+    {
+      RemoveWorkingActors(m_Renderer);
+      DropPendingLabel();
+    }
+    else
+    {
+      UpdateValue();
+      StoreMeasure(std::move(pieces));
+      if (m_ValueKind != NO_VALUE)
+      {
+        m_Values.push_back(m_Value);
+        m_MeasureKinds.push_back(m_ValueKind);
+      }
+      m_MeasureCompleted = true;
+      OnMeasureStored();
+      RemoveWorkingActors(m_Renderer);
+    }
+  }
+  RenderWindowOf(m_Renderer);
+}
+
+void qorInteractor2DMeasure::UpdateValue()
+{
+  if (m_ValueKind != NO_VALUE)
+  {
+    m_Value = MeasureValue();
+    NotifyValue(m_ValueKind, m_Value);
+  }
+}
+
+void qorInteractor2DMeasure::AbandonMeasure()
+{
+  if (m_MeasureRenderer)
+  {
+    m_MeasureRenderer->RemoveActor2D(m_Line1.Actor);
+    RenderWindowOf(m_MeasureRenderer);
+  }
+  DropPendingLabel();
+  m_ClickCounter = 0;
 }
 
 bool qorInteractor2DMeasure::BeginPress(qorEventInteraction *event, bool layerRule)
@@ -206,6 +368,23 @@ void qorInteractor2DMeasure::DropPendingLabel()
   m_LabelRenderer = nullptr;
 }
 
+void qorInteractor2DMeasure::MoveLine(LinePiece &line, const double *p1, const double p2[3])
+{
+  if (p1)
+  {
+    line.Source->SetPoint1(p1[0], p1[1], p1[2]);
+  }
+  line.Source->SetPoint2(p2[0], p2[1], p2[2]);
+  line.Source->Update();
+}
+
+void qorInteractor2DMeasure::ShowSecondLine(const double p1[3], const double p2[3])
+{
+  MoveLine(m_Line2, p1, p2);
+  m_Renderer->AddActor2D(m_Line2.Actor);
+  m_ClickCounter = 3;
+}
+
 qorInteractor2DMeasure::LinePiece qorInteractor2DMeasure::MakeLine()
 {
   LinePiece line;
@@ -289,29 +468,29 @@ bool qorInteractor2DMeasure::RemoveLastMeasure()
   return true;
 }
 
-void qorInteractor2DMeasure::UndoValueMeasure(std::vector<double> &values,
-                                              std::vector<int> &kinds,
-                                              int kind,
-                                              double &current)
+void qorInteractor2DMeasure::UndoMeasure()
 {
   if (!RemoveLastMeasure())
   {
     return;
   }
-  values.pop_back();
-  kinds.pop_back();
-  if (!kinds.empty() && kinds.back() == kind)
+  if (m_ValueKind != NO_VALUE)
   {
-    current = values.back();
-  }
-  OnMeasureUndone();
-  if (kinds.empty())
-  {
-    NotifyValue(kind, 0);
-  }
-  else
-  {
-    NotifyValue(kinds.back(), values.back());
+    m_Values.pop_back();
+    m_MeasureKinds.pop_back();
+    if (!m_MeasureKinds.empty() && m_MeasureKinds.back() == m_ValueKind)
+    {
+      m_Value = m_Values.back();
+    }
+    OnMeasureUndone();
+    if (m_MeasureKinds.empty())
+    {
+      NotifyValue(m_ValueKind, 0);
+    }
+    else
+    {
+      NotifyValue(m_MeasureKinds.back(), m_Values.back());
+    }
   }
   Notify(CAMERA_UPDATE);
 }

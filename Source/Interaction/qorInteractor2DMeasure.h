@@ -24,8 +24,11 @@ class vtkRenderWindowInteractor;
   coordinates (so drawings follow pan and zoom) with a meter label anchored at a world point,
   keep finished measures in the renderer they were drawn in until undone or destroyed, and
   report to one listener. They are positional routers: the router dispatches the buttons and
-  the moves of the interacting device, and the subclasses decide what each button does. Keys
-  do nothing. GUI thread only.
+  the moves of the interacting device. The base tracks the points of a measure (a left press
+  starts or continues it, moves drag it while the button is held, a release ends a step),
+  counts its clicks in a counter the subclass shares among all its objects, so only one
+  measure of a class is in progress in the program, and stores it; the subclasses say what
+  each click does and what a finished measure is made of. Keys do nothing. GUI thread only.
 */
 class qorInteractor2DMeasure : public qorInteractorPER
 {
@@ -39,6 +42,13 @@ public:
   void SetListener(qorObserver *listener);
   qorObserver *GetListener() const;
   ///@}
+
+  /**
+    Removes the last finished measure; for a measure with a value, the listener hears the new
+    last value (or the kind and 0 without one left). Then a camera update. Nothing without a
+    finished measure.
+  */
+  void UndoMeasure();
 
   /** Sets the last label's text and renders the current renderer's window. */
   void SetLabel(const qorString &text);
@@ -79,7 +89,17 @@ public:
   vtkRenderWindowInteractor *GetCurrentRWI() const { return m_RWI; }
 
 protected:
-  qorInteractor2DMeasure();
+  /** The kind of a measure without a value. */
+  static constexpr int NO_VALUE = 0;
+
+  /**
+    `clickCounter`: the state of the class's measure in progress, 0 to 3, shared by its objects.
+    `frontLayer`: measures are drawn in the front layer of the window under the pointer.
+    `everyButton`: the right button measures as the left one and the middle one is held
+    without reaching the router; otherwise both, and the moves, are the router's as in any view.
+    `valueKind`: the event id the values go to the listener with; `NO_VALUE` for none.
+  */
+  qorInteractor2DMeasure(int &clickCounter, bool frontLayer, bool everyButton, int valueKind);
 
   /** One drawn piece: a source feeding a 2-D mapper in world coordinates feeding an actor. */
   struct Piece
@@ -101,10 +121,46 @@ protected:
     std::vector<Piece> Pieces;
   };
 
-  void OnLeftButtonDown(qorEventInteraction *event) override = 0;
-  void OnLeftButtonUp(qorEventInteraction *event) override = 0;
-  void OnMove(qorEventInteraction *event) override = 0;
+  /** Starts or continues the measure in a parallel view and holds the button. */
+  void OnLeftButtonDown(qorEventInteraction *event) override;
+  /** Ends a step; when it stored a measure, the listener hears its value once more, completed. */
+  void OnLeftButtonUp(qorEventInteraction *event) override;
+  void OnRightButtonDown(qorEventInteraction *event) override;
+  void OnRightButtonUp(qorEventInteraction *event) override;
+  /** Tracks the point while the button is held and a line follows the pointer. */
+  void OnMove(qorEventInteraction *event) override;
   void OnChar(qorEventInteraction *) override {}
+  void ForwardButtonDown(qorEventInteraction *event) override;
+  /** Lets go of the held button; nothing is passed on. */
+  void ForwardButtonUp(qorEventInteraction *) override { m_ButtonHeld = false; }
+
+  /**
+    Takes the display point into the measure in progress: the first starts it, the subclass
+    takes the others, and a measure that has ended is stored; then renders.
+  */
+  void TrackMeasurePoint(double x, double y);
+
+  /** Whether points are taken in the renderer chosen under the pointer (default: always). */
+  virtual bool TakesPointsIn(vtkRenderer *) { return true; }
+  /** Runs at a press in a parallel view, before the point is taken. */
+  virtual void OnMeasurePress(double, double) {}
+  /** Takes a point of the measure in progress after its first one. */
+  virtual void TrackNextPoint(const double p[3]) = 0;
+  /** Updates the value and label of the measure in progress after each point. */
+  virtual void UpdateProgress() {}
+  /** The value of the working lines; 0 for a measure without a value. */
+  virtual double MeasureValue() const { return 0; }
+  /** The pieces of the measure that has ended, in the order they are counted; none drop it. */
+  virtual std::vector<Piece> BuildMeasure() = 0;
+  /** Runs once a measure is stored, before the working lines leave the view. */
+  virtual void OnMeasureStored() {}
+  /** Runs after the release that stored a measure. */
+  virtual void OnMeasureReleased(double, double) {}
+
+  /** The value of the working lines into `m_Value`, and to the listener. */
+  void UpdateValue();
+  /** Drops the measure in progress: its first line leaves its view, its label goes. */
+  void AbandonMeasure();
 
   /**
     Takes the mouse's render window and its renderer under the pointer as the current ones;
@@ -145,6 +201,10 @@ protected:
   /** Drops the label of a measure that was abandoned, so labels stay at their measure's index. */
   void DropPendingLabel();
 
+  /** Moves a working line's ends (a null first end stays where it is). */
+  static void MoveLine(LinePiece &line, const double *p1, const double p2[3]);
+  /** Shows the second working line from p1 to p2: the measure's third state. */
+  void ShowSecondLine(const double p1[3], const double p2[3]);
   /** A working line from the origin to itself, in world coordinates. */
   LinePiece MakeLine();
   /** A finished piece from the source, in the colour. */
@@ -155,17 +215,7 @@ protected:
   void StoreMeasure(std::vector<Piece> pieces);
   /** Removes the last finished measure with its label and renders its window; false without. */
   bool RemoveLastMeasure();
-  /**
-    Undoes the last finished measure of a class whose measures have values: removes it with
-    its value and kind, takes the new last value as the current one when it is of `kind`,
-    runs `OnMeasureUndone`, then tells the listener the last kind and value left (`kind` and 0
-    when none is) and asks for a camera update. Nothing without a finished measure.
-  */
-  void UndoValueMeasure(std::vector<double> &values,
-                        std::vector<int> &kinds,
-                        int kind,
-                        double &current);
-  /** Runs after `UndoValueMeasure` removed a measure, before the listener hears of it. */
+  /** Runs after `UndoMeasure` removed a measure with a value, before the listener hears of it. */
   virtual void OnMeasureUndone() {}
 
   static void ReleasePiece(Piece &piece);
@@ -175,6 +225,15 @@ protected:
   void RemoveWorkingActors(vtkRenderer *renderer);
   /** Adds (show) or removes the pieces and labels of the first `count` finished measures. */
   void ShowFirstMeasures(size_t count, bool show);
+
+  int &m_ClickCounter;
+  const bool m_FrontLayer;
+  const bool m_EveryButton;
+  const int m_ValueKind;
+  /** The values of the finished measures with their kinds, and the current value. */
+  std::vector<double> m_Values;
+  std::vector<int> m_MeasureKinds;
+  double m_Value = 0;
 
   LinePiece m_Line1;
   LinePiece m_Line2;
@@ -186,6 +245,8 @@ protected:
   vtkRenderWindowInteractor *m_RWI = nullptr;
   qorDeviceButtonsPadMouse *m_Mouse = nullptr;
   bool m_SegmentDragging = false;
+  /** The second line follows the moves until the button is released. */
+  bool m_SecondLineArmed = false;
   bool m_ButtonHeld = false;
   bool m_MeasureEnded = false;
   bool m_ParallelView = false;

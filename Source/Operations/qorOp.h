@@ -153,6 +153,19 @@ protected:
   /** Sends an event with the operation as sender to the listener, when there is one. */
   void Send(qorEventBase &event);
 
+  /**
+    A new operation of class T for a run: this one's label and undo flag (the kind is the
+    class's own), so that a copy never offers an undo its template does not. `Copy` starts
+    from it and adds what else a run needs.
+  */
+  template<class T>
+  std::unique_ptr<T> CopyAs()
+  {
+    auto copy = std::make_unique<T>(m_Label.GetCStr());
+    copy->SetCanUndo(CanUndo());
+    return copy;
+  }
+
   /** The operation's rows by event id; a subclass adds the rows of its panel in its constructor. */
   qorEventHandlerTable m_Handlers;
   qorString m_Label;

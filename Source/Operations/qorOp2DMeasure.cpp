@@ -113,7 +113,7 @@ void qorOp2DMeasure::OnEvent(qorEventBase *event)
 
 std::unique_ptr<qorOp> qorOp2DMeasure::Copy()
 {
-  return std::make_unique<qorOp2DMeasure>(m_Label.GetCStr());
+  return CopyAs<qorOp2DMeasure>();
 }
 
 bool qorOp2DMeasure::Accept(qorVME *)

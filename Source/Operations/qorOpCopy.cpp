@@ -10,7 +10,7 @@ qorOpCopy::qorOpCopy(const char *label)
 
 std::unique_ptr<qorOp> qorOpCopy::Copy()
 {
-  return std::make_unique<qorOpCopy>(m_Label);
+  return CopyAs<qorOpCopy>();
 }
 
 bool qorOpCopy::Accept(qorVME *node)

@@ -20,7 +20,7 @@ qorOpCreateGroup::qorOpCreateGroup(const char *label)
 
 std::unique_ptr<qorOp> qorOpCreateGroup::Copy()
 {
-  return std::make_unique<qorOpCreateGroup>(m_Label);
+  return CopyAs<qorOpCreateGroup>();
 }
 
 void qorOpCreateGroup::OpRun()

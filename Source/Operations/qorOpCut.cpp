@@ -23,7 +23,7 @@ qorOpCut::~qorOpCut() = default;
 
 std::unique_ptr<qorOp> qorOpCut::Copy()
 {
-  return std::make_unique<qorOpCut>(m_Label);
+  return CopyAs<qorOpCut>();
 }
 
 bool qorOpCut::Accept(qorVME *node)

@@ -146,7 +146,7 @@ qorOpImporterSTL::~qorOpImporterSTL() = default;
 
 std::unique_ptr<qorOp> qorOpImporterSTL::Copy()
 {
-  auto copy = std::make_unique<qorOpImporterSTL>(m_Label);
+  auto copy = CopyAs<qorOpImporterSTL>();
   copy->m_Files = m_Files;
   return copy;
 }

@@ -96,7 +96,7 @@ qorOpImporterVTK::qorOpImporterVTK(const char *label)
 
 std::unique_ptr<qorOp> qorOpImporterVTK::Copy()
 {
-  auto copy = std::make_unique<qorOpImporterVTK>(m_Label);
+  auto copy = CopyAs<qorOpImporterVTK>();
   copy->m_File = m_File;
   return copy;
 }

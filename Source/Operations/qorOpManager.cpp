@@ -2,6 +2,7 @@
 
 #include "qorAbsLogicManager.h"
 #include "qorAttributeTraceability.h"
+#include "qorCheckGuiThread.h"
 #include "qorEvent.h"
 #include "qorFrame.h"
 #include "qorGUISettings.h"
@@ -153,6 +154,7 @@ qorOpManager::~qorOpManager()
 
 void qorOpManager::OnEvent(qorEventBase *event)
 {
+  qorGuiThreadCheckMacro();
   if (!qorEvent::SafeDownCast(event))
   {
     return;
@@ -550,7 +552,17 @@ void qorOpManager::Prepare(qorOp *copy, qorOp *op)
 
 void qorOpManager::OpRun(qorOp *op, const char *parameters)
 {
-  if (!op || !WarningIfCantUndo(op))
+  if (!op)
+  {
+    return;
+  }
+  // Menus and tools are enabled by Accept; a run reached any other way is held to it too.
+  if (!op->Accept(m_Selected))
+  {
+    qorLogMessage("The operation %s cannot run on the selected node", op->GetLabel().GetCStr());
+    return;
+  }
+  if (!WarningIfCantUndo(op))
   {
     return;
   }

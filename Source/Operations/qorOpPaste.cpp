@@ -20,7 +20,7 @@ qorOpPaste::~qorOpPaste() = default;
 
 std::unique_ptr<qorOp> qorOpPaste::Copy()
 {
-  return std::make_unique<qorOpPaste>(m_Label);
+  return CopyAs<qorOpPaste>();
 }
 
 bool qorOpPaste::Accept(qorVME *node)

@@ -47,7 +47,7 @@ qorOpReparentTo::qorOpReparentTo(const char *label)
 
 std::unique_ptr<qorOp> qorOpReparentTo::Copy()
 {
-  return std::make_unique<qorOpReparentTo>(m_Label);
+  return CopyAs<qorOpReparentTo>();
 }
 
 bool qorOpReparentTo::Accept(qorVME *node)

@@ -401,14 +401,14 @@ TEST_F(qorLogicWithManagersTest, APluggedOperationRunsFromItsItemAndIsUndoneAndR
   EXPECT_FALSE(Logic->IsOperationRunning());
 }
 
-TEST_F(qorLogicWithManagersTest, AnOperationSentUpTheTreeRunsOnTheSelectedNode)
+TEST_F(qorLogicWithManagersTest, AnOperationHandedToTheLogicRunsOnTheSelectedNode)
 {
   Start();
   qorVME *bone = AddSelectedNode();
   qorMirrorOp move(Dos, Undos);
   move.SetCanUndo(true);
-  qorEvent run(bone, OP_RUN, static_cast<qorOp *>(&move));
-  bone->ForwardUpEvent(run);
+  qorAbsLogicManager &logic = *Logic;
+  logic.RunOperation(&move);
   EXPECT_EQ(Dos, 1);
   ASSERT_EQ(bone->GetNumberOfChildren(), 1);
   EXPECT_TRUE(Enabled(OP_UNDO));
@@ -416,8 +416,7 @@ TEST_F(qorLogicWithManagersTest, AnOperationSentUpTheTreeRunsOnTheSelectedNode)
   EXPECT_EQ(bone->GetNumberOfChildren(), 0);
 
   // Without an operation nothing runs.
-  qorEvent empty(bone, OP_RUN, static_cast<qorOp *>(nullptr));
-  bone->ForwardUpEvent(empty);
+  logic.RunOperation(nullptr);
   EXPECT_EQ(Dos, 1);
 }
 

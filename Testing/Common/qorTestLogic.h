@@ -3,6 +3,7 @@
 
 #include "qorAbsLogicManager.h"
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,14 @@ public:
   void CameraReset() override { ++CameraResets; }
   void EnableMenuAndToolbar() override { ++MenuUpdates; }
   bool IsOperationRunning() override { return OperationRunning; }
+  void RunOperation(qorOp *op) override
+  {
+    ++OperationsRun;
+    if (RunAction)
+    {
+      RunAction(op);
+    }
+  }
   const char *GetFileExtension() override { return Extension.c_str(); }
   void PrintImage(qorVMEImage *image) override { Printed.push_back(image); }
   void OpenWebPage(const char *address) override { Pages.emplace_back(address); }
@@ -39,6 +48,9 @@ public:
   int CameraResets = 0;
   int MenuUpdates = 0;
   bool OperationRunning = false;
+  int OperationsRun = 0;
+  /** What a test does with an operation handed over, an operation manager's run for one. */
+  std::function<void(qorOp *)> RunAction;
   std::string Extension = "xdl";
 };
 

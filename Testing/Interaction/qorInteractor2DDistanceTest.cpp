@@ -15,6 +15,7 @@
 #include <vtkLineSource.h>
 #include <vtkPointData.h>
 #include <vtkPolyDataAlgorithm.h>
+#include <vtkSmartPointer.h>
 #include <vtkXYPlotActor.h>
 
 #include <vector>
@@ -197,6 +198,38 @@ TEST_F(qorInteractor2DDistanceTest, AbandonedLinesMeasureTakesItsLabelAlong)
   Distance->ShowMeasures(true);
   EXPECT_TRUE(Scene.Shows(1, Distance->GetLabel(0)));
   EXPECT_TRUE(Scene.Shows(1, Distance->GetMeasureActor(0, 1)));
+}
+
+TEST_F(qorInteractor2DDistanceTest, LinesMeasureOfAClosedViewGivesWayToTheNext)
+{
+  vtkNew<vtkRenderWindow> window;
+  vtkNew<vtkRenderWindowInteractor> rwi;
+  vtkSmartPointer<vtkRenderer> renderer = vtkSmartPointer<vtkRenderer>::New();
+  window->SetOffScreenRendering(1);
+  window->SetSize(200, 200);
+  window->AddRenderer(renderer);
+  renderer->GetActiveCamera()->ParallelProjectionOn();
+  rwi->SetRenderWindow(window);
+  Scene.Mouse->AddRWI(rwi);
+  Distance->SetMeasureType(qorInteractor2DDistance::DISTANCE_BETWEEN_LINES);
+  Scene.SendTo(rwi, qorDeviceButtonsPad::GetButtonDownId(), 100, 100);
+  Scene.SendTo(rwi, qorDeviceButtonsPadMouse::GetMouse2DMoveId(), 100, 160);
+  Scene.SendTo(rwi, qorDeviceButtonsPad::GetButtonUpId(), 100, 160);
+  ASSERT_EQ(qorInteractor2DDistance::GetClickCounter(), 2);
+
+  // The view closes with the first line in it; the next press, elsewhere, drops that line.
+  window->RemoveRenderer(renderer);
+  renderer = nullptr;
+  Scene.Press(100, 100, qorInteractor2DMeasureTestScene::VIEW_B);
+  EXPECT_EQ(qorInteractor2DDistance::GetClickCounter(), 0);
+  Scene.Release(100, 100, qorInteractor2DMeasureTestScene::VIEW_B);
+  const double a[2][2] = { { 100, 100 }, { 100, 160 } };
+  const double b[2][2] = { { 130, 20 }, { 140, 130 } };
+  Scene.Drag(a[0], a[1], qorInteractor2DMeasureTestScene::VIEW_B);
+  Scene.Drag(b[0], b[1], qorInteractor2DMeasureTestScene::VIEW_B);
+  ASSERT_EQ(Distance->GetNumberOfMeasures(), 1);
+  EXPECT_EQ(Distance->GetMeasureRenderer(0), Scene.Front[1].Get());
+  EXPECT_NEAR(Distance->GetLastDistance(), 20, 1e-9);
 }
 
 TEST_F(qorInteractor2DDistanceTest, PerspectiveViewTakesNoMeasure)

@@ -103,7 +103,17 @@ public:
 
   void Send(int id, int view, double x, double y, int button = 0, int modifiers = 0)
   {
-    qorEventInteraction event(static_cast<void *>(Rwi[view].Get()), id, button, modifiers);
+    SendTo(Rwi[view], id, x, y, button, modifiers);
+  }
+  /** As `Send`, from a window the mouse was given besides the scene's. */
+  void SendTo(vtkRenderWindowInteractor *rwi,
+              int id,
+              double x,
+              double y,
+              int button = 0,
+              int modifiers = 0)
+  {
+    qorEventInteraction event(static_cast<void *>(rwi), id, button, modifiers);
     event.SetChannel(MCH_OUTPUT);
     event.Set2DPosition(x, y);
     Mouse->OnEvent(&event);

@@ -257,8 +257,12 @@ TEST_F(qorOpImporterDicomOffisTest, ImportsTheFirstSeriesAndUndoTakesItOut)
   Manager->OpRedo();
   EXPECT_EQ(imported->GetParent(), Root.Get());
 
-  // The next run starts where the last one chose; the tree now holds a grey volume.
+  // While the tree holds a grey volume no run starts; the next one starts where the last
+  // one chose.
   EXPECT_FALSE(op->Accept(Root));
+  Manager->OpRun(op);
+  EXPECT_EQ(Chooser.Starts.size(), 1u);
+  Manager->OpUndo();
   Manager->OpRun(op);
   ASSERT_EQ(Chooser.Starts.size(), 2u);
   EXPECT_EQ(Chooser.Starts[1].utf8_string(), SeriesFolder());

@@ -1,5 +1,6 @@
 #include "qorOpManager.h"
 
+#include "qorCheckGuiThread.h"
 #include "qorGUITestHelpers.h"
 #include "qorOpCopy.h"
 #include "qorOpCut.h"
@@ -16,6 +17,7 @@
 
 #include <ctime>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -351,6 +353,25 @@ TEST_F(qorOpManagerTest, ARunEndsInADoStepOrIsDropped)
   EXPECT_FALSE(Manager->Running());
 }
 
+TEST_F(qorOpManagerTest, ARunRefusesANodeItsOperationDoesNotAccept)
+{
+  qorTestOp *op = Plug("op");
+  Select(nullptr);
+  Listener.Events.clear();
+  qorLogCapture log;
+  Manager->OpRun(op);
+  qorEvent run(this, OP_RUN, static_cast<qorOp *>(op));
+  Manager->OnEvent(&run);
+  EXPECT_EQ(op->State->Runs, 0);
+  EXPECT_TRUE(Listener.Events.empty());
+  EXPECT_FALSE(Manager->Running());
+  EXPECT_NE(log.Text().find("The operation op cannot run on the selected node"), std::string::npos);
+
+  op->State->AcceptNull = true;
+  Manager->OpRun(op);
+  EXPECT_EQ(op->State->Runs, 1);
+}
+
 TEST_F(qorOpManagerTest, HearingOfAnEndTheListenerMayStartTheNextOperation)
 {
   // As a wizard does when it goes on to its next step.
@@ -555,6 +576,19 @@ TEST_F(qorOpManagerTest, EndsFromOperationsThatDoNotRunAreIgnored)
   EXPECT_TRUE(Manager->Running());
   EXPECT_EQ(op->State->Dos, 0);
   Manager->ForceStopWithCancel();
+}
+
+TEST_F(qorOpManagerTest, EventsFromAnotherThreadAreReportedWhenTheBuildChecks)
+{
+#if QOR_CHECK_GUI_THREAD
+  qorLogCapture log;
+  std::thread worker([this] { Manager->OnEvent(nullptr); });
+  worker.join();
+  EXPECT_NE(log.Text().find("OnEvent called outside the GUI thread"), std::string::npos)
+    << log.Text();
+#else
+  GTEST_SKIP() << "built without QOR_CHECK_GUI_THREAD";
+#endif
 }
 
 TEST_F(qorOpManagerTest, RunsByNameAndWithoutPanel)

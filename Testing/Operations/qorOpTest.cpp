@@ -5,12 +5,21 @@
 #include "qorGUIHolder.h"
 #include "qorGUILab.h"
 #include "qorGUIPicButton.h"
+#include "qorOp2DMeasure.h"
+#include "qorOpCopy.h"
+#include "qorOpCreateGroup.h"
+#include "qorOpCut.h"
+#include "qorOpImporterSTL.h"
+#include "qorOpImporterVTK.h"
+#include "qorOpPaste.h"
+#include "qorOpReparentTo.h"
 #include "qorGUITestHelpers.h"
 #include "qorOpTestHelpers.h"
 #include "qorTestRecorders.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,6 +92,32 @@ TEST_F(qorOpTest, StartsAsATemplateThatCannotRun)
   EXPECT_FALSE(op.GetTestMode());
   EXPECT_TRUE(op.GetActions().empty());
   EXPECT_TRUE(op.GetParameters().IsEmpty());
+}
+
+TEST_F(qorOpTest, CopiesTakeTheTemplatesClassLabelAndUndoFlag)
+{
+  std::vector<std::unique_ptr<qorOp>> templates;
+  templates.push_back(std::make_unique<qorOpCut>("t"));
+  templates.push_back(std::make_unique<qorOpCopy>("t"));
+  templates.push_back(std::make_unique<qorOpPaste>("t"));
+  templates.push_back(std::make_unique<qorOpCreateGroup>("t"));
+  templates.push_back(std::make_unique<qorOpReparentTo>("t"));
+  templates.push_back(std::make_unique<qorOpImporterVTK>("t"));
+  templates.push_back(std::make_unique<qorOpImporterSTL>("t"));
+  templates.push_back(std::make_unique<qorOp2DMeasure>("t"));
+  for (const std::unique_ptr<qorOp> &op : templates)
+  {
+    for (bool canUndo : { true, false })
+    {
+      SCOPED_TRACE(std::string(op->GetTypeName()) + (canUndo ? " undoable" : " not undoable"));
+      op->SetCanUndo(canUndo);
+      const std::unique_ptr<qorOp> copy = op->Copy();
+      ASSERT_NE(copy, nullptr);
+      EXPECT_STREQ(copy->GetTypeName(), op->GetTypeName());
+      EXPECT_STREQ(copy->GetLabel().GetCStr(), "t");
+      EXPECT_EQ(copy->CanUndo(), canUndo);
+    }
+  }
 }
 
 TEST_F(qorOpTest, EventsCarryTheOperationAndLogItsLabel)

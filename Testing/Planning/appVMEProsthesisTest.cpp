@@ -711,13 +711,7 @@ TEST_F(appVMEProsthesisTest, AComponentDragMovesTheProsthesisAsOneUndoableMove)
   ASSERT_NE(cup, nullptr);
   qorOpManager manager;
   manager.VmeSelected(cup);
-  m_Up.Action = [&manager](qorEventBase *event)
-  {
-    if (event->GetId() == OP_RUN)
-    {
-      manager.OnEvent(event);
-    }
-  };
+  m_Logic.RunAction = [&manager](qorOp *op) { manager.OpRun(op); };
   const std::vector<double> placed{ 30, 60, 75, 0, 45, 0 };
   ASSERT_EQ(appProsthesisAbsPose(cup), placed);
   appGUITransformMouse *panel = cup->GetTransformGui(0);
@@ -729,9 +723,9 @@ TEST_F(appVMEProsthesisTest, AComponentDragMovesTheProsthesisAsOneUndoableMove)
   const std::vector<double> moved{ 40, 60, 75, 0, 45, 0 };
   EXPECT_EQ(appProsthesisAbsPose(cup), moved);
   EXPECT_EQ(cup->GetPosition()[0], 40);
-  EXPECT_EQ(m_Up.Count(OP_RUN), 0) << "the move is recorded on release";
+  EXPECT_EQ(m_Logic.OperationsRun, 0) << "the move is recorded on release";
   appProsthesisDrag(panel, 2, 0);
-  EXPECT_EQ(m_Up.Count(OP_RUN), 1);
+  EXPECT_EQ(m_Logic.OperationsRun, 1);
   EXPECT_EQ(appProsthesisAbsPose(cup), moved);
 
   ASSERT_FALSE(m_Logic.Selects.empty());
@@ -766,8 +760,8 @@ TEST_F(appVMEProsthesisTest, AComponentDragMovesTheProsthesisAsOneUndoableMove)
     cup->OnEvent(&drag);
   }
   EXPECT_EQ(appProsthesisAbsPose(cup), moved);
-  EXPECT_EQ(m_Up.Count(OP_RUN), 1);
-  m_Up.Action = nullptr;
+  EXPECT_EQ(m_Logic.OperationsRun, 1);
+  m_Logic.RunAction = nullptr;
   manager.ClearUndoStack();
 }
 
@@ -891,13 +885,7 @@ TEST_F(appVMEProsthesisTest, ATypedPoseIsOneUndoableMove)
   ASSERT_NE(cup, nullptr);
   qorOpManager manager;
   manager.VmeSelected(cup);
-  m_Up.Action = [&manager](qorEventBase *event)
-  {
-    if (event->GetId() == OP_RUN)
-    {
-      manager.OnEvent(event);
-    }
-  };
+  m_Logic.RunAction = [&manager](qorOp *op) { manager.OpRun(op); };
   qorGUI *panel = cup->GetGui();
   auto *proxDist = appProsthesisControl<wxTextCtrl>(panel, appVMEProsthesis::GetPoseEntryId(2));
   ASSERT_NE(proxDist, nullptr);
@@ -908,7 +896,7 @@ TEST_F(appVMEProsthesisTest, ATypedPoseIsOneUndoableMove)
   qorSendCommand(proxDist, wxEVT_TEXT_ENTER);
   Click(panel, appVMEProsthesis::GetPoseEntryId(0) + 2);
   EXPECT_EQ(appProsthesisAbsPose(cup), stepped);
-  EXPECT_EQ(m_Up.Count(OP_RUN), 2) << "one move per typed value and per step";
+  EXPECT_EQ(m_Logic.OperationsRun, 2) << "one move per typed value and per step";
 
   manager.OpUndo();
   EXPECT_EQ(appProsthesisAbsPose(cup), typed);
@@ -925,8 +913,8 @@ TEST_F(appVMEProsthesisTest, ATypedPoseIsOneUndoableMove)
   qorSendCommand(proxDist, wxEVT_TEXT_ENTER);
   m_Logic.OperationRunning = false;
   EXPECT_EQ(appProsthesisAbsPose(cup)[2], 90);
-  EXPECT_EQ(m_Up.Count(OP_RUN), 2);
-  m_Up.Action = nullptr;
+  EXPECT_EQ(m_Logic.OperationsRun, 2);
+  m_Logic.RunAction = nullptr;
   manager.ClearUndoStack();
 }
 

@@ -300,6 +300,7 @@ public:
   void VmeModified(qorVME *) override {}
   void VmeReshow(qorVME *) override {}
   bool IsOperationRunning() override { return false; }
+  void RunOperation(qorOp *) override {}
   void VmeShow(qorVME *node, bool show) override
   {
     qorViewsTestLog().push_back(std::string("logic ") + (show ? "show " : "hide ") +
