@@ -38,11 +38,7 @@
 #include <memory>
 #include <vector>
 
-qorIdFactoryDefineIdAccessor(KavorCTLogic, GetSlicerMovedId, "KavorCTLogic::SLICER_MOVED")
 qorIdFactoryDefineIdAccessor(KavorCTLogic, GetImagesFolderId, "KavorCTLogic::IMAGES_FOLDER")
-qorIdFactoryDefineIdAccessor(KavorCTLogic,
-                             GetProsthesisListSelectId,
-                             "KavorCTLogic::PROSTHESIS_LIST_SELECT")
 
 namespace
 {
@@ -149,7 +145,7 @@ KavorCTLogic::KavorCTLogic()
                      prosthesis->SetRotationCenter(points->GetPoint(0));
                    }
                  });
-  m_Handlers.Set(GetSlicerMovedId(),
+  m_Handlers.Set(appVMESlicerTransform::GetSlicerMovedId(),
                  [this](qorEventBase *)
                  {
                    if (appPlanningViewInterface *view = GetPlanningView())
@@ -186,7 +182,7 @@ KavorCTLogic::KavorCTLogic()
   // The side operations tell that the root's side tag changed.
   m_Handlers.Set(appOpSelectSideProsthesis::GetSideChangedId(),
                  [this](qorEventBase *) { UpdateSide(); });
-  m_Handlers.Set(GetProsthesisListSelectId(),
+  m_Handlers.Set(appSideBar::GetProsthesisListSelectId(),
                  [this](qorEventBase *event)
                  { SelectProsthesisByType(static_cast<int>(static_cast<qorEvent *>(event)->GetArg())); });
 }

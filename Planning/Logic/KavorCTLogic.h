@@ -40,12 +40,8 @@ public:
 
   /** @name Planning events, taken by name */
   ///@{
-  /** The slicer node moved. */
-  qorIdFactoryDeclareIdAccessor(GetSlicerMovedId)
   /** Request: the event's text becomes the project's images folder followed by "/". */
   qorIdFactoryDeclareIdAccessor(GetImagesFolderId)
-  /** Selects the prostheses whose type is the event's long argument. */
-  qorIdFactoryDeclareIdAccessor(GetProsthesisListSelectId)
   ///@}
 
   /** The view template the program opens first ("Blend CT + Arbitrary Slice"). */

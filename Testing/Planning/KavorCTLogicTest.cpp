@@ -8,6 +8,7 @@
 #include "appSideBar.h"
 #include "appVMEProsthesis.h"
 #include "appVMEProsthesisComponent.h"
+#include "appVMESlicerTransform.h"
 #include "qorDesktopHelpers.h"
 #include "qorEvent.h"
 #include "qorFileChooser.h"
@@ -289,9 +290,9 @@ TEST_F(KavorCTLogicTest, OnlyProsthesesAndTheRootAreSelected)
 
   appVMEProsthesis *cup = AddProsthesis("cup", appProsthesisDB::ACETABULAR);
   appVMEProsthesis *second = AddProsthesis("second stem", appProsthesisDB::FEMORAL);
-  Send(KavorCTLogic::GetProsthesisListSelectId(), appProsthesisDB::FEMORAL);
+  Send(appSideBar::GetProsthesisListSelectId(), appProsthesisDB::FEMORAL);
   EXPECT_EQ(Selected(), second) << "the last of the type stays selected";
-  Send(KavorCTLogic::GetProsthesisListSelectId(), appProsthesisDB::ACETABULAR);
+  Send(appSideBar::GetProsthesisListSelectId(), appProsthesisDB::ACETABULAR);
   EXPECT_EQ(Selected(), cup);
 }
 
@@ -518,7 +519,7 @@ TEST_F(KavorCTLogicTest, ViewToolsAndHotKeysActOnThePlanningView)
     }
     else
     {
-      Send(KavorCTLogic::GetSlicerMovedId());
+      Send(appVMESlicerTransform::GetSlicerMovedId());
     }
     EXPECT_EQ(view->Planning, c.Calls);
   }
