@@ -104,6 +104,7 @@ public:
     Record(follow ? "follow" : "unfollow");
   }
   void UpdateBlendCTCamera() override { Record("blend camera"); }
+  appViewSliceBlendCompound *GetBlendCompound() const override { return nullptr; }
   bool IsSlicerLocked() const override { return Locked; }
   bool AlignToImplantFrontalPlane() override
   {
