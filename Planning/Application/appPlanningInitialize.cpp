@@ -3,6 +3,7 @@
 #include "KavorCTLogic.h"
 #include "appPipeProsthesis.h"
 #include "appPipeProsthesisComponent.h"
+#include "appSideBar.h"
 #include "appVMEProsthesis.h"
 #include "appVMEProsthesisComponent.h"
 #include "appVMESlicerTransform.h"
@@ -53,9 +54,9 @@ void appPlanningInitialize()
   appPlanningPlugPipe<appVisualPipeSlicerBox>("Pipe to visualize slicer in RX and CT views");
   appVMEProsthesis::GetProsthesisChangedId();
   appVMEProsthesis::GetProsthesisResetId();
-  KavorCTLogic::GetSlicerMovedId();
+  appVMESlicerTransform::GetSlicerMovedId();
   KavorCTLogic::GetImagesFolderId();
-  KavorCTLogic::GetProsthesisListSelectId();
+  appSideBar::GetProsthesisListSelectId();
   appVMEProsthesisComponent::GetHighlightOnId();
   appVMEProsthesisComponent::GetHighlightOffId();
 }

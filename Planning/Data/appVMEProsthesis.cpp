@@ -1,11 +1,11 @@
 #include "appVMEProsthesis.h"
 
-#include "appGUIDialog.h"
 #include "appGUITransformMouse.h"
 #include "appInteractorCompositorMouse.h"
 #include "appOpProsthesisTransform.h"
 #include "appGui.h"
 #include "appPlanningLookups.h"
+#include "appProsthesisChooser.h"
 #include "appVMEOutputProsthesis.h"
 #include "appVMEProsthesisComponent.h"
 #include "qorAbsLogicManager.h"
@@ -13,6 +13,7 @@
 #include "qorEvent.h"
 #include "qorFrame.h"
 #include "qorGUI.h"
+#include "qorGUIDialog.h"
 #include "qorIndent.h"
 #include "qorInteractionIds.h"
 #include "qorLog.h"
@@ -25,14 +26,12 @@
 #include "qorVMEGroup.h"
 #include "qorVMERoot.h"
 #include "qorVMEStorage.h"
-#include "qorVMESurface.h"
 #include "qorXDLImporter.h"
 
 #include <vtkNew.h>
 #include <vtkOutlineCornerFilter.h>
 #include <vtkOutlineSource.h>
 #include <vtkPolyData.h>
-#include <vtkSphereSource.h>
 
 #include <wx/defs.h>
 #include <wx/intl.h>
@@ -162,7 +161,9 @@ qorIdFactoryDefineIdAccessor(appVMEProsthesis,
 appVMEProsthesis::appVMEProsthesis()
   : m_OutlineSource(vtkSmartPointer<vtkOutlineSource>::New())
   , m_OutlineCorner(vtkSmartPointer<vtkOutlineCornerFilter>::New())
+  , m_Pose(std::make_unique<appProsthesisPose>(this))
   , m_DB(appProsthesisDB::New())
+  , m_Chooser(std::make_unique<appProsthesisChooser>(this))
 {
   m_OutlineCorner->SetInputConnection(m_OutlineSource->GetOutputPort());
 }
@@ -240,50 +241,21 @@ bool appVMEProsthesis::IsRightSide()
   return side && qorString::Equals(side->GetValue(), APP_SIDE_RIGHT);
 }
 
-void appVMEProsthesis::OpenChooserPage(const char *title, const char *label, bool modelPage)
-{
-  auto *page = new appGui(this);
-  page->Label(label);
-  m_ChooserList = page->ListBox(ID_CHOOSER_LIST, wxEmptyString, 200, wxEmptyString, 0, 800);
-  if (modelPage)
-  {
-    page->TwoButtons(ID_BACK, ID_FINISH, _("Back"), _("Finish"));
-  }
-  else
-  {
-    page->Button(ID_NEXT, "Next");
-  }
-  page->Button(ID_CANCEL, _("Cancel"));
-  page->FitGui();
-  page->Update();
-  m_ChooserDialog = new appGUIDialog(wxGetTranslation(title), qorGUIDialog::qorCLOSEWINDOW);
-  m_ChooserModelPage = modelPage;
-  m_ChooserDialog->SetListener(this);
-  m_ChooserDialog->SetMinSize(wxSize(200, 400));
-  m_ChooserDialog->Add(page, 1, wxEXPAND);
-  m_ChooserDialog->Layout();
-  m_ChooserDialog->Fit();
-}
-
 void appVMEProsthesis::ShowManufacturerPage()
 {
-  OpenChooserPage("Manufacturers", "Manufacturers DataBase", false);
+  m_Chooser->Open("Manufacturers", "Manufacturers DataBase", false);
   const appProsthesisList &list = m_DB->GetList(m_ProsthesisType);
   for (int i = 0; i < list.GetNumberOfManufacturers(); ++i)
   {
-    m_ChooserList->Append(list.GetManufacturer(i).ToWx());
+    m_Chooser->GetList()->Append(list.GetManufacturer(i).ToWx());
   }
-  if (!m_ChooserList->IsEmpty())
-  {
-    m_ChooserList->SetSelection(0);
-    m_ChooserList->SetStringSelection(GetTagString(APP_TAG_MANUFACTURE_NAME).ToWx());
-  }
-  RunChooserPage();
+  m_Chooser->Select(GetTagString(APP_TAG_MANUFACTURE_NAME));
+  m_Chooser->Run();
 }
 
 void appVMEProsthesis::ShowModelPage()
 {
-  OpenChooserPage("Models", "Models DataBase", true);
+  m_Chooser->Open("Models", "Models DataBase", true);
   const appModelList *models = m_DB->GetList(m_ProsthesisType).GetModels(m_ManufacturerName);
   // A femoral model comes in two sides: only those of the operated side are offered.
   const bool femoral = m_ProsthesisType == appProsthesisDB::FEMORAL;
@@ -300,60 +272,30 @@ void appVMEProsthesis::ShowModelPage()
       }
       name.resize(name.size() - suffix.size());
     }
-    m_ChooserList->Append(wxString::FromUTF8(name));
+    m_Chooser->GetList()->Append(wxString::FromUTF8(name));
   }
-  if (!m_ChooserList->IsEmpty())
-  {
-    m_ChooserList->SetSelection(0);
-    m_ChooserList->SetStringSelection(GetTagString(APP_TAG_MODEL_NAME).ToWx());
-  }
-  RunChooserPage();
+  m_Chooser->Select(GetTagString(APP_TAG_MODEL_NAME));
+  m_Chooser->Run();
 }
 
-qorString appVMEProsthesis::GetChooserSelection() const
+qorGUIDialog *appVMEProsthesis::GetChooserDialog() const
 {
-  wxListBox *list = GetChooserList();
-  return list && list->GetSelection() != wxNOT_FOUND
-           ? qorString(list->GetStringSelection().utf8_str().data())
-           : qorString();
+  return m_Chooser->GetDialog();
 }
 
-void appVMEProsthesis::CloseChooserPage()
+wxListBox *appVMEProsthesis::GetChooserList() const
 {
-  if (!m_ChooserDialog)
-  {
-    return;
-  }
-  m_ChooserList->Clear();
-  if (m_ChooserDialog->IsModal())
-  {
-    m_ChooserDialog->EndModal(0);
-  }
-  // The page's own button is still at work: the page goes once its modal run returned.
-  m_ChooserDialog = nullptr;
-  m_ChooserList = nullptr;
-}
-
-void appVMEProsthesis::RunChooserPage()
-{
-  qorGUIDialog *dialog = m_ChooserDialog;
-  dialog->ShowModal();
-  if (m_ChooserDialog == dialog)
-  {
-    m_ChooserDialog = nullptr;
-    m_ChooserList = nullptr;
-  }
-  dialog->Destroy();
+  return m_Chooser->GetList();
 }
 
 void appVMEProsthesis::FinishChooser()
 {
-  qorString model = GetChooserSelection();
+  qorString model = m_Chooser->GetSelection();
   if (m_ProsthesisType == appProsthesisDB::FEMORAL)
   {
     model << (IsRightSide() ? " Right" : " Left");
   }
-  CloseChooserPage();
+  m_Chooser->Close();
   const bool hadComponents = !m_Components.empty();
   m_ModelName = model;
   // The model loads in a moment; showing its components in every view is what takes the
@@ -423,7 +365,7 @@ qorGUI *appVMEProsthesis::CreateGui()
   m_Gui->Divider(1);
 
   m_Gui->Label(_("Position"), true);
-  LoadPoseEntries();
+  m_Pose->Load();
   for (int row = 0; row < 6; ++row)
   {
     if (row == 0 || row == 3)
@@ -431,7 +373,7 @@ qorGUI *appVMEProsthesis::CreateGui()
       m_Gui->Label(row == 0 ? _("Translate:") : _("Rotate:"));
     }
     const appProsthesisPoseRow &pose = appProsthesisPoseRows[row];
-    double *value = pose.Rotation ? &m_Orientation[pose.Axis] : &m_Position[pose.Axis];
+    double *value = (pose.Rotation ? m_Pose->GetOrientation() : m_Pose->GetPosition()) + pose.Axis;
     const int id = GetPoseEntryId(row);
     m_Gui->DoubleUpDown(
       id, id + 1, id + 2, wxGetTranslation(pose.Label), value, -1e299, 1e299, -1, pose.Tooltip);
@@ -532,7 +474,7 @@ bool appVMEProsthesis::OnPanelEvent(int id)
     return false;
   }
   const appProsthesisPoseRow &pose = appProsthesisPoseRows[(id - ID_POSE_FIRST) / 3];
-  double &value = pose.Rotation ? m_Orientation[pose.Axis] : m_Position[pose.Axis];
+  double &value = (pose.Rotation ? m_Pose->GetOrientation() : m_Pose->GetPosition())[pose.Axis];
   const int control = (id - ID_POSE_FIRST) % 3;
   value += control == 1 ? -1 : control == 2 ? 1 : 0;
   qorMatrix start;
@@ -918,17 +860,17 @@ void appVMEProsthesis::SendChanged()
 void appVMEProsthesis::OnEvent(qorEventBase *event)
 {
   qorEvent *e = qorEvent::SafeDownCast(event);
-  if (e && m_ChooserDialog)
+  if (e && m_Chooser->GetDialog())
   {
     switch (e->GetId())
     {
       case ID_NEXT:
-        m_ManufacturerName = GetChooserSelection();
-        CloseChooserPage();
+        m_ManufacturerName = m_Chooser->GetSelection();
+        m_Chooser->Close();
         ShowModelPage();
         return;
       case ID_BACK:
-        CloseChooserPage();
+        m_Chooser->Close();
         ShowManufacturerPage();
         return;
       case ID_FINISH:
@@ -936,7 +878,7 @@ void appVMEProsthesis::OnEvent(qorEventBase *event)
         return;
       case ID_CANCEL:
         // As the dialog's close box: the prosthesis stays as it was.
-        CloseChooserPage();
+        m_Chooser->Close();
         return;
       default:
         break;
@@ -945,9 +887,9 @@ void appVMEProsthesis::OnEvent(qorEventBase *event)
   if (e && e->GetId() == appGui::LIST_DOUBLE_CLICK)
   {
     // A double-clicked entry is the page's way forward.
-    if (m_ChooserDialog && m_ChooserDialog->IsShown())
+    if (m_Chooser->GetDialog() && m_Chooser->GetDialog()->IsShown())
     {
-      qorEvent forward(this, m_ChooserModelPage ? ID_FINISH : ID_NEXT);
+      qorEvent forward(this, m_Chooser->IsModelPage() ? ID_FINISH : ID_NEXT);
       OnEvent(&forward);
     }
     return;
@@ -1003,7 +945,7 @@ void appVMEProsthesis::InternalPreUpdate()
     m_ModelLoaded = true;
     SendChanged();
   }
-  LoadPoseEntries();
+  m_Pose->Load();
 }
 
 void appVMEProsthesis::SetLocked(bool locked)
@@ -1031,23 +973,12 @@ void appVMEProsthesis::SetMatrix(const qorMatrix &matrix)
     return;
   }
   // Moved from outside (undo, redo, another operation): the pose rows and the planning follow.
-  LoadPoseEntries();
+  m_Pose->Load();
   if (m_Gui)
   {
     m_Gui->Update();
   }
   SendChanged();
-}
-
-void appVMEProsthesis::LoadPoseEntries()
-{
-  GetOutput()->GetAbsPose(m_Position, m_Orientation);
-}
-
-void appVMEProsthesis::SetPoseEntries(const double position[3], const double orientation[3])
-{
-  std::copy(position, position + 3, m_Position);
-  std::copy(orientation, orientation + 3, m_Orientation);
 }
 
 void appVMEProsthesis::ResetPose()
@@ -1056,8 +987,8 @@ void appVMEProsthesis::ResetPose()
   {
     PlaceInitialPose(IsRightSide());
   }
-  LoadPoseEntries();
-  SetRotationCenter(m_Position);
+  m_Pose->Load();
+  SetRotationCenter(m_Pose->GetPosition());
   SendChanged();
   if (m_Gui)
   {
@@ -1066,161 +997,6 @@ void appVMEProsthesis::ResetPose()
   if (qorAbsLogicManager *logic = GetLogicManager())
   {
     logic->CameraUpdate();
-  }
-}
-
-void appVMEProsthesis::PlaceInitialPose(bool rightSide)
-{
-  double target[3] = { 0, 0, 0 };
-  double angle = 0;
-  double axis[3] = { 0, 0, 1 };
-  if (GetProsthesisType() == appProsthesisDB::ACETABULAR)
-  {
-    qorVME *volume = GetVolume();
-    if (!volume)
-    {
-      return;
-    }
-    double b[6];
-    volume->GetOutput()->GetVMEBoundsArray(b);
-    const double f = rightSide ? 0.3 : 0.7;
-    target[0] = b[0] + f * (b[1] - b[0]);
-    target[1] = b[2] + 0.6 * (b[3] - b[2]);
-    target[2] = b[4] + 0.75 * (b[5] - b[4]);
-    angle = rightSide ? 45 : -45;
-    axis[1] = 1;
-    axis[2] = 0;
-  }
-  else if (GetProsthesisType() == appProsthesisDB::FEMORAL)
-  {
-    appVMEProsthesis *cup = nullptr;
-    std::vector<qorVME *> nodes;
-    appProsthesisPreOrder(GetRoot(), nodes);
-    for (qorVME *node : nodes)
-    {
-      appVMEProsthesis *prosthesis = SafeDownCast(node);
-      if (prosthesis && prosthesis->GetProsthesisType() == appProsthesisDB::ACETABULAR)
-      {
-        cup = prosthesis;
-      }
-    }
-    if (!cup || m_Components.empty())
-    {
-      return;
-    }
-    SetAbsPose(qorMatrix());
-    double cupOrigin[3];
-    double cupAngles[3];
-    cup->GetOutput()->GetAbsPose(cupOrigin, cupAngles);
-    double b[6];
-    m_Components.back()->GetOutput()->GetBoundsArray(b);
-    for (int i = 0; i < 3; ++i)
-    {
-      target[i] = cupOrigin[i] - (b[2 * i] + b[2 * i + 1]) / 2;
-    }
-  }
-  else
-  {
-    return;
-  }
-  qorMatrix pose;
-  qorTransform::RotateWXYZ(pose, pose, angle, axis[0], axis[1], axis[2], false);
-  qorTransform::Translate(pose, target, false);
-  SetAbsPose(pose);
-  LoadPoseEntries();
-}
-
-qorVME *appVMEProsthesis::GetRotationRefSys()
-{
-  return GetLink(APP_LINK_ROTATION_REFERENCE);
-}
-
-void appVMEProsthesis::CreateRotationRefSys()
-{
-  if (GetRotationRefSys())
-  {
-    ShareRotationRefSys();
-    return;
-  }
-  qorSmartPointer<qorVMESurface> reference = qorVMESurface::New();
-  vtkNew<vtkSphereSource> sphere;
-  sphere->SetRadius(2.5);
-  sphere->Update();
-  if (reference->SetData(sphere->GetOutput(), 0) != QOR_OK || AddChild(reference) != QOR_OK)
-  {
-    qorErrorMacro("The rotation centre of \"" << GetName() << "\" could not be made");
-    return;
-  }
-  appProsthesisHide(reference);
-  SetLink(APP_LINK_ROTATION_REFERENCE, reference);
-  qorMatrix pose;
-  GetOutput()->GetAbsMatrix(pose);
-  reference->SetAbsMatrix(pose);
-  ShareRotationRefSys();
-}
-
-void appVMEProsthesis::SetRotationCenter(const double point[3])
-{
-  if (qorVME *reference = GetRotationRefSys())
-  {
-    reference->Update();
-    qorMatrix pose;
-    reference->GetOutput()->GetAbsMatrix(pose, GetTimeStamp());
-    qorTransform::SetPosition(pose, point);
-    pose.SetTimeStamp(GetTimeStamp());
-    reference->SetAbsMatrix(pose);
-    reference->Update();
-  }
-  ShareRotationRefSys();
-  if (qorAbsLogicManager *logic = GetLogicManager())
-  {
-    logic->CameraUpdate();
-  }
-}
-
-void appVMEProsthesis::ApplyPoseEntries()
-{
-  double p[3];
-  double angles[3];
-  GetOutput()->GetAbsPose(p, angles);
-  qorVME *reference = GetRotationRefSys();
-  double r[3] = { p[0], p[1], p[2] };
-  if (reference)
-  {
-    reference->GetOutput()->GetAbsPose(r, angles);
-  }
-  double back[3];
-  double there[3];
-  for (int i = 0; i < 3; ++i)
-  {
-    back[i] = -r[i];
-    there[i] = r[i] + m_Position[i] - p[i];
-  }
-  qorMatrix move;
-  qorTransform::Translate(move, back, false);
-  qorTransform::RotateWXYZ(move, move, m_Orientation[1], 0, 1, 0, false);
-  qorTransform::RotateWXYZ(move, move, m_Orientation[0], 1, 0, 0, false);
-  qorTransform::RotateWXYZ(move, move, m_Orientation[2], 0, 0, 1, false);
-  qorTransform::Translate(move, there, false);
-
-  // Unturned, with the rotation centre where it was.
-  SetAbsPose(qorMatrix());
-  double r0[3] = { 0, 0, 0 };
-  if (reference)
-  {
-    reference->GetOutput()->GetAbsPose(r0, angles);
-  }
-  qorMatrix unturned;
-  const double shift[3] = { r[0] - r0[0], r[1] - r0[1], r[2] - r0[2] };
-  qorTransform::Translate(unturned, shift, false);
-  SetAbsPose(unturned);
-
-  qorEvent step(this, DRAG_TRANSFORM, &move);
-  step.SetArg(1);
-  ApplyTransformEvent(&step);
-  if (m_Gui)
-  {
-    m_Gui->Update();
   }
 }
 
@@ -1237,7 +1013,7 @@ void appVMEProsthesis::ApplyTransformEvent(qorEventBase *event)
     {
       SetAbsPose(pose);
       Update();
-      LoadPoseEntries();
+      m_Pose->Load();
       if (m_Gui)
       {
         m_Gui->Update();
@@ -1358,8 +1134,10 @@ void appVMEProsthesis::Print(std::ostream &os, const int tabs) const
   os << indent << "Mirror: " << m_Mirror << std::endl;
   os << indent << "Locked: " << m_Locked << std::endl;
   os << indent << "Place on reset: " << m_PlaceOnReset << std::endl;
-  os << indent << "Position: " << m_Position[0] << " " << m_Position[1] << " " << m_Position[2]
+  const double *position = m_Pose->GetPosition();
+  const double *orientation = m_Pose->GetOrientation();
+  os << indent << "Position: " << position[0] << " " << position[1] << " " << position[2]
      << std::endl;
-  os << indent << "Orientation: " << m_Orientation[0] << " " << m_Orientation[1] << " "
-     << m_Orientation[2] << std::endl;
+  os << indent << "Orientation: " << orientation[0] << " " << orientation[1] << " "
+     << orientation[2] << std::endl;
 }

@@ -2,18 +2,20 @@
 #define appVMEProsthesis_h
 
 #include "appProsthesisDB.h"
+#include "appProsthesisPose.h"
 #include "qorIdFactory.h"
 #include "qorSmartPointer.h"
 #include "qorVMEGeneric.h"
 
 #include <vtkSmartPointer.h> // For the outline members
-#include <wx/weakref.h>       // For the chooser page
+#include <wx/weakref.h>      // For the panel's components part
 
 #include <memory>
 #include <vector>
 
 class appGUITransformMouse;
 class appInteractorGenericMouse;
+class appProsthesisChooser;
 class appOpProsthesisTransform;
 class appVMEProsthesisComponent;
 class qorGUIDialog;
@@ -34,6 +36,8 @@ class vtkOutlineSource;
 class appVMEProsthesis : public qorVMEGeneric
 {
   qorTypeMacro(appVMEProsthesis, qorVMEGeneric);
+  // The placement helper poses the node as the node's own moves do.
+  friend class appProsthesisPose;
 
 public:
   /** Sent up the tree whenever the prosthesis changed (model, size or pose). */
@@ -110,8 +114,8 @@ public:
   */
   void ShowModelPage();
   /** The page's dialog and its list while a page is open; null otherwise. */
-  qorGUIDialog *GetChooserDialog() const { return m_ChooserDialog; }
-  wxListBox *GetChooserList() const { return m_ChooserDialog ? m_ChooserList : nullptr; }
+  qorGUIDialog *GetChooserDialog() const;
+  wxListBox *GetChooserList() const;
   ///@}
 
   /** @name The settings panel */
@@ -184,32 +188,35 @@ public:
     head) onto the acetabular prosthesis's origin. Without its volume, or for a femoral one
     without cup or components, the pose stays.
   */
-  void PlaceInitialPose(bool rightSide);
+  void PlaceInitialPose(bool rightSide) { m_Pose->PlaceInitial(rightSide); }
   ///@{
   /**
     The six pose values (position, and rotation about x, y and z in degrees) as the panel
     shows them: reloaded from the node's absolute pose after every move.
   */
-  void SetPoseEntries(const double position[3], const double orientation[3]);
-  const double *GetPosition() const { return m_Position; }
-  const double *GetOrientation() const { return m_Orientation; }
+  void SetPoseEntries(const double position[3], const double orientation[3])
+  {
+    m_Pose->SetEntries(position, orientation);
+  }
+  const double *GetPosition() const { return m_Pose->GetPosition(); }
+  const double *GetOrientation() const { return m_Pose->GetOrientation(); }
   ///@}
   /**
     Poses the node by the six values: its orientation becomes the three angles (about y, then
     x, then z) turned about the rotation centre, which moves with the position's change.
   */
-  void ApplyPoseEntries();
+  void ApplyPoseEntries() { m_Pose->ApplyEntries(); }
   /**
     Applies the event's matrix after the node's absolute pose; the pose is set when the event's
     argument is 1 (a drag step). The changed notice goes up the tree in every case.
   */
   virtual void ApplyTransformEvent(qorEventBase *event);
   /** Moves the rotation reference's origin to the point, keeping its orientation. */
-  void SetRotationCenter(const double point[3]);
+  void SetRotationCenter(const double point[3]) { m_Pose->SetRotationCenter(point); }
   /** The rotation reference ("ROT_REFSYS"); null when the node has none. */
-  qorVME *GetRotationRefSys();
+  qorVME *GetRotationRefSys() { return m_Pose->GetRotationRefSys(); }
   /** Makes the rotation reference, a small hidden sphere at the node's origin, unless linked. */
-  void CreateRotationRefSys();
+  void CreateRotationRefSys() { m_Pose->CreateRotationRefSys(); }
 
   /** @name Mouse moves of the components */
   ///@{
@@ -282,20 +289,10 @@ private:
   std::vector<qorSmartPointer<appVMEProsthesisComponent>> FindComponents();
   /** Sends the changed notice up the tree. */
   void SendChanged();
-  /** Builds a chooser page: the dialog's title, the list's label and the page's buttons. */
-  void OpenChooserPage(const char *title, const char *label, bool modelPage);
-  /** The selected entry of the open page's list; empty without selection. */
-  qorString GetChooserSelection() const;
-  /** Ends the open page's modal run. */
-  void CloseChooserPage();
-  /** Runs the page just built modally, then lets it go. */
-  void RunChooserPage();
   /** What "Finish" does: the chosen model loaded and shown. */
   void FinishChooser();
   /** Whether the operated side is the right one (the root's side tag). */
   bool IsRightSide();
-  /** The six pose values from the node's absolute pose. */
-  void LoadPoseEntries();
   /** Sets the absolute pose at the node's current time, as one of the node's own moves. */
   void SetAbsPose(const qorMatrix &pose);
   /**
@@ -329,17 +326,13 @@ private:
   qorString m_ManufacturerName;
   qorString m_ModelName;
   int m_ProsthesisType = appProsthesisDB::FEMORAL;
+  std::unique_ptr<appProsthesisPose> m_Pose;
   double m_BendingAngle = 0;
   bool m_Mirror = false;
   bool m_Locked = false;
   bool m_PlaceOnReset = true;
-  double m_Position[3] = { 0, 0, 0 };
-  double m_Orientation[3] = { 0, 0, 0 };
   qorSmartPointer<appProsthesisDB> m_DB;
-  wxWeakRef<qorGUIDialog> m_ChooserDialog;
-  wxListBox *m_ChooserList = nullptr;
-  /** Whether the open page is the model page. */
-  bool m_ChooserModelPage = false;
+  std::unique_ptr<appProsthesisChooser> m_Chooser;
   /** The components part of the panel; null while the panel does not exist. */
   wxWeakRef<qorGUI> m_ComponentsGui;
   std::vector<std::unique_ptr<appGUITransformMouse>> m_TransformGuis;

@@ -1,6 +1,5 @@
 #include "appVMESlicerTransform.h"
 
-#include "KavorCTLogic.h"
 #include "appInteractorSlicerCompositorMouse.h"
 #include "qorAbsLogicManager.h"
 #include "qorAbsMatrixPipe.h"
@@ -18,6 +17,10 @@
 #include "qorTransform.h"
 #include "qorVMEGroup.h"
 #include "qorVMEOutput.h"
+
+qorIdFactoryDefineIdAccessor(appVMESlicerTransform,
+                             GetSlicerMovedId,
+                             "appVMESlicerTransform::SLICER_MOVED")
 
 appVMESlicerTransform::appVMESlicerTransform() = default;
 
@@ -129,7 +132,7 @@ void appVMESlicerTransform::OnEvent(qorEventBase *event)
     SetAbsMatrix(pose);
     GetAbsMatrixPipe()->Update();
   }
-  qorEvent moved(this, KavorCTLogic::GetSlicerMovedId());
+  qorEvent moved(this, GetSlicerMovedId());
   ForwardUpEvent(moved);
   if (qorAbsLogicManager *logic = GetLogicManager())
   {

@@ -1,6 +1,7 @@
 #ifndef appVMESlicerTransform_h
 #define appVMESlicerTransform_h
 
+#include "qorIdFactory.h"
 #include "qorSmartPointer.h"
 #include "qorVMESlicer.h"
 
@@ -23,6 +24,9 @@ class appVMESlicerTransform : public qorVMESlicer
   qorTypeMacro(appVMESlicerTransform, qorVMESlicer);
 
 public:
+  /** Sent up the tree, and by the panel that places the plane, whenever the slicer moved. */
+  qorIdFactoryDeclareIdAccessor(GetSlicerMovedId)
+
   /** Clears the behaviour before the compositor goes. */
   ~appVMESlicerTransform() override;
 

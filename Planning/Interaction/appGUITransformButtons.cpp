@@ -1,6 +1,5 @@
 #include "appGUITransformButtons.h"
 
-#include "KavorCTLogic.h"
 #include "appPlanningLookups.h"
 #include "appVMESlicerTransform.h"
 #include "qorEvent.h"
@@ -206,7 +205,7 @@ void appGUITransformButtons::UpdateTransform()
   m_InputVME->SetAbsMatrixAt(pose, m_TimeStamp);
   if (qorObserver *listener = m_Listener)
   {
-    qorEvent moved(this, KavorCTLogic::GetSlicerMovedId(), &pose);
+    qorEvent moved(this, appVMESlicerTransform::GetSlicerMovedId(), &pose);
     listener->OnEvent(&moved);
   }
   if (m_Gui)

@@ -12,7 +12,7 @@ class qorMatrix;
   The panel that places the arbitrary slice: the slicer-transform node is moved and turned in
   the frame of the grey volume it cuts ("SlicedVME"), by typed values, by step buttons, or
   onto the CT frontal plane, the implant's frontal plane or the resection plane. Every write
-  tells the listener (the view that owns the panel) with `KavorCTLogic::GetSlicerMovedId` and
+  tells the listener (the view that owns the panel) with `appVMESlicerTransform::GetSlicerMovedId` and
   the new absolute pose. While the slice follows the implant's frontal plane the slicer
   ignores mouse drags and the numeric controls are off. The prostheses are plain nodes: only
   their poses, their bending angle tag and their component nodes are read.

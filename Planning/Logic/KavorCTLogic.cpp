@@ -38,11 +38,7 @@
 #include <memory>
 #include <vector>
 
-qorIdFactoryDefineIdAccessor(KavorCTLogic, GetSlicerMovedId, "KavorCTLogic::SLICER_MOVED")
 qorIdFactoryDefineIdAccessor(KavorCTLogic, GetImagesFolderId, "KavorCTLogic::IMAGES_FOLDER")
-qorIdFactoryDefineIdAccessor(KavorCTLogic,
-                             GetProsthesisListSelectId,
-                             "KavorCTLogic::PROSTHESIS_LIST_SELECT")
 
 namespace
 {
@@ -149,7 +145,7 @@ KavorCTLogic::KavorCTLogic()
                      prosthesis->SetRotationCenter(points->GetPoint(0));
                    }
                  });
-  m_Handlers.Set(GetSlicerMovedId(),
+  m_Handlers.Set(appVMESlicerTransform::GetSlicerMovedId(),
                  [this](qorEventBase *)
                  {
                    if (appPlanningViewInterface *view = GetPlanningView())
@@ -186,7 +182,7 @@ KavorCTLogic::KavorCTLogic()
   // The side operations tell that the root's side tag changed.
   m_Handlers.Set(appOpSelectSideProsthesis::GetSideChangedId(),
                  [this](qorEventBase *) { UpdateSide(); });
-  m_Handlers.Set(GetProsthesisListSelectId(),
+  m_Handlers.Set(appSideBar::GetProsthesisListSelectId(),
                  [this](qorEventBase *event)
                  { SelectProsthesisByType(static_cast<int>(static_cast<qorEvent *>(event)->GetArg())); });
 }
@@ -211,6 +207,7 @@ void KavorCTLogic::OpenProjectFile(Open open)
   m_OpeningFile = true;
   open();
   m_OpeningFile = false;
+  EnsureSlicer();
   ShowPlanningNodes();
 }
 
@@ -365,12 +362,42 @@ void KavorCTLogic::VmeAdded(qorVME *node)
   {
     VmeShow(node, true);
     ResetBlendSlices();
-    if (appVMESlicerTransform *slicer = GetSlicer())
-    {
-      VmeShow(slicer, true);
-    }
-    CameraUpdate();
+    m_AddedVolume = node;
   }
+}
+
+void KavorCTLogic::VmeAdd(qorVME *node)
+{
+  qorLogicWithManagers::VmeAdd(node);
+  if (!IsOperationRunning())
+  {
+    SliceAddedVolume();
+  }
+}
+
+void KavorCTLogic::OpRunTerminated()
+{
+  qorLogicWithManagers::OpRunTerminated();
+  SliceAddedVolume();
+}
+
+void KavorCTLogic::SliceAddedVolume()
+{
+  const qorSmartPointer<qorVME> volume = m_AddedVolume;
+  m_AddedVolume = nullptr;
+  if (!volume || !m_VMEManager || volume->GetRoot() != m_VMEManager->GetRoot())
+  {
+    return;
+  }
+  if (appVMESlicerTransform *slicer = EnsureSlicer())
+  {
+    if (m_ViewManager && m_ViewManager->GetSelectedView())
+    {
+      slicer->SetSlicedVME(volume);
+    }
+    VmeShow(slicer, true);
+  }
+  CameraUpdate();
 }
 
 void KavorCTLogic::VmeSelect(qorVME *node)
@@ -451,7 +478,6 @@ void KavorCTLogic::ShowPlanningNodes()
 
 appVMESlicerTransform *KavorCTLogic::GetSlicer()
 {
-  qorVME *volume = nullptr;
   appVMESlicerTransform *found = nullptr;
   for (qorVME *node : appTreeNodes(m_VMEManager ? m_VMEManager->GetRoot() : nullptr))
   {
@@ -459,29 +485,37 @@ appVMESlicerTransform *KavorCTLogic::GetSlicer()
     {
       found = slicer;
     }
+  }
+  return found;
+}
+
+appVMESlicerTransform *KavorCTLogic::EnsureSlicer()
+{
+  if (appVMESlicerTransform *found = GetSlicer())
+  {
+    return found;
+  }
+  qorVME *volume = nullptr;
+  for (qorVME *node : appTreeNodes(m_VMEManager ? m_VMEManager->GetRoot() : nullptr))
+  {
     if (qorVMEVolumeGray::SafeDownCast(node))
     {
       volume = node;
     }
   }
-  if (found)
-  {
-    m_Slicer = found;
-    return found;
-  }
   if (!volume)
   {
     return nullptr;
   }
-  m_Slicer = appVMESlicerTransform::New();
-  m_Slicer->SetName("slicer");
-  m_Slicer->GetTagArray()->SetTag(qorTagItem("VISIBLE_IN_THE_TREE", 0.0));
-  if (m_Slicer->ReparentTo(volume) != QOR_OK)
+  const qorSmartPointer<appVMESlicerTransform> slicer = appVMESlicerTransform::New();
+  slicer->SetName("slicer");
+  slicer->GetTagArray()->SetTag(qorTagItem("VISIBLE_IN_THE_TREE", 0.0));
+  if (slicer->ReparentTo(volume) != QOR_OK)
   {
     qorLogMessage("The slicer could not be put under %s.", volume->GetName());
-    m_Slicer = nullptr;
+    return nullptr;
   }
-  return m_Slicer;
+  return slicer;
 }
 
 void KavorCTLogic::SelectProsthesisByType(int type)

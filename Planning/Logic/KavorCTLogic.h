@@ -40,12 +40,8 @@ public:
 
   /** @name Planning events, taken by name */
   ///@{
-  /** The slicer node moved. */
-  qorIdFactoryDeclareIdAccessor(GetSlicerMovedId)
   /** Request: the event's text becomes the project's images folder followed by "/". */
   qorIdFactoryDeclareIdAccessor(GetImagesFolderId)
-  /** Selects the prostheses whose type is the event's long argument. */
-  qorIdFactoryDeclareIdAccessor(GetProsthesisListSelectId)
   ///@}
 
   /** The view template the program opens first ("Blend CT + Arbitrary Slice"). */
@@ -90,11 +86,14 @@ public:
 
   /** Shows the last volume, the slicer and every prosthesis, selecting the last one. */
   void ShowPlanningNodes();
-  /**
-    The tree's slicer-transform node (the last one); without one, a new hidden one named
-    "slicer" under the last grey volume. Null without a volume.
-  */
+  /** The tree's slicer-transform node (the last one); null without one. */
   appVMESlicerTransform *GetSlicer();
+  /**
+    The tree's slicer-transform node; without one, a new hidden one named "slicer" under the
+    last grey volume. Null without a volume. Called after an import or an open, never while a
+    node is being added, since adding the slicer notifies the logic again.
+  */
+  appVMESlicerTransform *EnsureSlicer();
   /** The router showing hover cursors, pushed by `Init`; null before. */
   appInteractorMouseCursors *GetMouseCursors() const { return m_MouseCursors; }
   /** The side tag's projection: 1 for "Left", 2 for "Right", 0 otherwise (quotes removed). */
@@ -111,6 +110,8 @@ public:
   ///@{
   /** A component selects its prosthesis; only prostheses and the root are selected. */
   void VmeSelect(qorVME *node) override;
+  /** Adds the node; a grey volume added while no operation runs gets its slicer at once. */
+  void VmeAdd(qorVME *node) override;
   /** A prosthesis shows its components by their own show flags. */
   void VmeShow(qorVME *node, bool show) override;
   void EnableMenuAndToolbar() override;
@@ -121,7 +122,12 @@ protected:
   void CreateToolbar() override;
   /** The planning side bar: the prostheses and their panels in place of the data tree. */
   void CreateSideBar() override;
+  /**
+    A grey volume added outside an open is shown and its slices reset; its slicer is made once
+    the add is over, since adding it here would notify the logic again.
+  */
   void VmeAdded(qorVME *node) override;
+  void OpRunTerminated() override;
   /** No context menu in the planning views: its "Delete" would cut a prosthesis from the plan. */
   void ViewContextualMenu(bool) override {}
   /** A view tool picks a layout of the planning view, opening it when no view is there. */
@@ -133,16 +139,22 @@ protected:
   qorOp *GetOperation(const char *typeName) const;
 
 private:
-  /** Runs the open with the volume-added actions held back, then shows the planning nodes. */
+  /**
+    Runs the open with the volume-added actions held back, then makes sure of the slicer and
+    shows the planning nodes.
+  */
   template<class Open>
   void OpenProjectFile(Open open);
+  /** The slicer made and shown on the grey volume added last, once nothing runs. */
+  void SliceAddedVolume();
 
   bool m_OpeningFile = false;
   bool m_PickerOnlyMode = false;
   bool m_PickerPushed = false;
   qorSmartPointer<appInteractorMouseCursors> m_MouseCursors;
   qorSmartPointer<appInteractorPickerOnly> m_PickerOnly;
-  qorSmartPointer<appVMESlicerTransform> m_Slicer;
+  /** The grey volume added last, until its slicer is made. */
+  qorSmartPointer<qorVME> m_AddedVolume;
   std::string m_ConfigDirectory;
 };
 

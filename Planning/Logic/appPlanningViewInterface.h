@@ -1,6 +1,8 @@
 #ifndef appPlanningViewInterface_h
 #define appPlanningViewInterface_h
 
+class appViewSliceBlendCompound;
+
 /**
   What the planning logic asks of the planning view ("Blend CT + Arbitrary Slice"): its
   layouts and the two sub-views it is made of, the blend-CT view with its slices and the
@@ -38,6 +40,8 @@ public:
   virtual bool GetFollowSelected() const = 0;
   virtual void SetFollowSelected(bool follow) = 0;
   virtual void UpdateBlendCTCamera() = 0;
+  /** The blend of slice and projection; null before the sub-views are made. */
+  virtual appViewSliceBlendCompound *GetBlendCompound() const = 0;
   ///@}
 
   /** @name The arbitrary-slice sub-view */

@@ -1,6 +1,5 @@
 #include "appSideBar.h"
 
-#include "KavorCTLogic.h"
 #include "appProsthesisDB.h"
 #include "appVMEProsthesis.h"
 #include "appVMEProsthesisComponent.h"
@@ -24,6 +23,10 @@
 
 #include <algorithm>
 #include <memory>
+
+qorIdFactoryDefineIdAccessor(appSideBar,
+                             GetProsthesisListSelectId,
+                             "appSideBar::PROSTHESIS_LIST_SELECT")
 
 appSideBar::appSideBar(qorGUIMDIFrame *parent, int id, qorObserver *listener)
   : m_Pages(parent, id)
@@ -201,7 +204,7 @@ void appSideBar::OnEvent(qorEventBase *event)
   {
     return;
   }
-  if (e->GetId() != KavorCTLogic::GetProsthesisListSelectId())
+  if (e->GetId() != GetProsthesisListSelectId())
   {
     m_Listener->OnEvent(event);
     return;
@@ -300,7 +303,7 @@ void appSideBar::FillProsthesisList(qorGUI *panel)
   // One prosthesis a row, its picture beside its name: small icons would line them up side by
   // side, out of sight in a side bar.
   wxListCtrl *list = panel->ListCtrl(
-    KavorCTLogic::GetProsthesisListSelectId(), wxEmptyString, 45, _("Select Prosthesis"),
+    GetProsthesisListSelectId(), wxEmptyString, 45, _("Select Prosthesis"),
     wxLC_LIST);
   // Each list owns its pictures: an old page may still be drawn after the side bar went.
   auto *pictures = new wxImageList(15, 15, false, 2);

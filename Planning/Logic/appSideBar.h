@@ -2,6 +2,7 @@
 #define appSideBar_h
 
 #include "qorAbsSideBar.h"
+#include "qorIdFactory.h"
 #include "qorObserver.h"
 #include "qorSideBarPages.h"
 
@@ -20,13 +21,16 @@ class wxNotebook;
   type, hosts the selected prosthesis's own panel and, once a cup and a stem are known, shows
   the cup's offset from the femoral head read-only; "View settings" and "Operation" are those
   of the framework side bar. A prosthesis picked in the list is reported to the listener as
-  the logic's list selection, with the picked prosthesis's type as argument.
+  the list selection, with the picked prosthesis's type as argument.
 */
 class appSideBar
   : public qorAbsSideBar
   , public qorObserver
 {
 public:
+  /** Selects the prostheses whose type is the event's long argument. */
+  qorIdFactoryDeclareIdAccessor(GetProsthesisListSelectId)
+
   enum Page
   {
     PAGE_PROSTHESIS = qorSideBarPages::PAGE_FIRST,

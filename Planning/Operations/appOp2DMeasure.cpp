@@ -4,8 +4,7 @@
 #include "appInteractor2DDistance.h"
 #include "appInteractor2DIndicator.h"
 #include "appPlanningLookups.h"
-#include "appViewArbitraryBlendCT.h"
-#include "appViewBlendCT.h"
+#include "appPlanningViewInterface.h"
 #include "appViewSliceBlendCompound.h"
 #include "qorAbsLogicManager.h"
 #include "qorEvent.h"
@@ -340,9 +339,8 @@ appViewSliceBlendCompound *appOp2DMeasure::SelectedBlendCompound()
 {
   qorEvent query(this, VIEW_SELECTED);
   Send(query);
-  auto *view = dynamic_cast<appViewArbitraryBlendCT *>(query.GetView());
-  appViewBlendCT *blendCT = view ? view->GetBlendCTView() : nullptr;
-  return blendCT ? blendCT->GetBlendCompound() : nullptr;
+  auto *view = dynamic_cast<appPlanningViewInterface *>(query.GetView());
+  return view ? view->GetBlendCompound() : nullptr;
 }
 
 void appOp2DMeasure::StorePicture(vtkRenderer *renderer, const std::string &name)

@@ -85,7 +85,7 @@ private:
   const char *Description() const;
   /** A picture of the renderer's window as an image node named `name` below "Measures". */
   void StorePicture(vtkRenderer *renderer, const std::string &name);
-  /** The slice blend of the selected view's blend CT, when that view is the arbitrary blend CT. */
+  /** The slice blend of the selected view, when that view is a planning view. */
   appViewSliceBlendCompound *SelectedBlendCompound();
 
   bool m_StoreInProgress = false;

@@ -249,6 +249,11 @@ void appViewArbitraryBlendCT::UpdateBlendCTCamera()
   }
 }
 
+appViewSliceBlendCompound *appViewArbitraryBlendCT::GetBlendCompound() const
+{
+  return m_BlendCT ? m_BlendCT->GetBlendCompound() : nullptr;
+}
+
 bool appViewArbitraryBlendCT::IsSlicerLocked() const
 {
   return m_Arbitrary && m_Arbitrary->IsSlicerLocked();

@@ -63,6 +63,7 @@ public:
   bool GetFollowSelected() const override;
   void SetFollowSelected(bool follow) override;
   void UpdateBlendCTCamera() override;
+  appViewSliceBlendCompound *GetBlendCompound() const override;
   bool IsSlicerLocked() const override;
   bool AlignToImplantFrontalPlane() override;
   void UpdateArbitraryCamera() override;

@@ -126,7 +126,7 @@ public:
   appViewRX *GetRXView(int index);
   qorViewCompound *GetCTCompound() const { return m_CTCompound; }
   appViewSlice *GetSliceView(int index);
-  appViewSliceBlendCompound *GetBlendCompound() const { return m_BlendCompound; }
+  appViewSliceBlendCompound *GetBlendCompound() const override { return m_BlendCompound; }
   appViewSliceBlend *GetSliceBlendView();
   qorGizmoSlice *GetGizmo(int index) const;
   qorVME *GetCurrentVolume() const { return m_CurrentVolume; }

@@ -2,12 +2,14 @@
 
 #include "appOp2DMeasure.h"
 #include "appOpSelectSideProsthesis.h"
+#include "appPlanningLookups.h"
 #include "appPlanningViewInterface.h"
 #include "appProsthesisArchiveImporter.h"
 #include "appProsthesisDB.h"
 #include "appSideBar.h"
 #include "appVMEProsthesis.h"
 #include "appVMEProsthesisComponent.h"
+#include "appVMESlicerTransform.h"
 #include "qorDesktopHelpers.h"
 #include "qorEvent.h"
 #include "qorFileChooser.h"
@@ -103,6 +105,7 @@ public:
     Record(follow ? "follow" : "unfollow");
   }
   void UpdateBlendCTCamera() override { Record("blend camera"); }
+  appViewSliceBlendCompound *GetBlendCompound() const override { return nullptr; }
   bool IsSlicerLocked() const override { return Locked; }
   bool AlignToImplantFrontalPlane() override
   {
@@ -137,6 +140,35 @@ public:
   }
 
   int Opened = 0;
+};
+
+/** Adds a grey volume through the logic, as an import does, and notes whether a slicer was there. */
+class appVolumeImportOp : public qorOp
+{
+public:
+  appVolumeImportOp(KavorCTLogic &logic, std::vector<bool> &slicerAfterAdd)
+    : qorOp("Volume import")
+    , m_Logic(logic)
+    , m_SlicerAfterAdd(slicerAfterAdd)
+  {
+  }
+  std::unique_ptr<qorOp> Copy() override
+  {
+    return std::make_unique<appVolumeImportOp>(m_Logic, m_SlicerAfterAdd);
+  }
+  bool Accept(qorVME *node) override { return node != nullptr; }
+  void OpRun() override { OpStop(OP_RUN_OK); }
+  void OpDo() override
+  {
+    qorSmartPointer<qorVMEVolumeGray> volume = qorVMEVolumeGray::New();
+    volume->SetName("CT");
+    m_Logic.VmeAdd(volume);
+    m_SlicerAfterAdd.push_back(m_Logic.GetSlicer() != nullptr);
+  }
+
+private:
+  KavorCTLogic &m_Logic;
+  std::vector<bool> &m_SlicerAfterAdd;
 };
 
 class KavorCTLogicTest : public qorLogicFixture<KavorCTLogic>
@@ -289,9 +321,9 @@ TEST_F(KavorCTLogicTest, OnlyProsthesesAndTheRootAreSelected)
 
   appVMEProsthesis *cup = AddProsthesis("cup", appProsthesisDB::ACETABULAR);
   appVMEProsthesis *second = AddProsthesis("second stem", appProsthesisDB::FEMORAL);
-  Send(KavorCTLogic::GetProsthesisListSelectId(), appProsthesisDB::FEMORAL);
+  Send(appSideBar::GetProsthesisListSelectId(), appProsthesisDB::FEMORAL);
   EXPECT_EQ(Selected(), second) << "the last of the type stays selected";
-  Send(KavorCTLogic::GetProsthesisListSelectId(), appProsthesisDB::ACETABULAR);
+  Send(appSideBar::GetProsthesisListSelectId(), appProsthesisDB::ACETABULAR);
   EXPECT_EQ(Selected(), cup);
 }
 
@@ -393,6 +425,36 @@ TEST_F(KavorCTLogicTest, AnOpenedProjectShowsItsPlanningNodesWithoutTheVolumeAdd
   ASSERT_NE(appVMEProsthesis::SafeDownCast(Selected()), nullptr);
   EXPECT_STREQ(Selected()->GetName(), "stem");
   EXPECT_EQ(std::count(view->Planning.begin(), view->Planning.end(), "save"), 0);
+}
+
+TEST_F(KavorCTLogicTest, TheSlicerIsMadeOnceWhenTheImportEndsNotWhileItsVolumeIsAdded)
+{
+  std::vector<bool> slicerAfterAdd;
+  Start(true);
+  auto plugged = std::make_unique<appVolumeImportOp>(*Logic, slicerAfterAdd);
+  qorOp *import = plugged.get();
+  Logic->PlugOperation(std::move(plugged));
+  EXPECT_EQ(Logic->EnsureSlicer(), nullptr) << "no volume to slice";
+
+  Logic->GetOpManager()->OpRun(import);
+  ASSERT_EQ(slicerAfterAdd, std::vector<bool>{ false });
+  appVMESlicerTransform *slicer = Logic->GetSlicer();
+  ASSERT_NE(slicer, nullptr);
+  EXPECT_STREQ(slicer->GetName(), "slicer");
+  EXPECT_TRUE(qorVMEVolumeGray::SafeDownCast(slicer->GetParent()));
+  EXPECT_EQ(slicer->GetSlicedVME(), slicer->GetParent());
+
+  // A second import keeps the one slicer.
+  Logic->GetOpManager()->OpRun(import);
+  EXPECT_EQ(slicerAfterAdd, (std::vector<bool>{ false, true }));
+  EXPECT_EQ(Logic->GetSlicer(), slicer);
+  EXPECT_EQ(Logic->EnsureSlicer(), slicer);
+  int slicers = 0;
+  for (qorVME *node : appTreeNodes(Logic->GetVMEManager()->GetRoot()))
+  {
+    slicers += appVMESlicerTransform::SafeDownCast(node) ? 1 : 0;
+  }
+  EXPECT_EQ(slicers, 1);
 }
 
 TEST_F(KavorCTLogicTest, TheImagesFolderNeedsAProjectName)
@@ -518,7 +580,7 @@ TEST_F(KavorCTLogicTest, ViewToolsAndHotKeysActOnThePlanningView)
     }
     else
     {
-      Send(KavorCTLogic::GetSlicerMovedId());
+      Send(appVMESlicerTransform::GetSlicerMovedId());
     }
     EXPECT_EQ(view->Planning, c.Calls);
   }

@@ -1,6 +1,5 @@
 #include "appGUITransformButtons.h"
 
-#include "KavorCTLogic.h"
 #include "appPlanningLookups.h"
 #include "appPlanningTestFixture.h"
 #include "appVMEProsthesisComponent.h"
@@ -101,7 +100,7 @@ protected:
     m_View.Action = [this](qorEventBase *event)
     {
       auto *e = qorEvent::SafeDownCast(event);
-      if (e && e->GetId() == KavorCTLogic::GetSlicerMovedId() && e->GetMatrix())
+      if (e && e->GetId() == appVMESlicerTransform::GetSlicerMovedId() && e->GetMatrix())
       {
         m_Moves.push_back(*e->GetMatrix());
       }

@@ -1,6 +1,5 @@
 #include "appSideBar.h"
 
-#include "KavorCTLogic.h"
 #include "KavorPlan.h"
 #include "appPlanningLookups.h"
 #include "appPlanningTestFixture.h"
@@ -203,7 +202,7 @@ TEST_F(appSideBarTest, TheListFollowsTheTreeAndMarksOnlyTheSelectedNode)
     Bar->VmeSelected(item == 0 ? cup : stem);
     Bar->GetProsthesisList()->SetItemState(item, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     ASSERT_FALSE(Listener.Events.empty());
-    EXPECT_EQ(Listener.Events.back().Id, KavorCTLogic::GetProsthesisListSelectId());
+    EXPECT_EQ(Listener.Events.back().Id, appSideBar::GetProsthesisListSelectId());
     EXPECT_EQ(Listener.Events.back().Arg,
               item == 0 ? appProsthesisDB::FEMORAL : appProsthesisDB::ACETABULAR);
   }

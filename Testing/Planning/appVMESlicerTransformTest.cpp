@@ -1,6 +1,5 @@
 #include "appVMESlicerTransform.h"
 
-#include "KavorCTLogic.h"
 #include "appInteractorSlicerCompositorMouse.h"
 #include "appPlanningTestFixture.h"
 #include "qorEvent.h"
@@ -175,7 +174,7 @@ TEST_F(appVMESlicerTransformTest, DragStepsMoveAfterThePoseAndEveryEventTellsThe
   Drag(m_Slicer->GetRotateBehavior(), qorMatrix(), 2);
   qorTransform::GetPosition(*m_Slicer->GetOutput()->GetAbsMatrix(), moved);
   EXPECT_DOUBLE_EQ(moved[0], 7);
-  EXPECT_EQ(up.Count(KavorCTLogic::GetSlicerMovedId()), 2);
+  EXPECT_EQ(up.Count(appVMESlicerTransform::GetSlicerMovedId()), 2);
   EXPECT_EQ(m_Logic.CameraUpdates, before + 2);
 
   // Locked, drags change nothing and send nothing.
@@ -183,7 +182,7 @@ TEST_F(appVMESlicerTransformTest, DragStepsMoveAfterThePoseAndEveryEventTellsThe
   Drag(m_Slicer->GetTranslateBehavior(), step, 1);
   qorTransform::GetPosition(*m_Slicer->GetOutput()->GetAbsMatrix(), moved);
   EXPECT_DOUBLE_EQ(moved[0], 7);
-  EXPECT_EQ(up.Count(KavorCTLogic::GetSlicerMovedId()), 2);
+  EXPECT_EQ(up.Count(appVMESlicerTransform::GetSlicerMovedId()), 2);
   EXPECT_EQ(m_Logic.CameraUpdates, before + 2);
   m_Storage->SetListener(nullptr);
 }

@@ -178,6 +178,10 @@ TEST_F(appViewArbitraryBlendCTTest, ThePlanningCallsReachTheBlendCTView)
   // The whole volume projected keeps the side.
   view->SetLateralProjection(0);
   EXPECT_EQ(blend->GetLateralSide(), 0);
+  // The anteversion measure makes its picture through the blend-CT view's slice blend.
+  appPlanningViewInterface *planning = view;
+  ASSERT_NE(blend->GetBlendCompound(), nullptr);
+  EXPECT_EQ(planning->GetBlendCompound(), blend->GetBlendCompound());
   // The arbitrary slice's panel answers for the slicer.
   EXPECT_FALSE(view->IsSlicerLocked());
   EXPECT_TRUE(view->AlignToImplantFrontalPlane());
