@@ -107,88 +107,19 @@ KavorCTLogic::KavorCTLogic()
   m_Win->Maximize();
   SetFileExtension("hip");
 
-  m_Handlers.SetRange(RECENT_FILE_FIRST,
-                      RECENT_FILE_LAST,
-                      [this](qorEventBase *event)
-                      { OpenProjectFile([this, event] { FileHistory(event->GetId()); }); });
-  m_Handlers.Set(MENU_FILE_OPEN,
-                 [this](qorEventBase *event)
-                 {
-                   const qorString *text = static_cast<qorEvent *>(event)->GetString();
-                   OpenProjectFile(
-                     [this, text]
-                     {
-                       FileOpen(text && !text->IsEmpty() ? text->GetCStr() : nullptr);
-                       UpdateFrameTitle();
-                     });
-                 });
-  m_Handlers.SetRange(TOOL_IMPORT_DICOM,
-                      TOOL_GENERATE_REPORT,
-                      [this](qorEventBase *event)
-                      {
-                        if (m_OpManager)
-                        {
-                          m_OpManager->OpRunByName(ToolOperation(event->GetId()));
-                        }
-                      });
-  m_Handlers.SetRange(TOOL_VIEW_ARBITRARY_SLICE,
-                      TOOL_VIEW_SLICES,
-                      [this](qorEventBase *event) { ViewCreate(ViewTemplate(event->GetId())); });
-  // Picks of the picker-only router move the selected prosthesis's rotation centre; other
-  // picks stop here.
-  m_Handlers.Set(VME_PICKED,
-                 [this](qorEventBase *event)
-                 {
-                   auto *e = static_cast<qorEvent *>(event);
-                   auto *prosthesis = appVMEProsthesis::SafeDownCast(
-                     m_OpManager ? m_OpManager->GetSelectedVme() : nullptr);
-                   auto *points = vtkPoints::SafeDownCast(e->GetVtkObj());
-                   if (prosthesis && m_PickerOnly && e->GetSender() == m_PickerOnly.Get() &&
-                       points && points->GetNumberOfPoints() > 0)
-                   {
-                     prosthesis->SetRotationCenter(points->GetPoint(0));
-                   }
-                 });
-  m_Handlers.Set(GetSlicerMovedId(),
-                 [this](qorEventBase *)
-                 {
-                   if (appPlanningViewInterface *view = GetPlanningView())
-                   {
-                     view->OnSlicerMoved();
-                   }
-                 });
-  m_Handlers.Set(appVMEProsthesis::GetProsthesisResetId(),
-                 [this](qorEventBase *)
-                 {
-                   FitViewsToSelection(true);
-                   if (auto *sideBar = dynamic_cast<appSideBar *>(GetSideBar()))
-                   {
-                     sideBar->ResetVmePanel();
-                   }
-                 });
-  m_Handlers.Set(appVMEProsthesis::GetProsthesisChangedId(),
-                 [this](qorEventBase *)
-                 {
-                   FitViewsToSelection(false);
-                   if (auto *sideBar = dynamic_cast<appSideBar *>(GetSideBar()))
-                   {
-                     sideBar->ComputeOffset();
-                   }
-                 });
-  m_Handlers.Set(GetImagesFolderId(),
-                 [this](qorEventBase *event)
-                 {
-                   if (qorString *answer = static_cast<qorEvent *>(event)->GetString())
-                   {
-                     *answer = GetImagesFolder();
-                   }
-                 });
+  qorTypedEventHandlerTable<qorEvent> &rows = m_Handlers;
+  rows.SetRange(RECENT_FILE_FIRST, RECENT_FILE_LAST, [this](qorEvent &e) { OpenRecent(e); });
+  rows.Set(MENU_FILE_OPEN, [this](qorEvent &e) { OpenProjectFile([&] { OnFileOpen(e); }); });
+  rows.SetRange(TOOL_IMPORT_DICOM, TOOL_GENERATE_REPORT, [this](qorEvent &e) { RunTool(e); });
+  rows.SetRange(TOOL_VIEW_ARBITRARY_SLICE, TOOL_VIEW_SLICES, [this](qorEvent &e) { ViewTool(e); });
+  rows.Set(VME_PICKED, [this](qorEvent &e) { MoveRotationCenter(e); });
+  rows.Set(GetSlicerMovedId(), [this](qorEvent &) { SlicerMoved(); });
+  rows.Set(appVMEProsthesis::GetProsthesisResetId(), [this](qorEvent &) { ProsthesisReset(); });
+  rows.Set(appVMEProsthesis::GetProsthesisChangedId(), [this](qorEvent &) { ProsthesisChanged(); });
+  rows.Set(GetImagesFolderId(), [this](qorEvent &e) { AnswerImagesFolder(e); });
   // The side operations tell that the root's side tag changed.
-  m_Handlers.Set(appOpSelectSideProsthesis::GetSideChangedId(),
-                 [this](qorEventBase *) { UpdateSide(); });
-  m_Handlers.Set(GetProsthesisListSelectId(),
-                 [this](qorEventBase *event)
-                 { SelectProsthesisByType(static_cast<int>(static_cast<qorEvent *>(event)->GetArg())); });
+  rows.Set(appOpSelectSideProsthesis::GetSideChangedId(), [this](qorEvent &) { UpdateSide(); });
+  rows.Set(GetProsthesisListSelectId(), [this](qorEvent &e) { OnProsthesisListSelect(e); });
 }
 
 KavorCTLogic::~KavorCTLogic() = default;
@@ -203,6 +134,77 @@ const char *KavorCTLogic::ToolOperation(int toolId)
     }
   }
   return nullptr;
+}
+
+void KavorCTLogic::OpenRecent(qorEvent &event)
+{
+  OpenProjectFile([&] { OnRecentFile(event); });
+}
+
+void KavorCTLogic::RunTool(qorEvent &event)
+{
+  if (m_OpManager)
+  {
+    m_OpManager->OpRunByName(ToolOperation(event.GetId()));
+  }
+}
+
+void KavorCTLogic::ViewTool(qorEvent &event)
+{
+  ViewCreate(ViewTemplate(event.GetId()));
+}
+
+void KavorCTLogic::OnProsthesisListSelect(qorEvent &event)
+{
+  SelectProsthesisByType(static_cast<int>(event.GetArg()));
+}
+
+void KavorCTLogic::MoveRotationCenter(qorEvent &event)
+{
+  // Picks of the picker-only router move the selected prosthesis's rotation centre; other
+  // picks stop here.
+  auto *prosthesis =
+    appVMEProsthesis::SafeDownCast(m_OpManager ? m_OpManager->GetSelectedVme() : nullptr);
+  auto *points = vtkPoints::SafeDownCast(event.GetVtkObj());
+  if (prosthesis && m_PickerOnly && event.GetSender() == m_PickerOnly.Get() && points &&
+      points->GetNumberOfPoints() > 0)
+  {
+    prosthesis->SetRotationCenter(points->GetPoint(0));
+  }
+}
+
+void KavorCTLogic::SlicerMoved()
+{
+  if (appPlanningViewInterface *view = GetPlanningView())
+  {
+    view->OnSlicerMoved();
+  }
+}
+
+void KavorCTLogic::ProsthesisReset()
+{
+  FitViewsToSelection(true);
+  if (auto *sideBar = dynamic_cast<appSideBar *>(GetSideBar()))
+  {
+    sideBar->ResetVmePanel();
+  }
+}
+
+void KavorCTLogic::ProsthesisChanged()
+{
+  FitViewsToSelection(false);
+  if (auto *sideBar = dynamic_cast<appSideBar *>(GetSideBar()))
+  {
+    sideBar->ComputeOffset();
+  }
+}
+
+void KavorCTLogic::AnswerImagesFolder(qorEvent &event)
+{
+  if (qorString *answer = event.GetString())
+  {
+    *answer = GetImagesFolder();
+  }
 }
 
 template<class Open>

@@ -133,6 +133,24 @@ protected:
   qorOp *GetOperation(const char *typeName) const;
 
 private:
+  /** @name What the planning rows do */
+  ///@{
+  void OpenRecent(qorEvent &event);
+  /** Runs the operation of the planning tool. */
+  void RunTool(qorEvent &event);
+  /** The layout of the planning view that the view tool asks for. */
+  void ViewTool(qorEvent &event);
+  /** Selects the prostheses whose type is the event's argument. */
+  void OnProsthesisListSelect(qorEvent &event);
+  /** A pick of the picker-only router moves the selected prosthesis's rotation centre. */
+  void MoveRotationCenter(qorEvent &event);
+  void SlicerMoved();
+  void ProsthesisReset();
+  void ProsthesisChanged();
+  /** The event's text is set to the project's images folder. */
+  void AnswerImagesFolder(qorEvent &event);
+  ///@}
+
   /** Runs the open with the volume-added actions held back, then shows the planning nodes. */
   template<class Open>
   void OpenProjectFile(Open open);

@@ -90,20 +90,10 @@ constexpr int VIEW_MAXIMIZED = 10110;
 /** Where the operation manager's menu items are found by their text. */
 constexpr char OPERATIONS_MENU[] = "&Operations";
 
-qorEvent *EventOf(qorEventBase *event)
-{
-  return static_cast<qorEvent *>(event);
-}
-
-qorVME *NodeOf(qorEventBase *event)
-{
-  return EventOf(event)->GetVme();
-}
-
 /** The event's text, or null when it carries none. */
-const char *TextOf(qorEventBase *event)
+const char *TextOf(const qorEvent &event)
 {
-  const qorString *text = EventOf(event)->GetString();
+  const qorString *text = event.GetString();
   return text && !text->IsEmpty() ? text->GetCStr() : nullptr;
 }
 
@@ -236,7 +226,7 @@ qorLogicWithManagers::~qorLogicWithManagers()
 void qorLogicWithManagers::OnEvent(qorEventBase *event)
 {
   qorEvent *e = qorEvent::SafeDownCast(event);
-  if (e && !m_Handlers.Dispatch(e))
+  if (e && !m_Handlers.Dispatch(*e))
   {
     e->Log();
   }
@@ -879,571 +869,608 @@ void qorLogicWithManagers::RunOperation(qorOp *op)
 
 void qorLogicWithManagers::SetHandlers()
 {
-  qorEventHandlerTable &rows = m_Handlers;
+  qorTypedEventHandlerTable<qorEvent> &rows = m_Handlers;
 
   // Files, panes and settings
-  rows.SetRange(RECENT_FILE_FIRST,
-                RECENT_FILE_LAST,
-                [this](qorEventBase *event) { FileHistory(event->GetId()); });
-  rows.Set(MENU_FILE_NEW, [this](qorEventBase *) { FileNew(); });
-  rows.Set(MENU_FILE_OPEN,
-           [this](qorEventBase *event)
-           {
-             FileOpen(TextOf(event));
-             UpdateFrameTitle();
-           });
-  rows.Set(MENU_FILE_SAVE, [this](qorEventBase *) { FileSave(); });
-  rows.Set(MENU_FILE_SAVEAS, [this](qorEventBase *) { FileSaveAs(); });
-  rows.Set(MENU_FILE_QUIT, [this](qorEventBase *) { Quit(); });
-  rows.Set(CREATE_SNAPSHOT,
-           [this](qorEventBase *)
-           {
-             bool taken = false;
-             if (m_SnapshotManager && m_VMEManager && m_ViewManager)
-             {
-               taken = m_SnapshotManager->CreateSnapshot(m_VMEManager->GetRoot(),
-                                                         m_ViewManager->GetSelectedView());
-               EnableMenuAndToolbar();
-             }
-             // A wizard's step goes on only with the picture taken.
-             if (m_RunningWizard)
-             {
-               qorEvent next(this, WIZARD_RUN_CONTINUE, taken);
-               OnEvent(&next);
-             }
-           });
-  rows.Set(MANAGE_SNAPSHOT,
-           [this](qorEventBase *)
-           {
-             if (m_SnapshotManager && m_VMEManager)
-             {
-               m_SnapshotManager->ShowSnapshotPreview(m_VMEManager->GetRoot());
-               EnableMenuAndToolbar();
-             }
-           });
-  rows.Set(IMPORT_FILE,
-           [this](qorEventBase *event)
-           {
-             if (const char *file = TextOf(event))
-             {
-               ImportFile(qorString(file));
-             }
-           });
-  rows.Set(MENU_FILE_PRINT,
-           [this](qorEventBase *)
-           { m_PrintManager->OnPrint(m_ViewManager ? m_ViewManager->GetSelectedView() : nullptr); });
-  rows.Set(MENU_FILE_PRINT_PREVIEW,
-           [this](qorEventBase *)
-           {
-             m_PrintManager->OnPrintPreview(m_ViewManager ? m_ViewManager->GetSelectedView()
-                                                          : nullptr);
-           });
-  rows.Set(MENU_FILE_PRINT_SETUP, [this](qorEventBase *) { m_PrintManager->OnPrintSetup(); });
-  rows.Set(MENU_FILE_PRINT_PAGE_SETUP, [this](qorEventBase *) { m_PrintManager->OnPageSetup(); });
-  rows.Set(MENU_EDIT_FIND_VME,
-           [this](qorEventBase *)
-           {
-             if (m_SideBar)
-             {
-               m_SideBar->FindVme();
-             }
-           });
-  rows.Set(MENU_OP,
-           [this](qorEventBase *event)
-           {
-             if (m_OpManager)
-             {
-               m_OpManager->OpRunByMenuId(EventOf(event)->GetArg());
-             }
-           });
-  rows.Set(OP_RUN_BY_MENU_LABEL, [this](qorEventBase *event) { OpRunByMenuLabel(TextOf(event)); });
+  rows.SetRange(RECENT_FILE_FIRST, RECENT_FILE_LAST, [this](qorEvent &e) { OnRecentFile(e); });
+  rows.Set(MENU_FILE_NEW, [this](qorEvent &) { FileNew(); });
+  rows.Set(MENU_FILE_OPEN, [this](qorEvent &e) { OnFileOpen(e); });
+  rows.Set(MENU_FILE_SAVE, [this](qorEvent &) { FileSave(); });
+  rows.Set(MENU_FILE_SAVEAS, [this](qorEvent &) { FileSaveAs(); });
+  rows.Set(MENU_FILE_QUIT, [this](qorEvent &) { Quit(); });
+  rows.Set(CREATE_SNAPSHOT, [this](qorEvent &) { CreateSnapshot(); });
+  rows.Set(MANAGE_SNAPSHOT, [this](qorEvent &) { ManageSnapshots(); });
+  rows.Set(IMPORT_FILE, [this](qorEvent &e) { OnImportFile(e); });
+  rows.Set(MENU_FILE_PRINT, [this](qorEvent &) { PrintView(false); });
+  rows.Set(MENU_FILE_PRINT_PREVIEW, [this](qorEvent &) { PrintView(true); });
+  rows.Set(MENU_FILE_PRINT_SETUP, [this](qorEvent &) { m_PrintManager->OnPrintSetup(); });
+  rows.Set(MENU_FILE_PRINT_PAGE_SETUP, [this](qorEvent &) { m_PrintManager->OnPageSetup(); });
+  rows.Set(MENU_EDIT_FIND_VME, [this](qorEvent &) { FindVme(); });
+  rows.Set(MENU_OP, [this](qorEvent &e) { OpRunByMenuId(static_cast<int>(e.GetArg())); });
+  rows.Set(OP_RUN_BY_MENU_LABEL, [this](qorEvent &e) { OpRunByMenuLabel(TextOf(e)); });
   // A node hands an operation it made (a move to undo) to the manager, which runs a copy.
-  rows.Set(OP_RUN,
-           [this](qorEventBase *event)
-           {
-             if (qorOp *op = EventOf(event)->GetOp(); op && m_OpManager)
-             {
-               m_OpManager->OpRun(op);
-             }
-           });
-  rows.Set(MENU_OPTION_APPLICATION_SETTINGS,
-           [this](qorEventBase *)
-           {
-             if (m_OpManager)
-             {
-               m_OpManager->SetWarningFlag(m_ApplicationSettings->GetWarnUserFlag());
-             }
-           });
-  rows.Set(ID_APP_SETTINGS,
-           [this](qorEventBase *)
-           {
-             if (m_SettingsDialog)
-             {
-               m_SettingsDialog->ShowModal();
-             }
-           });
-  rows.Set(MENU_HELP_ABOUT,
-           [this](qorEventBase *)
-           {
-             if (m_AboutDialog)
-             {
-               m_AboutDialog->ShowModal();
-             }
-           });
-  rows.Set(MENU_HELP_INDEX,
-           [this](qorEventBase *)
-           {
-             if (m_HelpIndex)
-             {
-               m_HelpIndex->ShowHelp();
-             }
-           });
-  rows.Set(TILE_WINDOW_CASCADE, [this](qorEventBase *) { m_Win->Cascade(); });
-  rows.Set(TILE_WINDOW_HORIZONTAL, [this](qorEventBase *) { m_Win->Tile(wxHORIZONTAL); });
-  rows.Set(TILE_WINDOW_VERTICAL, [this](qorEventBase *) { m_Win->Tile(wxVERTICAL); });
-  rows.Set(MENU_VIEW_TOOLBAR,
-           [this](qorEventBase *)
-           {
-             for (const char *pane : { "wizardgauge", "wizardlabel", "wizardseparator", "toolbar" })
-             {
-               TogglePane(pane);
-             }
-           });
-  rows.Set(MENU_VIEW_LOGBAR, [this](qorEventBase *) { TogglePane("logbar"); });
-  rows.Set(MENU_VIEW_SIDEBAR, [this](qorEventBase *) { TogglePane("sidebar"); });
-  rows.Set(MENU_VIEW_TIMEBAR, [this](qorEventBase *) { TogglePane("timebar"); });
-  rows.Set(TIME_SET, [this](qorEventBase *event) { TimeSet(EventOf(event)->GetDouble()); });
+  rows.Set(OP_RUN, [this](qorEvent &e) { OpRun(e.GetOp()); });
+  rows.Set(MENU_OPTION_APPLICATION_SETTINGS, [this](qorEvent &) { ApplicationSettingsChanged(); });
+  rows.Set(ID_APP_SETTINGS, [this](qorEvent &) { ShowSettings(); });
+  rows.Set(MENU_HELP_ABOUT, [this](qorEvent &) { ShowAbout(); });
+  rows.Set(MENU_HELP_INDEX, [this](qorEvent &) { ShowHelp(); });
+  rows.Set(TILE_WINDOW_CASCADE, [this](qorEvent &) { m_Win->Cascade(); });
+  rows.Set(TILE_WINDOW_HORIZONTAL, [this](qorEvent &) { m_Win->Tile(wxHORIZONTAL); });
+  rows.Set(TILE_WINDOW_VERTICAL, [this](qorEvent &) { m_Win->Tile(wxVERTICAL); });
+  rows.Set(MENU_VIEW_TOOLBAR, [this](qorEvent &) { ToggleToolBar(); });
+  rows.Set(MENU_VIEW_LOGBAR, [this](qorEvent &) { TogglePane("logbar"); });
+  rows.Set(MENU_VIEW_SIDEBAR, [this](qorEvent &) { TogglePane("sidebar"); });
+  rows.Set(MENU_VIEW_TIMEBAR, [this](qorEvent &) { TogglePane("timebar"); });
+  rows.Set(TIME_SET, [this](qorEvent &e) { TimeSet(e.GetDouble()); });
 
   // Nodes
-  rows.Set(UPDATE_PROPERTY,
-           [this](qorEventBase *event)
-           { VmePropertyUpdated(NodeOf(event), EventOf(event)->GetBool()); });
-  rows.Set(VME_ADDED, [this](qorEventBase *event) { VmeAdded(NodeOf(event)); });
-  rows.Set(VME_REMOVING, [this](qorEventBase *event) { VmeRemoved(NodeOf(event)); });
-  rows.Set(VME_SELECT,
-           [this](qorEventBase *event)
-           {
-             VmeSelect(NodeOf(event));
-             EnableMenuAndToolbar();
-           });
-  rows.Set(VME_DCLICKED, [this](qorEventBase *event) { VmeDoubleClicked(EventOf(event)); });
-  rows.Set(VME_SELECTED, [this](qorEventBase *event) { VmeSelected(NodeOf(event)); });
-  rows.Set(VME_CHOOSE, [this](qorEventBase *event) { VmeChoose(EventOf(event)); });
-  rows.Set(SHOW_TREE_CONTEXTUAL_MENU,
-           [this](qorEventBase *event) { TreeContextualMenu(EventOf(event)); });
-  rows.Set(SHOW_VIEW_CONTEXTUAL_MENU,
-           [this](qorEventBase *event) { ViewContextualMenu(EventOf(event)->GetBool()); });
-  rows.Set(VME_CHOOSE_MATERIAL,
-           [this](qorEventBase *event)
-           { ChooseMaterial(NodeOf(event), EventOf(event)->GetBool()); });
-  rows.Set(CREATE_STORAGE, [this](qorEventBase *event) { CreateStorage(EventOf(event)); });
-  rows.Set(PROJECT_FILE_NAME,
-           [this](qorEventBase *event)
-           {
-             qorString *answer = EventOf(event)->GetString();
-             if (answer && m_VMEManager)
-             {
-               *answer = m_VMEManager->GetFileName();
-             }
-           });
+  rows.Set(UPDATE_PROPERTY, [this](qorEvent &e) { VmePropertyUpdated(e.GetVme(), e.GetBool()); });
+  rows.Set(VME_ADDED, [this](qorEvent &e) { VmeAdded(e.GetVme()); });
+  rows.Set(VME_REMOVING, [this](qorEvent &e) { VmeRemoved(e.GetVme()); });
+  rows.Set(VME_SELECT, [this](qorEvent &e) { OnVmeSelect(e); });
+  rows.Set(VME_DCLICKED, [this](qorEvent &e) { VmeDoubleClicked(&e); });
+  rows.Set(VME_SELECTED, [this](qorEvent &e) { VmeSelected(e.GetVme()); });
+  rows.Set(VME_CHOOSE, [this](qorEvent &e) { VmeChoose(&e); });
+  rows.Set(SHOW_TREE_CONTEXTUAL_MENU, [this](qorEvent &e) { TreeContextualMenu(&e); });
+  rows.Set(SHOW_VIEW_CONTEXTUAL_MENU, [this](qorEvent &e) { ViewContextualMenu(e.GetBool()); });
+  rows.Set(VME_CHOOSE_MATERIAL, [this](qorEvent &e) { ChooseMaterial(e.GetVme(), e.GetBool()); });
+  rows.Set(CREATE_STORAGE, [this](qorEvent &e) { CreateStorage(&e); });
+  rows.Set(PROJECT_FILE_NAME, [this](qorEvent &e) { AnswerProjectFileName(e); });
 
   // Views
-  rows.Set(VIEW_CREATE,
-           [this](qorEventBase *event) { ViewCreate(static_cast<int>(EventOf(event)->GetArg())); });
-  rows.Set(VIEW_CREATED, [this](qorEventBase *event) { ViewCreated(EventOf(event)->GetView()); });
-  rows.Set(VIEW_DELETE,
-           [this](qorEventBase *event)
-           {
-             if (m_SideBar)
-             {
-               m_SideBar->ViewDeleted(EventOf(event)->GetView());
-             }
-             if (m_InteractionManager)
-             {
-               m_InteractionManager->ViewSelected(static_cast<qorView *>(nullptr));
-             }
-             EnableMenuAndToolbar();
-             if (m_OpManager)
-             {
-               m_OpManager->EnableOpIfIdle();
-             }
-           });
-  rows.Set(VIEW_SELECT,
-           [this](qorEventBase *)
-           {
-             ViewSelect();
-             if (m_OpManager)
-             {
-               AllowCloseActiveView(!m_RunningOperation);
-             }
-             EnableMenuAndToolbar();
-           });
-  rows.Set(VIEW_SELECTED,
-           [this](qorEventBase *event)
-           {
-             qorView *view = m_ViewManager ? m_ViewManager->GetSelectedView() : nullptr;
-             EventOf(event)->SetBool(view != nullptr);
-             EventOf(event)->SetView(view);
-           });
-  rows.Set(VIEW_RESIZE,
-           [this](qorEventBase *event)
-           {
-             qorEvent *e = EventOf(event);
-             qorView *view = m_ViewManager && e->GetString()
-                               ? m_ViewManager->GetViewByLabel(*e->GetString())
-                               : nullptr;
-             if (view && view->GetFrame())
-             {
-               view->GetFrame()->SetSize(static_cast<int>(e->GetWidth()),
-                                         static_cast<int>(e->GetHeight()));
-               view->GetFrame()->Move(static_cast<int>(e->GetX()), static_cast<int>(e->GetY()));
-             }
-           });
-  rows.Set(VIEW_SAVE_IMAGE, [this](qorEventBase *event) { SaveViewImage(EventOf(event)->GetBool()); });
+  rows.Set(VIEW_CREATE, [this](qorEvent &e) { ViewCreate(static_cast<int>(e.GetArg())); });
+  rows.Set(VIEW_CREATED, [this](qorEvent &e) { ViewCreated(e.GetView()); });
+  rows.Set(VIEW_DELETE, [this](qorEvent &e) { ViewDeleted(e.GetView()); });
+  rows.Set(VIEW_SELECT, [this](qorEvent &) { OnViewSelect(); });
+  rows.Set(VIEW_SELECTED, [this](qorEvent &e) { AnswerSelectedView(e); });
+  rows.Set(VIEW_RESIZE, [this](qorEvent &e) { ResizeView(e); });
+  rows.Set(VIEW_SAVE_IMAGE, [this](qorEvent &e) { SaveViewImage(e.GetBool()); });
 
   // Camera and interaction
-  rows.Set(PER_PUSH,
-           [this](qorEventBase *event)
-           {
-             if (m_InteractionManager)
-             {
-               m_InteractionManager->PushPER(
-                 qorInteractorPER::SafeDownCast(EventOf(event)->GetQorObject()));
-             }
-           });
-  rows.Set(PER_POP,
-           [this](qorEventBase *)
-           {
-             if (m_InteractionManager)
-             {
-               m_InteractionManager->PopPER();
-             }
-           });
-  rows.Set(PER_GET,
-           [this](qorEventBase *event)
-           {
-             if (m_InteractionManager)
-             {
-               EventOf(event)->SetQorObject(m_InteractionManager->GetPositionalRouter());
-             }
-           });
-  rows.Set(CAMERA_UPDATE_ALL,
-           [this](qorEventBase *)
-           {
-             if (m_ViewManager)
-             {
-               m_ViewManager->CameraUpdate(false);
-             }
-           });
-  rows.Set(CAMERA_UPDATE, [this](qorEventBase *) { CameraUpdate(); });
-  rows.Set(CAMERA_RESET, [this](qorEventBase *) { CameraReset(); });
-  rows.Set(CAMERA_FIT,
-           [this](qorEventBase *)
-           {
-             if (m_ViewManager)
-             {
-               m_ViewManager->CameraReset(true);
-             }
-           });
-  rows.Set(CAMERA_FLYTO,
-           [this](qorEventBase *)
-           {
-             if (m_InteractionManager)
-             {
-               m_InteractionManager->EnableFlyToMode(true);
-             }
-           });
-  rows.Set(CAMERA_RESET_BEGIN,
-           [this](qorEventBase *event)
-           {
-             if (m_InteractionManager)
-             {
-               m_InteractionManager->CameraPreReset(
-                 vtkRenderer::SafeDownCast(EventOf(event)->GetVtkObj()));
-             }
-           });
-  rows.Set(CAMERA_RESET_END,
-           [this](qorEventBase *event)
-           {
-             if (m_InteractionManager)
-             {
-               m_InteractionManager->CameraPostReset(
-                 vtkRenderer::SafeDownCast(EventOf(event)->GetVtkObj()));
-             }
-           });
-  rows.Set(INTERACTOR_ADD,
-           [this](qorEventBase *event)
-           {
-             const char *action = TextOf(event);
-             auto *interactor = qorInteractor::SafeDownCast(EventOf(event)->GetQorObject());
-             if (m_InteractionManager && action && interactor)
-             {
-               m_InteractionManager->BindInteractorToAction(action, interactor);
-             }
-           });
-  rows.Set(INTERACTOR_REMOVE,
-           [this](qorEventBase *event)
-           {
-             const char *action = TextOf(event);
-             auto *interactor = qorInteractor::SafeDownCast(EventOf(event)->GetQorObject());
-             if (m_InteractionManager && action && interactor)
-             {
-               m_InteractionManager->UnBindInteractorFromAction(action, interactor);
-             }
-           });
-  rows.Set(DEVICE_ADD,
-           [this](qorEventBase *event)
-           {
-             auto *device = qorDevice::SafeDownCast(EventOf(event)->GetQorObject());
-             if (m_InteractionManager && device)
-             {
-               m_InteractionManager->AddDeviceToTree(device, nullptr);
-             }
-           });
-  rows.Set(DEVICE_REMOVE,
-           [this](qorEventBase *event)
-           {
-             auto *device = qorDevice::SafeDownCast(EventOf(event)->GetQorObject());
-             if (m_InteractionManager && device)
-             {
-               m_InteractionManager->RemoveDeviceFromTree(device);
-             }
-           });
+  rows.Set(PER_PUSH, [this](qorEvent &e) { PushRouter(e); });
+  rows.Set(PER_POP, [this](qorEvent &) { PopRouter(); });
+  rows.Set(PER_GET, [this](qorEvent &e) { AnswerRouter(e); });
+  rows.Set(CAMERA_UPDATE_ALL, [this](qorEvent &) { UpdateAllCameras(); });
+  rows.Set(CAMERA_UPDATE, [this](qorEvent &) { CameraUpdate(); });
+  rows.Set(CAMERA_RESET, [this](qorEvent &) { CameraReset(); });
+  rows.Set(CAMERA_FIT, [this](qorEvent &) { FitCameraToSelection(); });
+  rows.Set(CAMERA_FLYTO, [this](qorEvent &) { StartFlyTo(); });
+  rows.Set(CAMERA_RESET_BEGIN, [this](qorEvent &e) { PassCameraReset(e, true); });
+  rows.Set(CAMERA_RESET_END, [this](qorEvent &e) { PassCameraReset(e, false); });
+  rows.Set(INTERACTOR_ADD, [this](qorEvent &e) { BindInteractor(e, true); });
+  rows.Set(INTERACTOR_REMOVE, [this](qorEvent &e) { BindInteractor(e, false); });
+  rows.Set(DEVICE_ADD, [this](qorEvent &e) { PlaceDevice(e, true); });
+  rows.Set(DEVICE_REMOVE, [this](qorEvent &e) { PlaceDevice(e, false); });
 
   // Operations
-  rows.Set(OP_RUN_STARTING,
-           [this](qorEventBase *)
-           {
-             m_WizardOperation = false;
-             AllowCloseActiveView(false);
-             OpRunStarting();
-           });
-  rows.Set(OP_RUN_TERMINATED,
-           [this](qorEventBase *event)
-           {
-             // A running wizard goes on with the outcome of the step it asked for.
-             if (m_WizardManager && m_RunningWizard)
-             {
-               m_RunningOperation = false;
-               m_WizardOperation = false;
-               if (!qorOpSelect::SafeDownCast(EventOf(event)->GetOp()))
-               {
-                 WizardContinue(EventOf(event)->GetArg() != 0);
-               }
-               return;
-             }
-             AllowCloseActiveView(true);
-             OpRunTerminated();
-           });
-  rows.Set(OP_SHOW_GUI,
-           [this](qorEventBase *event)
-           { OpShowGui(!EventOf(event)->GetBool(), EventOf(event)->GetWin()); });
-  rows.Set(OP_HIDE_GUI, [this](qorEventBase *event) { OpHideGui(EventOf(event)->GetBool()); });
-  rows.Set(OP_FORCE_STOP,
-           [this](qorEventBase *)
-           {
-             if (m_OpManager)
-             {
-               m_OpManager->StopAllOperations();
-             }
-           });
-  rows.Set(CLEAR_UNDO_STACK,
-           [this](qorEventBase *)
-           {
-             if (m_OpManager && !m_RunningOperation)
-             {
-               m_OpManager->ClearUndoStack();
-             }
-           });
-  rows.Set(OP_HELP_QUERY,
-           [this](qorEventBase *event)
-           {
-             const char *type = TextOf(event);
-             EventOf(event)->SetArg(type && m_HelpIndex && m_HelpIndex->HasHelp(type) ? 1 : 0);
-           });
-  rows.Set(OP_HELP_OPEN,
-           [this](qorEventBase *event)
-           {
-             const char *type = TextOf(event);
-             if (type && m_HelpIndex)
-             {
-               m_HelpIndex->ShowHelpEntry(type);
-             }
-           });
+  rows.Set(OP_RUN_STARTING, [this](qorEvent &) { OnOpRunStarting(); });
+  rows.Set(OP_RUN_TERMINATED, [this](qorEvent &e) { OnOpRunTerminated(e); });
+  rows.Set(OP_SHOW_GUI, [this](qorEvent &e) { OpShowGui(!e.GetBool(), e.GetWin()); });
+  rows.Set(OP_HIDE_GUI, [this](qorEvent &e) { OpHideGui(e.GetBool()); });
+  rows.Set(OP_FORCE_STOP, [this](qorEvent &) { StopOperations(); });
+  rows.Set(CLEAR_UNDO_STACK, [this](qorEvent &) { ClearUndoStack(); });
+  rows.Set(OP_HELP_QUERY, [this](qorEvent &e) { AnswerHelpQuery(e); });
+  rows.Set(OP_HELP_OPEN, [this](qorEvent &e) { OpenHelpEntry(e); });
 
-  // Progress and status
-  rows.Set(PROGRESSBAR_BIND,
-           [this](qorEventBase *event) { m_Win->BindToProgressBar(EventOf(event)->GetVtkObj()); });
-  // The wizard manager's progress goes to the wizard gauge, any other to the main frame's.
-  rows.Set(PROGRESSBAR_SHOW,
-           [this](qorEventBase *event)
-           {
-             if (FromWizardManager(event))
-             {
-               ShowWizardProgress(true);
-               return;
-             }
-             m_Win->ProgressBarShow();
-           });
-  rows.Set(PROGRESSBAR_HIDE,
-           [this](qorEventBase *event)
-           {
-             if (FromWizardManager(event))
-             {
-               ShowWizardProgress(false);
-               return;
-             }
-             m_Win->ProgressBarHide();
-           });
-  rows.Set(PROGRESSBAR_SET_VALUE,
-           [this](qorEventBase *event)
-           {
-             const int value = static_cast<int>(EventOf(event)->GetArg());
-             if (FromWizardManager(event))
-             {
-               if (m_WizardGauge)
-               {
-                 m_WizardGauge->SetValue(value);
-               }
-               return;
-             }
-             m_Win->ProgressBarSetVal(value);
-           });
-  rows.Set(PROGRESSBAR_SET_TEXT,
-           [this](qorEventBase *event) { m_Win->ShowStatusText(EventOf(event)->GetString()); });
+  // Progress and status; the wizard manager's progress goes to the wizard gauge
+  rows.Set(PROGRESSBAR_BIND, [this](qorEvent &e) { m_Win->BindToProgressBar(e.GetVtkObj()); });
+  rows.Set(PROGRESSBAR_SHOW, [this](qorEvent &e) { ShowProgress(e, true); });
+  rows.Set(PROGRESSBAR_HIDE, [this](qorEvent &e) { ShowProgress(e, false); });
+  rows.Set(PROGRESSBAR_SET_VALUE, [this](qorEvent &e) { SetProgress(e); });
+  rows.Set(PROGRESSBAR_SET_TEXT, [this](qorEvent &e) { m_Win->ShowStatusText(e.GetString()); });
 
-  for (int quiet : { static_cast<int>(UPDATE_UI), static_cast<int>(VIEW_MAXIMIZE),
+  for (int quiet : { static_cast<int>(UPDATE_UI),
+                     static_cast<int>(VIEW_MAXIMIZE),
                      static_cast<int>(DEVICE_GET) })
   {
-    rows.Set(quiet, [](qorEventBase *) {});
+    rows.Set(quiet, [](qorEvent &) {});
   }
   // The first save of a project asks whether data go into single files: the shell keeps no such
   // setting, so the question keeps its answer (no) without a line in the log.
-  rows.Set(qorDataVector::GetSingleFileDataId(), [](qorEventBase *) {});
+  rows.Set(qorDataVector::GetSingleFileDataId(), [](qorEvent &) {});
   SetWizardHandlers();
-}
-
-bool qorLogicWithManagers::FromWizardManager(qorEventBase *event) const
-{
-  return m_WizardManager && event->GetSender() == static_cast<void *>(m_WizardManager.get());
 }
 
 void qorLogicWithManagers::SetWizardHandlers()
 {
-  qorEventHandlerTable &rows = m_Handlers;
-  rows.Set(WIZARD_RUN_STARTING,
-           [this](qorEventBase *)
-           {
-             AllowCloseActiveView(false);
-             WizardRunStarting();
-           });
-  rows.Set(WIZARD_RUN_CONTINUE,
-           [this](qorEventBase *event)
-           {
-             if (m_RunningWizard)
-             {
-               WizardContinue(EventOf(event)->GetBool());
-             }
-           });
-  rows.Set(WIZARD_RUN_TERMINATED,
-           [this](qorEventBase *)
-           {
-             AllowCloseActiveView(true);
-             WizardRunTerminated();
-             UpdateFrameTitle();
-           });
-  rows.Set(WIZARD_REQUIRED_VIEW,
-           [this](qorEventBase *event)
-           {
-             const char *label = TextOf(event);
-             if (!m_ViewManager || !label)
-             {
-               return;
-             }
-             if (qorView *view = m_ViewManager->GetViewByLabel(qorString(label)))
-             {
-               m_ViewManager->Activate(view);
-               return;
-             }
-             m_ViewManager->ViewCreateByLabel(qorString(label));
-           });
-  rows.Set(WIZARD_DELETE_VIEW,
-           [this](qorEventBase *event)
-           {
-             const char *label = TextOf(event);
-             qorView *view =
-               m_ViewManager && label ? m_ViewManager->GetViewByLabel(qorString(label)) : nullptr;
-             if (!view)
-             {
-               return;
-             }
-             // Closing its frame deletes the view through the view manager.
-             if (auto *frame = dynamic_cast<qorGUIMDIChild *>(view->GetFrame()))
-             {
-               frame->SetAllowCloseWindow(true);
-               frame->Close(true);
-               return;
-             }
-             m_ViewManager->ViewDelete(view);
-           });
-  rows.Set(WIZARD_OP_RUN_BY_NAME,
-           [this](qorEventBase *event) { WizardRunOperation(TextOf(event)); });
-  rows.Set(WIZARD_UPDATE_TITLE, [this](qorEventBase *) { UpdateFrameTitle(); });
-  rows.Set(WIZARD_OP_RUN,
-           [this](qorEventBase *event)
-           {
-             UpdateFrameTitle();
-             if (qorOp *op = EventOf(event)->GetOp(); op && m_OpManager)
-             {
-               m_OpManager->OpRun(op);
-             }
-           });
-  rows.Set(WIZARD_OP_DELETE,
-           [this](qorEventBase *)
-           {
-             m_WizardOperation = true;
-             UpdateFrameTitle();
-             if (m_OpManager)
-             {
-               m_OpManager->OpRunByMenuId(OP_DELETE);
-             }
-             // Nothing was deleted nor refused (no node, or the user kept it): the step failed.
-             if (m_WizardOperation)
-             {
-               m_WizardOperation = false;
-               WizardContinue(false);
-             }
-           });
-  rows.Set(WIZARD_OP_NEW,
-           [this](qorEventBase *)
-           {
-             if (m_VMEManager)
-             {
-               m_VMEManager->NewProject();
-             }
-             WizardContinue(true);
-           });
-  rows.Set(WIZARD_RELOAD_XDL,
-           [this](qorEventBase *)
-           {
-             UpdateFrameTitle();
-             const qorString file = m_VMEManager ? m_VMEManager->GetFileName() : "";
-             if (file.IsEmpty())
-             {
-               qorLogMessage("Reload requested whitout opened XDL");
-               WizardContinue(false);
-               return;
-             }
-             WizardContinue(m_VMEManager->OpenProject(file) != qorVMEManager::PROJECT_FAILED);
-           });
-  rows.Set(WIZARD_MENU_ID,
-           [this](qorEventBase *event)
-           {
-             if (m_WizardManager)
-             {
-               m_WizardManager->WizardRunByMenuId(static_cast<int>(EventOf(event)->GetArg()));
-             }
-           });
+  qorTypedEventHandlerTable<qorEvent> &rows = m_Handlers;
+  rows.Set(WIZARD_RUN_STARTING, [this](qorEvent &) { OnWizardRunStarting(); });
+  rows.Set(WIZARD_RUN_CONTINUE, [this](qorEvent &e) { OnWizardContinue(e); });
+  rows.Set(WIZARD_RUN_TERMINATED, [this](qorEvent &) { OnWizardRunTerminated(); });
+  rows.Set(WIZARD_REQUIRED_VIEW, [this](qorEvent &e) { ShowWizardView(TextOf(e)); });
+  rows.Set(WIZARD_DELETE_VIEW, [this](qorEvent &e) { CloseWizardView(TextOf(e)); });
+  rows.Set(WIZARD_OP_RUN_BY_NAME, [this](qorEvent &e) { WizardRunOperation(TextOf(e)); });
+  rows.Set(WIZARD_UPDATE_TITLE, [this](qorEvent &) { UpdateFrameTitle(); });
+  rows.Set(WIZARD_OP_RUN, [this](qorEvent &e) { WizardOpRun(e.GetOp()); });
+  rows.Set(WIZARD_OP_DELETE, [this](qorEvent &) { WizardDelete(); });
+  rows.Set(WIZARD_OP_NEW, [this](qorEvent &) { WizardNewProject(); });
+  rows.Set(WIZARD_RELOAD_XDL, [this](qorEvent &) { WizardReloadProject(); });
+  rows.Set(WIZARD_MENU_ID, [this](qorEvent &e) { WizardRunByMenuId(e); });
+}
+
+// -----------------------------------------------------------------------------------------
+// What the rows do
+
+void qorLogicWithManagers::OnRecentFile(qorEvent &event)
+{
+  FileHistory(event.GetId());
+}
+
+void qorLogicWithManagers::OnFileOpen(qorEvent &event)
+{
+  FileOpen(TextOf(event));
+  UpdateFrameTitle();
+}
+
+void qorLogicWithManagers::OnImportFile(qorEvent &event)
+{
+  if (const char *file = TextOf(event))
+  {
+    ImportFile(qorString(file));
+  }
+}
+
+void qorLogicWithManagers::CreateSnapshot()
+{
+  bool taken = false;
+  if (m_SnapshotManager && m_VMEManager && m_ViewManager)
+  {
+    taken =
+      m_SnapshotManager->CreateSnapshot(m_VMEManager->GetRoot(), m_ViewManager->GetSelectedView());
+    EnableMenuAndToolbar();
+  }
+  // A wizard's step goes on only with the picture taken.
+  if (m_RunningWizard)
+  {
+    qorEvent next(this, WIZARD_RUN_CONTINUE, taken);
+    OnEvent(&next);
+  }
+}
+
+void qorLogicWithManagers::ManageSnapshots()
+{
+  if (m_SnapshotManager && m_VMEManager)
+  {
+    m_SnapshotManager->ShowSnapshotPreview(m_VMEManager->GetRoot());
+    EnableMenuAndToolbar();
+  }
+}
+
+qorView *qorLogicWithManagers::GetSelectedView() const
+{
+  return m_ViewManager ? m_ViewManager->GetSelectedView() : nullptr;
+}
+
+void qorLogicWithManagers::PrintView(bool preview)
+{
+  if (preview)
+  {
+    m_PrintManager->OnPrintPreview(GetSelectedView());
+  }
+  else
+  {
+    m_PrintManager->OnPrint(GetSelectedView());
+  }
+}
+
+void qorLogicWithManagers::FindVme()
+{
+  if (m_SideBar)
+  {
+    m_SideBar->FindVme();
+  }
+}
+
+void qorLogicWithManagers::OpRunByMenuId(int menuId)
+{
+  if (m_OpManager)
+  {
+    m_OpManager->OpRunByMenuId(menuId);
+  }
+}
+
+void qorLogicWithManagers::OpRun(qorOp *op)
+{
+  if (op && m_OpManager)
+  {
+    m_OpManager->OpRun(op);
+  }
+}
+
+void qorLogicWithManagers::ApplicationSettingsChanged()
+{
+  if (m_OpManager)
+  {
+    m_OpManager->SetWarningFlag(m_ApplicationSettings->GetWarnUserFlag());
+  }
+}
+
+void qorLogicWithManagers::ShowSettings()
+{
+  if (m_SettingsDialog)
+  {
+    m_SettingsDialog->ShowModal();
+  }
+}
+
+void qorLogicWithManagers::ShowAbout()
+{
+  if (m_AboutDialog)
+  {
+    m_AboutDialog->ShowModal();
+  }
+}
+
+void qorLogicWithManagers::ShowHelp()
+{
+  if (m_HelpIndex)
+  {
+    m_HelpIndex->ShowHelp();
+  }
+}
+
+void qorLogicWithManagers::ToggleToolBar()
+{
+  for (const char *pane : { "wizardgauge", "wizardlabel", "wizardseparator", "toolbar" })
+  {
+    TogglePane(pane);
+  }
+}
+
+void qorLogicWithManagers::OnVmeSelect(qorEvent &event)
+{
+  VmeSelect(event.GetVme());
+  EnableMenuAndToolbar();
+}
+
+void qorLogicWithManagers::AnswerProjectFileName(qorEvent &event)
+{
+  qorString *answer = event.GetString();
+  if (answer && m_VMEManager)
+  {
+    *answer = m_VMEManager->GetFileName();
+  }
+}
+
+void qorLogicWithManagers::ViewDeleted(qorView *view)
+{
+  if (m_SideBar)
+  {
+    m_SideBar->ViewDeleted(view);
+  }
+  if (m_InteractionManager)
+  {
+    m_InteractionManager->ViewSelected(static_cast<qorView *>(nullptr));
+  }
+  EnableMenuAndToolbar();
+  if (m_OpManager)
+  {
+    m_OpManager->EnableOpIfIdle();
+  }
+}
+
+void qorLogicWithManagers::OnViewSelect()
+{
+  ViewSelect();
+  if (m_OpManager)
+  {
+    AllowCloseActiveView(!m_RunningOperation);
+  }
+  EnableMenuAndToolbar();
+}
+
+void qorLogicWithManagers::AnswerSelectedView(qorEvent &event)
+{
+  qorView *view = GetSelectedView();
+  event.SetBool(view != nullptr);
+  event.SetView(view);
+}
+
+void qorLogicWithManagers::ResizeView(qorEvent &event)
+{
+  qorView *view = m_ViewManager && event.GetString()
+                    ? m_ViewManager->GetViewByLabel(*event.GetString())
+                    : nullptr;
+  if (view && view->GetFrame())
+  {
+    view->GetFrame()->SetSize(static_cast<int>(event.GetWidth()),
+                              static_cast<int>(event.GetHeight()));
+    view->GetFrame()->Move(static_cast<int>(event.GetX()), static_cast<int>(event.GetY()));
+  }
+}
+
+void qorLogicWithManagers::PushRouter(qorEvent &event)
+{
+  if (m_InteractionManager)
+  {
+    m_InteractionManager->PushPER(qorInteractorPER::SafeDownCast(event.GetQorObject()));
+  }
+}
+
+void qorLogicWithManagers::PopRouter()
+{
+  if (m_InteractionManager)
+  {
+    m_InteractionManager->PopPER();
+  }
+}
+
+void qorLogicWithManagers::AnswerRouter(qorEvent &event)
+{
+  if (m_InteractionManager)
+  {
+    event.SetQorObject(m_InteractionManager->GetPositionalRouter());
+  }
+}
+
+void qorLogicWithManagers::UpdateAllCameras()
+{
+  if (m_ViewManager)
+  {
+    m_ViewManager->CameraUpdate(false);
+  }
+}
+
+void qorLogicWithManagers::FitCameraToSelection()
+{
+  if (m_ViewManager)
+  {
+    m_ViewManager->CameraReset(true);
+  }
+}
+
+void qorLogicWithManagers::StartFlyTo()
+{
+  if (m_InteractionManager)
+  {
+    m_InteractionManager->EnableFlyToMode(true);
+  }
+}
+
+void qorLogicWithManagers::PassCameraReset(qorEvent &event, bool begin)
+{
+  if (!m_InteractionManager)
+  {
+    return;
+  }
+  vtkRenderer *renderer = vtkRenderer::SafeDownCast(event.GetVtkObj());
+  if (begin)
+  {
+    m_InteractionManager->CameraPreReset(renderer);
+  }
+  else
+  {
+    m_InteractionManager->CameraPostReset(renderer);
+  }
+}
+
+void qorLogicWithManagers::BindInteractor(qorEvent &event, bool bind)
+{
+  const char *action = TextOf(event);
+  auto *interactor = qorInteractor::SafeDownCast(event.GetQorObject());
+  if (!m_InteractionManager || !action || !interactor)
+  {
+    return;
+  }
+  if (bind)
+  {
+    m_InteractionManager->BindInteractorToAction(action, interactor);
+  }
+  else
+  {
+    m_InteractionManager->UnBindInteractorFromAction(action, interactor);
+  }
+}
+
+void qorLogicWithManagers::PlaceDevice(qorEvent &event, bool add)
+{
+  auto *device = qorDevice::SafeDownCast(event.GetQorObject());
+  if (!m_InteractionManager || !device)
+  {
+    return;
+  }
+  if (add)
+  {
+    m_InteractionManager->AddDeviceToTree(device, nullptr);
+  }
+  else
+  {
+    m_InteractionManager->RemoveDeviceFromTree(device);
+  }
+}
+
+void qorLogicWithManagers::OnOpRunStarting()
+{
+  m_WizardOperation = false;
+  AllowCloseActiveView(false);
+  OpRunStarting();
+}
+
+void qorLogicWithManagers::OnOpRunTerminated(qorEvent &event)
+{
+  // A running wizard goes on with the outcome of the step it asked for.
+  if (m_WizardManager && m_RunningWizard)
+  {
+    m_RunningOperation = false;
+    m_WizardOperation = false;
+    if (!qorOpSelect::SafeDownCast(event.GetOp()))
+    {
+      WizardContinue(event.GetArg() != 0);
+    }
+    return;
+  }
+  AllowCloseActiveView(true);
+  OpRunTerminated();
+}
+
+void qorLogicWithManagers::StopOperations()
+{
+  if (m_OpManager)
+  {
+    m_OpManager->StopAllOperations();
+  }
+}
+
+void qorLogicWithManagers::ClearUndoStack()
+{
+  if (m_OpManager && !m_RunningOperation)
+  {
+    m_OpManager->ClearUndoStack();
+  }
+}
+
+void qorLogicWithManagers::AnswerHelpQuery(qorEvent &event)
+{
+  const char *type = TextOf(event);
+  event.SetArg(type && m_HelpIndex && m_HelpIndex->HasHelp(type) ? 1 : 0);
+}
+
+void qorLogicWithManagers::OpenHelpEntry(qorEvent &event)
+{
+  const char *type = TextOf(event);
+  if (type && m_HelpIndex)
+  {
+    m_HelpIndex->ShowHelpEntry(type);
+  }
+}
+
+void qorLogicWithManagers::ShowProgress(qorEvent &event, bool show)
+{
+  if (FromWizardManager(event))
+  {
+    ShowWizardProgress(show);
+  }
+  else if (show)
+  {
+    m_Win->ProgressBarShow();
+  }
+  else
+  {
+    m_Win->ProgressBarHide();
+  }
+}
+
+void qorLogicWithManagers::SetProgress(qorEvent &event)
+{
+  const int value = static_cast<int>(event.GetArg());
+  if (!FromWizardManager(event))
+  {
+    m_Win->ProgressBarSetVal(value);
+  }
+  else if (m_WizardGauge)
+  {
+    m_WizardGauge->SetValue(value);
+  }
+}
+
+bool qorLogicWithManagers::FromWizardManager(const qorEvent &event) const
+{
+  return m_WizardManager && event.GetSender() == static_cast<void *>(m_WizardManager.get());
+}
+
+// -----------------------------------------------------------------------------------------
+// The wizard's requests
+
+void qorLogicWithManagers::OnWizardRunStarting()
+{
+  AllowCloseActiveView(false);
+  WizardRunStarting();
+}
+
+void qorLogicWithManagers::OnWizardContinue(qorEvent &event)
+{
+  if (m_RunningWizard)
+  {
+    WizardContinue(event.GetBool());
+  }
+}
+
+void qorLogicWithManagers::OnWizardRunTerminated()
+{
+  AllowCloseActiveView(true);
+  WizardRunTerminated();
+  UpdateFrameTitle();
+}
+
+void qorLogicWithManagers::ShowWizardView(const char *label)
+{
+  if (!m_ViewManager || !label)
+  {
+    return;
+  }
+  if (qorView *view = m_ViewManager->GetViewByLabel(qorString(label)))
+  {
+    m_ViewManager->Activate(view);
+    return;
+  }
+  m_ViewManager->ViewCreateByLabel(qorString(label));
+}
+
+void qorLogicWithManagers::CloseWizardView(const char *label)
+{
+  qorView *view =
+    m_ViewManager && label ? m_ViewManager->GetViewByLabel(qorString(label)) : nullptr;
+  if (!view)
+  {
+    return;
+  }
+  // Closing its frame deletes the view through the view manager.
+  if (auto *frame = dynamic_cast<qorGUIMDIChild *>(view->GetFrame()))
+  {
+    frame->SetAllowCloseWindow(true);
+    frame->Close(true);
+    return;
+  }
+  m_ViewManager->ViewDelete(view);
+}
+
+void qorLogicWithManagers::WizardOpRun(qorOp *op)
+{
+  UpdateFrameTitle();
+  OpRun(op);
+}
+
+void qorLogicWithManagers::WizardDelete()
+{
+  m_WizardOperation = true;
+  UpdateFrameTitle();
+  OpRunByMenuId(OP_DELETE);
+  // Nothing was deleted nor refused (no node, or the user kept it): the step failed.
+  if (m_WizardOperation)
+  {
+    m_WizardOperation = false;
+    WizardContinue(false);
+  }
+}
+
+void qorLogicWithManagers::WizardNewProject()
+{
+  if (m_VMEManager)
+  {
+    m_VMEManager->NewProject();
+  }
+  WizardContinue(true);
+}
+
+void qorLogicWithManagers::WizardReloadProject()
+{
+  UpdateFrameTitle();
+  const qorString file = m_VMEManager ? m_VMEManager->GetFileName() : "";
+  if (file.IsEmpty())
+  {
+    qorLogMessage("Reload requested whitout opened XDL");
+    WizardContinue(false);
+    return;
+  }
+  WizardContinue(m_VMEManager->OpenProject(file) != qorVMEManager::PROJECT_FAILED);
+}
+
+void qorLogicWithManagers::WizardRunByMenuId(qorEvent &event)
+{
+  if (m_WizardManager)
+  {
+    m_WizardManager->WizardRunByMenuId(static_cast<int>(event.GetArg()));
+  }
 }
 
 void qorLogicWithManagers::WizardContinue(bool success)
@@ -1515,7 +1542,7 @@ void qorLogicWithManagers::VmeChoose(qorEvent *event)
   {
     return;
   }
-  const char *title = TextOf(event);
+  const char *title = TextOf(*event);
   std::vector<qorVME *> chosen = m_SideBar->VmeChoose(event->GetAcceptFunction(),
                                                       0,
                                                       title ? title : _("Choose Node").utf8_str().data(),

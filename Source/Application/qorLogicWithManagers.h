@@ -2,7 +2,7 @@
 #define qorLogicWithManagers_h
 
 #include "qorAbsLogicManager.h"
-#include "qorEventHandlerTable.h"
+#include "qorTypedEventHandlerTable.h"
 #include "qorGUISettings.h"
 #include "qorObserver.h"
 #include "qorString.h"
@@ -308,7 +308,10 @@ protected:
   virtual void CreateWizardGauge();
   ///@}
 
-  /** Fills the dispatch table; a derived logic adds or replaces rows after it. */
+  /**
+    Fills the dispatch table, one row per id naming the handler; a derived logic adds or
+    replaces rows after it.
+  */
   void SetHandlers();
   /** The storage of a new or opened project, asked for by the node manager. */
   virtual void CreateStorage(qorEvent *event);
@@ -330,7 +333,7 @@ protected:
   /** The rows of the wizard's requests. */
   void SetWizardHandlers();
   /** Whether the wizard manager sent the event (its progress goes to the wizard gauge). */
-  bool FromWizardManager(qorEventBase *event) const;
+  bool FromWizardManager(const qorEvent &event) const;
   /** The running wizard goes on, or stops, with the outcome of what it asked for. */
   void WizardContinue(bool success);
   /** The wizard's progress gauge and its label shown or hidden. */
@@ -406,7 +409,79 @@ protected:
   void AddSnapshotTools();
   ///@}
 
-  qorEventHandlerTable m_Handlers;
+  /** @name What the rows do */
+  ///@{
+  void OnRecentFile(qorEvent &event);
+  /** Opens the event's file, or the one the user chooses. */
+  void OnFileOpen(qorEvent &event);
+  void OnImportFile(qorEvent &event);
+  /** A snapshot of the selected view; a running wizard hears whether it was taken. */
+  void CreateSnapshot();
+  void ManageSnapshots();
+  qorView *GetSelectedView() const;
+  /** Prints the selected view, or shows its print preview. */
+  void PrintView(bool preview);
+  void FindVme();
+  void OpRunByMenuId(int menuId);
+  /** Runs a copy of the operation on the selected node. */
+  void OpRun(qorOp *op);
+  /** The warning setting reaches the operation manager. */
+  void ApplicationSettingsChanged();
+  void ShowSettings();
+  void ShowAbout();
+  void ShowHelp();
+  /** The tool bar's pane and the wizard's progress panes beside it. */
+  void ToggleToolBar();
+  void OnVmeSelect(qorEvent &event);
+  /** The event's text is set to the project's file name. */
+  void AnswerProjectFileName(qorEvent &event);
+  void ViewDeleted(qorView *view);
+  void OnViewSelect();
+  /** The event carries the selected view (and whether there is one). */
+  void AnswerSelectedView(qorEvent &event);
+  /** The view labelled by the event's text takes the event's place and size. */
+  void ResizeView(qorEvent &event);
+  void PushRouter(qorEvent &event);
+  void PopRouter();
+  /** The event carries the positional router. */
+  void AnswerRouter(qorEvent &event);
+  void UpdateAllCameras();
+  void FitCameraToSelection();
+  void StartFlyTo();
+  /** The interaction manager hears of the start or end of a camera reset of the renderer. */
+  void PassCameraReset(qorEvent &event, bool begin);
+  /** Binds the event's interactor to the action of its text, or unbinds it. */
+  void BindInteractor(qorEvent &event, bool bind);
+  /** The event's device joins the interaction manager's tree, or leaves it. */
+  void PlaceDevice(qorEvent &event, bool add);
+  void OnOpRunStarting();
+  /** A wizard's operation lets the wizard go on; any other ends as an operation does. */
+  void OnOpRunTerminated(qorEvent &event);
+  void StopOperations();
+  /** Forgets undo and redo, unless an operation runs. */
+  void ClearUndoStack();
+  /** The event's argument becomes 1 when the help has an entry for the operation type of its text. */
+  void AnswerHelpQuery(qorEvent &event);
+  void OpenHelpEntry(qorEvent &event);
+  void ShowProgress(qorEvent &event, bool show);
+  void SetProgress(qorEvent &event);
+  void OnWizardRunStarting();
+  void OnWizardContinue(qorEvent &event);
+  void OnWizardRunTerminated();
+  /** Brings the view of the label forward, making it when missing. */
+  void ShowWizardView(const char *label);
+  /** Closes the view of the label. */
+  void CloseWizardView(const char *label);
+  void WizardOpRun(qorOp *op);
+  /** Deletes the selected node; the wizard hears at once when nothing was deleted. */
+  void WizardDelete();
+  void WizardNewProject();
+  /** Opens the project's file again; the wizard hears whether it could. */
+  void WizardReloadProject();
+  void WizardRunByMenuId(qorEvent &event);
+  ///@}
+
+  qorTypedEventHandlerTable<qorEvent> m_Handlers;
 
   std::unique_ptr<qorAbsSideBar> m_SideBar;
   std::unique_ptr<qorVMEManager> m_VMEManager;
