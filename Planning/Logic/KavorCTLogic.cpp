@@ -3,6 +3,7 @@
 #include "appInteractorMouseCursors.h"
 #include "appInteractorPickerOnly.h"
 #include "appOpSelectSideProsthesis.h"
+#include "appPlanningMenuBuilder.h"
 #include "appPlanningLookups.h"
 #include "appPlanningViewInterface.h"
 #include "appProsthesisArchiveImporter.h"
@@ -31,8 +32,6 @@
 #include <vtkPoints.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
-#include <wx/menu.h>
-#include <wx/toolbar.h>
 
 #include <cstdio>
 #include <memory>
@@ -106,6 +105,7 @@ KavorCTLogic::KavorCTLogic()
 {
   m_Win->Maximize();
   SetFileExtension("hip");
+  SetMenuBuilder(std::make_unique<appPlanningMenuBuilder>(*this));
 
   qorTypedEventHandlerTable<qorEvent> &rows = m_Handlers;
   rows.SetRange(RECENT_FILE_FIRST, RECENT_FILE_LAST, [this](qorEvent &e) { OpenRecent(e); });
@@ -288,45 +288,7 @@ bool KavorCTLogic::FirstRunSetUp()
 }
 
 // -----------------------------------------------------------------------------------------
-// Menu bar and tool bar
-
-void KavorCTLogic::CreateMenu()
-{
-  m_MenuBar = new wxMenuBar;
-  m_MenuBar->Append(NewFileMenu(false), _("&File"));
-  m_MenuBar->Append(NewEditMenu(false), _("&Edit"));
-  AppendManagerMenus();
-  FinishMenuBar();
-}
-
-void KavorCTLogic::CreateToolbar()
-{
-  NewToolBar();
-  AddTool(MENU_FILE_NEW, "New project", "FILE_NEW");
-  AddTool(MENU_FILE_OPEN, "Open project", "FILE_OPEN");
-  AddTool(MENU_FILE_SAVE, "Save project", "FILE_SAVE");
-  m_ToolBar->AddSeparator();
-  AddTool(TOOL_IMPORT_DICOM, "Importer DICOM", "IMPORT_DICOM");
-  m_ToolBar->AddSeparator();
-  AddTool(TOOL_2D_MEASURE, "2D Measures", "MEASURES_2D");
-  AddTool(TOOL_SELECT_SIDE, "Select Side Prosthesis", "SIDE_PROSTHESIS");
-  AddTool(TOOL_ACETABULAR, "Add Acetabular Prosthesis", "GENERATE_ACETABULAR");
-  AddTool(TOOL_FEMORAL, "Add Femoral Prosthesis", "GENERATE_FEMORAL");
-  AddTool(TOOL_RESTART_PLANNING, "Restart Planinng", "REPLAN");
-  m_ToolBar->AddSeparator();
-  AddTool(TOOL_GENERATE_REPORT, "Generate Report", "GENERATE_REPORT");
-  m_ToolBar->AddSeparator();
-  AddTool(TOOL_VIEW_BLENDCT, "View BlendCT", "VIEW_BLENDCT");
-  AddTool(TOOL_VIEW_BLENDCT_ARBITRARY, "View BlendCT + Arbitrary Slice", "VIEW_BLENDCT_ARBITRARY");
-  AddTool(TOOL_VIEW_ARBITRARY_SLICE, "View Arbitrary Slice", "VIEW_ARBITRARY");
-  AddTool(TOOL_VIEW_SLICES, "View Slices", "VIEW_SLICES");
-  AddSnapshotTools();
-  EnableItem(TOOL_IMPORT_DICOM, true);
-  for (int id = TOOL_2D_MEASURE; id <= TOOL_GENERATE_REPORT; ++id)
-  {
-    EnableItem(id, false);
-  }
-}
+// Enabling the tools
 
 qorOp *KavorCTLogic::GetOperation(const char *typeName) const
 {

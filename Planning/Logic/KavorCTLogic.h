@@ -117,8 +117,6 @@ public:
   ///@}
 
 protected:
-  void CreateMenu() override;
-  void CreateToolbar() override;
   /** The planning side bar: the prostheses and their panels in place of the data tree. */
   void CreateSideBar() override;
   void VmeAdded(qorVME *node) override;

@@ -1,6 +1,5 @@
 #include "qorLogicWithManagers.h"
 
-#include "jyaApplicationLayout.h"
 #include "qorDataVector.h"
 #include "qorDesktopHelpers.h"
 #include "qorDevice.h"
@@ -24,10 +23,11 @@
 #include "qorInteractorPER.h"
 #include "qorLog.h"
 #include "qorLogicIds.h"
+#include "qorLogicMenuBuilder.h"
+#include "qorLogicProjectFiles.h"
+#include "qorLogicWindowLayout.h"
 #include "qorMessagePresenter.h"
 #include "qorOp.h"
-#include "qorOpImporterSTL.h"
-#include "qorOpImporterVTK.h"
 #include "qorOpManager.h"
 #include "qorOpSelect.h"
 #include "qorPictureFactory.h"
@@ -43,8 +43,6 @@
 #include "qorVMELandmark.h"
 #include "qorVMELandmarkCloud.h"
 #include "qorVMEManager.h"
-#include "qorVMERoot.h"
-#include "qorVMEStorage.h"
 #include "qorVTKLog.h"
 #include "qorView.h"
 #include "qorViewCompound.h"
@@ -54,7 +52,6 @@
 #include "qorWebBrowser.h"
 #include "qorWizard.h"
 #include "qorWizardManager.h"
-#include "qorXMLStorage.h"
 #include "vtkQOROutputWindow.h"
 
 // The material chooser's header needs the classes it holds.
@@ -63,7 +60,6 @@
 #include <vtkSphereSource.h>
 #include <wx/aui/framemanager.h>
 #include <wx/bitmap.h>
-#include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/gauge.h>
 #include <wx/image.h>
@@ -75,7 +71,6 @@
 #include <wx/toolbar.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -103,40 +98,6 @@ bool VisibleInTree(qorVME *node)
   qorTagItem *tag = node->GetTagArray()->GetTag("VISIBLE_IN_THE_TREE");
   return !tag || tag->GetValueAsDouble(0) != 0;
 }
-
-/**
-  The file the user opened or saved: a compressed project's archive rather than the document
-  in its working folder. Empty for a project never saved.
-*/
-const char *ProjectFile(const qorVMEManager &manager)
-{
-  return *manager.GetZipFileName() ? manager.GetZipFileName() : manager.GetFileName();
-}
-
-/** The layout document: file type "MLY", version "2.0", a root node as its document. */
-class qorLayoutStorage
-{
-public:
-  qorLayoutStorage()
-    : m_Root(qorVMERoot::New())
-  {
-    m_Storage = qorXMLStorage::New();
-    m_Storage->SetFileType("MLY");
-    m_Storage->SetVersion("2.0");
-    m_Storage->SetDocument(m_Root);
-    m_Storage->SetURL(qorLogicWithManagers::GetLayoutFileName().c_str());
-  }
-  ~qorLayoutStorage() { m_Storage->Delete(); }
-  qorLayoutStorage(const qorLayoutStorage &) = delete;
-  qorLayoutStorage &operator=(const qorLayoutStorage &) = delete;
-
-  qorXMLStorage *Get() const { return m_Storage; }
-  qorVMERoot *GetRoot() const { return m_Root; }
-
-private:
-  qorSmartPointer<qorVMERoot> m_Root;
-  qorXMLStorage *m_Storage;
-};
 
 /** The text with HTML's special characters, controls and all but ASCII as references. */
 std::string HtmlSafe(const char *text)
@@ -176,22 +137,6 @@ std::string HtmlSafe(const char *text)
   return safe;
 }
 
-/** The name of a new folder beside `folder` for the recovery copy of `base`. */
-std::string RecoveryFolder(const std::string &folder, const std::string &base)
-{
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof(stamp), "%Y%m%d_%H%M%S", &local);
-  const std::string first = folder + "/" + base + "_recovery_" + stamp;
-  std::string candidate = first;
-  for (int n = 2; wxFileName::Exists(wxString::FromUTF8(candidate)); ++n)
-  {
-    candidate = first + "_" + std::to_string(n);
-  }
-  return candidate;
-}
 } // namespace
 
 qorLogicWithManagers::qorLogicWithManagers(qorGUIMDIFrame *frame)
@@ -211,6 +156,9 @@ qorLogicWithManagers::qorLogicWithManagers(qorGUIMDIFrame *frame)
   m_AboutDialog = std::make_unique<qorGUIAboutDialog>(qorString(_("Application Settings")));
   m_Version = qorString(_("0.1"));
   m_User = std::make_unique<qorUser>();
+  m_MenuBuilder = std::make_unique<qorLogicMenuBuilder>(*this);
+  m_ProjectFiles = std::make_unique<qorLogicProjectFiles>(*this);
+  m_Layout = std::make_unique<qorLogicWindowLayout>(*this);
 
   SetHandlers();
 }
@@ -363,28 +311,29 @@ void qorLogicWithManagers::ShowSplashScreen()
 void qorLogicWithManagers::Show()
 {
   m_StartingUp = true;
+  qorLogicMenuBuilder &menus = *m_MenuBuilder;
   if (m_UseMenu)
   {
-    CreateMenu();
+    menus.CreateMenu();
   }
-  if (m_VMEManager && m_RecentFileMenu)
+  if (m_VMEManager && menus.GetRecentFileMenu())
   {
-    m_VMEManager->SetFileHistoryMenu(m_RecentFileMenu);
+    m_VMEManager->SetFileHistoryMenu(menus.GetRecentFileMenu());
   }
-  if (m_ViewManager && m_ViewMenu)
+  if (m_ViewManager && menus.GetViewMenu())
   {
-    m_ViewManager->FillMenu(m_ViewMenu);
-    m_ViewMenu->AppendSeparator();
+    m_ViewManager->FillMenu(menus.GetViewMenu());
+    menus.GetViewMenu()->AppendSeparator();
   }
-  if (m_OpManager && m_MenuBar)
+  if (m_OpManager && menus.GetMenuBar())
   {
-    m_OpManager->FillMenu(m_ImportMenu, m_ExportMenu, m_OpMenu);
-    m_OpManager->SetMenuBar(m_MenuBar);
+    m_OpManager->FillMenu(menus.GetImportMenu(), menus.GetExportMenu(), menus.GetOperationsMenu());
+    m_OpManager->SetMenuBar(menus.GetMenuBar());
   }
-  if (m_WizardManager && m_MenuBar)
+  if (m_WizardManager && menus.GetMenuBar())
   {
-    m_WizardManager->FillMenu(m_WizardMenu);
-    m_WizardManager->SetMenuBar(m_MenuBar);
+    m_WizardManager->FillMenu(menus.GetWizardMenu());
+    m_WizardManager->SetMenuBar(menus.GetMenuBar());
   }
   if (m_OpManager)
   {
@@ -392,9 +341,9 @@ void qorLogicWithManagers::Show()
   }
   if (m_UseToolbar)
   {
-    CreateToolbar();
-    m_ToolBar->Realize();
-    m_Win->AddDockPane(m_ToolBar,
+    menus.CreateToolbar();
+    menus.GetToolBar()->Realize();
+    m_Win->AddDockPane(menus.GetToolBar(),
                        wxAuiPaneInfo()
                          .Name("toolbar")
                          .Caption(_("Toolbar"))
@@ -418,16 +367,16 @@ void qorLogicWithManagers::Show()
   {
     CreateWizardGauge();
   }
-  if (m_OpManager && m_ToolBar)
+  if (m_OpManager && menus.GetToolBar())
   {
-    m_OpManager->SetToolBar(m_ToolBar);
+    m_OpManager->SetToolBar(menus.GetToolBar());
   }
   if (m_OpManager)
   {
     m_OpManager->EnableOp(true);
   }
   m_AppTitle = m_Win->GetTitle();
-  RestoreLayout();
+  m_Layout->Restore();
   m_Win->Show();
   if (m_VMEManager)
   {
@@ -451,7 +400,7 @@ void qorLogicWithManagers::Init(int argc, char **argv)
     const char *file = argc >= 2 && argv ? argv[1] : nullptr;
     if (file && std::string(file) != COMMAND_LINE_OPERATION)
     {
-      OpenCommandLineProject(file);
+      m_ProjectFiles->OpenCommandLine(file);
     }
     else
     {
@@ -468,43 +417,6 @@ void qorLogicWithManagers::Init(int argc, char **argv)
     m_AboutDialog->SetVersion(m_Version);
     m_AboutDialog->SetImagePath(qorString((qorGetConfigDirectory() + "/ExampleAppAbout.bmp").c_str()));
   }
-}
-
-void qorLogicWithManagers::OpenCommandLineProject(const char *file)
-{
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(file, error);
-  wxString reason;
-  if (!std::filesystem::exists(status))
-  {
-    reason = _("it does not exist");
-  }
-  else if (std::filesystem::is_directory(status))
-  {
-    reason = _("it is a folder");
-  }
-  else if (!std::filesystem::is_regular_file(status))
-  {
-    // Reading a pipe or a device would wait for a writer that never comes.
-    reason = _("it is not a regular file");
-  }
-  else if (m_VMEManager->OpenProject(qorString(file)) == qorVMEManager::PROJECT_OK)
-  {
-    UpdateFrameTitle();
-    return;
-  }
-  else
-  {
-    reason = _("it is damaged or not a project of this program");
-  }
-  // What was read of a damaged file is dropped with its name, so no save can write over it.
-  m_VMEManager->NewProject();
-  const wxString message =
-    wxString::Format(_("The project %s could not be opened: %s.\nA new project was started."),
-                     wxString::FromUTF8(file),
-                     reason);
-  qorMessagePresenter::GetPresenter()->Show(
-    message.utf8_str(), _("Error Message").utf8_str(), wxOK | wxICON_ERROR);
 }
 
 void qorLogicWithManagers::RunCommandLineOperation(const char *typeName, int count, char **words)
@@ -642,185 +554,29 @@ void qorLogicWithManagers::CreateLogBar()
 // -----------------------------------------------------------------------------------------
 // Menu bar and tool bar
 
-void qorLogicWithManagers::AppendItem(wxMenu *menu, int id, const char *text, const char *picture)
+void qorLogicWithManagers::SetMenuBuilder(std::unique_ptr<qorLogicMenuBuilder> builder)
 {
-  const wxString label = wxGetTranslation(text);
-  auto *item = new wxMenuItem(menu, id, label, label);
-  if (picture)
-  {
-    const wxBitmap bitmap = qorPictureFactory::GetPictureFactory()->GetBmp(picture);
-    if (bitmap.IsOk())
-    {
-      item->SetBitmap(wxBitmap(bitmap.ConvertToImage().Rescale(11, 11, wxIMAGE_QUALITY_HIGH)));
-    }
-  }
-  menu->Append(item);
-}
-
-wxMenu *qorLogicWithManagers::NewFileMenu(bool withExport)
-{
-  auto *file = new wxMenu;
-  AppendItem(file, MENU_FILE_NEW, "&New  \tCtrl+N", "FILE_NEW");
-  AppendItem(file, MENU_FILE_OPEN, "&Open   \tCtrl+O", "FILE_OPEN");
-  AppendItem(file, MENU_FILE_SAVE, "&Save  \tCtrl+S", "FILE_SAVE");
-  AppendItem(file, MENU_FILE_SAVEAS, "Save &As  \tCtrl+Shift+S", nullptr);
-  file->AppendSeparator();
-  m_ImportMenu = new wxMenu;
-  file->AppendSubMenu(m_ImportMenu, _("Import"));
-  if (withExport)
-  {
-    m_ExportMenu = new wxMenu;
-    file->AppendSubMenu(m_ExportMenu, _("Export"));
-  }
-  file->AppendSeparator();
-  AppendItem(file, MENU_FILE_PRINT, "&Print  \tCtrl+P", "PRINT");
-  AppendItem(file, MENU_FILE_PRINT_PREVIEW, "Print Preview", "PRINT_PREVIEW");
-  AppendItem(file, MENU_FILE_PRINT_SETUP, "Printer Setup", nullptr);
-  AppendItem(file, MENU_FILE_PRINT_PAGE_SETUP, "Page Setup", nullptr);
-  file->AppendSeparator();
-  m_RecentFileMenu = new wxMenu;
-  file->AppendSubMenu(m_RecentFileMenu, _("Recent Files"));
-  file->AppendSeparator();
-  AppendItem(file, MENU_FILE_QUIT, "&Quit  \tCtrl+Q", "CLOSE_SASH");
-  return file;
-}
-
-wxMenu *qorLogicWithManagers::NewEditMenu(bool withTreeEditing)
-{
-  auto *edit = new wxMenu;
-  AppendItem(edit, OP_UNDO, "Undo  \tCtrl+Z", "OP_UNDO");
-  AppendItem(edit, OP_REDO, "Redo  \tCtrl+Shift+Z", "OP_REDO");
-  edit->AppendSeparator();
-  if (withTreeEditing)
-  {
-    AppendItem(edit, OP_CUT, "Cut   \tCtrl+Shift+X", "OP_CUT");
-    AppendItem(edit, OP_COPY, "Copy  \tCtrl+Shift+C", "OP_COPY");
-    AppendItem(edit, OP_PASTE, "Paste \tCtrl+Shift+V", "OP_PASTE");
-    AppendItem(edit, OP_DELETE, "Delete  \tCtrl+Shift+Del", "DISABLED");
-    edit->AppendSeparator();
-    AppendItem(edit, OP_REPARENT_TO, "Reparent to... \tCtrl+Shift+R", "NODE_BLUE");
-    AppendItem(edit, MENU_EDIT_FIND_VME, "Find VME \tCtrl+Shift+F", "OP_FIND");
-    edit->AppendSeparator();
-  }
-  AppendItem(edit, ID_APP_SETTINGS, "Settings...", "INFO");
-  return edit;
-}
-
-void qorLogicWithManagers::AppendManagerMenus()
-{
-  m_ViewMenu = new wxMenu;
-  m_MenuBar->Append(m_ViewMenu, _("&View"));
-  m_OpMenu = new wxMenu;
-  m_MenuBar->Append(m_OpMenu, _("&Operations"));
-}
-
-void qorLogicWithManagers::FinishMenuBar()
-{
-  auto *help = new wxMenu;
-  AppendItem(help, MENU_HELP_ABOUT, "About", "INFO");
-  AppendItem(help, MENU_HELP_INDEX, "Help", "BUTTON_HELP");
-  m_MenuBar->Append(help, _("&Help"));
-  if (m_UseWizardManager)
-  {
-    m_WizardMenu = new wxMenu;
-    m_MenuBar->Insert(std::min<size_t>(4, m_MenuBar->GetMenuCount()), m_WizardMenu, _("&Wizard"));
-  }
-
-  m_Win->SetMenuBar(m_MenuBar);
-  for (int id = MENU_FILE_PRINT; id <= MENU_FILE_PRINT_PAGE_SETUP; ++id)
-  {
-    EnableItem(id, false);
-  }
-}
-
-void qorLogicWithManagers::CreateMenu()
-{
-  m_MenuBar = new wxMenuBar;
-  m_MenuBar->Append(NewFileMenu(true), _("&File"));
-  m_MenuBar->Append(NewEditMenu(true), _("&Edit"));
-  AppendManagerMenus();
-
-  auto *window = new wxMenu;
-  AppendItem(window, TILE_WINDOW_CASCADE, "&Cascade", "MDICHILD_ICON");
-  AppendItem(window, TILE_WINDOW_HORIZONTAL, "Tile &Horizontally", "MDICHILD_ICON");
-  AppendItem(window, TILE_WINDOW_VERTICAL, "Tile &Vertically", "MDICHILD_ICON");
-  window->AppendSeparator();
-  AppendItem(window, MENU_WINDOW_NEXT, "&Next", "PIC_RIGHT");
-  AppendItem(window, MENU_WINDOW_PREVIOUS, "&Previous", "PIC_LEFT");
-  m_MenuBar->Append(window, _("Window"));
-
-  FinishMenuBar();
-}
-
-void qorLogicWithManagers::NewToolBar()
-{
-  m_ToolBar = new wxToolBar(
-    m_Win, MENU_VIEW_TOOLBAR, wxPoint(0, 0), wxDefaultSize, wxTB_FLAT | wxTB_NODIVIDER);
-  m_ToolBar->SetMargins(0, 0);
-  m_ToolBar->SetToolPacking(2);
-  m_ToolBar->SetToolBitmapSize(wxSize(20, 20));
-}
-
-void qorLogicWithManagers::AddTool(int id, const wxString &help, const char *picture)
-{
-  m_ToolBar->AddTool(id,
-                     wxEmptyString,
-                     qorPictureFactory::GetPictureFactory()->GetBmp(picture),
-                     wxGetTranslation(help));
-}
-
-void qorLogicWithManagers::AddSnapshotTools()
-{
-  if (m_UseSnapshotManager)
-  {
-    m_ToolBar->AddSeparator();
-    AddTool(CREATE_SNAPSHOT, "Create Snapshot", "CAMERA");
-    AddTool(MANAGE_SNAPSHOT, "Manage Snapshots", "IMAGE_PREVIEW");
-  }
-}
-
-void qorLogicWithManagers::CreateToolbar()
-{
-  NewToolBar();
-  const wxString extension = m_Extension.ToWx();
-  AddTool(MENU_FILE_NEW, "new " + extension + " storage file", "FILE_NEW");
-  AddTool(MENU_FILE_OPEN, "open " + extension + " storage file", "FILE_OPEN");
-  AddTool(MENU_FILE_SAVE, "save current " + extension + " storage file", "FILE_SAVE");
-  m_ToolBar->AddSeparator();
-  AddTool(MENU_FILE_PRINT, "print the selected view", "PRINT");
-  AddTool(MENU_FILE_PRINT_PREVIEW, "show the print preview for the selected view", "PRINT_PREVIEW");
-  m_ToolBar->AddSeparator();
-  AddTool(OP_UNDO, "undo (ctrl+z)", "OP_UNDO");
-  AddTool(OP_REDO, "redo (ctrl+shift+z)", "OP_REDO");
-  m_ToolBar->AddSeparator();
-  AddTool(OP_CUT, "cut selected vme (ctrl+x)", "OP_CUT");
-  AddTool(OP_COPY, "copy selected vme (ctrl+c)", "OP_COPY");
-  AddTool(OP_PASTE, "paste vme (ctrl+v)", "OP_PASTE");
-  m_ToolBar->AddSeparator();
-  AddTool(CAMERA_RESET, "reset camera to fit all (ctrl+f)", "ZOOM_ALL");
-  AddTool(CAMERA_FIT, "reset camera to fit selected object (ctrl+shift+f)", "ZOOM_SEL");
-  AddTool(CAMERA_FLYTO, "fly to object under mouse", "FLYTO");
-  AddSnapshotTools();
-  for (int id : { static_cast<int>(CAMERA_RESET),
-                  static_cast<int>(CAMERA_FIT),
-                  static_cast<int>(CAMERA_FLYTO),
-                  static_cast<int>(MENU_FILE_PRINT),
-                  static_cast<int>(MENU_FILE_PRINT_PREVIEW) })
-  {
-    EnableItem(id, false);
-  }
+  m_MenuBuilder = std::move(builder);
 }
 
 void qorLogicWithManagers::EnableItem(int id, bool enable)
 {
-  if (m_MenuBar && m_MenuBar->FindItem(id))
-  {
-    m_MenuBar->Enable(id, enable);
-  }
-  if (m_ToolBar && m_ToolBar->FindById(id))
-  {
-    m_ToolBar->EnableTool(id, enable);
-  }
+  m_MenuBuilder->EnableItem(id, enable);
+}
+
+wxMenuBar *qorLogicWithManagers::GetMenuBar() const
+{
+  return m_MenuBuilder->GetMenuBar();
+}
+
+wxToolBar *qorLogicWithManagers::GetToolBar() const
+{
+  return m_MenuBuilder->GetToolBar();
+}
+
+wxMenu *qorLogicWithManagers::GetWizardMenu() const
+{
+  return m_MenuBuilder->GetWizardMenu();
 }
 
 void qorLogicWithManagers::EnableMenuAndToolbar()
@@ -873,7 +629,7 @@ void qorLogicWithManagers::SetHandlers()
 
   // Files, panes and settings
   rows.SetRange(RECENT_FILE_FIRST, RECENT_FILE_LAST, [this](qorEvent &e) { OnRecentFile(e); });
-  rows.Set(MENU_FILE_NEW, [this](qorEvent &) { FileNew(); });
+  rows.Set(MENU_FILE_NEW, [this](qorEvent &) { m_ProjectFiles->New(); });
   rows.Set(MENU_FILE_OPEN, [this](qorEvent &e) { OnFileOpen(e); });
   rows.Set(MENU_FILE_SAVE, [this](qorEvent &) { FileSave(); });
   rows.Set(MENU_FILE_SAVEAS, [this](qorEvent &) { FileSaveAs(); });
@@ -897,10 +653,10 @@ void qorLogicWithManagers::SetHandlers()
   rows.Set(TILE_WINDOW_CASCADE, [this](qorEvent &) { m_Win->Cascade(); });
   rows.Set(TILE_WINDOW_HORIZONTAL, [this](qorEvent &) { m_Win->Tile(wxHORIZONTAL); });
   rows.Set(TILE_WINDOW_VERTICAL, [this](qorEvent &) { m_Win->Tile(wxVERTICAL); });
-  rows.Set(MENU_VIEW_TOOLBAR, [this](qorEvent &) { ToggleToolBar(); });
-  rows.Set(MENU_VIEW_LOGBAR, [this](qorEvent &) { TogglePane("logbar"); });
-  rows.Set(MENU_VIEW_SIDEBAR, [this](qorEvent &) { TogglePane("sidebar"); });
-  rows.Set(MENU_VIEW_TIMEBAR, [this](qorEvent &) { TogglePane("timebar"); });
+  rows.Set(MENU_VIEW_TOOLBAR, [this](qorEvent &) { m_Layout->ToggleToolBar(); });
+  rows.Set(MENU_VIEW_LOGBAR, [this](qorEvent &) { m_Layout->TogglePane("logbar"); });
+  rows.Set(MENU_VIEW_SIDEBAR, [this](qorEvent &) { m_Layout->TogglePane("sidebar"); });
+  rows.Set(MENU_VIEW_TIMEBAR, [this](qorEvent &) { m_Layout->TogglePane("timebar"); });
   rows.Set(TIME_SET, [this](qorEvent &e) { TimeSet(e.GetDouble()); });
 
   // Nodes
@@ -914,7 +670,7 @@ void qorLogicWithManagers::SetHandlers()
   rows.Set(SHOW_TREE_CONTEXTUAL_MENU, [this](qorEvent &e) { TreeContextualMenu(&e); });
   rows.Set(SHOW_VIEW_CONTEXTUAL_MENU, [this](qorEvent &e) { ViewContextualMenu(e.GetBool()); });
   rows.Set(VME_CHOOSE_MATERIAL, [this](qorEvent &e) { ChooseMaterial(e.GetVme(), e.GetBool()); });
-  rows.Set(CREATE_STORAGE, [this](qorEvent &e) { CreateStorage(&e); });
+  rows.Set(CREATE_STORAGE, [this](qorEvent &e) { m_ProjectFiles->CreateStorage(e); });
   rows.Set(PROJECT_FILE_NAME, [this](qorEvent &e) { AnswerProjectFileName(e); });
 
   // Views
@@ -993,7 +749,10 @@ void qorLogicWithManagers::SetWizardHandlers()
 
 void qorLogicWithManagers::OnRecentFile(qorEvent &event)
 {
-  FileHistory(event.GetId());
+  if (m_ProjectFiles->OpenRecent(event.GetId()))
+  {
+    UpdateFrameTitle();
+  }
 }
 
 void qorLogicWithManagers::OnFileOpen(qorEvent &event)
@@ -1006,7 +765,7 @@ void qorLogicWithManagers::OnImportFile(qorEvent &event)
 {
   if (const char *file = TextOf(event))
   {
-    ImportFile(qorString(file));
+    m_ProjectFiles->Import(qorString(file));
   }
 }
 
@@ -1106,14 +865,6 @@ void qorLogicWithManagers::ShowHelp()
   if (m_HelpIndex)
   {
     m_HelpIndex->ShowHelp();
-  }
-}
-
-void qorLogicWithManagers::ToggleToolBar()
-{
-  for (const char *pane : { "wizardgauge", "wizardlabel", "wizardseparator", "toolbar" })
-  {
-    TogglePane(pane);
   }
 }
 
@@ -1473,6 +1224,14 @@ void qorLogicWithManagers::WizardRunByMenuId(qorEvent &event)
   }
 }
 
+void qorLogicWithManagers::TellRunningWizard(bool success)
+{
+  if (m_RunningWizard)
+  {
+    WizardContinue(success);
+  }
+}
+
 void qorLogicWithManagers::WizardContinue(bool success)
 {
   if (m_WizardManager)
@@ -1523,12 +1282,13 @@ void qorLogicWithManagers::OpRunByMenuLabel(const char *label)
       _("There is an other operation running!!").utf8_str(), "", wxOK | wxCENTRE);
     return;
   }
-  const int index = m_MenuBar ? m_MenuBar->FindMenu(_(OPERATIONS_MENU)) : wxNOT_FOUND;
+  wxMenuBar *bar = GetMenuBar();
+  const int index = bar ? bar->FindMenu(_(OPERATIONS_MENU)) : wxNOT_FOUND;
   if (index == wxNOT_FOUND || !label)
   {
     return;
   }
-  wxMenu *operations = m_MenuBar->GetMenu(index);
+  wxMenu *operations = bar->GetMenu(index);
   const int id = operations->FindItem(wxString::FromUTF8(label));
   if (id != wxNOT_FOUND)
   {
@@ -1597,14 +1357,6 @@ void qorLogicWithManagers::SaveViewImage(bool compound)
     return;
   }
   rwi->SaveImageAs(view->GetLabel(), 1);
-}
-
-void qorLogicWithManagers::TogglePane(const char *name)
-{
-  if (m_Win)
-  {
-    m_Win->ShowDockPane(name, !m_Win->DockPaneIsShown(name));
-  }
 }
 
 void qorLogicWithManagers::AllowCloseActiveView(bool allow)
@@ -2151,102 +1903,16 @@ void qorLogicWithManagers::CameraReset()
 // -----------------------------------------------------------------------------------------
 // Project files
 
-void qorLogicWithManagers::CreateStorage(qorEvent *event)
-{
-  qorVMEStorage *old = qorVMEStorage::SafeDownCast(event->GetQorObject());
-  if (old)
-  {
-    if (m_VMEManager)
-    {
-      m_VMEManager->NotifyRemoving(old->GetRoot());
-    }
-  }
-  if (m_OpManager)
-  {
-    // Undo and redo would act on the nodes of the tree that goes, the clipboard holds one.
-    m_OpManager->VmeSelected(nullptr);
-    m_OpManager->ClearUndoStack();
-  }
-  qorVMEStorage *created = qorVMEStorage::New();
-  created->SetListener(m_VMEManager.get());
-  event->SetQorObject(created);
-  if (old)
-  {
-    old->SetListener(nullptr);
-    old->Delete();
-  }
-}
-
-void qorLogicWithManagers::FileNew()
-{
-  if (m_OpManager)
-  {
-    m_OpManager->VmeSelected(nullptr);
-  }
-  if (m_VMEManager && m_VMEManager->AskConfirmAndSave())
-  {
-    m_VMEManager->NewProject();
-  }
-  if (m_Win)
-  {
-    m_Win->SetTitle(m_AppTitle.ToWx());
-  }
-}
-
 void qorLogicWithManagers::FileOpen(const char *fileName)
 {
-  if (!m_VMEManager || !m_VMEManager->AskConfirmAndSave())
-  {
-    if (m_RunningWizard)
-    {
-      WizardContinue(false);
-    }
-    return;
-  }
-  std::string file = fileName ? fileName : "";
-  if (file.empty())
-  {
-    const wxString extension = m_Extension.ToWx();
-    const wxString wildcard = wxGetTranslation("Storage File (*." + extension + ")|*." + extension +
-                                               "|Compressed file (*.z" + extension + ")|*.z" +
-                                               extension);
-    file = qorGetOpenFile(
-      qorGetLastUserFolder().c_str(), wildcard.utf8_str(), _("Open File").utf8_str(), m_Win);
-  }
-  if (!file.empty())
-  {
-    const int opened = m_VMEManager->OpenProject(qorString(file.c_str()));
-    if (m_RunningWizard)
-    {
-      WizardContinue(opened != qorVMEManager::PROJECT_FAILED);
-    }
-  }
-  else if (m_RunningWizard)
-  {
-    // Nothing to open: the wizard's step failed.
-    WizardContinue(false);
-  }
-}
-
-void qorLogicWithManagers::FileHistory(int menuId)
-{
-  if (m_VMEManager && m_VMEManager->AskConfirmAndSave())
-  {
-    m_VMEManager->OpenRecentFile(menuId);
-    UpdateFrameTitle();
-  }
+  TellRunningWizard(m_ProjectFiles->Open(fileName));
 }
 
 void qorLogicWithManagers::FileSave()
 {
   if (m_VMEManager)
   {
-    // The manager tells the user why a save failed.
-    const qorResult saved = m_VMEManager->SaveProject();
-    if (m_RunningWizard)
-    {
-      WizardContinue(saved == qorVMEManager::PROJECT_OK);
-    }
+    TellRunningWizard(m_ProjectFiles->Save());
     UpdateFrameTitle();
   }
 }
@@ -2255,45 +1921,9 @@ void qorLogicWithManagers::FileSaveAs()
 {
   if (m_VMEManager)
   {
-    const qorResult saved = m_VMEManager->SaveProjectAs();
-    if (m_RunningWizard)
-    {
-      WizardContinue(saved == qorVMEManager::PROJECT_OK);
-    }
+    TellRunningWizard(m_ProjectFiles->SaveAs());
     UpdateFrameTitle();
   }
-}
-
-void qorLogicWithManagers::ImportFile(const qorString &fileName)
-{
-  const wxString extension = wxFileName(fileName.ToWx()).GetExt().Lower();
-  // Files opened by type are imported at once under the root and cannot be undone.
-  qorVME *root = m_VMEManager ? m_VMEManager->GetRoot() : nullptr;
-  if (extension == "vtk")
-  {
-    qorOpImporterVTK importer("importer");
-    importer.SetListener(this);
-    importer.SetInput(root);
-    importer.SetFileName(fileName);
-    if (importer.ImportVTK() == QOR_OK)
-    {
-      importer.OpDo();
-    }
-    return;
-  }
-  if (extension == "stl")
-  {
-    qorOpImporterSTL importer("importer");
-    importer.SetListener(this);
-    importer.SetInput(root);
-    importer.SetFileName(fileName);
-    importer.ImportSTL();
-    importer.OpDo();
-    return;
-  }
-  qorMessagePresenter::GetPresenter()->Show(_("Can not import this type of file!").utf8_str(),
-                                            _("Warning").utf8_str(),
-                                            wxOK | wxCENTRE);
 }
 
 void qorLogicWithManagers::UpdateFrameTitle()
@@ -2307,77 +1937,9 @@ void qorLogicWithManagers::UpdateFrameTitle()
     }
     else
     {
-      title << "   " << (m_VMEManager ? ProjectFile(*m_VMEManager) : "");
+      title << "   " << (m_VMEManager ? qorLogicProjectFiles::ProjectFile(*m_VMEManager) : "");
     }
     m_Win->SetTitle(title.ToWx());
-  }
-}
-
-// -----------------------------------------------------------------------------------------
-// Window layout
-
-std::string qorLogicWithManagers::GetLayoutFileName()
-{
-  return qorGetAppDataDirectory() + "/layout.mly";
-}
-
-void qorLogicWithManagers::RestoreLayout()
-{
-  if (!m_Win)
-  {
-    return;
-  }
-  qorLayoutStorage layout;
-  jyaApplicationLayout *info = nullptr;
-  if (wxFileName::FileExists(wxString::FromUTF8(GetLayoutFileName())) &&
-      layout.Get()->Restore() == QOR_OK)
-  {
-    info = jyaApplicationLayout::SafeDownCast(layout.GetRoot()->GetAttribute("ApplicationLayout"));
-  }
-  if (!info)
-  {
-    // Without a layout of its own the window takes the screen's work area, not a small default.
-    const int display = wxDisplay::GetFromWindow(m_Win);
-    m_Win->SetSize(
-      wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea());
-    return;
-  }
-  int maximized = 0;
-  int position[2] = { 0, 0 };
-  int size[2] = { 0, 0 };
-  info->GetApplicationInfo(maximized, position, size);
-  m_Win->SetSizeHints(800, 580);
-  m_Win->SetSize(std::max(position[0], 0), std::max(position[1], 0), size[0], size[1]);
-  if (maximized)
-  {
-    m_Win->Maximize();
-  }
-  m_Win->ShowDockPane("toolbar", info->GetToolBarVisibility() != 0);
-  m_Win->ShowDockPane("logbar", info->GetLogBarVisibility() != 0);
-  m_Win->ShowDockPane("sidebar", info->GetSideBarVisibility() != 0);
-}
-
-void qorLogicWithManagers::SaveLayout()
-{
-  if (!m_Win)
-  {
-    return;
-  }
-  qorLayoutStorage layout;
-  qorSmartPointer<jyaApplicationLayout> info = jyaApplicationLayout::New();
-  const wxPoint where = m_Win->GetPosition();
-  const wxSize size = m_Win->GetSize();
-  const int position[2] = { where.x, where.y };
-  const int extent[2] = { size.GetWidth(), size.GetHeight() };
-  info->SetApplicationInfo(m_Win->IsMaximized() ? 1 : 0, position, extent);
-  for (const char *pane : { "toolbar", "sidebar", "logbar" })
-  {
-    info->SetVisibility(pane, m_Win->DockPaneIsShown(pane) ? 1 : 0);
-  }
-  layout.GetRoot()->SetAttribute("ApplicationLayout", info);
-  if (layout.Get()->Store() != QOR_OK)
-  {
-    qorLogMessage("The window layout could not be written to %s.", GetLayoutFileName().c_str());
   }
 }
 
@@ -2441,7 +2003,7 @@ void qorLogicWithManagers::Quit()
       }
     }
   }
-  SaveLayout();
+  m_Layout->Save();
   Shutdown();
 }
 
@@ -2500,12 +2062,9 @@ void qorLogicWithManagers::Shutdown()
     }
     m_WizardGauge = nullptr;
     m_WizardLabel = nullptr;
-    m_WizardMenu = nullptr;
     m_Win->Destroy();
     m_Win = nullptr;
-    m_MenuBar = nullptr;
-    m_ToolBar = nullptr;
-    m_ImportMenu = m_ExportMenu = m_RecentFileMenu = m_OpMenu = m_ViewMenu = nullptr;
+    m_MenuBuilder->Forget();
   }
   qorGUIMDIChild::SetQuitting(false);
 }
@@ -2530,7 +2089,7 @@ void qorLogicWithManagers::HandleException()
       {
         m_OpManager->StopAllOperations();
       }
-      WriteRecoveryCopy();
+      m_ProjectFiles->WriteRecoveryCopy();
     }
   }
   Quit();
@@ -2541,39 +2100,6 @@ void qorLogicWithManagers::HandleFatalSignal()
   if (!m_FatalExceptionHandled)
   {
     m_FatalExceptionHandled = true;
-    WriteRecoveryCopy();
+    m_ProjectFiles->WriteRecoveryCopy();
   }
-}
-
-qorString qorLogicWithManagers::WriteRecoveryCopy()
-{
-  if (!m_VMEManager || !m_VMEManager->GetRoot())
-  {
-    return qorString();
-  }
-  // The copy goes beside the file the user opened.
-  const char *project = ProjectFile(*m_VMEManager);
-  std::string folder;
-  std::string base = "Project";
-  if (*project)
-  {
-    const wxFileName name(wxString::FromUTF8(project));
-    folder = name.GetPath().utf8_string();
-    base = name.GetName().utf8_string();
-  }
-  else
-  {
-    folder = qorGetAppDataDirectory();
-    qorGUIApplicationSettings::MakeUserFolder(folder.c_str());
-  }
-  const std::string copyFolder = RecoveryFolder(folder, base);
-  const std::string document = copyFolder + "/" + base + "." + m_Extension.GetCStr();
-  if (!wxFileName::Mkdir(wxString::FromUTF8(copyFolder), 0700, wxPATH_MKDIR_FULL) ||
-      m_VMEManager->StoreCopy(qorString(document.c_str())) != qorVMEManager::PROJECT_OK)
-  {
-    qorLogMessage("The recovery copy could not be written to %s.", document.c_str());
-    return qorString();
-  }
-  qorLogMessage("A recovery copy of the project was written to %s.", document.c_str());
-  return qorString(document.c_str());
 }

@@ -27,6 +27,9 @@ class qorGUISettingsTimeBar;
 class qorGUITimeBar;
 class qorHelpIndex;
 class qorInteractionManager;
+class qorLogicMenuBuilder;
+class qorLogicProjectFiles;
+class qorLogicWindowLayout;
 class qorOp;
 class qorOpManager;
 class qorPrintManager;
@@ -122,34 +125,20 @@ public:
   */
   virtual void Quit();
 
-  /** @name Project files */
+  /** @name Project files; a running wizard hears how the step went */
   ///@{
-  /** Leaves the current project, when the user agrees, for a new one. */
-  virtual void FileNew();
   /** Opens the file, or the file the user chooses when none is named. */
-  virtual void FileOpen(const char *fileName = nullptr);
-  /** Opens the recent file of the command `menuId` (5050 to 5058). */
-  virtual void FileHistory(int menuId);
-  virtual void FileSave();
-  virtual void FileSaveAs();
-  /** Reads a VTK or STL file into the tree; other kinds are refused with a warning. */
-  virtual void ImportFile(const qorString &fileName);
+  void FileOpen(const char *fileName = nullptr);
+  void FileSave();
+  void FileSaveAs();
   /** "<application name>   <project file>". */
   virtual void UpdateFrameTitle();
+  /** New, open, save, import and the recovery copy of the project. */
+  qorLogicProjectFiles &GetProjectFiles() const { return *m_ProjectFiles; }
   ///@}
 
-  /** @name Window layout ("layout.mly" in the user's data folder) */
-  ///@{
-  /**
-    Places the main frame and shows its panes as the layout file says; without a readable
-    layout the frame fills the work area of its screen.
-  */
-  virtual void RestoreLayout();
-  /** Writes the main frame's place, size and pane visibility to the layout file. */
-  void SaveLayout();
-  /** The layout file. */
-  static std::string GetLayoutFileName();
-  ///@}
+  /** The main frame's layout, kept in "layout.mly" of the user's data folder. */
+  qorLogicWindowLayout &GetWindowLayout() const { return *m_Layout; }
 
   /**
     After an exception the program cannot go on from: the first time the user is asked
@@ -162,18 +151,14 @@ public:
     program ends right after.
   */
   void HandleFatalSignal();
-  /**
-    Writes the project's tree as a new project next to the current one (in the user's data
-    folder for a project without a name); the original files stay as they are. The document
-    written, or the empty text when nothing could be written.
-  */
-  qorString WriteRecoveryCopy();
 
   virtual qorGUIMDIFrame *GetMainFrame() { return m_Win; }
   /** Runs the operation on the selected node. */
   void RunOperation(qorOp *op);
   /** Enables the command in the menu bar and the tool bar, where they hold it. */
   void EnableItem(int id, bool enable);
+  /** Builds the menu bar and the tool bar and holds their menus. */
+  qorLogicMenuBuilder &GetMenuBuilder() const { return *m_MenuBuilder; }
 
   /** @name What the logic is asked (`qorAbsLogicManager`) */
   ///@{
@@ -216,6 +201,7 @@ public:
   void SetUseMenu(bool use) { m_UseMenu = use; }                             ///< [on]
   void SetUseToolbar(bool use) { m_UseToolbar = use; }                       ///< [on]
   bool GetUseSnapshotManager() const { return m_UseSnapshotManager; }
+  bool GetUseWizardManager() const { return m_UseWizardManager; }
   ///@}
 
   /** Made by `SetUpManagers` when the snapshot manager is used; null otherwise. */
@@ -233,7 +219,7 @@ public:
   ///@}
   /** @name The wizard menu and the progress of the running wizard, with the wizard manager */
   ///@{
-  wxMenu *GetWizardMenu() const { return m_WizardMenu; }
+  wxMenu *GetWizardMenu() const;
   wxGauge *GetWizardGauge() const { return m_WizardGauge; }
   wxStaticText *GetWizardLabel() const { return m_WizardLabel; }
   ///@}
@@ -262,11 +248,8 @@ public:
   /** Replaces the print manager (tests install one that opens no dialog). */
   void SetPrintManager(std::unique_ptr<qorPrintManager> manager);
   qorGUIApplicationSettings *GetApplicationSettings() const { return m_ApplicationSettings.get(); }
-  wxMenuBar *GetMenuBar() const { return m_MenuBar; }
-  wxToolBar *GetToolBar() const { return m_ToolBar; }
-  wxMenu *GetImportMenu() const { return m_ImportMenu; }
-  wxMenu *GetExportMenu() const { return m_ExportMenu; }
-  wxMenu *GetOperationsMenu() const { return m_OpMenu; }
+  wxMenuBar *GetMenuBar() const;
+  wxToolBar *GetToolBar() const;
   qorAbsSideBar *GetSideBar() const { return m_SideBar.get(); }
   wxTextCtrl *GetLogBar() const { return m_LogBar; }
   qorWXLog *GetLog() const { return m_Log; }
@@ -294,8 +277,8 @@ protected:
 
   /** @name Building the main window */
   ///@{
-  virtual void CreateMenu();
-  virtual void CreateToolbar();
+  /** Replaces the builder of the menu bar and the tool bar, before `Show`. */
+  void SetMenuBuilder(std::unique_ptr<qorLogicMenuBuilder> builder);
   /** The framework side bar (`qorSideBar`); an application may make its own. */
   virtual void CreateSideBar();
   /** The log bar and the logs: VTK's messages and the GUI library's go to it and the file. */
@@ -313,29 +296,22 @@ protected:
     replaces rows after it.
   */
   void SetHandlers();
-  /** The storage of a new or opened project, asked for by the node manager. */
-  virtual void CreateStorage(qorEvent *event);
   /** Runs the operations-menu item whose text is `label`; refused while an operation runs. */
   void OpRunByMenuLabel(const char *label);
-  /**
-    Opens the project named on the command line; one that cannot be opened is reported with
-    the reason and leaves a new project without a file name.
-  */
-  void OpenCommandLineProject(const char *file);
   /** Runs an allowed operation named on the command line; others are only logged. */
   void RunCommandLineOperation(const char *typeName, int count, char **words);
   /** Lets the user choose nodes through the side bar; the event carries the answer. */
   void VmeChoose(qorEvent *event);
   /** Saves the selected view's picture through a save dialog. */
   void SaveViewImage(bool compound);
-  /** Toggles the visibility of a docked pane. */
-  void TogglePane(const char *name);
   /** The rows of the wizard's requests. */
   void SetWizardHandlers();
   /** Whether the wizard manager sent the event (its progress goes to the wizard gauge). */
   bool FromWizardManager(const qorEvent &event) const;
   /** The running wizard goes on, or stops, with the outcome of what it asked for. */
   void WizardContinue(bool success);
+  /** `WizardContinue` when a wizard runs. */
+  void TellRunningWizard(bool success);
   /** The wizard's progress gauge and its label shown or hidden. */
   void ShowWizardProgress(bool show);
   /** Runs the operation a wizard's step names; the wizard hears at once when it cannot start. */
@@ -389,26 +365,6 @@ protected:
 
   /** The managers go, then the logs and the main frame with its dialogs. */
   void Shutdown();
-  /** The command's menu item, with a picture of the picture factory when one is named. */
-  static void AppendItem(wxMenu *menu, int id, const char *text, const char *picture);
-  /** @name Pieces of the menu bar and the tool bar that every application shares */
-  ///@{
-  /** The "&File" menu with its import, recent-files and (when asked) export sub-menus. */
-  wxMenu *NewFileMenu(bool withExport);
-  /** The "&Edit" menu: undo and redo, the tree's edit commands when asked, settings. */
-  wxMenu *NewEditMenu(bool withTreeEditing);
-  /** Appends the "&View" and "&Operations" menus, filled by the managers. */
-  void AppendManagerMenus();
-  /** Appends "&Help", sets the menu bar on the main frame and holds the print commands. */
-  void FinishMenuBar();
-  /** The flat tool bar of 20 x 20 pictures, still empty. */
-  void NewToolBar();
-  /** A tool with its picture of the picture factory and its (translated) short help. */
-  void AddTool(int id, const wxString &help, const char *picture);
-  /** The snapshot tools, after a separator, when the snapshot manager is used. */
-  void AddSnapshotTools();
-  ///@}
-
   /** @name What the rows do */
   ///@{
   void OnRecentFile(qorEvent &event);
@@ -430,8 +386,6 @@ protected:
   void ShowSettings();
   void ShowAbout();
   void ShowHelp();
-  /** The tool bar's pane and the wizard's progress panes beside it. */
-  void ToggleToolBar();
   void OnVmeSelect(qorEvent &event);
   /** The event's text is set to the project's file name. */
   void AnswerProjectFileName(qorEvent &event);
@@ -490,17 +444,15 @@ protected:
   std::unique_ptr<qorInteractionManager> m_InteractionManager;
   std::unique_ptr<qorHelpIndex> m_HelpIndex;
   std::unique_ptr<qorSnapshotManager> m_SnapshotManager;
+  std::unique_ptr<qorLogicMenuBuilder> m_MenuBuilder;
+  std::unique_ptr<qorLogicProjectFiles> m_ProjectFiles;
+  std::unique_ptr<qorLogicWindowLayout> m_Layout;
   /** The interaction manager's mouse, handed to the other managers. */
   qorDeviceButtonsPadMouse *m_Mouse = nullptr;
   /** The landmark selected last, drawn on its own while its cloud is shown whole. */
   qorVME *m_SelectedLandmark = nullptr;
   std::unique_ptr<qorGUIMaterialChooser> m_MaterialChooser;
 
-  wxMenu *m_ImportMenu = nullptr;
-  wxMenu *m_ExportMenu = nullptr;
-  wxMenu *m_RecentFileMenu = nullptr;
-  wxMenu *m_OpMenu = nullptr;
-  wxMenu *m_ViewMenu = nullptr;
 
   bool m_UseVMEManager = true;
   bool m_UseViewManager = true;
@@ -526,11 +478,8 @@ protected:
   wxStaticText *m_WizardLabel = nullptr;
   /** Set while a wizard's operation is being started; still set afterwards, it did not start. */
   bool m_WizardOperation = false;
-  wxMenu *m_WizardMenu = nullptr;
 
   qorGUIMDIFrame *m_Win = nullptr;
-  wxToolBar *m_ToolBar = nullptr;
-  wxMenuBar *m_MenuBar = nullptr;
   /** A window of the main frame. */
   qorGUITimeBar *m_TimeBar = nullptr;
   qorString m_AppTitle;

@@ -33,6 +33,8 @@
 #include "qorInteractionManager.h"
 #include "qorLogicFixture.h"
 #include "qorLogicIds.h"
+#include "qorLogicMenuBuilder.h"
+#include "qorLogicWindowLayout.h"
 #include "qorOp.h"
 #include "qorOpManager.h"
 #include "qorPrintManager.h"
@@ -316,8 +318,8 @@ TEST_F(qorLogicWithManagersTest, ShowBuildsTheMenusAndToolsInTheirStartStates)
   }
   EXPECT_TRUE(Enabled(MENU_FILE_NEW));
   // The plugged operation is in the operations menu, off until a node accepts it.
-  ASSERT_EQ(Logic->GetOperationsMenu()->GetMenuItemCount(), 1u);
-  EXPECT_EQ(Logic->GetOperationsMenu()->FindItemByPosition(0)->GetId(), OP_FIRST_TEMPLATE);
+  ASSERT_EQ(Logic->GetMenuBuilder().GetOperationsMenu()->GetMenuItemCount(), 1u);
+  EXPECT_EQ(Logic->GetMenuBuilder().GetOperationsMenu()->FindItemByPosition(0)->GetId(), OP_FIRST_TEMPLATE);
 
   wxToolBar *tools = Logic->GetToolBar();
   ASSERT_NE(tools, nullptr);
@@ -893,14 +895,14 @@ TEST_F(qorLogicWithManagersTest, NewAndOpenForgetUndoRedoAndTheClipboard)
 TEST_F(qorLogicWithManagersTest, TheWindowLayoutSurvivesARestart)
 {
   Start();
-  EXPECT_FALSE(std::filesystem::exists(qorLogicWithManagers::GetLayoutFileName()));
+  EXPECT_FALSE(std::filesystem::exists(qorLogicWindowLayout::GetLayoutFileName()));
   EXPECT_EQ(Logic->GetMainFrame()->GetRect(), wxDisplay(0u).GetClientArea())
     << "no layout file yet: the frame fills the screen's work area";
   Logic->GetMainFrame()->SetSize(-40, -30, 900, 700);
   Command(MENU_VIEW_LOGBAR);
   EXPECT_FALSE(Logic->GetMainFrame()->DockPaneIsShown("logbar"));
   Command(MENU_FILE_QUIT);
-  ASSERT_TRUE(std::filesystem::exists(qorLogicWithManagers::GetLayoutFileName()));
+  ASSERT_TRUE(std::filesystem::exists(qorLogicWindowLayout::GetLayoutFileName()));
   EXPECT_TRUE(qorPumpEventsUntil([] { return qorGetFrame() == nullptr; }));
 
   NewLogic();

@@ -16,6 +16,7 @@
 #include "qorGUITestHelpers.h"
 #include "qorOp.h"
 #include "qorGUIMDIFrame.h"
+#include "qorLogicWindowLayout.h"
 #include "qorLogicWithManagers.h"
 #include "qorMessagePresenter.h"
 #include "qorOpImporterDicomOffis.h"
@@ -274,7 +275,7 @@ TEST(KavorPlan, AQuitDuringStartUpWaitsForItsEndAndEndsTheProgram)
     EXPECT_EQ(logic->GetViewManager(), nullptr);
     EXPECT_EQ(logic->GetVMEManager(), nullptr);
     EXPECT_EQ(logic->GetMainFrame(), nullptr);
-    EXPECT_TRUE(std::filesystem::exists(qorLogicWithManagers::GetLayoutFileName()));
+    EXPECT_TRUE(std::filesystem::exists(qorLogicWindowLayout::GetLayoutFileName()));
     EXPECT_TRUE(qorPumpEventsUntil([] { return qorGetFrame() == nullptr; }));
     EXPECT_EQ(app.OnExit(), 0);
   }
