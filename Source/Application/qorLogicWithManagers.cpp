@@ -1,5 +1,6 @@
 #include "qorLogicWithManagers.h"
 
+#include "qorCheckGuiThread.h"
 #include "qorDataVector.h"
 #include "qorDesktopHelpers.h"
 #include "qorDevice.h"
@@ -173,6 +174,7 @@ qorLogicWithManagers::~qorLogicWithManagers()
 
 void qorLogicWithManagers::OnEvent(qorEventBase *event)
 {
+  qorGuiThreadCheckMacro();
   qorEvent *e = qorEvent::SafeDownCast(event);
   if (e && !m_Handlers.Dispatch(*e))
   {

@@ -1,5 +1,6 @@
 #include "qorLogicWithManagers.h"
 
+#include "qorCheckGuiThread.h"
 #include "qorConfig.h"
 #include "qorDesktopHelpers.h"
 #include "qorDevice.h"
@@ -76,6 +77,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -533,6 +535,22 @@ TEST_F(qorLogicWithManagersTest, EventsWithoutARowAreLogged)
   qorEvent merge(this, MENU_FILE_MERGE);
   Logic->OnEvent(&merge);
   EXPECT_NE(log.Text().find("MENU_FILE_MERGE"), std::string::npos);
+}
+
+TEST_F(qorLogicWithManagersTest, AnEventFromAnotherThreadIsReported)
+{
+#if QOR_CHECK_GUI_THREAD
+  qorLogCapture log;
+  qorEvent quiet(this, UPDATE_UI);
+  Logic->OnEvent(&quiet);
+  EXPECT_EQ(log.Text().find("outside the GUI thread"), std::string::npos) << log.Text();
+  std::thread worker([&] { Logic->OnEvent(&quiet); });
+  worker.join();
+  EXPECT_NE(log.Text().find("OnEvent called outside the GUI thread"), std::string::npos)
+    << log.Text();
+#else
+  GTEST_SKIP() << "built without QOR_CHECK_GUI_THREAD";
+#endif
 }
 
 TEST_F(qorLogicWithManagersTest, TheWarningSettingReachesTheOperationManagerAtOnce)
