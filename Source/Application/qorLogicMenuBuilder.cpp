@@ -1,8 +1,10 @@
 #include "qorLogicMenuBuilder.h"
 
 #include "qorGUIMDIFrame.h"
+#include "qorIds.h"
 #include "qorLogicIds.h"
 #include "qorLogicWithManagers.h"
+#include "qorOpIds.h"
 #include "qorPictureFactory.h"
 #include "qorString.h"
 

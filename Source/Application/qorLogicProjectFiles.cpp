@@ -12,6 +12,7 @@
 #include "qorOpManager.h"
 #include "qorResult.h"
 #include "qorVMEManager.h"
+#include "qorVMERoot.h"
 #include "qorVMEStorage.h"
 
 #include <wx/filename.h>

@@ -24,6 +24,8 @@
 #include "qorInteractorPER.h"
 #include "qorLog.h"
 #include "qorLogicIds.h"
+#include "qorLogicLandmarks.h"
+#include "qorLogicLogs.h"
 #include "qorLogicMenuBuilder.h"
 #include "qorLogicProjectFiles.h"
 #include "qorLogicWindowLayout.h"
@@ -44,16 +46,14 @@
 #include "qorVMELandmark.h"
 #include "qorVMELandmarkCloud.h"
 #include "qorVMEManager.h"
-#include "qorVTKLog.h"
+#include "qorVMERoot.h"
 #include "qorView.h"
 #include "qorViewCompound.h"
 #include "qorViewIds.h"
 #include "qorViewManager.h"
-#include "qorWXLog.h"
 #include "qorWebBrowser.h"
 #include "qorWizard.h"
 #include "qorWizardManager.h"
-#include "vtkQOROutputWindow.h"
 
 // The material chooser's header needs the classes it holds.
 #include <vtkProperty.h>
@@ -68,10 +68,8 @@
 #include <wx/menu.h>
 #include <wx/splash.h>
 #include <wx/stattext.h>
-#include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
-#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -160,6 +158,8 @@ qorLogicWithManagers::qorLogicWithManagers(qorGUIMDIFrame *frame)
   m_MenuBuilder = std::make_unique<qorLogicMenuBuilder>(*this);
   m_ProjectFiles = std::make_unique<qorLogicProjectFiles>(*this);
   m_Layout = std::make_unique<qorLogicWindowLayout>(*this);
+  m_Landmarks = std::make_unique<qorLogicLandmarks>(*this);
+  m_Logs = std::make_unique<qorLogicLogs>(*this);
 
   SetHandlers();
 }
@@ -360,7 +360,7 @@ void qorLogicWithManagers::Show()
   {
     CreateTimeBar();
   }
-  CreateLogBar();
+  m_Logs->Create(m_UseLogBar);
   if (m_UseSideBar)
   {
     CreateSideBar();
@@ -488,71 +488,6 @@ void qorLogicWithManagers::CreateWizardGauge()
   ShowWizardProgress(false);
 }
 
-std::string qorLogicWithManagers::LogFileName(const char *folder,
-                                              const char *title,
-                                              const struct tm &time)
-{
-  char stamp[64];
-  // The minute is padded with a zero: a blank in the name breaks scripts that list the logs.
-  std::snprintf(stamp,
-                sizeof(stamp),
-                "_%02d_%02d_%d_%02d_%02d",
-                time.tm_year + 1900,
-                time.tm_mon + 1,
-                time.tm_mday,
-                time.tm_hour,
-                time.tm_min);
-  return std::string(folder ? folder : "") + "/" + (title ? title : "") + stamp + ".log";
-}
-
-void qorLogicWithManagers::CreateLogBar()
-{
-  m_VTKLog = qorVTKLog::New();
-  vtkOutputWindow::SetInstance(m_VTKLog);
-
-  m_LogBar = new wxTextCtrl(m_Win,
-                            MENU_VIEW_LOGBAR,
-                            "",
-                            wxPoint(0, 0),
-                            wxSize(100, 300),
-                            wxTE_MULTILINE | wxTE_READONLY);
-  m_Log = new qorWXLog(m_LogBar);
-  // Only a run with the log bar writes a log file.
-  if (m_UseLogBar && m_LogToFileStatus)
-  {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    const std::string name = LogFileName(
-      m_ApplicationSettings->GetLogFolder().GetCStr(), m_Win->GetTitle().utf8_str(), local);
-    m_Log->LogToFile(true);
-    if (m_Log->SetFileName(name) != 0)
-    {
-      const wxString message =
-        wxString::Format(_("Unable to create log file %s!!"), wxString::FromUTF8(name));
-      qorMessagePresenter::GetPresenter()->Show(
-        message.utf8_str(), _("Warning").utf8_str(), wxOK | wxICON_EXCLAMATION);
-    }
-  }
-  m_PreviousLog = wxLog::SetActiveTarget(m_Log);
-  if (m_UseLogBar)
-  {
-    m_Win->AddDockPane(m_LogBar,
-                       wxAuiPaneInfo()
-                         .Name("logbar")
-                         .Caption(_("Log Panel"))
-                         .Bottom()
-                         .Layer(0)
-                         .MinSize(100, 10),
-                       _("&View"));
-    qorLogMessage("%s", _("Welcome").utf8_str().data());
-  }
-  else
-  {
-    m_LogBar->Hide();
-  }
-}
-
 // -----------------------------------------------------------------------------------------
 // Menu bar and tool bar
 
@@ -574,6 +509,16 @@ wxMenuBar *qorLogicWithManagers::GetMenuBar() const
 wxToolBar *qorLogicWithManagers::GetToolBar() const
 {
   return m_MenuBuilder->GetToolBar();
+}
+
+wxTextCtrl *qorLogicWithManagers::GetLogBar() const
+{
+  return m_Logs->GetLogBar();
+}
+
+qorWXLog *qorLogicWithManagers::GetLog() const
+{
+  return m_Logs->GetLog();
 }
 
 wxMenu *qorLogicWithManagers::GetWizardMenu() const
@@ -1408,10 +1353,7 @@ void qorLogicWithManagers::VmeRemoved(qorVME *node)
   {
     m_OpManager->VmeRemove(node);
   }
-  if (node == m_SelectedLandmark)
-  {
-    m_SelectedLandmark = nullptr;
-  }
+  m_Landmarks->Forget(node);
 }
 
 void qorLogicWithManagers::VmeDoubleClicked(qorEvent *event)
@@ -1665,23 +1607,7 @@ void qorLogicWithManagers::VmeSelected(qorVME *node)
   }
   if (m_ViewManager)
   {
-    if (m_SelectedLandmark)
-    {
-      for (qorView *view = m_ViewManager->GetList(); view; view = view->GetNext())
-      {
-        view->VmeShow(m_SelectedLandmark, false);
-      }
-      if (m_SideBar)
-      {
-        m_SideBar->VmeShow(m_SelectedLandmark, false);
-      }
-    }
-    m_SelectedLandmark = nullptr;
-    if (qorVMELandmark::SafeDownCast(node))
-    {
-      ShowLandmarkInViews(node, true);
-      m_SelectedLandmark = node;
-    }
+    m_Landmarks->Select(node);
     m_ViewManager->VmeSelect(node);
   }
   if (m_OpManager)
@@ -1705,11 +1631,11 @@ void qorLogicWithManagers::VmeShow(qorVME *node, bool show)
   {
     if (qorVMELandmarkCloud::SafeDownCast(node))
     {
-      ShowLandmarkCloud(node, show);
+      m_Landmarks->ShowCloud(node, show);
     }
     else if (qorVMELandmark::SafeDownCast(node))
     {
-      ShowLandmark(node, show);
+      m_Landmarks->ShowLandmark(node, show);
     }
     else
     {
@@ -1719,109 +1645,6 @@ void qorLogicWithManagers::VmeShow(qorVME *node, bool show)
   if (m_SideBar && node->GetVisibleToTraverse())
   {
     m_SideBar->VmeShow(node, show);
-  }
-}
-
-bool qorLogicWithManagers::SelectedViewDraws(qorVME *node) const
-{
-  qorView *view = m_ViewManager ? m_ViewManager->GetSelectedView() : nullptr;
-  if (auto *compound = qorViewCompound::SafeDownCast(view))
-  {
-    for (int i = 0; i < compound->GetNumberOfSubViews(); ++i)
-    {
-      if (compound->GetSubView(i)->GetNodePipe(node))
-      {
-        return true;
-      }
-    }
-    return false;
-  }
-  return view && view->GetNodePipe(node);
-}
-
-void qorLogicWithManagers::ShowLandmarkCloud(qorVME *node, bool show)
-{
-  auto *cloud = qorVMELandmarkCloud::SafeDownCast(node);
-  if (show)
-  {
-    cloud->ShowAllLandmarks(true);
-  }
-  if (m_SideBar)
-  {
-    for (int i = 0; i < cloud->GetNumberOfLandmarks(); ++i)
-    {
-      qorVME *landmark = cloud->GetLandmark(i);
-      if (landmark && landmark->GetVisibleToTraverse())
-      {
-        m_SideBar->VmeShow(landmark, show);
-      }
-    }
-  }
-  m_ViewManager->VmeShowInView(cloud, show);
-  if (m_SelectedLandmark && m_SelectedLandmark->GetParent() == cloud)
-  {
-    ShowLandmarkInViews(m_SelectedLandmark, true);
-  }
-}
-
-void qorLogicWithManagers::ShowLandmark(qorVME *node, bool show)
-{
-  auto *landmark = qorVMELandmark::SafeDownCast(node);
-  auto *cloud = qorVMELandmarkCloud::SafeDownCast(node->GetParent());
-  if (!cloud)
-  {
-    return;
-  }
-  if (show || cloud->GetNumberOfShownLandmarks() == 0)
-  {
-    if (show && !SelectedViewDraws(cloud))
-    {
-      cloud->ShowAllLandmarks(false);
-    }
-    m_ViewManager->VmeShowInView(cloud, show);
-    if (m_SideBar && cloud->GetVisibleToTraverse())
-    {
-      m_SideBar->VmeShow(cloud, show);
-    }
-    auto *selected = qorVMELandmark::SafeDownCast(m_SelectedLandmark);
-    if (selected && selected != landmark && cloud->FindLandmarkIndex(selected) >= 0)
-    {
-      for (qorView *view = m_ViewManager->GetList(); view; view = view->GetNext())
-      {
-        view->VmeShow(selected, false);
-      }
-    }
-  }
-  cloud->ShowLandmark(landmark, show);
-  if (node == m_SelectedLandmark)
-  {
-    ShowLandmarkInViews(node, show);
-  }
-}
-
-void qorLogicWithManagers::ShowLandmarkInViews(qorVME *node, bool show)
-{
-  auto *landmark = qorVMELandmark::SafeDownCast(node);
-  auto *cloud = qorVMELandmarkCloud::SafeDownCast(node->GetParent());
-  if (!m_ViewManager || !landmark)
-  {
-    return;
-  }
-  if (!show)
-  {
-    for (qorView *view = m_ViewManager->GetList(); view; view = view->GetNext())
-    {
-      view->VmeShow(landmark, false);
-    }
-    return;
-  }
-  if (!cloud || !cloud->IsLandmarkShown(landmark))
-  {
-    return;
-  }
-  for (qorView *view = m_ViewManager->GetList(); view; view = view->GetNext())
-  {
-    view->VmeShow(landmark, view->GetNodeStatus(cloud) == 2);
   }
 }
 
@@ -2025,26 +1848,7 @@ void qorLogicWithManagers::Shutdown()
   m_Mouse = nullptr;
   m_OpManager.reset();
   m_SideBar.reset();
-  m_SelectedLandmark = nullptr;
-  if (m_Log)
-  {
-    // The log bar goes with the frame: the log target is taken out before.
-    m_Log->SetTextCtrl(nullptr);
-    if (wxLog::GetActiveTarget() == m_Log)
-    {
-      wxLog::SetActiveTarget(m_PreviousLog);
-      delete m_Log;
-    }
-    m_Log = nullptr;
-    m_PreviousLog = nullptr;
-  }
-  m_LogBar = nullptr;
-  if (m_VTKLog)
-  {
-    vtkQOROutputWindow::Install();
-    m_VTKLog->Delete();
-    m_VTKLog = nullptr;
-  }
+  m_Logs->Close();
   if (m_Win)
   {
     // The dialogs are windows of the main frame and go before it.

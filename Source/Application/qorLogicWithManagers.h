@@ -7,7 +7,6 @@
 #include "qorObserver.h"
 #include "qorString.h"
 
-#include <ctime>
 #include <memory>
 #include <set>
 #include <string>
@@ -16,7 +15,6 @@ class qorAbsSideBar;
 class qorDeviceButtonsPadMouse;
 class qorEvent;
 class qorGUIMaterialChooser;
-class qorVTKLog;
 class qorWXLog;
 class wxTextCtrl;
 class qorGUIAboutDialog;
@@ -27,6 +25,8 @@ class qorGUISettingsTimeBar;
 class qorGUITimeBar;
 class qorHelpIndex;
 class qorInteractionManager;
+class qorLogicLandmarks;
+class qorLogicLogs;
 class qorLogicMenuBuilder;
 class qorLogicProjectFiles;
 class qorLogicWindowLayout;
@@ -43,7 +43,6 @@ class qorWizard;
 class qorWizardManager;
 class wxBitmap;
 class wxGauge;
-class wxLog;
 class wxMenu;
 class wxMenuBar;
 class wxStaticText;
@@ -251,12 +250,9 @@ public:
   wxMenuBar *GetMenuBar() const;
   wxToolBar *GetToolBar() const;
   qorAbsSideBar *GetSideBar() const { return m_SideBar.get(); }
-  wxTextCtrl *GetLogBar() const { return m_LogBar; }
-  qorWXLog *GetLog() const { return m_Log; }
+  wxTextCtrl *GetLogBar() const;
+  qorWXLog *GetLog() const;
   ///@}
-
-  /** The log file's name for a frame title and a local time: "<title>_YYYY_MM_D_HH_MM.log". */
-  static std::string LogFileName(const char *folder, const char *title, const struct tm &time);
 
 protected:
   /**
@@ -281,8 +277,6 @@ protected:
   void SetMenuBuilder(std::unique_ptr<qorLogicMenuBuilder> builder);
   /** The framework side bar (`qorSideBar`); an application may make its own. */
   virtual void CreateSideBar();
-  /** The log bar and the logs: VTK's messages and the GUI library's go to it and the file. */
-  virtual void CreateLogBar();
   /** The time bar, docked at the bottom, with its settings page. */
   virtual void CreateTimeBar();
   /** The wizard manager, when wizards are used. */
@@ -352,15 +346,6 @@ protected:
   virtual void ViewContextualMenu(bool nodeMenu);
   /** True when neither an operation nor a wizard runs. */
   bool IsIdle() const { return !m_RunningOperation && !m_RunningWizard; }
-  ///@}
-
-  /** @name Landmarks: only the selected landmark of a cloud is drawn on its own */
-  ///@{
-  void ShowLandmarkCloud(qorVME *cloud, bool show);
-  void ShowLandmark(qorVME *landmark, bool show);
-  void ShowLandmarkInViews(qorVME *landmark, bool show);
-  /** Whether the selected view, or one of its sub-views, draws the node. */
-  bool SelectedViewDraws(qorVME *node) const;
   ///@}
 
   /** The managers go, then the logs and the main frame with its dialogs. */
@@ -447,10 +432,10 @@ protected:
   std::unique_ptr<qorLogicMenuBuilder> m_MenuBuilder;
   std::unique_ptr<qorLogicProjectFiles> m_ProjectFiles;
   std::unique_ptr<qorLogicWindowLayout> m_Layout;
+  std::unique_ptr<qorLogicLandmarks> m_Landmarks;
+  std::unique_ptr<qorLogicLogs> m_Logs;
   /** The interaction manager's mouse, handed to the other managers. */
   qorDeviceButtonsPadMouse *m_Mouse = nullptr;
-  /** The landmark selected last, drawn on its own while its cloud is shown whole. */
-  qorVME *m_SelectedLandmark = nullptr;
   std::unique_ptr<qorGUIMaterialChooser> m_MaterialChooser;
 
 
@@ -501,13 +486,6 @@ protected:
   int m_QuitHolds = 0;
   /** A quit asked for while held back. */
   bool m_QuitPending = false;
-
-  wxTextCtrl *m_LogBar = nullptr;
-  /** The GUI library's log target while the logic lives. */
-  qorWXLog *m_Log = nullptr;
-  /** The log target before the logic's, back in place when the logic quits. */
-  wxLog *m_PreviousLog = nullptr;
-  qorVTKLog *m_VTKLog = nullptr;
 };
 
 #endif

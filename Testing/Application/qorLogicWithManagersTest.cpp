@@ -34,6 +34,7 @@
 #include "qorInteractionManager.h"
 #include "qorLogicFixture.h"
 #include "qorLogicIds.h"
+#include "qorLogicLogs.h"
 #include "qorLogicMenuBuilder.h"
 #include "qorLogicWindowLayout.h"
 #include "qorOp.h"
@@ -1057,7 +1058,7 @@ TEST_F(qorLogicWithManagersTest, TheLogBarAndTheLogFileWriteStampedLines)
   time.tm_mday = 5;
   time.tm_hour = 9;
   time.tm_min = 7;
-  EXPECT_EQ(qorLogicWithManagers::LogFileName("/logs", "Planner", time),
+  EXPECT_EQ(qorLogicLogs::LogFileName("/logs", "Planner", time),
             "/logs/Planner_2018_03_5_09_07.log");
 }
 
