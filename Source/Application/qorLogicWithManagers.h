@@ -399,7 +399,7 @@ protected:
   void StopOperations();
   /** Forgets undo and redo, unless an operation runs. */
   void ClearUndoStack();
-  /** The event's argument becomes 1 when the help has an entry for the operation type of its text. */
+  /** The event's argument is set to 1 when the help has an entry for the operation of its text. */
   void AnswerHelpQuery(qorEvent &event);
   void OpenHelpEntry(qorEvent &event);
   void ShowProgress(qorEvent &event, bool show);

@@ -22,7 +22,10 @@ public:
   /** Sets the row of one id, replacing an earlier one. An empty row removes it. */
   void Set(int id, Row row) { m_Table.Set(id, Wrap(std::move(row))); }
   /** Sets one row for every id from `first` to `last`, both included. */
-  void SetRange(int first, int last, Row row) { m_Table.SetRange(first, last, Wrap(std::move(row))); }
+  void SetRange(int first, int last, Row row)
+  {
+    m_Table.SetRange(first, last, Wrap(std::move(row)));
+  }
   void Remove(int id) { m_Table.Remove(id); }
   bool Handles(int id) const { return m_Table.Handles(id); }
   /** Calls the row of the event's id and answers true; false for an id without a row. */
