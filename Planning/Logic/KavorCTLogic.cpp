@@ -3,6 +3,7 @@
 #include "appInteractorMouseCursors.h"
 #include "appInteractorPickerOnly.h"
 #include "appOpSelectSideProsthesis.h"
+#include "appPlanningMenuBuilder.h"
 #include "appPlanningLookups.h"
 #include "appPlanningViewInterface.h"
 #include "appProsthesisArchiveImporter.h"
@@ -31,8 +32,6 @@
 #include <vtkPoints.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
-#include <wx/menu.h>
-#include <wx/toolbar.h>
 
 #include <cstdio>
 #include <memory>
@@ -102,89 +101,21 @@ KavorCTLogic::KavorCTLogic()
 {
   m_Win->Maximize();
   SetFileExtension("hip");
+  SetMenuBuilder(std::make_unique<appPlanningMenuBuilder>(*this));
 
-  m_Handlers.SetRange(RECENT_FILE_FIRST,
-                      RECENT_FILE_LAST,
-                      [this](qorEventBase *event)
-                      { OpenProjectFile([this, event] { FileHistory(event->GetId()); }); });
-  m_Handlers.Set(MENU_FILE_OPEN,
-                 [this](qorEventBase *event)
-                 {
-                   const qorString *text = static_cast<qorEvent *>(event)->GetString();
-                   OpenProjectFile(
-                     [this, text]
-                     {
-                       FileOpen(text && !text->IsEmpty() ? text->GetCStr() : nullptr);
-                       UpdateFrameTitle();
-                     });
-                 });
-  m_Handlers.SetRange(TOOL_IMPORT_DICOM,
-                      TOOL_GENERATE_REPORT,
-                      [this](qorEventBase *event)
-                      {
-                        if (m_OpManager)
-                        {
-                          m_OpManager->OpRunByName(ToolOperation(event->GetId()));
-                        }
-                      });
-  m_Handlers.SetRange(TOOL_VIEW_ARBITRARY_SLICE,
-                      TOOL_VIEW_SLICES,
-                      [this](qorEventBase *event) { ViewCreate(ViewTemplate(event->GetId())); });
-  // Picks of the picker-only router move the selected prosthesis's rotation centre; other
-  // picks stop here.
-  m_Handlers.Set(VME_PICKED,
-                 [this](qorEventBase *event)
-                 {
-                   auto *e = static_cast<qorEvent *>(event);
-                   auto *prosthesis = appVMEProsthesis::SafeDownCast(
-                     m_OpManager ? m_OpManager->GetSelectedVme() : nullptr);
-                   auto *points = vtkPoints::SafeDownCast(e->GetVtkObj());
-                   if (prosthesis && m_PickerOnly && e->GetSender() == m_PickerOnly.Get() &&
-                       points && points->GetNumberOfPoints() > 0)
-                   {
-                     prosthesis->SetRotationCenter(points->GetPoint(0));
-                   }
-                 });
-  m_Handlers.Set(appVMESlicerTransform::GetSlicerMovedId(),
-                 [this](qorEventBase *)
-                 {
-                   if (appPlanningViewInterface *view = GetPlanningView())
-                   {
-                     view->OnSlicerMoved();
-                   }
-                 });
-  m_Handlers.Set(appVMEProsthesis::GetProsthesisResetId(),
-                 [this](qorEventBase *)
-                 {
-                   FitViewsToSelection(true);
-                   if (auto *sideBar = dynamic_cast<appSideBar *>(GetSideBar()))
-                   {
-                     sideBar->ResetVmePanel();
-                   }
-                 });
-  m_Handlers.Set(appVMEProsthesis::GetProsthesisChangedId(),
-                 [this](qorEventBase *)
-                 {
-                   FitViewsToSelection(false);
-                   if (auto *sideBar = dynamic_cast<appSideBar *>(GetSideBar()))
-                   {
-                     sideBar->ComputeOffset();
-                   }
-                 });
-  m_Handlers.Set(GetImagesFolderId(),
-                 [this](qorEventBase *event)
-                 {
-                   if (qorString *answer = static_cast<qorEvent *>(event)->GetString())
-                   {
-                     *answer = GetImagesFolder();
-                   }
-                 });
+  qorTypedEventHandlerTable<qorEvent> &rows = m_Handlers;
+  rows.SetRange(RECENT_FILE_FIRST, RECENT_FILE_LAST, [this](qorEvent &e) { OpenRecent(e); });
+  rows.Set(MENU_FILE_OPEN, [this](qorEvent &e) { OpenProjectFile([&] { OnFileOpen(e); }); });
+  rows.SetRange(TOOL_IMPORT_DICOM, TOOL_GENERATE_REPORT, [this](qorEvent &e) { RunTool(e); });
+  rows.SetRange(TOOL_VIEW_ARBITRARY_SLICE, TOOL_VIEW_SLICES, [this](qorEvent &e) { ViewTool(e); });
+  rows.Set(VME_PICKED, [this](qorEvent &e) { MoveRotationCenter(e); });
+  rows.Set(appVMESlicerTransform::GetSlicerMovedId(), [this](qorEvent &) { SlicerMoved(); });
+  rows.Set(appVMEProsthesis::GetProsthesisResetId(), [this](qorEvent &) { ProsthesisReset(); });
+  rows.Set(appVMEProsthesis::GetProsthesisChangedId(), [this](qorEvent &) { ProsthesisChanged(); });
+  rows.Set(GetImagesFolderId(), [this](qorEvent &e) { AnswerImagesFolder(e); });
   // The side operations tell that the root's side tag changed.
-  m_Handlers.Set(appOpSelectSideProsthesis::GetSideChangedId(),
-                 [this](qorEventBase *) { UpdateSide(); });
-  m_Handlers.Set(appSideBar::GetProsthesisListSelectId(),
-                 [this](qorEventBase *event)
-                 { SelectProsthesisByType(static_cast<int>(static_cast<qorEvent *>(event)->GetArg())); });
+  rows.Set(appOpSelectSideProsthesis::GetSideChangedId(), [this](qorEvent &) { UpdateSide(); });
+  rows.Set(appSideBar::GetProsthesisListSelectId(), [this](qorEvent &e) { OnProsthesisListSelect(e); });
 }
 
 KavorCTLogic::~KavorCTLogic() = default;
@@ -199,6 +130,77 @@ const char *KavorCTLogic::ToolOperation(int toolId)
     }
   }
   return nullptr;
+}
+
+void KavorCTLogic::OpenRecent(qorEvent &event)
+{
+  OpenProjectFile([&] { OnRecentFile(event); });
+}
+
+void KavorCTLogic::RunTool(qorEvent &event)
+{
+  if (m_OpManager)
+  {
+    m_OpManager->OpRunByName(ToolOperation(event.GetId()));
+  }
+}
+
+void KavorCTLogic::ViewTool(qorEvent &event)
+{
+  ViewCreate(ViewTemplate(event.GetId()));
+}
+
+void KavorCTLogic::OnProsthesisListSelect(qorEvent &event)
+{
+  SelectProsthesisByType(static_cast<int>(event.GetArg()));
+}
+
+void KavorCTLogic::MoveRotationCenter(qorEvent &event)
+{
+  // Picks of the picker-only router move the selected prosthesis's rotation centre; other
+  // picks stop here.
+  auto *prosthesis =
+    appVMEProsthesis::SafeDownCast(m_OpManager ? m_OpManager->GetSelectedVme() : nullptr);
+  auto *points = vtkPoints::SafeDownCast(event.GetVtkObj());
+  if (prosthesis && m_PickerOnly && event.GetSender() == m_PickerOnly.Get() && points &&
+      points->GetNumberOfPoints() > 0)
+  {
+    prosthesis->SetRotationCenter(points->GetPoint(0));
+  }
+}
+
+void KavorCTLogic::SlicerMoved()
+{
+  if (appPlanningViewInterface *view = GetPlanningView())
+  {
+    view->OnSlicerMoved();
+  }
+}
+
+void KavorCTLogic::ProsthesisReset()
+{
+  FitViewsToSelection(true);
+  if (auto *sideBar = dynamic_cast<appSideBar *>(GetSideBar()))
+  {
+    sideBar->ResetVmePanel();
+  }
+}
+
+void KavorCTLogic::ProsthesisChanged()
+{
+  FitViewsToSelection(false);
+  if (auto *sideBar = dynamic_cast<appSideBar *>(GetSideBar()))
+  {
+    sideBar->ComputeOffset();
+  }
+}
+
+void KavorCTLogic::AnswerImagesFolder(qorEvent &event)
+{
+  if (qorString *answer = event.GetString())
+  {
+    *answer = GetImagesFolder();
+  }
 }
 
 template<class Open>
@@ -283,45 +285,7 @@ bool KavorCTLogic::FirstRunSetUp()
 }
 
 // -----------------------------------------------------------------------------------------
-// Menu bar and tool bar
-
-void KavorCTLogic::CreateMenu()
-{
-  m_MenuBar = new wxMenuBar;
-  m_MenuBar->Append(NewFileMenu(false), _("&File"));
-  m_MenuBar->Append(NewEditMenu(false), _("&Edit"));
-  AppendManagerMenus();
-  FinishMenuBar();
-}
-
-void KavorCTLogic::CreateToolbar()
-{
-  NewToolBar();
-  AddTool(MENU_FILE_NEW, "New project", "FILE_NEW");
-  AddTool(MENU_FILE_OPEN, "Open project", "FILE_OPEN");
-  AddTool(MENU_FILE_SAVE, "Save project", "FILE_SAVE");
-  m_ToolBar->AddSeparator();
-  AddTool(TOOL_IMPORT_DICOM, "Importer DICOM", "IMPORT_DICOM");
-  m_ToolBar->AddSeparator();
-  AddTool(TOOL_2D_MEASURE, "2D Measures", "MEASURES_2D");
-  AddTool(TOOL_SELECT_SIDE, "Select Side Prosthesis", "SIDE_PROSTHESIS");
-  AddTool(TOOL_ACETABULAR, "Add Acetabular Prosthesis", "GENERATE_ACETABULAR");
-  AddTool(TOOL_FEMORAL, "Add Femoral Prosthesis", "GENERATE_FEMORAL");
-  AddTool(TOOL_RESTART_PLANNING, "Restart Planinng", "REPLAN");
-  m_ToolBar->AddSeparator();
-  AddTool(TOOL_GENERATE_REPORT, "Generate Report", "GENERATE_REPORT");
-  m_ToolBar->AddSeparator();
-  AddTool(TOOL_VIEW_BLENDCT, "View BlendCT", "VIEW_BLENDCT");
-  AddTool(TOOL_VIEW_BLENDCT_ARBITRARY, "View BlendCT + Arbitrary Slice", "VIEW_BLENDCT_ARBITRARY");
-  AddTool(TOOL_VIEW_ARBITRARY_SLICE, "View Arbitrary Slice", "VIEW_ARBITRARY");
-  AddTool(TOOL_VIEW_SLICES, "View Slices", "VIEW_SLICES");
-  AddSnapshotTools();
-  EnableItem(TOOL_IMPORT_DICOM, true);
-  for (int id = TOOL_2D_MEASURE; id <= TOOL_GENERATE_REPORT; ++id)
-  {
-    EnableItem(id, false);
-  }
-}
+// Enabling the tools
 
 qorOp *KavorCTLogic::GetOperation(const char *typeName) const
 {

@@ -118,8 +118,6 @@ public:
   ///@}
 
 protected:
-  void CreateMenu() override;
-  void CreateToolbar() override;
   /** The planning side bar: the prostheses and their panels in place of the data tree. */
   void CreateSideBar() override;
   /**
@@ -139,10 +137,25 @@ protected:
   qorOp *GetOperation(const char *typeName) const;
 
 private:
-  /**
-    Runs the open with the volume-added actions held back, then makes sure of the slicer and
-    shows the planning nodes.
-  */
+  /** @name What the planning rows do */
+  ///@{
+  void OpenRecent(qorEvent &event);
+  /** Runs the operation of the planning tool. */
+  void RunTool(qorEvent &event);
+  /** The layout of the planning view that the view tool asks for. */
+  void ViewTool(qorEvent &event);
+  /** Selects the prostheses whose type is the event's argument. */
+  void OnProsthesisListSelect(qorEvent &event);
+  /** A pick of the picker-only router moves the selected prosthesis's rotation centre. */
+  void MoveRotationCenter(qorEvent &event);
+  void SlicerMoved();
+  void ProsthesisReset();
+  void ProsthesisChanged();
+  /** The event's text is set to the project's images folder. */
+  void AnswerImagesFolder(qorEvent &event);
+  ///@}
+
+  /** Runs the open with the volume-added actions held back, then shows the planning nodes. */
   template<class Open>
   void OpenProjectFile(Open open);
   /** The slicer made and shown on the grey volume added last, once nothing runs. */

@@ -1,6 +1,6 @@
 #include "qorLogicWithManagers.h"
 
-#include "jyaApplicationLayout.h"
+#include "qorCheckGuiThread.h"
 #include "qorDataVector.h"
 #include "qorDesktopHelpers.h"
 #include "qorDevice.h"
@@ -24,10 +24,13 @@
 #include "qorInteractorPER.h"
 #include "qorLog.h"
 #include "qorLogicIds.h"
+#include "qorLogicLandmarks.h"
+#include "qorLogicLogs.h"
+#include "qorLogicMenuBuilder.h"
+#include "qorLogicProjectFiles.h"
+#include "qorLogicWindowLayout.h"
 #include "qorMessagePresenter.h"
 #include "qorOp.h"
-#include "qorOpImporterSTL.h"
-#include "qorOpImporterVTK.h"
 #include "qorOpManager.h"
 #include "qorOpSelect.h"
 #include "qorPictureFactory.h"
@@ -44,18 +47,13 @@
 #include "qorVMELandmarkCloud.h"
 #include "qorVMEManager.h"
 #include "qorVMERoot.h"
-#include "qorVMEStorage.h"
-#include "qorVTKLog.h"
 #include "qorView.h"
 #include "qorViewCompound.h"
 #include "qorViewIds.h"
 #include "qorViewManager.h"
-#include "qorWXLog.h"
 #include "qorWebBrowser.h"
 #include "qorWizard.h"
 #include "qorWizardManager.h"
-#include "qorXMLStorage.h"
-#include "vtkQOROutputWindow.h"
 
 // The material chooser's header needs the classes it holds.
 #include <vtkProperty.h>
@@ -63,7 +61,6 @@
 #include <vtkSphereSource.h>
 #include <wx/aui/framemanager.h>
 #include <wx/bitmap.h>
-#include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/gauge.h>
 #include <wx/image.h>
@@ -71,11 +68,8 @@
 #include <wx/menu.h>
 #include <wx/splash.h>
 #include <wx/stattext.h>
-#include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -90,20 +84,10 @@ constexpr int VIEW_MAXIMIZED = 10110;
 /** Where the operation manager's menu items are found by their text. */
 constexpr char OPERATIONS_MENU[] = "&Operations";
 
-qorEvent *EventOf(qorEventBase *event)
-{
-  return static_cast<qorEvent *>(event);
-}
-
-qorVME *NodeOf(qorEventBase *event)
-{
-  return EventOf(event)->GetVme();
-}
-
 /** The event's text, or null when it carries none. */
-const char *TextOf(qorEventBase *event)
+const char *TextOf(const qorEvent &event)
 {
-  const qorString *text = EventOf(event)->GetString();
+  const qorString *text = event.GetString();
   return text && !text->IsEmpty() ? text->GetCStr() : nullptr;
 }
 
@@ -113,40 +97,6 @@ bool VisibleInTree(qorVME *node)
   qorTagItem *tag = node->GetTagArray()->GetTag("VISIBLE_IN_THE_TREE");
   return !tag || tag->GetValueAsDouble(0) != 0;
 }
-
-/**
-  The file the user opened or saved: a compressed project's archive rather than the document
-  in its working folder. Empty for a project never saved.
-*/
-const char *ProjectFile(const qorVMEManager &manager)
-{
-  return *manager.GetZipFileName() ? manager.GetZipFileName() : manager.GetFileName();
-}
-
-/** The layout document: file type "MLY", version "2.0", a root node as its document. */
-class qorLayoutStorage
-{
-public:
-  qorLayoutStorage()
-    : m_Root(qorVMERoot::New())
-  {
-    m_Storage = qorXMLStorage::New();
-    m_Storage->SetFileType("MLY");
-    m_Storage->SetVersion("2.0");
-    m_Storage->SetDocument(m_Root);
-    m_Storage->SetURL(qorLogicWithManagers::GetLayoutFileName().c_str());
-  }
-  ~qorLayoutStorage() { m_Storage->Delete(); }
-  qorLayoutStorage(const qorLayoutStorage &) = delete;
-  qorLayoutStorage &operator=(const qorLayoutStorage &) = delete;
-
-  qorXMLStorage *Get() const { return m_Storage; }
-  qorVMERoot *GetRoot() const { return m_Root; }
-
-private:
-  qorSmartPointer<qorVMERoot> m_Root;
-  qorXMLStorage *m_Storage;
-};
 
 /** The text with HTML's special characters, controls and all but ASCII as references. */
 std::string HtmlSafe(const char *text)
@@ -186,22 +136,6 @@ std::string HtmlSafe(const char *text)
   return safe;
 }
 
-/** The name of a new folder beside `folder` for the recovery copy of `base`. */
-std::string RecoveryFolder(const std::string &folder, const std::string &base)
-{
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof(stamp), "%Y%m%d_%H%M%S", &local);
-  const std::string first = folder + "/" + base + "_recovery_" + stamp;
-  std::string candidate = first;
-  for (int n = 2; wxFileName::Exists(wxString::FromUTF8(candidate)); ++n)
-  {
-    candidate = first + "_" + std::to_string(n);
-  }
-  return candidate;
-}
 } // namespace
 
 qorLogicWithManagers::qorLogicWithManagers(qorGUIMDIFrame *frame)
@@ -221,6 +155,11 @@ qorLogicWithManagers::qorLogicWithManagers(qorGUIMDIFrame *frame)
   m_AboutDialog = std::make_unique<qorGUIAboutDialog>(qorString(_("Application Settings")));
   m_Version = qorString(_("0.1"));
   m_User = std::make_unique<qorUser>();
+  m_MenuBuilder = std::make_unique<qorLogicMenuBuilder>(*this);
+  m_ProjectFiles = std::make_unique<qorLogicProjectFiles>(*this);
+  m_Layout = std::make_unique<qorLogicWindowLayout>(*this);
+  m_Landmarks = std::make_unique<qorLogicLandmarks>(*this);
+  m_Logs = std::make_unique<qorLogicLogs>(*this);
 
   SetHandlers();
 }
@@ -235,8 +174,9 @@ qorLogicWithManagers::~qorLogicWithManagers()
 
 void qorLogicWithManagers::OnEvent(qorEventBase *event)
 {
+  qorGuiThreadCheckMacro();
   qorEvent *e = qorEvent::SafeDownCast(event);
-  if (e && !m_Handlers.Dispatch(e))
+  if (e && !m_Handlers.Dispatch(*e))
   {
     e->Log();
   }
@@ -373,28 +313,29 @@ void qorLogicWithManagers::ShowSplashScreen()
 void qorLogicWithManagers::Show()
 {
   m_StartingUp = true;
+  qorLogicMenuBuilder &menus = *m_MenuBuilder;
   if (m_UseMenu)
   {
-    CreateMenu();
+    menus.CreateMenu();
   }
-  if (m_VMEManager && m_RecentFileMenu)
+  if (m_VMEManager && menus.GetRecentFileMenu())
   {
-    m_VMEManager->SetFileHistoryMenu(m_RecentFileMenu);
+    m_VMEManager->SetFileHistoryMenu(menus.GetRecentFileMenu());
   }
-  if (m_ViewManager && m_ViewMenu)
+  if (m_ViewManager && menus.GetViewMenu())
   {
-    m_ViewManager->FillMenu(m_ViewMenu);
-    m_ViewMenu->AppendSeparator();
+    m_ViewManager->FillMenu(menus.GetViewMenu());
+    menus.GetViewMenu()->AppendSeparator();
   }
-  if (m_OpManager && m_MenuBar)
+  if (m_OpManager && menus.GetMenuBar())
   {
-    m_OpManager->FillMenu(m_ImportMenu, m_ExportMenu, m_OpMenu);
-    m_OpManager->SetMenuBar(m_MenuBar);
+    m_OpManager->FillMenu(menus.GetImportMenu(), menus.GetExportMenu(), menus.GetOperationsMenu());
+    m_OpManager->SetMenuBar(menus.GetMenuBar());
   }
-  if (m_WizardManager && m_MenuBar)
+  if (m_WizardManager && menus.GetMenuBar())
   {
-    m_WizardManager->FillMenu(m_WizardMenu);
-    m_WizardManager->SetMenuBar(m_MenuBar);
+    m_WizardManager->FillMenu(menus.GetWizardMenu());
+    m_WizardManager->SetMenuBar(menus.GetMenuBar());
   }
   if (m_OpManager)
   {
@@ -402,9 +343,9 @@ void qorLogicWithManagers::Show()
   }
   if (m_UseToolbar)
   {
-    CreateToolbar();
-    m_ToolBar->Realize();
-    m_Win->AddDockPane(m_ToolBar,
+    menus.CreateToolbar();
+    menus.GetToolBar()->Realize();
+    m_Win->AddDockPane(menus.GetToolBar(),
                        wxAuiPaneInfo()
                          .Name("toolbar")
                          .Caption(_("Toolbar"))
@@ -419,7 +360,7 @@ void qorLogicWithManagers::Show()
   {
     CreateTimeBar();
   }
-  CreateLogBar();
+  m_Logs->Create(m_UseLogBar);
   if (m_UseSideBar)
   {
     CreateSideBar();
@@ -428,16 +369,16 @@ void qorLogicWithManagers::Show()
   {
     CreateWizardGauge();
   }
-  if (m_OpManager && m_ToolBar)
+  if (m_OpManager && menus.GetToolBar())
   {
-    m_OpManager->SetToolBar(m_ToolBar);
+    m_OpManager->SetToolBar(menus.GetToolBar());
   }
   if (m_OpManager)
   {
     m_OpManager->EnableOp(true);
   }
   m_AppTitle = m_Win->GetTitle();
-  RestoreLayout();
+  m_Layout->Restore();
   m_Win->Show();
   if (m_VMEManager)
   {
@@ -461,7 +402,7 @@ void qorLogicWithManagers::Init(int argc, char **argv)
     const char *file = argc >= 2 && argv ? argv[1] : nullptr;
     if (file && std::string(file) != COMMAND_LINE_OPERATION)
     {
-      OpenCommandLineProject(file);
+      m_ProjectFiles->OpenCommandLine(file);
     }
     else
     {
@@ -478,43 +419,6 @@ void qorLogicWithManagers::Init(int argc, char **argv)
     m_AboutDialog->SetVersion(m_Version);
     m_AboutDialog->SetImagePath(qorString((qorGetConfigDirectory() + "/ExampleAppAbout.bmp").c_str()));
   }
-}
-
-void qorLogicWithManagers::OpenCommandLineProject(const char *file)
-{
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(file, error);
-  wxString reason;
-  if (!std::filesystem::exists(status))
-  {
-    reason = _("it does not exist");
-  }
-  else if (std::filesystem::is_directory(status))
-  {
-    reason = _("it is a folder");
-  }
-  else if (!std::filesystem::is_regular_file(status))
-  {
-    // Reading a pipe or a device would wait for a writer that never comes.
-    reason = _("it is not a regular file");
-  }
-  else if (m_VMEManager->OpenProject(qorString(file)) == qorVMEManager::PROJECT_OK)
-  {
-    UpdateFrameTitle();
-    return;
-  }
-  else
-  {
-    reason = _("it is damaged or not a project of this program");
-  }
-  // What was read of a damaged file is dropped with its name, so no save can write over it.
-  m_VMEManager->NewProject();
-  const wxString message =
-    wxString::Format(_("The project %s could not be opened: %s.\nA new project was started."),
-                     wxString::FromUTF8(file),
-                     reason);
-  qorMessagePresenter::GetPresenter()->Show(
-    message.utf8_str(), _("Error Message").utf8_str(), wxOK | wxICON_ERROR);
 }
 
 void qorLogicWithManagers::RunCommandLineOperation(const char *typeName, int count, char **words)
@@ -584,253 +488,42 @@ void qorLogicWithManagers::CreateWizardGauge()
   ShowWizardProgress(false);
 }
 
-std::string qorLogicWithManagers::LogFileName(const char *folder,
-                                              const char *title,
-                                              const struct tm &time)
-{
-  char stamp[64];
-  // The minute is padded with a zero: a blank in the name breaks scripts that list the logs.
-  std::snprintf(stamp,
-                sizeof(stamp),
-                "_%02d_%02d_%d_%02d_%02d",
-                time.tm_year + 1900,
-                time.tm_mon + 1,
-                time.tm_mday,
-                time.tm_hour,
-                time.tm_min);
-  return std::string(folder ? folder : "") + "/" + (title ? title : "") + stamp + ".log";
-}
-
-void qorLogicWithManagers::CreateLogBar()
-{
-  m_VTKLog = qorVTKLog::New();
-  vtkOutputWindow::SetInstance(m_VTKLog);
-
-  m_LogBar = new wxTextCtrl(m_Win,
-                            MENU_VIEW_LOGBAR,
-                            "",
-                            wxPoint(0, 0),
-                            wxSize(100, 300),
-                            wxTE_MULTILINE | wxTE_READONLY);
-  m_Log = new qorWXLog(m_LogBar);
-  // Only a run with the log bar writes a log file.
-  if (m_UseLogBar && m_LogToFileStatus)
-  {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    const std::string name = LogFileName(
-      m_ApplicationSettings->GetLogFolder().GetCStr(), m_Win->GetTitle().utf8_str(), local);
-    m_Log->LogToFile(true);
-    if (m_Log->SetFileName(name) != 0)
-    {
-      const wxString message =
-        wxString::Format(_("Unable to create log file %s!!"), wxString::FromUTF8(name));
-      qorMessagePresenter::GetPresenter()->Show(
-        message.utf8_str(), _("Warning").utf8_str(), wxOK | wxICON_EXCLAMATION);
-    }
-  }
-  m_PreviousLog = wxLog::SetActiveTarget(m_Log);
-  if (m_UseLogBar)
-  {
-    m_Win->AddDockPane(m_LogBar,
-                       wxAuiPaneInfo()
-                         .Name("logbar")
-                         .Caption(_("Log Panel"))
-                         .Bottom()
-                         .Layer(0)
-                         .MinSize(100, 10),
-                       _("&View"));
-    qorLogMessage("%s", _("Welcome").utf8_str().data());
-  }
-  else
-  {
-    m_LogBar->Hide();
-  }
-}
-
 // -----------------------------------------------------------------------------------------
 // Menu bar and tool bar
 
-void qorLogicWithManagers::AppendItem(wxMenu *menu, int id, const char *text, const char *picture)
+void qorLogicWithManagers::SetMenuBuilder(std::unique_ptr<qorLogicMenuBuilder> builder)
 {
-  const wxString label = wxGetTranslation(text);
-  auto *item = new wxMenuItem(menu, id, label, label);
-  if (picture)
-  {
-    const wxBitmap bitmap = qorPictureFactory::GetPictureFactory()->GetBmp(picture);
-    if (bitmap.IsOk())
-    {
-      item->SetBitmap(wxBitmap(bitmap.ConvertToImage().Rescale(11, 11, wxIMAGE_QUALITY_HIGH)));
-    }
-  }
-  menu->Append(item);
-}
-
-wxMenu *qorLogicWithManagers::NewFileMenu(bool withExport)
-{
-  auto *file = new wxMenu;
-  AppendItem(file, MENU_FILE_NEW, "&New  \tCtrl+N", "FILE_NEW");
-  AppendItem(file, MENU_FILE_OPEN, "&Open   \tCtrl+O", "FILE_OPEN");
-  AppendItem(file, MENU_FILE_SAVE, "&Save  \tCtrl+S", "FILE_SAVE");
-  AppendItem(file, MENU_FILE_SAVEAS, "Save &As  \tCtrl+Shift+S", nullptr);
-  file->AppendSeparator();
-  m_ImportMenu = new wxMenu;
-  file->AppendSubMenu(m_ImportMenu, _("Import"));
-  if (withExport)
-  {
-    m_ExportMenu = new wxMenu;
-    file->AppendSubMenu(m_ExportMenu, _("Export"));
-  }
-  file->AppendSeparator();
-  AppendItem(file, MENU_FILE_PRINT, "&Print  \tCtrl+P", "PRINT");
-  AppendItem(file, MENU_FILE_PRINT_PREVIEW, "Print Preview", "PRINT_PREVIEW");
-  AppendItem(file, MENU_FILE_PRINT_SETUP, "Printer Setup", nullptr);
-  AppendItem(file, MENU_FILE_PRINT_PAGE_SETUP, "Page Setup", nullptr);
-  file->AppendSeparator();
-  m_RecentFileMenu = new wxMenu;
-  file->AppendSubMenu(m_RecentFileMenu, _("Recent Files"));
-  file->AppendSeparator();
-  AppendItem(file, MENU_FILE_QUIT, "&Quit  \tCtrl+Q", "CLOSE_SASH");
-  return file;
-}
-
-wxMenu *qorLogicWithManagers::NewEditMenu(bool withTreeEditing)
-{
-  auto *edit = new wxMenu;
-  AppendItem(edit, OP_UNDO, "Undo  \tCtrl+Z", "OP_UNDO");
-  AppendItem(edit, OP_REDO, "Redo  \tCtrl+Shift+Z", "OP_REDO");
-  edit->AppendSeparator();
-  if (withTreeEditing)
-  {
-    AppendItem(edit, OP_CUT, "Cut   \tCtrl+Shift+X", "OP_CUT");
-    AppendItem(edit, OP_COPY, "Copy  \tCtrl+Shift+C", "OP_COPY");
-    AppendItem(edit, OP_PASTE, "Paste \tCtrl+Shift+V", "OP_PASTE");
-    AppendItem(edit, OP_DELETE, "Delete  \tCtrl+Shift+Del", "DISABLED");
-    edit->AppendSeparator();
-    AppendItem(edit, OP_REPARENT_TO, "Reparent to... \tCtrl+Shift+R", "NODE_BLUE");
-    AppendItem(edit, MENU_EDIT_FIND_VME, "Find VME \tCtrl+Shift+F", "OP_FIND");
-    edit->AppendSeparator();
-  }
-  AppendItem(edit, ID_APP_SETTINGS, "Settings...", "INFO");
-  return edit;
-}
-
-void qorLogicWithManagers::AppendManagerMenus()
-{
-  m_ViewMenu = new wxMenu;
-  m_MenuBar->Append(m_ViewMenu, _("&View"));
-  m_OpMenu = new wxMenu;
-  m_MenuBar->Append(m_OpMenu, _("&Operations"));
-}
-
-void qorLogicWithManagers::FinishMenuBar()
-{
-  auto *help = new wxMenu;
-  AppendItem(help, MENU_HELP_ABOUT, "About", "INFO");
-  AppendItem(help, MENU_HELP_INDEX, "Help", "BUTTON_HELP");
-  m_MenuBar->Append(help, _("&Help"));
-  if (m_UseWizardManager)
-  {
-    m_WizardMenu = new wxMenu;
-    m_MenuBar->Insert(std::min<size_t>(4, m_MenuBar->GetMenuCount()), m_WizardMenu, _("&Wizard"));
-  }
-
-  m_Win->SetMenuBar(m_MenuBar);
-  for (int id = MENU_FILE_PRINT; id <= MENU_FILE_PRINT_PAGE_SETUP; ++id)
-  {
-    EnableItem(id, false);
-  }
-}
-
-void qorLogicWithManagers::CreateMenu()
-{
-  m_MenuBar = new wxMenuBar;
-  m_MenuBar->Append(NewFileMenu(true), _("&File"));
-  m_MenuBar->Append(NewEditMenu(true), _("&Edit"));
-  AppendManagerMenus();
-
-  auto *window = new wxMenu;
-  AppendItem(window, TILE_WINDOW_CASCADE, "&Cascade", "MDICHILD_ICON");
-  AppendItem(window, TILE_WINDOW_HORIZONTAL, "Tile &Horizontally", "MDICHILD_ICON");
-  AppendItem(window, TILE_WINDOW_VERTICAL, "Tile &Vertically", "MDICHILD_ICON");
-  window->AppendSeparator();
-  AppendItem(window, MENU_WINDOW_NEXT, "&Next", "PIC_RIGHT");
-  AppendItem(window, MENU_WINDOW_PREVIOUS, "&Previous", "PIC_LEFT");
-  m_MenuBar->Append(window, _("Window"));
-
-  FinishMenuBar();
-}
-
-void qorLogicWithManagers::NewToolBar()
-{
-  m_ToolBar = new wxToolBar(
-    m_Win, MENU_VIEW_TOOLBAR, wxPoint(0, 0), wxDefaultSize, wxTB_FLAT | wxTB_NODIVIDER);
-  m_ToolBar->SetMargins(0, 0);
-  m_ToolBar->SetToolPacking(2);
-  m_ToolBar->SetToolBitmapSize(wxSize(20, 20));
-}
-
-void qorLogicWithManagers::AddTool(int id, const wxString &help, const char *picture)
-{
-  m_ToolBar->AddTool(id,
-                     wxEmptyString,
-                     qorPictureFactory::GetPictureFactory()->GetBmp(picture),
-                     wxGetTranslation(help));
-}
-
-void qorLogicWithManagers::AddSnapshotTools()
-{
-  if (m_UseSnapshotManager)
-  {
-    m_ToolBar->AddSeparator();
-    AddTool(CREATE_SNAPSHOT, "Create Snapshot", "CAMERA");
-    AddTool(MANAGE_SNAPSHOT, "Manage Snapshots", "IMAGE_PREVIEW");
-  }
-}
-
-void qorLogicWithManagers::CreateToolbar()
-{
-  NewToolBar();
-  const wxString extension = m_Extension.ToWx();
-  AddTool(MENU_FILE_NEW, "new " + extension + " storage file", "FILE_NEW");
-  AddTool(MENU_FILE_OPEN, "open " + extension + " storage file", "FILE_OPEN");
-  AddTool(MENU_FILE_SAVE, "save current " + extension + " storage file", "FILE_SAVE");
-  m_ToolBar->AddSeparator();
-  AddTool(MENU_FILE_PRINT, "print the selected view", "PRINT");
-  AddTool(MENU_FILE_PRINT_PREVIEW, "show the print preview for the selected view", "PRINT_PREVIEW");
-  m_ToolBar->AddSeparator();
-  AddTool(OP_UNDO, "undo (ctrl+z)", "OP_UNDO");
-  AddTool(OP_REDO, "redo (ctrl+shift+z)", "OP_REDO");
-  m_ToolBar->AddSeparator();
-  AddTool(OP_CUT, "cut selected vme (ctrl+x)", "OP_CUT");
-  AddTool(OP_COPY, "copy selected vme (ctrl+c)", "OP_COPY");
-  AddTool(OP_PASTE, "paste vme (ctrl+v)", "OP_PASTE");
-  m_ToolBar->AddSeparator();
-  AddTool(CAMERA_RESET, "reset camera to fit all (ctrl+f)", "ZOOM_ALL");
-  AddTool(CAMERA_FIT, "reset camera to fit selected object (ctrl+shift+f)", "ZOOM_SEL");
-  AddTool(CAMERA_FLYTO, "fly to object under mouse", "FLYTO");
-  AddSnapshotTools();
-  for (int id : { static_cast<int>(CAMERA_RESET),
-                  static_cast<int>(CAMERA_FIT),
-                  static_cast<int>(CAMERA_FLYTO),
-                  static_cast<int>(MENU_FILE_PRINT),
-                  static_cast<int>(MENU_FILE_PRINT_PREVIEW) })
-  {
-    EnableItem(id, false);
-  }
+  m_MenuBuilder = std::move(builder);
 }
 
 void qorLogicWithManagers::EnableItem(int id, bool enable)
 {
-  if (m_MenuBar && m_MenuBar->FindItem(id))
-  {
-    m_MenuBar->Enable(id, enable);
-  }
-  if (m_ToolBar && m_ToolBar->FindById(id))
-  {
-    m_ToolBar->EnableTool(id, enable);
-  }
+  m_MenuBuilder->EnableItem(id, enable);
+}
+
+wxMenuBar *qorLogicWithManagers::GetMenuBar() const
+{
+  return m_MenuBuilder->GetMenuBar();
+}
+
+wxToolBar *qorLogicWithManagers::GetToolBar() const
+{
+  return m_MenuBuilder->GetToolBar();
+}
+
+wxTextCtrl *qorLogicWithManagers::GetLogBar() const
+{
+  return m_Logs->GetLogBar();
+}
+
+qorWXLog *qorLogicWithManagers::GetLog() const
+{
+  return m_Logs->GetLog();
+}
+
+wxMenu *qorLogicWithManagers::GetWizardMenu() const
+{
+  return m_MenuBuilder->GetWizardMenu();
 }
 
 void qorLogicWithManagers::EnableMenuAndToolbar()
@@ -879,562 +572,602 @@ void qorLogicWithManagers::RunOperation(qorOp *op)
 
 void qorLogicWithManagers::SetHandlers()
 {
-  qorEventHandlerTable &rows = m_Handlers;
+  qorTypedEventHandlerTable<qorEvent> &rows = m_Handlers;
 
   // Files, panes and settings
-  rows.SetRange(RECENT_FILE_FIRST,
-                RECENT_FILE_LAST,
-                [this](qorEventBase *event) { FileHistory(event->GetId()); });
-  rows.Set(MENU_FILE_NEW, [this](qorEventBase *) { FileNew(); });
-  rows.Set(MENU_FILE_OPEN,
-           [this](qorEventBase *event)
-           {
-             FileOpen(TextOf(event));
-             UpdateFrameTitle();
-           });
-  rows.Set(MENU_FILE_SAVE, [this](qorEventBase *) { FileSave(); });
-  rows.Set(MENU_FILE_SAVEAS, [this](qorEventBase *) { FileSaveAs(); });
-  rows.Set(MENU_FILE_QUIT, [this](qorEventBase *) { Quit(); });
-  rows.Set(CREATE_SNAPSHOT,
-           [this](qorEventBase *)
-           {
-             bool taken = false;
-             if (m_SnapshotManager && m_VMEManager && m_ViewManager)
-             {
-               taken = m_SnapshotManager->CreateSnapshot(m_VMEManager->GetRoot(),
-                                                         m_ViewManager->GetSelectedView());
-               EnableMenuAndToolbar();
-             }
-             // A wizard's step goes on only with the picture taken.
-             if (m_RunningWizard)
-             {
-               qorEvent next(this, WIZARD_RUN_CONTINUE, taken);
-               OnEvent(&next);
-             }
-           });
-  rows.Set(MANAGE_SNAPSHOT,
-           [this](qorEventBase *)
-           {
-             if (m_SnapshotManager && m_VMEManager)
-             {
-               m_SnapshotManager->ShowSnapshotPreview(m_VMEManager->GetRoot());
-               EnableMenuAndToolbar();
-             }
-           });
-  rows.Set(IMPORT_FILE,
-           [this](qorEventBase *event)
-           {
-             if (const char *file = TextOf(event))
-             {
-               ImportFile(qorString(file));
-             }
-           });
-  rows.Set(MENU_FILE_PRINT,
-           [this](qorEventBase *)
-           { m_PrintManager->OnPrint(m_ViewManager ? m_ViewManager->GetSelectedView() : nullptr); });
-  rows.Set(MENU_FILE_PRINT_PREVIEW,
-           [this](qorEventBase *)
-           {
-             m_PrintManager->OnPrintPreview(m_ViewManager ? m_ViewManager->GetSelectedView()
-                                                          : nullptr);
-           });
-  rows.Set(MENU_FILE_PRINT_SETUP, [this](qorEventBase *) { m_PrintManager->OnPrintSetup(); });
-  rows.Set(MENU_FILE_PRINT_PAGE_SETUP, [this](qorEventBase *) { m_PrintManager->OnPageSetup(); });
-  rows.Set(MENU_EDIT_FIND_VME,
-           [this](qorEventBase *)
-           {
-             if (m_SideBar)
-             {
-               m_SideBar->FindVme();
-             }
-           });
-  rows.Set(MENU_OP,
-           [this](qorEventBase *event)
-           {
-             if (m_OpManager)
-             {
-               m_OpManager->OpRunByMenuId(EventOf(event)->GetArg());
-             }
-           });
-  rows.Set(OP_RUN_BY_MENU_LABEL, [this](qorEventBase *event) { OpRunByMenuLabel(TextOf(event)); });
-  rows.Set(MENU_OPTION_APPLICATION_SETTINGS,
-           [this](qorEventBase *)
-           {
-             if (m_OpManager)
-             {
-               m_OpManager->SetWarningFlag(m_ApplicationSettings->GetWarnUserFlag());
-             }
-           });
-  rows.Set(ID_APP_SETTINGS,
-           [this](qorEventBase *)
-           {
-             if (m_SettingsDialog)
-             {
-               m_SettingsDialog->ShowModal();
-             }
-           });
-  rows.Set(MENU_HELP_ABOUT,
-           [this](qorEventBase *)
-           {
-             if (m_AboutDialog)
-             {
-               m_AboutDialog->ShowModal();
-             }
-           });
-  rows.Set(MENU_HELP_INDEX,
-           [this](qorEventBase *)
-           {
-             if (m_HelpIndex)
-             {
-               m_HelpIndex->ShowHelp();
-             }
-           });
-  rows.Set(TILE_WINDOW_CASCADE, [this](qorEventBase *) { m_Win->Cascade(); });
-  rows.Set(TILE_WINDOW_HORIZONTAL, [this](qorEventBase *) { m_Win->Tile(wxHORIZONTAL); });
-  rows.Set(TILE_WINDOW_VERTICAL, [this](qorEventBase *) { m_Win->Tile(wxVERTICAL); });
-  rows.Set(MENU_VIEW_TOOLBAR,
-           [this](qorEventBase *)
-           {
-             for (const char *pane : { "wizardgauge", "wizardlabel", "wizardseparator", "toolbar" })
-             {
-               TogglePane(pane);
-             }
-           });
-  rows.Set(MENU_VIEW_LOGBAR, [this](qorEventBase *) { TogglePane("logbar"); });
-  rows.Set(MENU_VIEW_SIDEBAR, [this](qorEventBase *) { TogglePane("sidebar"); });
-  rows.Set(MENU_VIEW_TIMEBAR, [this](qorEventBase *) { TogglePane("timebar"); });
-  rows.Set(TIME_SET, [this](qorEventBase *event) { TimeSet(EventOf(event)->GetDouble()); });
+  rows.SetRange(RECENT_FILE_FIRST, RECENT_FILE_LAST, [this](qorEvent &e) { OnRecentFile(e); });
+  rows.Set(MENU_FILE_NEW, [this](qorEvent &) { m_ProjectFiles->New(); });
+  rows.Set(MENU_FILE_OPEN, [this](qorEvent &e) { OnFileOpen(e); });
+  rows.Set(MENU_FILE_SAVE, [this](qorEvent &) { FileSave(); });
+  rows.Set(MENU_FILE_SAVEAS, [this](qorEvent &) { FileSaveAs(); });
+  rows.Set(MENU_FILE_QUIT, [this](qorEvent &) { Quit(); });
+  rows.Set(CREATE_SNAPSHOT, [this](qorEvent &) { CreateSnapshot(); });
+  rows.Set(MANAGE_SNAPSHOT, [this](qorEvent &) { ManageSnapshots(); });
+  rows.Set(IMPORT_FILE, [this](qorEvent &e) { OnImportFile(e); });
+  rows.Set(MENU_FILE_PRINT, [this](qorEvent &) { PrintView(false); });
+  rows.Set(MENU_FILE_PRINT_PREVIEW, [this](qorEvent &) { PrintView(true); });
+  rows.Set(MENU_FILE_PRINT_SETUP, [this](qorEvent &) { m_PrintManager->OnPrintSetup(); });
+  rows.Set(MENU_FILE_PRINT_PAGE_SETUP, [this](qorEvent &) { m_PrintManager->OnPageSetup(); });
+  rows.Set(MENU_EDIT_FIND_VME, [this](qorEvent &) { FindVme(); });
+  rows.Set(MENU_OP, [this](qorEvent &e) { OpRunByMenuId(static_cast<int>(e.GetArg())); });
+  rows.Set(OP_RUN_BY_MENU_LABEL, [this](qorEvent &e) { OpRunByMenuLabel(TextOf(e)); });
+  // A node hands an operation it made (a move to undo) to the manager, which runs a copy.
+  rows.Set(MENU_OPTION_APPLICATION_SETTINGS, [this](qorEvent &) { ApplicationSettingsChanged(); });
+  rows.Set(ID_APP_SETTINGS, [this](qorEvent &) { ShowSettings(); });
+  rows.Set(MENU_HELP_ABOUT, [this](qorEvent &) { ShowAbout(); });
+  rows.Set(MENU_HELP_INDEX, [this](qorEvent &) { ShowHelp(); });
+  rows.Set(TILE_WINDOW_CASCADE, [this](qorEvent &) { m_Win->Cascade(); });
+  rows.Set(TILE_WINDOW_HORIZONTAL, [this](qorEvent &) { m_Win->Tile(wxHORIZONTAL); });
+  rows.Set(TILE_WINDOW_VERTICAL, [this](qorEvent &) { m_Win->Tile(wxVERTICAL); });
+  rows.Set(MENU_VIEW_TOOLBAR, [this](qorEvent &) { m_Layout->ToggleToolBar(); });
+  rows.Set(MENU_VIEW_LOGBAR, [this](qorEvent &) { m_Layout->TogglePane("logbar"); });
+  rows.Set(MENU_VIEW_SIDEBAR, [this](qorEvent &) { m_Layout->TogglePane("sidebar"); });
+  rows.Set(MENU_VIEW_TIMEBAR, [this](qorEvent &) { m_Layout->TogglePane("timebar"); });
+  rows.Set(TIME_SET, [this](qorEvent &e) { TimeSet(e.GetDouble()); });
 
   // Nodes
-  rows.Set(UPDATE_PROPERTY,
-           [this](qorEventBase *event)
-           { VmePropertyUpdated(NodeOf(event), EventOf(event)->GetBool()); });
-  rows.Set(VME_ADDED, [this](qorEventBase *event) { VmeAdded(NodeOf(event)); });
-  rows.Set(VME_REMOVING, [this](qorEventBase *event) { VmeRemoved(NodeOf(event)); });
-  rows.Set(VME_SELECT,
-           [this](qorEventBase *event)
-           {
-             VmeSelect(NodeOf(event));
-             EnableMenuAndToolbar();
-           });
-  rows.Set(VME_DCLICKED, [this](qorEventBase *event) { VmeDoubleClicked(EventOf(event)); });
-  rows.Set(VME_SELECTED, [this](qorEventBase *event) { VmeSelected(NodeOf(event)); });
-  rows.Set(VME_CHOOSE, [this](qorEventBase *event) { VmeChoose(EventOf(event)); });
-  rows.Set(SHOW_TREE_CONTEXTUAL_MENU,
-           [this](qorEventBase *event) { TreeContextualMenu(EventOf(event)); });
-  rows.Set(SHOW_VIEW_CONTEXTUAL_MENU,
-           [this](qorEventBase *event) { ViewContextualMenu(EventOf(event)->GetBool()); });
-  rows.Set(VME_CHOOSE_MATERIAL,
-           [this](qorEventBase *event)
-           { ChooseMaterial(NodeOf(event), EventOf(event)->GetBool()); });
-  rows.Set(CREATE_STORAGE, [this](qorEventBase *event) { CreateStorage(EventOf(event)); });
-  rows.Set(PROJECT_FILE_NAME,
-           [this](qorEventBase *event)
-           {
-             qorString *answer = EventOf(event)->GetString();
-             if (answer && m_VMEManager)
-             {
-               *answer = m_VMEManager->GetFileName();
-             }
-           });
+  rows.Set(UPDATE_PROPERTY, [this](qorEvent &e) { VmePropertyUpdated(e.GetVme(), e.GetBool()); });
+  rows.Set(VME_ADDED, [this](qorEvent &e) { VmeAdded(e.GetVme()); });
+  rows.Set(VME_REMOVING, [this](qorEvent &e) { VmeRemoved(e.GetVme()); });
+  rows.Set(VME_SELECT, [this](qorEvent &e) { OnVmeSelect(e); });
+  rows.Set(VME_DCLICKED, [this](qorEvent &e) { VmeDoubleClicked(&e); });
+  rows.Set(VME_SELECTED, [this](qorEvent &e) { VmeSelected(e.GetVme()); });
+  rows.Set(VME_CHOOSE, [this](qorEvent &e) { VmeChoose(&e); });
+  rows.Set(SHOW_TREE_CONTEXTUAL_MENU, [this](qorEvent &e) { TreeContextualMenu(&e); });
+  rows.Set(SHOW_VIEW_CONTEXTUAL_MENU, [this](qorEvent &e) { ViewContextualMenu(e.GetBool()); });
+  rows.Set(VME_CHOOSE_MATERIAL, [this](qorEvent &e) { ChooseMaterial(e.GetVme(), e.GetBool()); });
+  rows.Set(CREATE_STORAGE, [this](qorEvent &e) { m_ProjectFiles->CreateStorage(e); });
+  rows.Set(PROJECT_FILE_NAME, [this](qorEvent &e) { AnswerProjectFileName(e); });
 
   // Views
-  rows.Set(VIEW_CREATE,
-           [this](qorEventBase *event) { ViewCreate(static_cast<int>(EventOf(event)->GetArg())); });
-  rows.Set(VIEW_CREATED, [this](qorEventBase *event) { ViewCreated(EventOf(event)->GetView()); });
-  rows.Set(VIEW_DELETE,
-           [this](qorEventBase *event)
-           {
-             if (m_SideBar)
-             {
-               m_SideBar->ViewDeleted(EventOf(event)->GetView());
-             }
-             if (m_InteractionManager)
-             {
-               m_InteractionManager->ViewSelected(static_cast<qorView *>(nullptr));
-             }
-             EnableMenuAndToolbar();
-             if (m_OpManager)
-             {
-               m_OpManager->EnableOpIfIdle();
-             }
-           });
-  rows.Set(VIEW_SELECT,
-           [this](qorEventBase *)
-           {
-             ViewSelect();
-             if (m_OpManager)
-             {
-               AllowCloseActiveView(!m_RunningOperation);
-             }
-             EnableMenuAndToolbar();
-           });
-  rows.Set(VIEW_SELECTED,
-           [this](qorEventBase *event)
-           {
-             qorView *view = m_ViewManager ? m_ViewManager->GetSelectedView() : nullptr;
-             EventOf(event)->SetBool(view != nullptr);
-             EventOf(event)->SetView(view);
-           });
-  rows.Set(VIEW_RESIZE,
-           [this](qorEventBase *event)
-           {
-             qorEvent *e = EventOf(event);
-             qorView *view = m_ViewManager && e->GetString()
-                               ? m_ViewManager->GetViewByLabel(*e->GetString())
-                               : nullptr;
-             if (view && view->GetFrame())
-             {
-               view->GetFrame()->SetSize(static_cast<int>(e->GetWidth()),
-                                         static_cast<int>(e->GetHeight()));
-               view->GetFrame()->Move(static_cast<int>(e->GetX()), static_cast<int>(e->GetY()));
-             }
-           });
-  rows.Set(VIEW_SAVE_IMAGE, [this](qorEventBase *event) { SaveViewImage(EventOf(event)->GetBool()); });
+  rows.Set(VIEW_CREATE, [this](qorEvent &e) { ViewCreate(static_cast<int>(e.GetArg())); });
+  rows.Set(VIEW_CREATED, [this](qorEvent &e) { ViewCreated(e.GetView()); });
+  rows.Set(VIEW_DELETE, [this](qorEvent &e) { ViewDeleted(e.GetView()); });
+  rows.Set(VIEW_SELECT, [this](qorEvent &) { OnViewSelect(); });
+  rows.Set(VIEW_SELECTED, [this](qorEvent &e) { AnswerSelectedView(e); });
+  rows.Set(VIEW_RESIZE, [this](qorEvent &e) { ResizeView(e); });
+  rows.Set(VIEW_SAVE_IMAGE, [this](qorEvent &e) { SaveViewImage(e.GetBool()); });
 
   // Camera and interaction
-  rows.Set(PER_PUSH,
-           [this](qorEventBase *event)
-           {
-             if (m_InteractionManager)
-             {
-               m_InteractionManager->PushPER(
-                 qorInteractorPER::SafeDownCast(EventOf(event)->GetQorObject()));
-             }
-           });
-  rows.Set(PER_POP,
-           [this](qorEventBase *)
-           {
-             if (m_InteractionManager)
-             {
-               m_InteractionManager->PopPER();
-             }
-           });
-  rows.Set(PER_GET,
-           [this](qorEventBase *event)
-           {
-             if (m_InteractionManager)
-             {
-               EventOf(event)->SetQorObject(m_InteractionManager->GetPositionalRouter());
-             }
-           });
-  rows.Set(CAMERA_UPDATE_ALL,
-           [this](qorEventBase *)
-           {
-             if (m_ViewManager)
-             {
-               m_ViewManager->CameraUpdate(false);
-             }
-           });
-  rows.Set(CAMERA_UPDATE, [this](qorEventBase *) { CameraUpdate(); });
-  rows.Set(CAMERA_RESET, [this](qorEventBase *) { CameraReset(); });
-  rows.Set(CAMERA_FIT,
-           [this](qorEventBase *)
-           {
-             if (m_ViewManager)
-             {
-               m_ViewManager->CameraReset(true);
-             }
-           });
-  rows.Set(CAMERA_FLYTO,
-           [this](qorEventBase *)
-           {
-             if (m_InteractionManager)
-             {
-               m_InteractionManager->EnableFlyToMode(true);
-             }
-           });
-  rows.Set(CAMERA_RESET_BEGIN,
-           [this](qorEventBase *event)
-           {
-             if (m_InteractionManager)
-             {
-               m_InteractionManager->CameraPreReset(
-                 vtkRenderer::SafeDownCast(EventOf(event)->GetVtkObj()));
-             }
-           });
-  rows.Set(CAMERA_RESET_END,
-           [this](qorEventBase *event)
-           {
-             if (m_InteractionManager)
-             {
-               m_InteractionManager->CameraPostReset(
-                 vtkRenderer::SafeDownCast(EventOf(event)->GetVtkObj()));
-             }
-           });
-  rows.Set(INTERACTOR_ADD,
-           [this](qorEventBase *event)
-           {
-             const char *action = TextOf(event);
-             auto *interactor = qorInteractor::SafeDownCast(EventOf(event)->GetQorObject());
-             if (m_InteractionManager && action && interactor)
-             {
-               m_InteractionManager->BindInteractorToAction(action, interactor);
-             }
-           });
-  rows.Set(INTERACTOR_REMOVE,
-           [this](qorEventBase *event)
-           {
-             const char *action = TextOf(event);
-             auto *interactor = qorInteractor::SafeDownCast(EventOf(event)->GetQorObject());
-             if (m_InteractionManager && action && interactor)
-             {
-               m_InteractionManager->UnBindInteractorFromAction(action, interactor);
-             }
-           });
-  rows.Set(DEVICE_ADD,
-           [this](qorEventBase *event)
-           {
-             auto *device = qorDevice::SafeDownCast(EventOf(event)->GetQorObject());
-             if (m_InteractionManager && device)
-             {
-               m_InteractionManager->AddDeviceToTree(device, nullptr);
-             }
-           });
-  rows.Set(DEVICE_REMOVE,
-           [this](qorEventBase *event)
-           {
-             auto *device = qorDevice::SafeDownCast(EventOf(event)->GetQorObject());
-             if (m_InteractionManager && device)
-             {
-               m_InteractionManager->RemoveDeviceFromTree(device);
-             }
-           });
+  rows.Set(PER_PUSH, [this](qorEvent &e) { PushRouter(e); });
+  rows.Set(PER_POP, [this](qorEvent &) { PopRouter(); });
+  rows.Set(PER_GET, [this](qorEvent &e) { AnswerRouter(e); });
+  rows.Set(CAMERA_UPDATE_ALL, [this](qorEvent &) { UpdateAllCameras(); });
+  rows.Set(CAMERA_UPDATE, [this](qorEvent &) { CameraUpdate(); });
+  rows.Set(CAMERA_RESET, [this](qorEvent &) { CameraReset(); });
+  rows.Set(CAMERA_FIT, [this](qorEvent &) { FitCameraToSelection(); });
+  rows.Set(CAMERA_FLYTO, [this](qorEvent &) { StartFlyTo(); });
+  rows.Set(CAMERA_RESET_BEGIN, [this](qorEvent &e) { PassCameraReset(e, true); });
+  rows.Set(CAMERA_RESET_END, [this](qorEvent &e) { PassCameraReset(e, false); });
+  rows.Set(INTERACTOR_ADD, [this](qorEvent &e) { BindInteractor(e, true); });
+  rows.Set(INTERACTOR_REMOVE, [this](qorEvent &e) { BindInteractor(e, false); });
+  rows.Set(DEVICE_ADD, [this](qorEvent &e) { PlaceDevice(e, true); });
+  rows.Set(DEVICE_REMOVE, [this](qorEvent &e) { PlaceDevice(e, false); });
 
   // Operations
-  rows.Set(OP_RUN_STARTING,
-           [this](qorEventBase *)
-           {
-             m_WizardOperation = false;
-             AllowCloseActiveView(false);
-             OpRunStarting();
-           });
-  rows.Set(OP_RUN_TERMINATED,
-           [this](qorEventBase *event)
-           {
-             // A running wizard goes on with the outcome of the step it asked for.
-             if (m_WizardManager && m_RunningWizard)
-             {
-               m_RunningOperation = false;
-               m_WizardOperation = false;
-               if (!qorOpSelect::SafeDownCast(EventOf(event)->GetOp()))
-               {
-                 WizardContinue(EventOf(event)->GetArg() != 0);
-               }
-               return;
-             }
-             AllowCloseActiveView(true);
-             OpRunTerminated();
-           });
-  rows.Set(OP_SHOW_GUI,
-           [this](qorEventBase *event)
-           { OpShowGui(!EventOf(event)->GetBool(), EventOf(event)->GetWin()); });
-  rows.Set(OP_HIDE_GUI, [this](qorEventBase *event) { OpHideGui(EventOf(event)->GetBool()); });
-  rows.Set(OP_FORCE_STOP,
-           [this](qorEventBase *)
-           {
-             if (m_OpManager)
-             {
-               m_OpManager->StopAllOperations();
-             }
-           });
-  rows.Set(CLEAR_UNDO_STACK,
-           [this](qorEventBase *)
-           {
-             if (m_OpManager && !m_RunningOperation)
-             {
-               m_OpManager->ClearUndoStack();
-             }
-           });
-  rows.Set(OP_HELP_QUERY,
-           [this](qorEventBase *event)
-           {
-             const char *type = TextOf(event);
-             EventOf(event)->SetArg(type && m_HelpIndex && m_HelpIndex->HasHelp(type) ? 1 : 0);
-           });
-  rows.Set(OP_HELP_OPEN,
-           [this](qorEventBase *event)
-           {
-             const char *type = TextOf(event);
-             if (type && m_HelpIndex)
-             {
-               m_HelpIndex->ShowHelpEntry(type);
-             }
-           });
+  rows.Set(OP_RUN_STARTING, [this](qorEvent &) { OnOpRunStarting(); });
+  rows.Set(OP_RUN_TERMINATED, [this](qorEvent &e) { OnOpRunTerminated(e); });
+  rows.Set(OP_SHOW_GUI, [this](qorEvent &e) { OpShowGui(!e.GetBool(), e.GetWin()); });
+  rows.Set(OP_HIDE_GUI, [this](qorEvent &e) { OpHideGui(e.GetBool()); });
+  rows.Set(OP_FORCE_STOP, [this](qorEvent &) { StopOperations(); });
+  rows.Set(CLEAR_UNDO_STACK, [this](qorEvent &) { ClearUndoStack(); });
+  rows.Set(OP_HELP_QUERY, [this](qorEvent &e) { AnswerHelpQuery(e); });
+  rows.Set(OP_HELP_OPEN, [this](qorEvent &e) { OpenHelpEntry(e); });
 
-  // Progress and status
-  rows.Set(PROGRESSBAR_BIND,
-           [this](qorEventBase *event) { m_Win->BindToProgressBar(EventOf(event)->GetVtkObj()); });
-  // The wizard manager's progress goes to the wizard gauge, any other to the main frame's.
-  rows.Set(PROGRESSBAR_SHOW,
-           [this](qorEventBase *event)
-           {
-             if (FromWizardManager(event))
-             {
-               ShowWizardProgress(true);
-               return;
-             }
-             m_Win->ProgressBarShow();
-           });
-  rows.Set(PROGRESSBAR_HIDE,
-           [this](qorEventBase *event)
-           {
-             if (FromWizardManager(event))
-             {
-               ShowWizardProgress(false);
-               return;
-             }
-             m_Win->ProgressBarHide();
-           });
-  rows.Set(PROGRESSBAR_SET_VALUE,
-           [this](qorEventBase *event)
-           {
-             const int value = static_cast<int>(EventOf(event)->GetArg());
-             if (FromWizardManager(event))
-             {
-               if (m_WizardGauge)
-               {
-                 m_WizardGauge->SetValue(value);
-               }
-               return;
-             }
-             m_Win->ProgressBarSetVal(value);
-           });
-  rows.Set(PROGRESSBAR_SET_TEXT,
-           [this](qorEventBase *event) { m_Win->ShowStatusText(EventOf(event)->GetString()); });
+  // Progress and status; the wizard manager's progress goes to the wizard gauge
+  rows.Set(PROGRESSBAR_BIND, [this](qorEvent &e) { m_Win->BindToProgressBar(e.GetVtkObj()); });
+  rows.Set(PROGRESSBAR_SHOW, [this](qorEvent &e) { ShowProgress(e, true); });
+  rows.Set(PROGRESSBAR_HIDE, [this](qorEvent &e) { ShowProgress(e, false); });
+  rows.Set(PROGRESSBAR_SET_VALUE, [this](qorEvent &e) { SetProgress(e); });
+  rows.Set(PROGRESSBAR_SET_TEXT, [this](qorEvent &e) { m_Win->ShowStatusText(e.GetString()); });
 
-  for (int quiet : { static_cast<int>(UPDATE_UI), static_cast<int>(VIEW_MAXIMIZE),
+  for (int quiet : { static_cast<int>(UPDATE_UI),
+                     static_cast<int>(VIEW_MAXIMIZE),
                      static_cast<int>(DEVICE_GET) })
   {
-    rows.Set(quiet, [](qorEventBase *) {});
+    rows.Set(quiet, [](qorEvent &) {});
   }
   // The first save of a project asks whether data go into single files: the shell keeps no such
   // setting, so the question keeps its answer (no) without a line in the log.
-  rows.Set(qorDataVector::GetSingleFileDataId(), [](qorEventBase *) {});
+  rows.Set(qorDataVector::GetSingleFileDataId(), [](qorEvent &) {});
   SetWizardHandlers();
-}
-
-bool qorLogicWithManagers::FromWizardManager(qorEventBase *event) const
-{
-  return m_WizardManager && event->GetSender() == static_cast<void *>(m_WizardManager.get());
 }
 
 void qorLogicWithManagers::SetWizardHandlers()
 {
-  qorEventHandlerTable &rows = m_Handlers;
-  rows.Set(WIZARD_RUN_STARTING,
-           [this](qorEventBase *)
-           {
-             AllowCloseActiveView(false);
-             WizardRunStarting();
-           });
-  rows.Set(WIZARD_RUN_CONTINUE,
-           [this](qorEventBase *event)
-           {
-             if (m_RunningWizard)
-             {
-               WizardContinue(EventOf(event)->GetBool());
-             }
-           });
-  rows.Set(WIZARD_RUN_TERMINATED,
-           [this](qorEventBase *)
-           {
-             AllowCloseActiveView(true);
-             WizardRunTerminated();
-             UpdateFrameTitle();
-           });
-  rows.Set(WIZARD_REQUIRED_VIEW,
-           [this](qorEventBase *event)
-           {
-             const char *label = TextOf(event);
-             if (!m_ViewManager || !label)
-             {
-               return;
-             }
-             if (qorView *view = m_ViewManager->GetViewByLabel(qorString(label)))
-             {
-               m_ViewManager->Activate(view);
-               return;
-             }
-             m_ViewManager->ViewCreateByLabel(qorString(label));
-           });
-  rows.Set(WIZARD_DELETE_VIEW,
-           [this](qorEventBase *event)
-           {
-             const char *label = TextOf(event);
-             qorView *view =
-               m_ViewManager && label ? m_ViewManager->GetViewByLabel(qorString(label)) : nullptr;
-             if (!view)
-             {
-               return;
-             }
-             // Closing its frame deletes the view through the view manager.
-             if (auto *frame = dynamic_cast<qorGUIMDIChild *>(view->GetFrame()))
-             {
-               frame->SetAllowCloseWindow(true);
-               frame->Close(true);
-               return;
-             }
-             m_ViewManager->ViewDelete(view);
-           });
-  rows.Set(WIZARD_OP_RUN_BY_NAME,
-           [this](qorEventBase *event) { WizardRunOperation(TextOf(event)); });
-  rows.Set(WIZARD_UPDATE_TITLE, [this](qorEventBase *) { UpdateFrameTitle(); });
-  rows.Set(WIZARD_OP_RUN,
-           [this](qorEventBase *event)
-           {
-             UpdateFrameTitle();
-             if (qorOp *op = EventOf(event)->GetOp(); op && m_OpManager)
-             {
-               m_OpManager->OpRun(op);
-             }
-           });
-  rows.Set(WIZARD_OP_DELETE,
-           [this](qorEventBase *)
-           {
-             m_WizardOperation = true;
-             UpdateFrameTitle();
-             if (m_OpManager)
-             {
-               m_OpManager->OpRunByMenuId(OP_DELETE);
-             }
-             // Nothing was deleted nor refused (no node, or the user kept it): the step failed.
-             if (m_WizardOperation)
-             {
-               m_WizardOperation = false;
-               WizardContinue(false);
-             }
-           });
-  rows.Set(WIZARD_OP_NEW,
-           [this](qorEventBase *)
-           {
-             if (m_VMEManager)
-             {
-               m_VMEManager->NewProject();
-             }
-             WizardContinue(true);
-           });
-  rows.Set(WIZARD_RELOAD_XDL,
-           [this](qorEventBase *)
-           {
-             UpdateFrameTitle();
-             const qorString file = m_VMEManager ? m_VMEManager->GetFileName() : "";
-             if (file.IsEmpty())
-             {
-               qorLogMessage("Reload requested whitout opened XDL");
-               WizardContinue(false);
-               return;
-             }
-             WizardContinue(m_VMEManager->OpenProject(file) != qorVMEManager::PROJECT_FAILED);
-           });
-  rows.Set(WIZARD_MENU_ID,
-           [this](qorEventBase *event)
-           {
-             if (m_WizardManager)
-             {
-               m_WizardManager->WizardRunByMenuId(static_cast<int>(EventOf(event)->GetArg()));
-             }
-           });
+  qorTypedEventHandlerTable<qorEvent> &rows = m_Handlers;
+  rows.Set(WIZARD_RUN_STARTING, [this](qorEvent &) { OnWizardRunStarting(); });
+  rows.Set(WIZARD_RUN_CONTINUE, [this](qorEvent &e) { OnWizardContinue(e); });
+  rows.Set(WIZARD_RUN_TERMINATED, [this](qorEvent &) { OnWizardRunTerminated(); });
+  rows.Set(WIZARD_REQUIRED_VIEW, [this](qorEvent &e) { ShowWizardView(TextOf(e)); });
+  rows.Set(WIZARD_DELETE_VIEW, [this](qorEvent &e) { CloseWizardView(TextOf(e)); });
+  rows.Set(WIZARD_OP_RUN_BY_NAME, [this](qorEvent &e) { WizardRunOperation(TextOf(e)); });
+  rows.Set(WIZARD_UPDATE_TITLE, [this](qorEvent &) { UpdateFrameTitle(); });
+  rows.Set(WIZARD_OP_RUN, [this](qorEvent &e) { WizardOpRun(e.GetOp()); });
+  rows.Set(WIZARD_OP_DELETE, [this](qorEvent &) { WizardDelete(); });
+  rows.Set(WIZARD_OP_NEW, [this](qorEvent &) { WizardNewProject(); });
+  rows.Set(WIZARD_RELOAD_XDL, [this](qorEvent &) { WizardReloadProject(); });
+  rows.Set(WIZARD_MENU_ID, [this](qorEvent &e) { WizardRunByMenuId(e); });
+}
+
+// -----------------------------------------------------------------------------------------
+// What the rows do
+
+void qorLogicWithManagers::OnRecentFile(qorEvent &event)
+{
+  if (m_ProjectFiles->OpenRecent(event.GetId()))
+  {
+    UpdateFrameTitle();
+  }
+}
+
+void qorLogicWithManagers::OnFileOpen(qorEvent &event)
+{
+  FileOpen(TextOf(event));
+  UpdateFrameTitle();
+}
+
+void qorLogicWithManagers::OnImportFile(qorEvent &event)
+{
+  if (const char *file = TextOf(event))
+  {
+    m_ProjectFiles->Import(qorString(file));
+  }
+}
+
+void qorLogicWithManagers::CreateSnapshot()
+{
+  bool taken = false;
+  if (m_SnapshotManager && m_VMEManager && m_ViewManager)
+  {
+    taken =
+      m_SnapshotManager->CreateSnapshot(m_VMEManager->GetRoot(), m_ViewManager->GetSelectedView());
+    EnableMenuAndToolbar();
+  }
+  // A wizard's step goes on only with the picture taken.
+  if (m_RunningWizard)
+  {
+    qorEvent next(this, WIZARD_RUN_CONTINUE, taken);
+    OnEvent(&next);
+  }
+}
+
+void qorLogicWithManagers::ManageSnapshots()
+{
+  if (m_SnapshotManager && m_VMEManager)
+  {
+    m_SnapshotManager->ShowSnapshotPreview(m_VMEManager->GetRoot());
+    EnableMenuAndToolbar();
+  }
+}
+
+qorView *qorLogicWithManagers::GetSelectedView() const
+{
+  return m_ViewManager ? m_ViewManager->GetSelectedView() : nullptr;
+}
+
+void qorLogicWithManagers::PrintView(bool preview)
+{
+  if (preview)
+  {
+    m_PrintManager->OnPrintPreview(GetSelectedView());
+  }
+  else
+  {
+    m_PrintManager->OnPrint(GetSelectedView());
+  }
+}
+
+void qorLogicWithManagers::FindVme()
+{
+  if (m_SideBar)
+  {
+    m_SideBar->FindVme();
+  }
+}
+
+void qorLogicWithManagers::OpRunByMenuId(int menuId)
+{
+  if (m_OpManager)
+  {
+    m_OpManager->OpRunByMenuId(menuId);
+  }
+}
+
+void qorLogicWithManagers::ApplicationSettingsChanged()
+{
+  if (m_OpManager)
+  {
+    m_OpManager->SetWarningFlag(m_ApplicationSettings->GetWarnUserFlag());
+  }
+}
+
+void qorLogicWithManagers::ShowSettings()
+{
+  if (m_SettingsDialog)
+  {
+    m_SettingsDialog->ShowModal();
+  }
+}
+
+void qorLogicWithManagers::ShowAbout()
+{
+  if (m_AboutDialog)
+  {
+    m_AboutDialog->ShowModal();
+  }
+}
+
+void qorLogicWithManagers::ShowHelp()
+{
+  if (m_HelpIndex)
+  {
+    m_HelpIndex->ShowHelp();
+  }
+}
+
+void qorLogicWithManagers::OnVmeSelect(qorEvent &event)
+{
+  VmeSelect(event.GetVme());
+  EnableMenuAndToolbar();
+}
+
+void qorLogicWithManagers::AnswerProjectFileName(qorEvent &event)
+{
+  qorString *answer = event.GetString();
+  if (answer && m_VMEManager)
+  {
+    *answer = m_VMEManager->GetFileName();
+  }
+}
+
+void qorLogicWithManagers::ViewDeleted(qorView *view)
+{
+  if (m_SideBar)
+  {
+    m_SideBar->ViewDeleted(view);
+  }
+  if (m_InteractionManager)
+  {
+    m_InteractionManager->ViewSelected(static_cast<qorView *>(nullptr));
+  }
+  EnableMenuAndToolbar();
+  if (m_OpManager)
+  {
+    m_OpManager->EnableOpIfIdle();
+  }
+}
+
+void qorLogicWithManagers::OnViewSelect()
+{
+  ViewSelect();
+  if (m_OpManager)
+  {
+    AllowCloseActiveView(!m_RunningOperation);
+  }
+  EnableMenuAndToolbar();
+}
+
+void qorLogicWithManagers::AnswerSelectedView(qorEvent &event)
+{
+  qorView *view = GetSelectedView();
+  event.SetBool(view != nullptr);
+  event.SetView(view);
+}
+
+void qorLogicWithManagers::ResizeView(qorEvent &event)
+{
+  qorView *view = m_ViewManager && event.GetString()
+                    ? m_ViewManager->GetViewByLabel(*event.GetString())
+                    : nullptr;
+  if (view && view->GetFrame())
+  {
+    view->GetFrame()->SetSize(static_cast<int>(event.GetWidth()),
+                              static_cast<int>(event.GetHeight()));
+    view->GetFrame()->Move(static_cast<int>(event.GetX()), static_cast<int>(event.GetY()));
+  }
+}
+
+void qorLogicWithManagers::PushRouter(qorEvent &event)
+{
+  if (m_InteractionManager)
+  {
+    m_InteractionManager->PushPER(qorInteractorPER::SafeDownCast(event.GetQorObject()));
+  }
+}
+
+void qorLogicWithManagers::PopRouter()
+{
+  if (m_InteractionManager)
+  {
+    m_InteractionManager->PopPER();
+  }
+}
+
+void qorLogicWithManagers::AnswerRouter(qorEvent &event)
+{
+  if (m_InteractionManager)
+  {
+    event.SetQorObject(m_InteractionManager->GetPositionalRouter());
+  }
+}
+
+void qorLogicWithManagers::UpdateAllCameras()
+{
+  if (m_ViewManager)
+  {
+    m_ViewManager->CameraUpdate(false);
+  }
+}
+
+void qorLogicWithManagers::FitCameraToSelection()
+{
+  if (m_ViewManager)
+  {
+    m_ViewManager->CameraReset(true);
+  }
+}
+
+void qorLogicWithManagers::StartFlyTo()
+{
+  if (m_InteractionManager)
+  {
+    m_InteractionManager->EnableFlyToMode(true);
+  }
+}
+
+void qorLogicWithManagers::PassCameraReset(qorEvent &event, bool begin)
+{
+  if (!m_InteractionManager)
+  {
+    return;
+  }
+  vtkRenderer *renderer = vtkRenderer::SafeDownCast(event.GetVtkObj());
+  if (begin)
+  {
+    m_InteractionManager->CameraPreReset(renderer);
+  }
+  else
+  {
+    m_InteractionManager->CameraPostReset(renderer);
+  }
+}
+
+void qorLogicWithManagers::BindInteractor(qorEvent &event, bool bind)
+{
+  const char *action = TextOf(event);
+  auto *interactor = qorInteractor::SafeDownCast(event.GetQorObject());
+  if (!m_InteractionManager || !action || !interactor)
+  {
+    return;
+  }
+  if (bind)
+  {
+    m_InteractionManager->BindInteractorToAction(action, interactor);
+  }
+  else
+  {
+    m_InteractionManager->UnBindInteractorFromAction(action, interactor);
+  }
+}
+
+void qorLogicWithManagers::PlaceDevice(qorEvent &event, bool add)
+{
+  auto *device = qorDevice::SafeDownCast(event.GetQorObject());
+  if (!m_InteractionManager || !device)
+  {
+    return;
+  }
+  if (add)
+  {
+    m_InteractionManager->AddDeviceToTree(device, nullptr);
+  }
+  else
+  {
+    m_InteractionManager->RemoveDeviceFromTree(device);
+  }
+}
+
+void qorLogicWithManagers::OnOpRunStarting()
+{
+  m_WizardOperation = false;
+  AllowCloseActiveView(false);
+  OpRunStarting();
+}
+
+void qorLogicWithManagers::OnOpRunTerminated(qorEvent &event)
+{
+  // A running wizard goes on with the outcome of the step it asked for.
+  if (m_WizardManager && m_RunningWizard)
+  {
+    m_RunningOperation = false;
+    m_WizardOperation = false;
+    if (!qorOpSelect::SafeDownCast(event.GetOp()))
+    {
+      WizardContinue(event.GetArg() != 0);
+    }
+    return;
+  }
+  AllowCloseActiveView(true);
+  OpRunTerminated();
+}
+
+void qorLogicWithManagers::StopOperations()
+{
+  if (m_OpManager)
+  {
+    m_OpManager->StopAllOperations();
+  }
+}
+
+void qorLogicWithManagers::ClearUndoStack()
+{
+  if (m_OpManager && !m_RunningOperation)
+  {
+    m_OpManager->ClearUndoStack();
+  }
+}
+
+void qorLogicWithManagers::AnswerHelpQuery(qorEvent &event)
+{
+  const char *type = TextOf(event);
+  event.SetArg(type && m_HelpIndex && m_HelpIndex->HasHelp(type) ? 1 : 0);
+}
+
+void qorLogicWithManagers::OpenHelpEntry(qorEvent &event)
+{
+  const char *type = TextOf(event);
+  if (type && m_HelpIndex)
+  {
+    m_HelpIndex->ShowHelpEntry(type);
+  }
+}
+
+void qorLogicWithManagers::ShowProgress(qorEvent &event, bool show)
+{
+  if (FromWizardManager(event))
+  {
+    ShowWizardProgress(show);
+  }
+  else if (show)
+  {
+    m_Win->ProgressBarShow();
+  }
+  else
+  {
+    m_Win->ProgressBarHide();
+  }
+}
+
+void qorLogicWithManagers::SetProgress(qorEvent &event)
+{
+  const int value = static_cast<int>(event.GetArg());
+  if (!FromWizardManager(event))
+  {
+    m_Win->ProgressBarSetVal(value);
+  }
+  else if (m_WizardGauge)
+  {
+    m_WizardGauge->SetValue(value);
+  }
+}
+
+bool qorLogicWithManagers::FromWizardManager(const qorEvent &event) const
+{
+  return m_WizardManager && event.GetSender() == static_cast<void *>(m_WizardManager.get());
+}
+
+// -----------------------------------------------------------------------------------------
+// The wizard's requests
+
+void qorLogicWithManagers::OnWizardRunStarting()
+{
+  AllowCloseActiveView(false);
+  WizardRunStarting();
+}
+
+void qorLogicWithManagers::OnWizardContinue(qorEvent &event)
+{
+  if (m_RunningWizard)
+  {
+    WizardContinue(event.GetBool());
+  }
+}
+
+void qorLogicWithManagers::OnWizardRunTerminated()
+{
+  AllowCloseActiveView(true);
+  WizardRunTerminated();
+  UpdateFrameTitle();
+}
+
+void qorLogicWithManagers::ShowWizardView(const char *label)
+{
+  if (!m_ViewManager || !label)
+  {
+    return;
+  }
+  if (qorView *view = m_ViewManager->GetViewByLabel(qorString(label)))
+  {
+    m_ViewManager->Activate(view);
+    return;
+  }
+  m_ViewManager->ViewCreateByLabel(qorString(label));
+}
+
+void qorLogicWithManagers::CloseWizardView(const char *label)
+{
+  qorView *view =
+    m_ViewManager && label ? m_ViewManager->GetViewByLabel(qorString(label)) : nullptr;
+  if (!view)
+  {
+    return;
+  }
+  // Closing its frame deletes the view through the view manager.
+  if (auto *frame = dynamic_cast<qorGUIMDIChild *>(view->GetFrame()))
+  {
+    frame->SetAllowCloseWindow(true);
+    frame->Close(true);
+    return;
+  }
+  m_ViewManager->ViewDelete(view);
+}
+
+void qorLogicWithManagers::WizardOpRun(qorOp *op)
+{
+  UpdateFrameTitle();
+  OpRun(op);
+}
+
+void qorLogicWithManagers::WizardDelete()
+{
+  m_WizardOperation = true;
+  UpdateFrameTitle();
+  OpRunByMenuId(OP_DELETE);
+  // Nothing was deleted nor refused (no node, or the user kept it): the step failed.
+  if (m_WizardOperation)
+  {
+    m_WizardOperation = false;
+    WizardContinue(false);
+  }
+}
+
+void qorLogicWithManagers::WizardNewProject()
+{
+  if (m_VMEManager)
+  {
+    m_VMEManager->NewProject();
+  }
+  WizardContinue(true);
+}
+
+void qorLogicWithManagers::WizardReloadProject()
+{
+  UpdateFrameTitle();
+  const qorString file = m_VMEManager ? m_VMEManager->GetFileName() : "";
+  if (file.IsEmpty())
+  {
+    qorLogMessage("Reload requested whitout opened XDL");
+    WizardContinue(false);
+    return;
+  }
+  WizardContinue(m_VMEManager->OpenProject(file) != qorVMEManager::PROJECT_FAILED);
+}
+
+void qorLogicWithManagers::WizardRunByMenuId(qorEvent &event)
+{
+  if (m_WizardManager)
+  {
+    m_WizardManager->WizardRunByMenuId(static_cast<int>(event.GetArg()));
+  }
+}
+
+void qorLogicWithManagers::TellRunningWizard(bool success)
+{
+  if (m_RunningWizard)
+  {
+    WizardContinue(success);
+  }
 }
 
 void qorLogicWithManagers::WizardContinue(bool success)
@@ -1487,12 +1220,13 @@ void qorLogicWithManagers::OpRunByMenuLabel(const char *label)
       _("There is an other operation running!!").utf8_str(), "", wxOK | wxCENTRE);
     return;
   }
-  const int index = m_MenuBar ? m_MenuBar->FindMenu(_(OPERATIONS_MENU)) : wxNOT_FOUND;
+  wxMenuBar *bar = GetMenuBar();
+  const int index = bar ? bar->FindMenu(_(OPERATIONS_MENU)) : wxNOT_FOUND;
   if (index == wxNOT_FOUND || !label)
   {
     return;
   }
-  wxMenu *operations = m_MenuBar->GetMenu(index);
+  wxMenu *operations = bar->GetMenu(index);
   const int id = operations->FindItem(wxString::FromUTF8(label));
   if (id != wxNOT_FOUND)
   {
@@ -1506,7 +1240,7 @@ void qorLogicWithManagers::VmeChoose(qorEvent *event)
   {
     return;
   }
-  const char *title = TextOf(event);
+  const char *title = TextOf(*event);
   std::vector<qorVME *> chosen = m_SideBar->VmeChoose(event->GetAcceptFunction(),
                                                       0,
                                                       title ? title : _("Choose Node").utf8_str().data(),
@@ -1563,14 +1297,6 @@ void qorLogicWithManagers::SaveViewImage(bool compound)
   rwi->SaveImageAs(view->GetLabel(), 1);
 }
 
-void qorLogicWithManagers::TogglePane(const char *name)
-{
-  if (m_Win)
-  {
-    m_Win->ShowDockPane(name, !m_Win->DockPaneIsShown(name));
-  }
-}
-
 void qorLogicWithManagers::AllowCloseActiveView(bool allow)
 {
   if (auto *child = m_Win ? dynamic_cast<qorGUIMDIChild *>(m_Win->GetActiveChild()) : nullptr)
@@ -1618,10 +1344,7 @@ void qorLogicWithManagers::VmeRemoved(qorVME *node)
   {
     m_OpManager->VmeRemove(node);
   }
-  if (node == m_SelectedLandmark)
-  {
-    m_SelectedLandmark = nullptr;
-  }
+  m_Landmarks->Forget(node);
 }
 
 void qorLogicWithManagers::VmeDoubleClicked(qorEvent *event)
@@ -1875,23 +1598,7 @@ void qorLogicWithManagers::VmeSelected(qorVME *node)
   }
   if (m_ViewManager)
   {
-    if (m_SelectedLandmark)
-    {
-      for (qorView *view = m_ViewManager->GetList(); view; view = view->GetNext())
-      {
-        view->VmeShow(m_SelectedLandmark, false);
-      }
-      if (m_SideBar)
-      {
-        m_SideBar->VmeShow(m_SelectedLandmark, false);
-      }
-    }
-    m_SelectedLandmark = nullptr;
-    if (qorVMELandmark::SafeDownCast(node))
-    {
-      ShowLandmarkInViews(node, true);
-      m_SelectedLandmark = node;
-    }
+    m_Landmarks->Select(node);
     m_ViewManager->VmeSelect(node);
   }
   if (m_OpManager)
@@ -1915,11 +1622,11 @@ void qorLogicWithManagers::VmeShow(qorVME *node, bool show)
   {
     if (qorVMELandmarkCloud::SafeDownCast(node))
     {
-      ShowLandmarkCloud(node, show);
+      m_Landmarks->ShowCloud(node, show);
     }
     else if (qorVMELandmark::SafeDownCast(node))
     {
-      ShowLandmark(node, show);
+      m_Landmarks->ShowLandmark(node, show);
     }
     else
     {
@@ -1929,109 +1636,6 @@ void qorLogicWithManagers::VmeShow(qorVME *node, bool show)
   if (m_SideBar && node->GetVisibleToTraverse())
   {
     m_SideBar->VmeShow(node, show);
-  }
-}
-
-bool qorLogicWithManagers::SelectedViewDraws(qorVME *node) const
-{
-  qorView *view = m_ViewManager ? m_ViewManager->GetSelectedView() : nullptr;
-  if (auto *compound = qorViewCompound::SafeDownCast(view))
-  {
-    for (int i = 0; i < compound->GetNumberOfSubViews(); ++i)
-    {
-      if (compound->GetSubView(i)->GetNodePipe(node))
-      {
-        return true;
-      }
-    }
-    return false;
-  }
-  return view && view->GetNodePipe(node);
-}
-
-void qorLogicWithManagers::ShowLandmarkCloud(qorVME *node, bool show)
-{
-  auto *cloud = qorVMELandmarkCloud::SafeDownCast(node);
-  if (show)
-  {
-    cloud->ShowAllLandmarks(true);
-  }
-  if (m_SideBar)
-  {
-    for (int i = 0; i < cloud->GetNumberOfLandmarks(); ++i)
-    {
-      qorVME *landmark = cloud->GetLandmark(i);
-      if (landmark && landmark->GetVisibleToTraverse())
-      {
-        m_SideBar->VmeShow(landmark, show);
-      }
-    }
-  }
-  m_ViewManager->VmeShowInView(cloud, show);
-  if (m_SelectedLandmark && m_SelectedLandmark->GetParent() == cloud)
-  {
-    ShowLandmarkInViews(m_SelectedLandmark, true);
-  }
-}
-
-void qorLogicWithManagers::ShowLandmark(qorVME *node, bool show)
-{
-  auto *landmark = qorVMELandmark::SafeDownCast(node);
-  auto *cloud = qorVMELandmarkCloud::SafeDownCast(node->GetParent());
-  if (!cloud)
-  {
-    return;
-  }
-  if (show || cloud->GetNumberOfShownLandmarks() == 0)
-  {
-    if (show && !SelectedViewDraws(cloud))
-    {
-      cloud->ShowAllLandmarks(false);
-    }
-    m_ViewManager->VmeShowInView(cloud, show);
-    if (m_SideBar && cloud->GetVisibleToTraverse())
-    {
-      m_SideBar->VmeShow(cloud, show);
-    }
-    auto *selected = qorVMELandmark::SafeDownCast(m_SelectedLandmark);
-    if (selected && selected != landmark && cloud->FindLandmarkIndex(selected) >= 0)
-    {
-      for (qorView *view = m_ViewManager->GetList(); view; view = view->GetNext())
-      {
-        view->VmeShow(selected, false);
-      }
-    }
-  }
-  cloud->ShowLandmark(landmark, show);
-  if (node == m_SelectedLandmark)
-  {
-    ShowLandmarkInViews(node, show);
-  }
-}
-
-void qorLogicWithManagers::ShowLandmarkInViews(qorVME *node, bool show)
-{
-  auto *landmark = qorVMELandmark::SafeDownCast(node);
-  auto *cloud = qorVMELandmarkCloud::SafeDownCast(node->GetParent());
-  if (!m_ViewManager || !landmark)
-  {
-    return;
-  }
-  if (!show)
-  {
-    for (qorView *view = m_ViewManager->GetList(); view; view = view->GetNext())
-    {
-      view->VmeShow(landmark, false);
-    }
-    return;
-  }
-  if (!cloud || !cloud->IsLandmarkShown(landmark))
-  {
-    return;
-  }
-  for (qorView *view = m_ViewManager->GetList(); view; view = view->GetNext())
-  {
-    view->VmeShow(landmark, view->GetNodeStatus(cloud) == 2);
   }
 }
 
@@ -2115,102 +1719,16 @@ void qorLogicWithManagers::CameraReset()
 // -----------------------------------------------------------------------------------------
 // Project files
 
-void qorLogicWithManagers::CreateStorage(qorEvent *event)
-{
-  qorVMEStorage *old = qorVMEStorage::SafeDownCast(event->GetQorObject());
-  if (old)
-  {
-    if (m_VMEManager)
-    {
-      m_VMEManager->NotifyRemoving(old->GetRoot());
-    }
-  }
-  if (m_OpManager)
-  {
-    // Undo and redo would act on the nodes of the tree that goes, the clipboard holds one.
-    m_OpManager->VmeSelected(nullptr);
-    m_OpManager->ClearUndoStack();
-  }
-  qorVMEStorage *created = qorVMEStorage::New();
-  created->SetListener(m_VMEManager.get());
-  event->SetQorObject(created);
-  if (old)
-  {
-    old->SetListener(nullptr);
-    old->Delete();
-  }
-}
-
-void qorLogicWithManagers::FileNew()
-{
-  if (m_OpManager)
-  {
-    m_OpManager->VmeSelected(nullptr);
-  }
-  if (m_VMEManager && m_VMEManager->AskConfirmAndSave())
-  {
-    m_VMEManager->NewProject();
-  }
-  if (m_Win)
-  {
-    m_Win->SetTitle(m_AppTitle.ToWx());
-  }
-}
-
 void qorLogicWithManagers::FileOpen(const char *fileName)
 {
-  if (!m_VMEManager || !m_VMEManager->AskConfirmAndSave())
-  {
-    if (m_RunningWizard)
-    {
-      WizardContinue(false);
-    }
-    return;
-  }
-  std::string file = fileName ? fileName : "";
-  if (file.empty())
-  {
-    const wxString extension = m_Extension.ToWx();
-    const wxString wildcard = wxGetTranslation("Storage File (*." + extension + ")|*." + extension +
-                                               "|Compressed file (*.z" + extension + ")|*.z" +
-                                               extension);
-    file = qorGetOpenFile(
-      qorGetLastUserFolder().c_str(), wildcard.utf8_str(), _("Open File").utf8_str(), m_Win);
-  }
-  if (!file.empty())
-  {
-    const int opened = m_VMEManager->OpenProject(qorString(file.c_str()));
-    if (m_RunningWizard)
-    {
-      WizardContinue(opened != qorVMEManager::PROJECT_FAILED);
-    }
-  }
-  else if (m_RunningWizard)
-  {
-    // Nothing to open: the wizard's step failed.
-    WizardContinue(false);
-  }
-}
-
-void qorLogicWithManagers::FileHistory(int menuId)
-{
-  if (m_VMEManager && m_VMEManager->AskConfirmAndSave())
-  {
-    m_VMEManager->OpenRecentFile(menuId);
-    UpdateFrameTitle();
-  }
+  TellRunningWizard(m_ProjectFiles->Open(fileName));
 }
 
 void qorLogicWithManagers::FileSave()
 {
   if (m_VMEManager)
   {
-    // The manager tells the user why a save failed.
-    const qorResult saved = m_VMEManager->SaveProject();
-    if (m_RunningWizard)
-    {
-      WizardContinue(saved == qorVMEManager::PROJECT_OK);
-    }
+    TellRunningWizard(m_ProjectFiles->Save());
     UpdateFrameTitle();
   }
 }
@@ -2219,45 +1737,9 @@ void qorLogicWithManagers::FileSaveAs()
 {
   if (m_VMEManager)
   {
-    const qorResult saved = m_VMEManager->SaveProjectAs();
-    if (m_RunningWizard)
-    {
-      WizardContinue(saved == qorVMEManager::PROJECT_OK);
-    }
+    TellRunningWizard(m_ProjectFiles->SaveAs());
     UpdateFrameTitle();
   }
-}
-
-void qorLogicWithManagers::ImportFile(const qorString &fileName)
-{
-  const wxString extension = wxFileName(fileName.ToWx()).GetExt().Lower();
-  // Files opened by type are imported at once under the root and cannot be undone.
-  qorVME *root = m_VMEManager ? m_VMEManager->GetRoot() : nullptr;
-  if (extension == "vtk")
-  {
-    qorOpImporterVTK importer("importer");
-    importer.SetListener(this);
-    importer.SetInput(root);
-    importer.SetFileName(fileName);
-    if (importer.ImportVTK() == QOR_OK)
-    {
-      importer.OpDo();
-    }
-    return;
-  }
-  if (extension == "stl")
-  {
-    qorOpImporterSTL importer("importer");
-    importer.SetListener(this);
-    importer.SetInput(root);
-    importer.SetFileName(fileName);
-    importer.ImportSTL();
-    importer.OpDo();
-    return;
-  }
-  qorMessagePresenter::GetPresenter()->Show(_("Can not import this type of file!").utf8_str(),
-                                            _("Warning").utf8_str(),
-                                            wxOK | wxCENTRE);
 }
 
 void qorLogicWithManagers::UpdateFrameTitle()
@@ -2271,77 +1753,9 @@ void qorLogicWithManagers::UpdateFrameTitle()
     }
     else
     {
-      title << "   " << (m_VMEManager ? ProjectFile(*m_VMEManager) : "");
+      title << "   " << (m_VMEManager ? qorLogicProjectFiles::ProjectFile(*m_VMEManager) : "");
     }
     m_Win->SetTitle(title.ToWx());
-  }
-}
-
-// -----------------------------------------------------------------------------------------
-// Window layout
-
-std::string qorLogicWithManagers::GetLayoutFileName()
-{
-  return qorGetAppDataDirectory() + "/layout.mly";
-}
-
-void qorLogicWithManagers::RestoreLayout()
-{
-  if (!m_Win)
-  {
-    return;
-  }
-  qorLayoutStorage layout;
-  jyaApplicationLayout *info = nullptr;
-  if (wxFileName::FileExists(wxString::FromUTF8(GetLayoutFileName())) &&
-      layout.Get()->Restore() == QOR_OK)
-  {
-    info = jyaApplicationLayout::SafeDownCast(layout.GetRoot()->GetAttribute("ApplicationLayout"));
-  }
-  if (!info)
-  {
-    // Without a layout of its own the window takes the screen's work area, not a small default.
-    const int display = wxDisplay::GetFromWindow(m_Win);
-    m_Win->SetSize(
-      wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea());
-    return;
-  }
-  int maximized = 0;
-  int position[2] = { 0, 0 };
-  int size[2] = { 0, 0 };
-  info->GetApplicationInfo(maximized, position, size);
-  m_Win->SetSizeHints(800, 580);
-  m_Win->SetSize(std::max(position[0], 0), std::max(position[1], 0), size[0], size[1]);
-  if (maximized)
-  {
-    m_Win->Maximize();
-  }
-  m_Win->ShowDockPane("toolbar", info->GetToolBarVisibility() != 0);
-  m_Win->ShowDockPane("logbar", info->GetLogBarVisibility() != 0);
-  m_Win->ShowDockPane("sidebar", info->GetSideBarVisibility() != 0);
-}
-
-void qorLogicWithManagers::SaveLayout()
-{
-  if (!m_Win)
-  {
-    return;
-  }
-  qorLayoutStorage layout;
-  qorSmartPointer<jyaApplicationLayout> info = jyaApplicationLayout::New();
-  const wxPoint where = m_Win->GetPosition();
-  const wxSize size = m_Win->GetSize();
-  const int position[2] = { where.x, where.y };
-  const int extent[2] = { size.GetWidth(), size.GetHeight() };
-  info->SetApplicationInfo(m_Win->IsMaximized() ? 1 : 0, position, extent);
-  for (const char *pane : { "toolbar", "sidebar", "logbar" })
-  {
-    info->SetVisibility(pane, m_Win->DockPaneIsShown(pane) ? 1 : 0);
-  }
-  layout.GetRoot()->SetAttribute("ApplicationLayout", info);
-  if (layout.Get()->Store() != QOR_OK)
-  {
-    qorLogMessage("The window layout could not be written to %s.", GetLayoutFileName().c_str());
   }
 }
 
@@ -2405,7 +1819,7 @@ void qorLogicWithManagers::Quit()
       }
     }
   }
-  SaveLayout();
+  m_Layout->Save();
   Shutdown();
 }
 
@@ -2425,26 +1839,7 @@ void qorLogicWithManagers::Shutdown()
   m_Mouse = nullptr;
   m_OpManager.reset();
   m_SideBar.reset();
-  m_SelectedLandmark = nullptr;
-  if (m_Log)
-  {
-    // The log bar goes with the frame: the log target is taken out before.
-    m_Log->SetTextCtrl(nullptr);
-    if (wxLog::GetActiveTarget() == m_Log)
-    {
-      wxLog::SetActiveTarget(m_PreviousLog);
-      delete m_Log;
-    }
-    m_Log = nullptr;
-    m_PreviousLog = nullptr;
-  }
-  m_LogBar = nullptr;
-  if (m_VTKLog)
-  {
-    vtkQOROutputWindow::Install();
-    m_VTKLog->Delete();
-    m_VTKLog = nullptr;
-  }
+  m_Logs->Close();
   if (m_Win)
   {
     // The dialogs are windows of the main frame and go before it.
@@ -2464,12 +1859,9 @@ void qorLogicWithManagers::Shutdown()
     }
     m_WizardGauge = nullptr;
     m_WizardLabel = nullptr;
-    m_WizardMenu = nullptr;
     m_Win->Destroy();
     m_Win = nullptr;
-    m_MenuBar = nullptr;
-    m_ToolBar = nullptr;
-    m_ImportMenu = m_ExportMenu = m_RecentFileMenu = m_OpMenu = m_ViewMenu = nullptr;
+    m_MenuBuilder->Forget();
   }
   qorGUIMDIChild::SetQuitting(false);
 }
@@ -2494,7 +1886,7 @@ void qorLogicWithManagers::HandleException()
       {
         m_OpManager->StopAllOperations();
       }
-      WriteRecoveryCopy();
+      m_ProjectFiles->WriteRecoveryCopy();
     }
   }
   Quit();
@@ -2505,39 +1897,6 @@ void qorLogicWithManagers::HandleFatalSignal()
   if (!m_FatalExceptionHandled)
   {
     m_FatalExceptionHandled = true;
-    WriteRecoveryCopy();
+    m_ProjectFiles->WriteRecoveryCopy();
   }
-}
-
-qorString qorLogicWithManagers::WriteRecoveryCopy()
-{
-  if (!m_VMEManager || !m_VMEManager->GetRoot())
-  {
-    return qorString();
-  }
-  // The copy goes beside the file the user opened.
-  const char *project = ProjectFile(*m_VMEManager);
-  std::string folder;
-  std::string base = "Project";
-  if (*project)
-  {
-    const wxFileName name(wxString::FromUTF8(project));
-    folder = name.GetPath().utf8_string();
-    base = name.GetName().utf8_string();
-  }
-  else
-  {
-    folder = qorGetAppDataDirectory();
-    qorGUIApplicationSettings::MakeUserFolder(folder.c_str());
-  }
-  const std::string copyFolder = RecoveryFolder(folder, base);
-  const std::string document = copyFolder + "/" + base + "." + m_Extension.GetCStr();
-  if (!wxFileName::Mkdir(wxString::FromUTF8(copyFolder), 0700, wxPATH_MKDIR_FULL) ||
-      m_VMEManager->StoreCopy(qorString(document.c_str())) != qorVMEManager::PROJECT_OK)
-  {
-    qorLogMessage("The recovery copy could not be written to %s.", document.c_str());
-    return qorString();
-  }
-  qorLogMessage("A recovery copy of the project was written to %s.", document.c_str());
-  return qorString(document.c_str());
 }

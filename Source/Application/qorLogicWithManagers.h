@@ -2,12 +2,11 @@
 #define qorLogicWithManagers_h
 
 #include "qorAbsLogicManager.h"
-#include "qorEventHandlerTable.h"
+#include "qorTypedEventHandlerTable.h"
 #include "qorGUISettings.h"
 #include "qorObserver.h"
 #include "qorString.h"
 
-#include <ctime>
 #include <memory>
 #include <set>
 #include <string>
@@ -16,7 +15,6 @@ class qorAbsSideBar;
 class qorDeviceButtonsPadMouse;
 class qorEvent;
 class qorGUIMaterialChooser;
-class qorVTKLog;
 class qorWXLog;
 class wxTextCtrl;
 class qorGUIAboutDialog;
@@ -27,6 +25,11 @@ class qorGUISettingsTimeBar;
 class qorGUITimeBar;
 class qorHelpIndex;
 class qorInteractionManager;
+class qorLogicLandmarks;
+class qorLogicLogs;
+class qorLogicMenuBuilder;
+class qorLogicProjectFiles;
+class qorLogicWindowLayout;
 class qorOp;
 class qorOpManager;
 class qorPrintManager;
@@ -40,7 +43,6 @@ class qorWizard;
 class qorWizardManager;
 class wxBitmap;
 class wxGauge;
-class wxLog;
 class wxMenu;
 class wxMenuBar;
 class wxStaticText;
@@ -122,34 +124,20 @@ public:
   */
   virtual void Quit();
 
-  /** @name Project files */
+  /** @name Project files; a running wizard hears how the step went */
   ///@{
-  /** Leaves the current project, when the user agrees, for a new one. */
-  virtual void FileNew();
   /** Opens the file, or the file the user chooses when none is named. */
-  virtual void FileOpen(const char *fileName = nullptr);
-  /** Opens the recent file of the command `menuId` (5050 to 5058). */
-  virtual void FileHistory(int menuId);
-  virtual void FileSave();
-  virtual void FileSaveAs();
-  /** Reads a VTK or STL file into the tree; other kinds are refused with a warning. */
-  virtual void ImportFile(const qorString &fileName);
+  void FileOpen(const char *fileName = nullptr);
+  void FileSave();
+  void FileSaveAs();
   /** "<application name>   <project file>". */
   virtual void UpdateFrameTitle();
+  /** New, open, save, import and the recovery copy of the project. */
+  qorLogicProjectFiles &GetProjectFiles() const { return *m_ProjectFiles; }
   ///@}
 
-  /** @name Window layout ("layout.mly" in the user's data folder) */
-  ///@{
-  /**
-    Places the main frame and shows its panes as the layout file says; without a readable
-    layout the frame fills the work area of its screen.
-  */
-  virtual void RestoreLayout();
-  /** Writes the main frame's place, size and pane visibility to the layout file. */
-  void SaveLayout();
-  /** The layout file. */
-  static std::string GetLayoutFileName();
-  ///@}
+  /** The main frame's layout, kept in "layout.mly" of the user's data folder. */
+  qorLogicWindowLayout &GetWindowLayout() const { return *m_Layout; }
 
   /**
     After an exception the program cannot go on from: the first time the user is asked
@@ -162,16 +150,12 @@ public:
     program ends right after.
   */
   void HandleFatalSignal();
-  /**
-    Writes the project's tree as a new project next to the current one (in the user's data
-    folder for a project without a name); the original files stay as they are. The document
-    written, or the empty text when nothing could be written.
-  */
-  qorString WriteRecoveryCopy();
 
   virtual qorGUIMDIFrame *GetMainFrame() { return m_Win; }
   /** Enables the command in the menu bar and the tool bar, where they hold it. */
   void EnableItem(int id, bool enable);
+  /** Builds the menu bar and the tool bar and holds their menus. */
+  qorLogicMenuBuilder &GetMenuBuilder() const { return *m_MenuBuilder; }
 
   /** @name What the logic is asked (`qorAbsLogicManager`) */
   ///@{
@@ -215,6 +199,7 @@ public:
   void SetUseMenu(bool use) { m_UseMenu = use; }                             ///< [on]
   void SetUseToolbar(bool use) { m_UseToolbar = use; }                       ///< [on]
   bool GetUseSnapshotManager() const { return m_UseSnapshotManager; }
+  bool GetUseWizardManager() const { return m_UseWizardManager; }
   ///@}
 
   /** Made by `SetUpManagers` when the snapshot manager is used; null otherwise. */
@@ -232,7 +217,7 @@ public:
   ///@}
   /** @name The wizard menu and the progress of the running wizard, with the wizard manager */
   ///@{
-  wxMenu *GetWizardMenu() const { return m_WizardMenu; }
+  wxMenu *GetWizardMenu() const;
   wxGauge *GetWizardGauge() const { return m_WizardGauge; }
   wxStaticText *GetWizardLabel() const { return m_WizardLabel; }
   ///@}
@@ -261,18 +246,12 @@ public:
   /** Replaces the print manager (tests install one that opens no dialog). */
   void SetPrintManager(std::unique_ptr<qorPrintManager> manager);
   qorGUIApplicationSettings *GetApplicationSettings() const { return m_ApplicationSettings.get(); }
-  wxMenuBar *GetMenuBar() const { return m_MenuBar; }
-  wxToolBar *GetToolBar() const { return m_ToolBar; }
-  wxMenu *GetImportMenu() const { return m_ImportMenu; }
-  wxMenu *GetExportMenu() const { return m_ExportMenu; }
-  wxMenu *GetOperationsMenu() const { return m_OpMenu; }
+  wxMenuBar *GetMenuBar() const;
+  wxToolBar *GetToolBar() const;
   qorAbsSideBar *GetSideBar() const { return m_SideBar.get(); }
-  wxTextCtrl *GetLogBar() const { return m_LogBar; }
-  qorWXLog *GetLog() const { return m_Log; }
+  wxTextCtrl *GetLogBar() const;
+  qorWXLog *GetLog() const;
   ///@}
-
-  /** The log file's name for a frame title and a local time: "<title>_YYYY_MM_D_HH_MM.log". */
-  static std::string LogFileName(const char *folder, const char *title, const struct tm &time);
 
 protected:
   /**
@@ -293,12 +272,10 @@ protected:
 
   /** @name Building the main window */
   ///@{
-  virtual void CreateMenu();
-  virtual void CreateToolbar();
+  /** Replaces the builder of the menu bar and the tool bar, before `Show`. */
+  void SetMenuBuilder(std::unique_ptr<qorLogicMenuBuilder> builder);
   /** The framework side bar (`qorSideBar`); an application may make its own. */
   virtual void CreateSideBar();
-  /** The log bar and the logs: VTK's messages and the GUI library's go to it and the file. */
-  virtual void CreateLogBar();
   /** The time bar, docked at the bottom, with its settings page. */
   virtual void CreateTimeBar();
   /** The wizard manager, when wizards are used. */
@@ -307,31 +284,27 @@ protected:
   virtual void CreateWizardGauge();
   ///@}
 
-  /** Fills the dispatch table; a derived logic adds or replaces rows after it. */
+  /**
+    Fills the dispatch table, one row per id naming the handler; a derived logic adds or
+    replaces rows after it.
+  */
   void SetHandlers();
-  /** The storage of a new or opened project, asked for by the node manager. */
-  virtual void CreateStorage(qorEvent *event);
   /** Runs the operations-menu item whose text is `label`; refused while an operation runs. */
   void OpRunByMenuLabel(const char *label);
-  /**
-    Opens the project named on the command line; one that cannot be opened is reported with
-    the reason and leaves a new project without a file name.
-  */
-  void OpenCommandLineProject(const char *file);
   /** Runs an allowed operation named on the command line; others are only logged. */
   void RunCommandLineOperation(const char *typeName, int count, char **words);
   /** Lets the user choose nodes through the side bar; the event carries the answer. */
   void VmeChoose(qorEvent *event);
   /** Saves the selected view's picture through a save dialog. */
   void SaveViewImage(bool compound);
-  /** Toggles the visibility of a docked pane. */
-  void TogglePane(const char *name);
   /** The rows of the wizard's requests. */
   void SetWizardHandlers();
   /** Whether the wizard manager sent the event (its progress goes to the wizard gauge). */
-  bool FromWizardManager(qorEventBase *event) const;
+  bool FromWizardManager(const qorEvent &event) const;
   /** The running wizard goes on, or stops, with the outcome of what it asked for. */
   void WizardContinue(bool success);
+  /** `WizardContinue` when a wizard runs. */
+  void TellRunningWizard(bool success);
   /** The wizard's progress gauge and its label shown or hidden. */
   void ShowWizardProgress(bool show);
   /** Runs the operation a wizard's step names; the wizard hears at once when it cannot start. */
@@ -374,38 +347,77 @@ protected:
   bool IsIdle() const { return !m_RunningOperation && !m_RunningWizard; }
   ///@}
 
-  /** @name Landmarks: only the selected landmark of a cloud is drawn on its own */
-  ///@{
-  void ShowLandmarkCloud(qorVME *cloud, bool show);
-  void ShowLandmark(qorVME *landmark, bool show);
-  void ShowLandmarkInViews(qorVME *landmark, bool show);
-  /** Whether the selected view, or one of its sub-views, draws the node. */
-  bool SelectedViewDraws(qorVME *node) const;
-  ///@}
-
   /** The managers go, then the logs and the main frame with its dialogs. */
   void Shutdown();
-  /** The command's menu item, with a picture of the picture factory when one is named. */
-  static void AppendItem(wxMenu *menu, int id, const char *text, const char *picture);
-  /** @name Pieces of the menu bar and the tool bar that every application shares */
+  /** @name What the rows do */
   ///@{
-  /** The "&File" menu with its import, recent-files and (when asked) export sub-menus. */
-  wxMenu *NewFileMenu(bool withExport);
-  /** The "&Edit" menu: undo and redo, the tree's edit commands when asked, settings. */
-  wxMenu *NewEditMenu(bool withTreeEditing);
-  /** Appends the "&View" and "&Operations" menus, filled by the managers. */
-  void AppendManagerMenus();
-  /** Appends "&Help", sets the menu bar on the main frame and holds the print commands. */
-  void FinishMenuBar();
-  /** The flat tool bar of 20 x 20 pictures, still empty. */
-  void NewToolBar();
-  /** A tool with its picture of the picture factory and its (translated) short help. */
-  void AddTool(int id, const wxString &help, const char *picture);
-  /** The snapshot tools, after a separator, when the snapshot manager is used. */
-  void AddSnapshotTools();
+  void OnRecentFile(qorEvent &event);
+  /** Opens the event's file, or the one the user chooses. */
+  void OnFileOpen(qorEvent &event);
+  void OnImportFile(qorEvent &event);
+  /** A snapshot of the selected view; a running wizard hears whether it was taken. */
+  void CreateSnapshot();
+  void ManageSnapshots();
+  qorView *GetSelectedView() const;
+  /** Prints the selected view, or shows its print preview. */
+  void PrintView(bool preview);
+  void FindVme();
+  void OpRunByMenuId(int menuId);
+  /** The warning setting reaches the operation manager. */
+  void ApplicationSettingsChanged();
+  void ShowSettings();
+  void ShowAbout();
+  void ShowHelp();
+  void OnVmeSelect(qorEvent &event);
+  /** The event's text is set to the project's file name. */
+  void AnswerProjectFileName(qorEvent &event);
+  void ViewDeleted(qorView *view);
+  void OnViewSelect();
+  /** The event carries the selected view (and whether there is one). */
+  void AnswerSelectedView(qorEvent &event);
+  /** The view labelled by the event's text takes the event's place and size. */
+  void ResizeView(qorEvent &event);
+  void PushRouter(qorEvent &event);
+  void PopRouter();
+  /** The event carries the positional router. */
+  void AnswerRouter(qorEvent &event);
+  void UpdateAllCameras();
+  void FitCameraToSelection();
+  void StartFlyTo();
+  /** The interaction manager hears of the start or end of a camera reset of the renderer. */
+  void PassCameraReset(qorEvent &event, bool begin);
+  /** Binds the event's interactor to the action of its text, or unbinds it. */
+  void BindInteractor(qorEvent &event, bool bind);
+  /** The event's device joins the interaction manager's tree, or leaves it. */
+  void PlaceDevice(qorEvent &event, bool add);
+  void OnOpRunStarting();
+  /** A wizard's operation lets the wizard go on; any other ends as an operation does. */
+  void OnOpRunTerminated(qorEvent &event);
+  void StopOperations();
+  /** Forgets undo and redo, unless an operation runs. */
+  void ClearUndoStack();
+  /** The event's argument is set to 1 when the help has an entry for the operation of its text. */
+  void AnswerHelpQuery(qorEvent &event);
+  void OpenHelpEntry(qorEvent &event);
+  void ShowProgress(qorEvent &event, bool show);
+  void SetProgress(qorEvent &event);
+  void OnWizardRunStarting();
+  void OnWizardContinue(qorEvent &event);
+  void OnWizardRunTerminated();
+  /** Brings the view of the label forward, making it when missing. */
+  void ShowWizardView(const char *label);
+  /** Closes the view of the label. */
+  void CloseWizardView(const char *label);
+  void WizardOpRun(qorOp *op);
+  /** Deletes the selected node; the wizard hears at once when nothing was deleted. */
+  void WizardDelete();
+  void WizardNewProject();
+  /** Opens the project's file again; the wizard hears whether it could. */
+  void WizardReloadProject();
+  void WizardRunByMenuId(qorEvent &event);
   ///@}
 
-  qorEventHandlerTable m_Handlers;
+  qorTypedEventHandlerTable<qorEvent> m_Handlers;
 
   std::unique_ptr<qorAbsSideBar> m_SideBar;
   std::unique_ptr<qorVMEManager> m_VMEManager;
@@ -414,17 +426,15 @@ protected:
   std::unique_ptr<qorInteractionManager> m_InteractionManager;
   std::unique_ptr<qorHelpIndex> m_HelpIndex;
   std::unique_ptr<qorSnapshotManager> m_SnapshotManager;
+  std::unique_ptr<qorLogicMenuBuilder> m_MenuBuilder;
+  std::unique_ptr<qorLogicProjectFiles> m_ProjectFiles;
+  std::unique_ptr<qorLogicWindowLayout> m_Layout;
+  std::unique_ptr<qorLogicLandmarks> m_Landmarks;
+  std::unique_ptr<qorLogicLogs> m_Logs;
   /** The interaction manager's mouse, handed to the other managers. */
   qorDeviceButtonsPadMouse *m_Mouse = nullptr;
-  /** The landmark selected last, drawn on its own while its cloud is shown whole. */
-  qorVME *m_SelectedLandmark = nullptr;
   std::unique_ptr<qorGUIMaterialChooser> m_MaterialChooser;
 
-  wxMenu *m_ImportMenu = nullptr;
-  wxMenu *m_ExportMenu = nullptr;
-  wxMenu *m_RecentFileMenu = nullptr;
-  wxMenu *m_OpMenu = nullptr;
-  wxMenu *m_ViewMenu = nullptr;
 
   bool m_UseVMEManager = true;
   bool m_UseViewManager = true;
@@ -450,11 +460,8 @@ protected:
   wxStaticText *m_WizardLabel = nullptr;
   /** Set while a wizard's operation is being started; still set afterwards, it did not start. */
   bool m_WizardOperation = false;
-  wxMenu *m_WizardMenu = nullptr;
 
   qorGUIMDIFrame *m_Win = nullptr;
-  wxToolBar *m_ToolBar = nullptr;
-  wxMenuBar *m_MenuBar = nullptr;
   /** A window of the main frame. */
   qorGUITimeBar *m_TimeBar = nullptr;
   qorString m_AppTitle;
@@ -476,13 +483,6 @@ protected:
   int m_QuitHolds = 0;
   /** A quit asked for while held back. */
   bool m_QuitPending = false;
-
-  wxTextCtrl *m_LogBar = nullptr;
-  /** The GUI library's log target while the logic lives. */
-  qorWXLog *m_Log = nullptr;
-  /** The log target before the logic's, back in place when the logic quits. */
-  wxLog *m_PreviousLog = nullptr;
-  qorVTKLog *m_VTKLog = nullptr;
 };
 
 #endif

@@ -1,5 +1,6 @@
 #include "qorLogicWithManagers.h"
 
+#include "qorCheckGuiThread.h"
 #include "qorConfig.h"
 #include "qorDesktopHelpers.h"
 #include "qorDevice.h"
@@ -33,6 +34,9 @@
 #include "qorInteractionManager.h"
 #include "qorLogicFixture.h"
 #include "qorLogicIds.h"
+#include "qorLogicLogs.h"
+#include "qorLogicMenuBuilder.h"
+#include "qorLogicWindowLayout.h"
 #include "qorOp.h"
 #include "qorOpManager.h"
 #include "qorPrintManager.h"
@@ -74,6 +78,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -316,8 +321,8 @@ TEST_F(qorLogicWithManagersTest, ShowBuildsTheMenusAndToolsInTheirStartStates)
   }
   EXPECT_TRUE(Enabled(MENU_FILE_NEW));
   // The plugged operation is in the operations menu, off until a node accepts it.
-  ASSERT_EQ(Logic->GetOperationsMenu()->GetMenuItemCount(), 1u);
-  EXPECT_EQ(Logic->GetOperationsMenu()->FindItemByPosition(0)->GetId(), OP_FIRST_TEMPLATE);
+  ASSERT_EQ(Logic->GetMenuBuilder().GetOperationsMenu()->GetMenuItemCount(), 1u);
+  EXPECT_EQ(Logic->GetMenuBuilder().GetOperationsMenu()->FindItemByPosition(0)->GetId(), OP_FIRST_TEMPLATE);
 
   wxToolBar *tools = Logic->GetToolBar();
   ASSERT_NE(tools, nullptr);
@@ -530,6 +535,22 @@ TEST_F(qorLogicWithManagersTest, EventsWithoutARowAreLogged)
   qorEvent merge(this, MENU_FILE_MERGE);
   Logic->OnEvent(&merge);
   EXPECT_NE(log.Text().find("MENU_FILE_MERGE"), std::string::npos);
+}
+
+TEST_F(qorLogicWithManagersTest, AnEventFromAnotherThreadIsReported)
+{
+#if QOR_CHECK_GUI_THREAD
+  qorLogCapture log;
+  qorEvent quiet(this, UPDATE_UI);
+  Logic->OnEvent(&quiet);
+  EXPECT_EQ(log.Text().find("outside the GUI thread"), std::string::npos) << log.Text();
+  std::thread worker([&] { Logic->OnEvent(&quiet); });
+  worker.join();
+  EXPECT_NE(log.Text().find("OnEvent called outside the GUI thread"), std::string::npos)
+    << log.Text();
+#else
+  GTEST_SKIP() << "built without QOR_CHECK_GUI_THREAD";
+#endif
 }
 
 TEST_F(qorLogicWithManagersTest, TheWarningSettingReachesTheOperationManagerAtOnce)
@@ -892,14 +913,14 @@ TEST_F(qorLogicWithManagersTest, NewAndOpenForgetUndoRedoAndTheClipboard)
 TEST_F(qorLogicWithManagersTest, TheWindowLayoutSurvivesARestart)
 {
   Start();
-  EXPECT_FALSE(std::filesystem::exists(qorLogicWithManagers::GetLayoutFileName()));
+  EXPECT_FALSE(std::filesystem::exists(qorLogicWindowLayout::GetLayoutFileName()));
   EXPECT_EQ(Logic->GetMainFrame()->GetRect(), wxDisplay(0u).GetClientArea())
     << "no layout file yet: the frame fills the screen's work area";
   Logic->GetMainFrame()->SetSize(-40, -30, 900, 700);
   Command(MENU_VIEW_LOGBAR);
   EXPECT_FALSE(Logic->GetMainFrame()->DockPaneIsShown("logbar"));
   Command(MENU_FILE_QUIT);
-  ASSERT_TRUE(std::filesystem::exists(qorLogicWithManagers::GetLayoutFileName()));
+  ASSERT_TRUE(std::filesystem::exists(qorLogicWindowLayout::GetLayoutFileName()));
   EXPECT_TRUE(qorPumpEventsUntil([] { return qorGetFrame() == nullptr; }));
 
   NewLogic();
@@ -1036,7 +1057,7 @@ TEST_F(qorLogicWithManagersTest, TheLogBarAndTheLogFileWriteStampedLines)
   time.tm_mday = 5;
   time.tm_hour = 9;
   time.tm_min = 7;
-  EXPECT_EQ(qorLogicWithManagers::LogFileName("/logs", "Planner", time),
+  EXPECT_EQ(qorLogicLogs::LogFileName("/logs", "Planner", time),
             "/logs/Planner_2018_03_5_09_07.log");
 }
 

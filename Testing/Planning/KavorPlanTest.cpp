@@ -18,6 +18,7 @@
 #include "qorLogicIds.h"
 #include "qorOp.h"
 #include "qorGUIMDIFrame.h"
+#include "qorLogicWindowLayout.h"
 #include "qorLogicWithManagers.h"
 #include "qorMessagePresenter.h"
 #include "qorOpImporterDicomOffis.h"
@@ -279,7 +280,7 @@ TEST(KavorPlan, AQuitDuringStartUpWaitsForItsEndAndEndsTheProgram)
     EXPECT_EQ(logic->GetViewManager(), nullptr);
     EXPECT_EQ(logic->GetVMEManager(), nullptr);
     EXPECT_EQ(logic->GetMainFrame(), nullptr);
-    EXPECT_TRUE(std::filesystem::exists(qorLogicWithManagers::GetLayoutFileName()));
+    EXPECT_TRUE(std::filesystem::exists(qorLogicWindowLayout::GetLayoutFileName()));
     EXPECT_TRUE(qorPumpEventsUntil([] { return qorGetFrame() == nullptr; }));
     EXPECT_EQ(app.OnExit(), 0);
   }
