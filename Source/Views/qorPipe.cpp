@@ -147,10 +147,14 @@ void qorPipe::OnEvent(qorEventBase *event)
   }
   else if (qorEvent *e = event->GetChannel() != MCH_NODE ? qorEvent::SafeDownCast(event) : nullptr)
   {
-    // A row's handler may raise another event through the panel.
+    // A row's handler may raise another event through the panel, or have the pipe let go.
+    const qorObserverPointer alive(this);
     qorEvent *outer = std::exchange(m_PanelEvent, e);
     OnPanelEvent(e->GetId());
-    m_PanelEvent = outer;
+    if (alive)
+    {
+      m_PanelEvent = outer;
+    }
   }
   else
   {

@@ -339,6 +339,24 @@ TEST_F(qorPipeTest, APanelEventRaisedInsideARowLeavesTheOuterOneInHand)
   EXPECT_EQ(pipe->GetPanelEvent(), nullptr);
 }
 
+TEST_F(qorPipeTest, APipeLetGoWhileItsRowGoesOnIsLeftAlone)
+{
+  qorPipe *pipe = qorPipeTestPlain::New();
+  pipe->Register(nullptr);
+  qorEventRecorder listener;
+  listener.Action = [&pipe](qorEventBase *)
+  {
+    pipe->UnRegister(nullptr);
+    pipe = nullptr;
+  };
+  pipe->SetListener(&listener);
+  qorEvent row(nullptr, 13300);
+  qorPipe *sender = pipe;
+  sender->OnEvent(&row);
+  EXPECT_EQ(pipe, nullptr);
+  EXPECT_EQ(listener.Events.size(), 1u);
+}
+
 TEST_F(qorPipeTest, ThePipeObservesItsNodeOnlyWhenAsked)
 {
   for (const bool observe : { false, true })
