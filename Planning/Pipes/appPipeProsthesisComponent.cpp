@@ -1,7 +1,6 @@
 #include "appPipeProsthesisComponent.h"
 
 #include "appVMEProsthesisComponent.h"
-#include "qorEvent.h"
 #include "qorVME.h"
 
 #include <vtkActor.h>
@@ -14,7 +13,7 @@ void appPipeProsthesisComponent::Create(qorSceneNode *sceneNode)
   {
     return;
   }
-  m_Vme->AddObserver(this);
+  ObserveNode();
   vtkProperty *property = m_Actor->GetProperty();
   property->SetAmbient(0);
   property->SetDiffuse(1);
@@ -33,18 +32,18 @@ void appPipeProsthesisComponent::SetColor(const double color[3])
   m_Actor->Modified();
 }
 
-void appPipeProsthesisComponent::OnEvent(qorEventBase *event)
+void appPipeProsthesisComponent::OnNodeEvent(int id)
 {
-  qorEvent *e = qorEvent::SafeDownCast(event);
-  if (e && m_Actor && e->GetId() == appVMEProsthesisComponent::GetHighlightOnId())
+  if (m_Actor && id == appVMEProsthesisComponent::GetHighlightOnId())
   {
     SetColor(HIGHLIGHT_COLOR);
-    return;
   }
-  if (e && m_Actor && e->GetId() == appVMEProsthesisComponent::GetHighlightOffId())
+  else if (m_Actor && id == appVMEProsthesisComponent::GetHighlightOffId())
   {
     SetColor(NORMAL_COLOR);
-    return;
   }
-  Superclass::OnEvent(event);
+  else
+  {
+    Superclass::OnNodeEvent(id);
+  }
 }

@@ -26,11 +26,12 @@ public:
   void Create(qorSceneNode *sceneNode) override;
   /** Never shows the selection outline, whatever is asked. */
   void Select(bool select) override;
-  /** The component's highlight on or off; other events as the surface pipe handles them. */
-  void OnEvent(qorEventBase *event) override;
 
 protected:
   appPipeProsthesisComponent() = default;
+
+  /** The component's highlight on or off; its other events as the surface pipe handles them. */
+  void OnNodeEvent(int id) override;
 
 private:
   void SetColor(const double color[3]);

@@ -1,6 +1,6 @@
 #include "appVisualPipeSlicerBox.h"
 
-#include "qorEvent.h"
+#include "qorIds.h"
 #include "qorMatrix.h"
 #include "qorTransform.h"
 #include "qorVMEOutput.h"
@@ -65,7 +65,7 @@ void appVisualPipeSlicerBox::Create(qorSceneNode *sceneNode)
   {
     return;
   }
-  m_Vme->AddObserver(this);
+  ObserveNode();
   m_Mapper = vtkSmartPointer<vtkPolyDataMapper>::New();
   m_Mapper->ScalarVisibilityOff();
   m_Actor = vtkSmartPointer<vtkActor>::New();
@@ -75,16 +75,11 @@ void appVisualPipeSlicerBox::Create(qorSceneNode *sceneNode)
   AddProp(m_AssemblyFront, m_Actor);
 }
 
-void appVisualPipeSlicerBox::OnEvent(qorEventBase *event)
+void appVisualPipeSlicerBox::OnNodeEvent(int id)
 {
-  if (event->GetId() == VME_ABSMATRIX_UPDATE && event->GetSender() == m_Vme)
+  if (id == VME_ABSMATRIX_UPDATE)
   {
     UpdateSlicerBox();
-    return;
-  }
-  if (m_Listener && qorEvent::SafeDownCast(event))
-  {
-    m_Listener->OnEvent(event);
   }
 }
 

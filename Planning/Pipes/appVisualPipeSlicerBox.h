@@ -24,8 +24,6 @@ class appVisualPipeSlicerBox : public qorPipe
 public:
   /** Observes the node and puts the drawing in the front assembly. */
   void Create(qorSceneNode *sceneNode) override;
-  /** A pose change of the node redraws; the rest goes to the listener. */
-  void OnEvent(qorEventBase *event) override;
 
   ///@{
   /** Trace mode: the cut of one slice rather than of the whole box (default: off). */
@@ -52,6 +50,9 @@ public:
 protected:
   appVisualPipeSlicerBox();
   ~appVisualPipeSlicerBox() override;
+
+  /** A pose change of the node redraws. */
+  void OnNodeEvent(int id) override;
 
   /** The ring of the plane's cut through the parent's box, in world space; null on a miss. */
   vtkSmartPointer<vtkPolyData> CutBox(const double origin[3], const double normal[3]);

@@ -2,15 +2,18 @@
 
 #include "qorAbsLogicManager.h"
 #include "qorCheckGuiThread.h"
+#include "qorEvent.h"
 #include "qorGUI.h"
 #include "qorSceneGraph.h"
 #include "qorSceneNode.h"
+#include "qorVME.h"
 #include "vtkQORAssembly.h"
 
 #include <vtkRenderer.h>
 #include <vtkSmartPointer.h>
 
 #include <algorithm>
+#include <utility>
 
 struct qorPipe::AddedProp
 {
@@ -121,5 +124,62 @@ void qorPipe::RenderViews()
   if (qorAbsLogicManager *logic = GetLogicManager())
   {
     logic->CameraUpdate();
+  }
+}
+
+void qorPipe::ObserveNode()
+{
+  if (m_Vme && !m_Vme->IsObserver(this))
+  {
+    m_Vme->AddObserver(this);
+  }
+}
+
+void qorPipe::OnEvent(qorEventBase *event)
+{
+  if (!event)
+  {
+    return;
+  }
+  if (m_Vme && event->GetSender() == m_Vme)
+  {
+    OnNodeEvent(event->GetId());
+  }
+  else if (qorEvent *e = event->GetChannel() != MCH_NODE ? qorEvent::SafeDownCast(event) : nullptr)
+  {
+    // A row's handler may raise another event through the panel, or have the pipe let go.
+    const qorObserverPointer alive(this);
+    qorEvent *outer = std::exchange(m_PanelEvent, e);
+    OnPanelEvent(e->GetId());
+    if (alive)
+    {
+      m_PanelEvent = outer;
+    }
+  }
+  else
+  {
+    OnOtherEvent(event);
+  }
+}
+
+void qorPipe::OnPanelEvent(int id)
+{
+  PassToListener(m_PanelEvent);
+}
+
+void qorPipe::OnOtherEvent(qorEventBase *event)
+{
+  // What an observed node relays from elsewhere was meant for its observers alone.
+  if (event->GetChannel() != MCH_NODE)
+  {
+    PassToListener(event);
+  }
+}
+
+void qorPipe::PassToListener(qorEventBase *event)
+{
+  if (m_Listener && event)
+  {
+    m_Listener->OnEvent(event);
   }
 }

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+class qorEvent;
 class qorGUI;
 class qorSceneGraph;
 class qorSceneNode;
@@ -28,6 +29,11 @@ class vtkRenderer;
   out again when the pipe goes, and deletes the pipe's panel; concrete pipes write no teardown.
   The scene node holds the pipe while the node is shown. GUI thread only (checked when the
   build has QOR_CHECK_GUI_THREAD).
+
+  Events take one way through `OnEvent`: those of the pipe's own node go to `OnNodeEvent` (a
+  pipe that asks for them in `Create` observes its node), the rows of a panel to
+  `OnPanelEvent`, and anything else to `OnOtherEvent`, which passes it on to the listener.
+  Concrete pipes override the handlers, not `OnEvent`.
 */
 class qorPipe
   : public qorReferenceCounted
@@ -55,8 +61,12 @@ public:
   */
   virtual qorGUI *CreateGui();
 
-  /** The base handles no events. */
-  void OnEvent(qorEventBase *event) override {}
+  /**
+    An event whose sender is the pipe's node goes to `OnNodeEvent`, a `qorEvent` of another
+    sender (a panel's row; not one a node delivered to its observers) to `OnPanelEvent`,
+    anything else to `OnOtherEvent`. Nothing for null.
+  */
+  void OnEvent(qorEventBase *event) override;
 
   /** The panel; null until made and once it is gone, with its window or the pipe. */
   qorGUI *GetGui() const { return m_Gui; }
@@ -100,6 +110,32 @@ protected:
   /** Has the application logic render every view again. */
   void RenderViews();
 
+  /**
+    @name Event flow
+    What `OnEvent` sorts the events into.
+  */
+  ///@{
+  /**
+    Observes the node, so that its events reach `OnNodeEvent`: called in `Create`, once the
+    pipe has its node; nothing before.
+  */
+  void ObserveNode();
+  /** An event of the pipe's node; the base ignores it. */
+  virtual void OnNodeEvent(int id) {}
+  /** A row of a panel; the base passes the event on to the listener. */
+  virtual void OnPanelEvent(int id);
+  /**
+    An event neither of the node nor of a panel, such as one of another node the pipe
+    observes; the base passes it on to the listener, unless a node delivered it to its
+    observers (channel MCH_NODE).
+  */
+  virtual void OnOtherEvent(qorEventBase *event);
+  /** The panel event `OnPanelEvent` handles, for its argument and sender; null outside it. */
+  qorEvent *GetPanelEvent() const { return m_PanelEvent; }
+  /** Passes an event the pipe does not handle on to the listener, if there is one. */
+  void PassToListener(qorEventBase *event);
+  ///@}
+
   qorVME *m_Vme = nullptr;
   vtkQORAssembly *m_AssemblyFront = nullptr;
   vtkQORAssembly *m_AssemblyBack = nullptr;
@@ -118,6 +154,7 @@ private:
 
   wxWeakRef<qorGUI> m_Gui;
   std::vector<AddedProp> m_AddedProps;
+  qorEvent *m_PanelEvent = nullptr;
 };
 
 #endif

@@ -29,7 +29,7 @@ void qorPipeBox::Create(qorSceneNode *sceneNode)
     return;
   }
   m_Selected = false;
-  m_Vme->AddObserver(this);
+  ObserveNode();
 
   m_Outline = vtkSmartPointer<vtkOutlineSource>::New();
   double bounds[6];
@@ -149,27 +149,24 @@ qorGUI *qorPipeBox::CreateGui()
   return gui;
 }
 
-void qorPipeBox::OnEvent(qorEventBase *event)
+void qorPipeBox::OnPanelEvent(int id)
 {
-  if (!event)
+  if (id != ID_BOUNDS_MODE)
   {
-    return;
+    GetPanelEvent()->Log();
   }
-  if (qorEvent *e = qorEvent::SafeDownCast(event))
+  else if (m_Outline)
   {
-    if (e->GetId() == ID_BOUNDS_MODE && m_Outline)
-    {
-      double bounds[6];
-      ComputeBounds(m_BoundsMode, bounds);
-      SetOutlineBounds(bounds);
-    }
-    else if (e->GetId() != ID_BOUNDS_MODE)
-    {
-      e->Log();
-    }
-    RenderViews();
+    double bounds[6];
+    ComputeBounds(m_BoundsMode, bounds);
+    SetOutlineBounds(bounds);
   }
-  if (event->GetId() == VME_OUTPUT_DATA_UPDATE)
+  RenderViews();
+}
+
+void qorPipeBox::OnNodeEvent(int id)
+{
+  if (id == VME_OUTPUT_DATA_UPDATE)
   {
     UpdateProperty(false);
   }

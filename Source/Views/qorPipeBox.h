@@ -49,11 +49,6 @@ public:
   void UpdateProperty(bool fromTag = false) override;
   /** One read-only choice: "bounds" among "3D", "4D", "3D Subtree", "4D Subtree". */
   qorGUI *CreateGui() override;
-  /**
-    The panel's choice applies the chosen bounds, other framework events are logged; both
-    re-render the views. A change of the node's output data runs `UpdateProperty`.
-  */
-  void OnEvent(qorEventBase *event) override;
 
   int GetBoundsMode() const { return m_BoundsMode; }
   /** The box outline and the corner marks. */
@@ -67,6 +62,14 @@ protected:
   qorPipeBox();
   // Defined where the axes' class is complete.
   ~qorPipeBox() override;
+
+  /**
+    The panel's choice applies the chosen bounds, other rows are logged; both re-render the
+    views.
+  */
+  void OnPanelEvent(int id) override;
+  /** A change of the node's output data runs `UpdateProperty`. */
+  void OnNodeEvent(int id) override;
 
   /** The bounds of the mode, in the node's own frame. */
   void ComputeBounds(int mode, double bounds[6]);

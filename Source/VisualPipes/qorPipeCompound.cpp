@@ -176,19 +176,15 @@ wxString qorPipeCompound::GetNameText(qorGUIDynamicVP *page)
   return name && name->IsShown() ? name->GetValue() : wxString();
 }
 
-void qorPipeCompound::OnEvent(qorEventBase *event)
+void qorPipeCompound::OnPanelEvent(int id)
 {
-  qorEvent *e = qorEvent::SafeDownCast(event);
-  const int tab = e && e->GetId() == ID_PAGE ? FindTab(e->GetSender()) : -1;
+  const int tab = id == ID_PAGE ? FindTab(GetPanelEvent()->GetSender()) : -1;
   if (tab < 0)
   {
-    if (m_Listener)
-    {
-      m_Listener->OnEvent(event);
-    }
+    Superclass::OnPanelEvent(id);
     return;
   }
-  switch (e->GetArg())
+  switch (GetPanelEvent()->GetArg())
   {
     case qorGUIDynamicVP::ID_NAME:
       OnChangeName(tab);

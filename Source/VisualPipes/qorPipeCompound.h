@@ -51,8 +51,6 @@ public:
   void Create(qorSceneNode *sceneNode) override;
   /** The panel with the pages; made once, the pages living in it. */
   qorGUI *CreateGui() override;
-  /** A page's change of name, sub-pipe or closing; the sub-pipes' events go to the listener. */
-  void OnEvent(qorEventBase *event) override;
 
   /** @name The pages */
   ///@{
@@ -74,6 +72,9 @@ protected:
   qorPipeCompound();
   /** The pages go first: their sub-pipes use the tables the subclass keeps. */
   ~qorPipeCompound() override;
+
+  /** A page's change of name, sub-pipe or closing; other rows go to the listener. */
+  void OnPanelEvent(int id) override;
 
   /** Fills `m_Pages`. */
   virtual void CreatePageTable() = 0;

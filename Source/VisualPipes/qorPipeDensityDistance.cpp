@@ -1,6 +1,6 @@
 #include "qorPipeDensityDistance.h"
 
-#include "qorEvent.h"
+#include "qorEventBase.h"
 #include "qorGUI.h"
 #include "qorGUIValidator.h"
 #include "qorIds.h"
@@ -98,7 +98,7 @@ void qorPipeDensityDistance::Create(qorSceneNode *sceneNode)
   {
     return;
   }
-  m_Vme->AddObserver(this);
+  ObserveNode();
 
   m_Normals = vtkSmartPointer<vtkPolyDataNormals>::New();
   m_Normals->SetInputData(surface);
@@ -236,43 +236,53 @@ void qorPipeDensityDistance::SetThresholds(int first, int second)
   m_SecondThreshold = second;
 }
 
-void qorPipeDensityDistance::OnEvent(qorEventBase *event)
+void qorPipeDensityDistance::OnPanelEvent(int id)
 {
-  if (!event)
+  if (!m_Actor)
   {
+    Superclass::OnPanelEvent(id);
     return;
   }
-  if (qorEvent *e = qorEvent::SafeDownCast(event))
+  switch (id)
   {
-    const int id = e->GetId();
-    const bool row = id == ID_MAP_MODE || id == ID_FIRST_THRESHOLD || id == ID_SECOND_THRESHOLD ||
-                     id == ID_MAX_DISTANCE || id == ID_BAR_TYPOLOGY;
-    if (m_Actor && id == ID_SELECT_VOLUME)
-    {
+    case ID_SELECT_VOLUME:
       if (qorVME *volume = ChooseVolume())
       {
         SetVolume(volume);
       }
-    }
-    else if (m_Actor && row)
-    {
+      break;
+    case ID_MAP_MODE:
+    case ID_FIRST_THRESHOLD:
+    case ID_SECOND_THRESHOLD:
+    case ID_MAX_DISTANCE:
+    case ID_BAR_TYPOLOGY:
       OnRowChanged(id);
-    }
-    else if (m_Listener)
-    {
-      m_Listener->OnEvent(e);
-    }
-    return;
+      break;
+    default:
+      Superclass::OnPanelEvent(id);
+      break;
   }
-  const int id = event->GetId();
-  if (id == VME_ABSMATRIX_UPDATE && event->GetSender() == m_Vme)
+}
+
+void qorPipeDensityDistance::OnNodeEvent(int id)
+{
+  if (id == VME_ABSMATRIX_UPDATE)
   {
     UpdatePipeline();
   }
-  else if ((id == NODE_DETACHED_FROM_TREE || id == NODE_DESTROYED) && m_Volume &&
-           event->GetSender() == m_Volume)
+}
+
+void qorPipeDensityDistance::OnOtherEvent(qorEventBase *event)
+{
+  const int id = event->GetId();
+  if ((id == NODE_DETACHED_FROM_TREE || id == NODE_DESTROYED) && m_Volume &&
+      event->GetSender() == m_Volume)
   {
     SetVolume(nullptr);
+  }
+  else
+  {
+    Superclass::OnOtherEvent(event);
   }
 }
 

@@ -49,12 +49,6 @@ public:
   void Create(qorSceneNode *sceneNode) override;
   void Select(bool select) override { m_Selected = select; }
   qorGUI *CreateGui() override;
-  /**
-    Panel rows change the map; "Select Volume" asks the listener for the volume. A pose change
-    of the surface recomputes the map; a chosen volume leaving the tree is let go. Other panel
-    events go to the listener.
-  */
-  void OnEvent(qorEventBase *event) override;
 
   /** Uses the volume for the map, or none for null, and recomputes it. */
   void SetVolume(qorVME *volume);
@@ -82,6 +76,16 @@ public:
 protected:
   qorPipeDensityDistance();
   ~qorPipeDensityDistance() override;
+
+  /**
+    Panel rows change the map; "Select Volume" asks the listener for the volume. Other rows go
+    to the listener.
+  */
+  void OnPanelEvent(int id) override;
+  /** A pose change of the surface recomputes the map. */
+  void OnNodeEvent(int id) override;
+  /** A chosen volume leaving the tree is let go. */
+  void OnOtherEvent(qorEventBase *event) override;
 
   /** Enables the rows the mode and the chosen volume allow. */
   void EnableRows();

@@ -1,7 +1,6 @@
 #include "qorPipeGenericPolydata.h"
 
 #include "jyaMaterial.h"
-#include "qorEvent.h"
 #include "qorGUI.h"
 #include "qorGUIMaterialButton.h"
 #include "qorPipeSelectionOutline.h"
@@ -222,22 +221,18 @@ qorGUI *qorPipeGenericPolydata::CreateGui()
   return gui;
 }
 
-void qorPipeGenericPolydata::OnEvent(qorEventBase *event)
+void qorPipeGenericPolydata::OnPanelEvent(int id)
 {
-  qorEvent *e = qorEvent::SafeDownCast(event);
-  if (!e || !m_Actor)
+  if (!m_Actor)
   {
-    qorPipeWithScalar::OnEvent(event);
+    Superclass::OnPanelEvent(id);
     return;
   }
-  switch (e->GetId())
+  switch (id)
   {
     case qorGUIMaterialButton::ID_CHOOSE_MATERIAL:
       // The listener lets the user edit the material before it answers.
-      if (m_Listener)
-      {
-        m_Listener->OnEvent(e);
-      }
+      Superclass::OnPanelEvent(id);
       if (vtkProperty *property = GetMaterialProperty())
       {
         const bool wireframe = property->GetRepresentation() == VTK_WIREFRAME;
@@ -248,7 +243,7 @@ void qorPipeGenericPolydata::OnEvent(qorEventBase *event)
       }
       break;
     case ID_SCALAR_MAP_ACTIVE:
-      qorPipeWithScalar::OnEvent(e);
+      Superclass::OnPanelEvent(id);
       SetWireframe(m_Wireframe != 0);
       break;
     case ID_WIREFRAME:
@@ -271,6 +266,7 @@ void qorPipeGenericPolydata::OnEvent(qorEventBase *event)
       UseVTKProperty(m_UseVTKProperty != 0);
       break;
     default:
-      qorPipeWithScalar::OnEvent(e);
+      Superclass::OnPanelEvent(id);
+      break;
   }
 }

@@ -17,7 +17,7 @@ class vtkQORPolyDataNormals;
   edges, a wireframe mode with a line thickness, point or cell normals, and the colouring by
   one of its arrays of the base. The white corners of its bounds show while the node is
   selected. Subclasses only say where the polydata comes from (`GetInputAsPolyData`); a pipe
-  derived from one of them extends `Create` and `OnEvent`, calling these first.
+  derived from one of them extends `Create` and the event handlers, calling these first.
 */
 class qorPipeGenericPolydata : public qorPipeWithScalar
 {
@@ -55,13 +55,6 @@ public:
     material button, then the scalar rows.
   */
   qorGUI *CreateGui() override;
-  /**
-    The panel's rows; an edit of the material (from the material button) after it went to
-    the listener, which switches the wireframe mode when the material's changed; the base's
-    rows and the node's time change as the base handles them. Other panel events go to the
-    listener.
-  */
-  void OnEvent(qorEventBase *event) override;
 
   /** @name The pipe's state, as the panel sets it */
   ///@{
@@ -84,6 +77,13 @@ public:
 protected:
   qorPipeGenericPolydata();
   ~qorPipeGenericPolydata() override;
+
+  /**
+    The panel's rows; an edit of the material (from the material button) after it went to
+    the listener, which switches the wireframe mode when the material's changed; the base's
+    rows as the base handles them. Other rows go to the listener.
+  */
+  void OnPanelEvent(int id) override;
 
   /**
     The polydata to draw, asked for once by `Create`; null when the node has none (the pipe

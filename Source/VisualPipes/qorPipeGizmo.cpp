@@ -1,7 +1,6 @@
 #include "qorPipeGizmo.h"
 
 #include "jyaMaterial.h"
-#include "qorEvent.h"
 #include "qorGizmoAutoscaleHelper.h"
 #include "qorGizmoInterface.h"
 #include "qorIds.h"
@@ -44,7 +43,7 @@ void qorPipeGizmo::Create(qorSceneNode *sceneNode)
   {
     surface = vtkSmartPointer<vtkPolyData>::New();
   }
-  m_Vme->AddObserver(this);
+  ObserveNode();
 
   m_Mapper = vtkSmartPointer<vtkPolyDataMapper>::New();
   m_Mapper->SetInputData(surface);
@@ -127,20 +126,9 @@ void qorPipeGizmo::Select(bool select)
   qorPipeSelectionOutline::Select(m_OutlineActor, m_Actor, select);
 }
 
-void qorPipeGizmo::OnEvent(qorEventBase *event)
+void qorPipeGizmo::OnNodeEvent(int id)
 {
-  if (!event)
-  {
-    return;
-  }
-  if (qorEvent::SafeDownCast(event))
-  {
-    if (m_Listener)
-    {
-      m_Listener->OnEvent(event);
-    }
-  }
-  else if (m_Vme && event->GetSender() == m_Vme && event->GetId() == VME_OUTPUT_DATA_UPDATE)
+  if (id == VME_OUTPUT_DATA_UPDATE)
   {
     UpdateText();
   }

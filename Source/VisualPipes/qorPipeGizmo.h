@@ -28,11 +28,6 @@ public:
   void Create(qorSceneNode *sceneNode) override;
   /** Shows the outline while selected, if the handle is visible. */
   void Select(bool select) override;
-  /**
-    Panel events go to the listener; a data update of the pipe's own node refreshes the
-    caption. Other events change nothing.
-  */
-  void OnEvent(qorEventBase *event) override;
   /** Copies the node's caption settings into the caption and places it again. */
   void UpdateText();
 
@@ -47,6 +42,9 @@ public:
 protected:
   qorPipeGizmo();
   ~qorPipeGizmo() override;
+
+  /** A data update of the pipe's node refreshes the caption. */
+  void OnNodeEvent(int id) override;
 
   /**
     Offsets the caption from its attachment point so that its centre, not its corner, sits

@@ -110,7 +110,7 @@ void qorPipeGraph::Create(qorSceneNode *sceneNode)
     m_Analog = nullptr;
     return;
   }
-  m_Analog->AddObserver(this);
+  ObserveNode();
   const vnl_matrix<double> matrix = output->GetScalarData();
   m_NumberOfSignals = std::max(static_cast<int>(matrix.rows()) - 1, 0);
   m_NumberOfSamples = static_cast<int>(matrix.cols());
@@ -454,99 +454,92 @@ void qorPipeGraph::Replot()
   RenderViews();
 }
 
-void qorPipeGraph::OnEvent(qorEventBase *event)
+void qorPipeGraph::OnPanelEvent(int id)
 {
-  if (!event)
+  if (!m_Analog || id < ID_PLOT || id > ID_ITEM_COLOR)
+  {
+    Superclass::OnPanelEvent(id);
+    return;
+  }
+  qorGUI *gui = GetGui();
+  switch (id)
+  {
+    case ID_CHECK_BOX:
+      m_ItemId = static_cast<int>(GetPanelEvent()->GetArg());
+      if (m_ItemId >= 0 && m_ItemId < m_NumberOfSignals)
+      {
+        m_CheckedItems[static_cast<size_t>(m_ItemId)] = GetPanelEvent()->GetBool();
+        if (m_CheckBox)
+        {
+          m_ItemName = m_CheckBox->GetItemLabel(m_ItemId);
+        }
+      }
+      if (gui)
+      {
+        gui->Update();
+      }
+      break;
+    case ID_LEGEND:
+      m_PlotActor->SetLegend(m_Legend);
+      RenderViews();
+      break;
+    case ID_ITEM_NAME:
+      SetSignalName();
+      UpdatePlot();
+      RenderViews();
+      break;
+    case ID_TITLE_X:
+    case ID_TITLE_Y:
+      for (vtkXYPlotActor *plot : { m_PlotActor.Get(), m_PlotTimeLine.Get() })
+      {
+        plot->SetXTitle(m_TitleX.utf8_str());
+        plot->SetYTitle(m_TitleY.utf8_str());
+      }
+      SaveAxisTitles();
+      RenderViews();
+      break;
+    case ID_AUTOFIT:
+      if (gui)
+      {
+        gui->Enable(ID_RANGE_X, !m_Autofit);
+        gui->Enable(ID_RANGE_Y, !m_Autofit);
+      }
+      Replot();
+      break;
+    case ID_ITEM_COLOR:
+      m_ColorRGB[0] = m_Color.Red() / 255.0;
+      m_ColorRGB[1] = m_Color.Green() / 255.0;
+      m_ColorRGB[2] = m_Color.Blue() / 255.0;
+      SetSignalColor();
+      Replot();
+      break;
+    case ID_RANGE_X:
+    case ID_RANGE_Y:
+      if (m_RangeX[0] >= m_RangeX[1] || m_RangeY[0] >= m_RangeY[1])
+      {
+        qorErrorMessage("%s", qorString(_("Invalid plot range!")).GetCStr());
+        break;
+      }
+      Replot();
+      break;
+    default:
+      Replot();
+      break;
+  }
+}
+
+void qorPipeGraph::OnNodeEvent(int id)
+{
+  if (id != VME_TIME_SET || !m_Analog)
   {
     return;
   }
-  qorEvent *e = qorEvent::SafeDownCast(event);
-  if (e && m_Analog && e->GetId() >= ID_PLOT && e->GetId() <= ID_ITEM_COLOR)
+  BuildTimeLine();
+  if (m_RenFront && !m_RenFront->HasViewProp(m_PlotTimeLine))
   {
-    qorGUI *gui = GetGui();
-    switch (e->GetId())
-    {
-      case ID_CHECK_BOX:
-        m_ItemId = static_cast<int>(e->GetArg());
-        if (m_ItemId >= 0 && m_ItemId < m_NumberOfSignals)
-        {
-          m_CheckedItems[static_cast<size_t>(m_ItemId)] = e->GetBool();
-          if (m_CheckBox)
-          {
-            m_ItemName = m_CheckBox->GetItemLabel(m_ItemId);
-          }
-        }
-        if (gui)
-        {
-          gui->Update();
-        }
-        break;
-      case ID_LEGEND:
-        m_PlotActor->SetLegend(m_Legend);
-        RenderViews();
-        break;
-      case ID_ITEM_NAME:
-        SetSignalName();
-        UpdatePlot();
-        RenderViews();
-        break;
-      case ID_TITLE_X:
-      case ID_TITLE_Y:
-        for (vtkXYPlotActor *plot : { m_PlotActor.Get(), m_PlotTimeLine.Get() })
-        {
-          plot->SetXTitle(m_TitleX.utf8_str());
-          plot->SetYTitle(m_TitleY.utf8_str());
-        }
-        SaveAxisTitles();
-        RenderViews();
-        break;
-      case ID_AUTOFIT:
-        if (gui)
-        {
-          gui->Enable(ID_RANGE_X, !m_Autofit);
-          gui->Enable(ID_RANGE_Y, !m_Autofit);
-        }
-        Replot();
-        break;
-      case ID_ITEM_COLOR:
-        m_ColorRGB[0] = m_Color.Red() / 255.0;
-        m_ColorRGB[1] = m_Color.Green() / 255.0;
-        m_ColorRGB[2] = m_Color.Blue() / 255.0;
-        SetSignalColor();
-        Replot();
-        break;
-      case ID_RANGE_X:
-      case ID_RANGE_Y:
-        if (m_RangeX[0] >= m_RangeX[1] || m_RangeY[0] >= m_RangeY[1])
-        {
-          qorErrorMessage("%s", qorString(_("Invalid plot range!")).GetCStr());
-          break;
-        }
-        Replot();
-        break;
-      default:
-        Replot();
-        break;
-    }
-    return;
+    AddProp(m_RenFront, m_PlotTimeLine);
   }
-  if (e)
-  {
-    if (m_Listener)
-    {
-      m_Listener->OnEvent(e);
-    }
-    return;
-  }
-  if (event->GetId() == VME_TIME_SET && m_Analog && event->GetSender() == m_Analog)
-  {
-    BuildTimeLine();
-    if (m_RenFront && !m_RenFront->HasViewProp(m_PlotTimeLine))
-    {
-      AddProp(m_RenFront, m_PlotTimeLine);
-    }
-    UpdatePlot();
-  }
+  UpdatePlot();
 }
 
 vtkXYPlotActor *qorPipeGraph::GetPlotActor() const

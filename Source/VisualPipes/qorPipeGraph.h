@@ -47,8 +47,6 @@ public:
   void Create(qorSceneNode *sceneNode) override;
   /** Names, colour, titles, ranges and the list of signals to plot. */
   qorGUI *CreateGui() override;
-  /** Panel rows change the plot; a time change moves the time line. */
-  void OnEvent(qorEventBase *event) override;
 
   /** Rebuilds the curves of all signals and the time line. */
   void UpdateGraph();
@@ -74,6 +72,11 @@ protected:
   qorPipeGraph();
   /** Gives the view its background back. */
   ~qorPipeGraph() override;
+
+  /** Panel rows change the plot; other rows go to the listener. */
+  void OnPanelEvent(int id) override;
+  /** A time change moves the time line. */
+  void OnNodeEvent(int id) override;
 
   /** The signal colour stored in the node's tag. */
   void GetSignalColor(int signal, double rgb[3]);

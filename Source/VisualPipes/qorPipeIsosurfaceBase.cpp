@@ -1,6 +1,5 @@
 #include "qorPipeIsosurfaceBase.h"
 
-#include "qorEvent.h"
 #include "qorGUI.h"
 #include "qorIds.h"
 #include "qorPipeSelectionOutline.h"
@@ -45,7 +44,7 @@ void qorPipeIsosurfaceBase::Create(qorSceneNode *sceneNode)
   {
     return;
   }
-  m_Vme->AddObserver(this);
+  ObserveNode();
   vtkDataSet *data = UpdatedData();
   if (!data)
   {
@@ -103,56 +102,51 @@ qorGUI *qorPipeIsosurfaceBase::CreateGui()
   return gui;
 }
 
-void qorPipeIsosurfaceBase::SendCameraUpdate()
+void qorPipeIsosurfaceBase::OnPanelEvent(int id)
 {
-  qorEvent update(this, CAMERA_UPDATE);
-  m_Vme->ForwardUpEvent(&update);
-}
-
-void qorPipeIsosurfaceBase::OnEvent(qorEventBase *event)
-{
-  if (!event || !m_Vme)
+  if (!m_Vme)
   {
     return;
   }
-  if (qorEvent *e = qorEvent::SafeDownCast(event))
+  switch (id)
   {
-    switch (e->GetId())
-    {
-      case ID_CONTOUR:
-        if (m_Mapper)
-        {
-          m_ContourValue = static_cast<float>(m_ContourValue);
-          m_Mapper->SetContourValue(static_cast<float>(m_ContourValue));
-          m_Mapper->Modified();
-        }
-        SendCameraUpdate();
-        if (qorGUI *gui = GetGui())
-        {
-          gui->Update();
-        }
-        break;
-      case ID_ALPHA:
-        if (m_Mapper)
-        {
-          m_Mapper->SetOpacity(m_Alpha);
-          m_Mapper->Modified();
-        }
-        SendCameraUpdate();
-        break;
-      default:
-        OnPanelEvent(e->GetId());
-        break;
-    }
+    case ID_CONTOUR:
+      if (m_Mapper)
+      {
+        m_ContourValue = static_cast<float>(m_ContourValue);
+        m_Mapper->SetContourValue(static_cast<float>(m_ContourValue));
+        m_Mapper->Modified();
+      }
+      RenderViews();
+      if (qorGUI *gui = GetGui())
+      {
+        gui->Update();
+      }
+      break;
+    case ID_ALPHA:
+      if (m_Mapper)
+      {
+        m_Mapper->SetOpacity(m_Alpha);
+        m_Mapper->Modified();
+      }
+      RenderViews();
+      break;
+    default:
+      break;
   }
-  if (event->GetId() == VME_OUTPUT_DATA_UPDATE && event->GetSender() == m_Vme)
+}
+
+void qorPipeIsosurfaceBase::OnNodeEvent(int id)
+{
+  if (id != VME_OUTPUT_DATA_UPDATE)
   {
-    vtkDataSet *data = UpdatedData();
-    if (data && m_Mapper)
-    {
-      m_Mapper->SetInputData(data);
-      m_Mapper->Update();
-    }
+    return;
+  }
+  vtkDataSet *data = UpdatedData();
+  if (data && m_Mapper)
+  {
+    m_Mapper->SetInputData(data);
+    m_Mapper->Update();
   }
 }
 

@@ -16,8 +16,8 @@ class vtkVolume;
   component) drawn as the surface of one value by a contour mapper in a `vtkVolume`, with the
   white corners of its box shown while selected, and a panel of contour value and opacity.
   The value starts where few enough of the mapper's blocks hold it (see `ChooseContourValue`).
-  Panel changes re-render through `CAMERA_UPDATE` sent up the tree from the node; a change of
-  the node's output data hands the mapper the new data. Subclasses make the mapper.
+  Panel changes re-render the views; a change of the node's output data hands the mapper the
+  new data. Subclasses make the mapper.
 */
 class qorPipeIsosurfaceBase : public qorPipe
 {
@@ -36,7 +36,6 @@ public:
   void Select(bool select) override;
   /** The contour and alpha rows. */
   qorGUI *CreateGui() override;
-  void OnEvent(qorEventBase *event) override;
 
   /** The iso-value, single precision (default: 300 until `Create` chooses one). */
   double GetContourValue() const { return m_ContourValue; }
@@ -64,12 +63,15 @@ protected:
   virtual vtkSmartPointer<vtkQORContourVolumeMapper> NewMapper() = 0;
   /** Rows after the contour and alpha ones; the base has none. */
   virtual void AddRows(qorGUI *gui) {}
-  /** A panel row after the contour and alpha ones. */
-  virtual void OnPanelEvent(int id) {}
+  /**
+    The contour and alpha rows set the mapper and re-render; subclasses handle their rows
+    after them and leave the rest to this. Nothing before `Create`.
+  */
+  void OnPanelEvent(int id) override;
+  /** A change of the node's output data hands the mapper the new data. */
+  void OnNodeEvent(int id) override;
   /** The node's output data brought up to date; null without. */
   vtkDataSet *UpdatedData();
-  /** Has every view render again, through the tree. */
-  void SendCameraUpdate();
 
   vtkSmartPointer<vtkQORContourVolumeMapper> m_Mapper;
   vtkSmartPointer<vtkVolume> m_Volume;

@@ -27,11 +27,12 @@ void qorPipeIsosurfaceGPU::OnPanelEvent(int id)
 {
   if (id != ID_ENABLE_GPU)
   {
+    Superclass::OnPanelEvent(id);
     return;
   }
   if (auto *mapper = vtkQORContourVolumeMapperGPU::SafeDownCast(m_Mapper))
   {
     mapper->SetGPUEnabled(m_GPUEnabled);
   }
-  SendCameraUpdate();
+  RenderViews();
 }

@@ -1,7 +1,6 @@
 #include "qorPipeLandmarkCloud.h"
 
 #include "jyaMaterial.h"
-#include "qorEvent.h"
 #include "qorGUI.h"
 #include "qorGUIMaterialButton.h"
 #include "qorPipeSelectionOutline.h"
@@ -37,7 +36,7 @@ void qorPipeLandmarkCloud::Create(qorSceneNode *sceneNode)
   {
     return;
   }
-  m_Vme->AddObserver(this);
+  ObserveNode();
   m_Vme->GetOutput()->Update();
   vtkDataSet *data = m_Vme->GetOutput()->GetVTKData();
   if (m_Cloud)
@@ -149,16 +148,11 @@ qorGUI *qorPipeLandmarkCloud::CreateGui()
   return gui;
 }
 
-void qorPipeLandmarkCloud::OnEvent(qorEventBase *event)
+void qorPipeLandmarkCloud::OnPanelEvent(int id)
 {
-  if (!event)
+  switch (id)
   {
-    return;
-  }
-  if (qorEvent *e = qorEvent::SafeDownCast(event))
-  {
-    if (e->GetId() == ID_SCALAR_VISIBILITY)
-    {
+    case ID_SCALAR_VISIBILITY:
       if (m_CloudMapper)
       {
         m_CloudMapper->SetScalarVisibility(m_ScalarVisibility);
@@ -176,28 +170,29 @@ void qorPipeLandmarkCloud::OnEvent(qorEventBase *event)
         }
       }
       RenderViews();
-    }
-    else if (e->GetId() == ID_RENDERING_DISPLAY_LIST)
-    {
+      break;
+    case ID_RENDERING_DISPLAY_LIST:
       RenderViews();
-    }
-    else if (m_Listener)
-    {
-      m_Listener->OnEvent(e);
-    }
-    return;
+      break;
+    default:
+      Superclass::OnPanelEvent(id);
+      break;
   }
-  if (!m_Vme || event->GetSender() != m_Vme || !m_Sphere || !m_Cloud)
+}
+
+void qorPipeLandmarkCloud::OnNodeEvent(int id)
+{
+  if (!m_Sphere || !m_Cloud)
   {
     return;
   }
-  if (event->GetId() == qorVMELandmarkCloud::GetRadiusModifiedId())
+  if (id == qorVMELandmarkCloud::GetRadiusModifiedId())
   {
     m_Sphere->SetRadius(m_Cloud->GetRadius());
     m_OutlineFilter->SetCloudRadius(m_Cloud->GetRadius());
     RenderViews();
   }
-  else if (event->GetId() == qorVMELandmarkCloud::GetSphereResolutionModifiedId())
+  else if (id == qorVMELandmarkCloud::GetSphereResolutionModifiedId())
   {
     m_Sphere->SetThetaResolution(m_Cloud->GetSphereResolution());
     m_Sphere->SetPhiResolution(m_Cloud->GetSphereResolution());

@@ -43,11 +43,6 @@ public:
   void Select(bool select) override;
   /** A cloud's scalar visibility and material; a single landmark gets an empty panel. */
   qorGUI *CreateGui() override;
-  /**
-    Panel rows change the mapper; other panel events go to the listener. The cloud's radius
-    and resolution changes resize and re-tessellate the spheres.
-  */
-  void OnEvent(qorEventBase *event) override;
 
   /**
     Spheres of the radius and resolution (truncated; the sphere takes a negative radius as 0
@@ -70,6 +65,11 @@ public:
 protected:
   qorPipeLandmarkCloud();
   ~qorPipeLandmarkCloud() override;
+
+  /** Panel rows change the mapper; other rows go to the listener. */
+  void OnPanelEvent(int id) override;
+  /** The cloud's radius and resolution changes resize and re-tessellate the spheres. */
+  void OnNodeEvent(int id) override;
 
   /** Into the front assembly, or the front renderer in a view without one. */
   void AddToFront(vtkActor *actor);

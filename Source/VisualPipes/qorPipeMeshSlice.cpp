@@ -1,9 +1,9 @@
 #include "qorPipeMeshSlice.h"
 
 #include "jyaMaterial.h"
-#include "qorEvent.h"
 #include "qorGUI.h"
 #include "qorGUIMaterialButton.h"
+#include "qorIds.h"
 #include "qorLog.h"
 #include "qorPipeSelectionOutline.h"
 #include "qorPipeWireframe.h"
@@ -61,7 +61,7 @@ void qorPipeMeshSlice::Create(qorSceneNode *sceneNode)
     return;
   }
   m_Selected = false;
-  m_Vme->AddObserver(this);
+  ObserveNode();
   ExecutePipe();
   AddProp(m_AssemblyFront, m_Actor);
   AddProp(m_AssemblyFront, m_EdgesActor);
@@ -349,91 +349,82 @@ qorGUI *qorPipeMeshSlice::CreateGui()
   return gui;
 }
 
-void qorPipeMeshSlice::OnEvent(qorEventBase *event)
+void qorPipeMeshSlice::OnPanelEvent(int id)
 {
-  if (!event)
+  if (!m_Actor)
+  {
+    Superclass::OnPanelEvent(id);
+    return;
+  }
+  switch (id)
+  {
+    case qorGUIMaterialButton::ID_CHOOSE_MATERIAL:
+      // The listener lets the user edit the material before it answers.
+      Superclass::OnPanelEvent(id);
+      if (m_Material && (m_Material->m_Prop->GetRepresentation() == VTK_WIREFRAME) !=
+                          (m_Wireframe != 0))
+      {
+        SetWireframe(m_Wireframe == 0);
+      }
+      break;
+    case ID_WIREFRAME:
+      SetWireframe(m_Wireframe != 0);
+      RefreshPanel();
+      break;
+    case ID_EDGES:
+      SetShowEdges(m_ShowEdges != 0);
+      break;
+    case ID_THICKNESS:
+      m_Actor->GetProperty()->SetLineWidth(static_cast<float>(m_Thickness));
+      m_Actor->Modified();
+      RenderViews();
+      RefreshPanel();
+      break;
+    case ID_SCALARS:
+      UpdateScalars();
+      RenderViews();
+      break;
+    case ID_LUT:
+      m_Mapper->SetScalarRange(m_LookupTable->GetTableRange());
+      RenderViews();
+      break;
+    case ID_SCALAR_MAP_ACTIVE:
+      m_Mapper->SetScalarVisibility(m_ScalarMapEnabled);
+      if (qorGUI *gui = GetGui())
+      {
+        gui->Enable(ID_SCALARS, m_ScalarMapEnabled != 0);
+        gui->Enable(ID_LUT, m_ScalarMapEnabled != 0);
+        gui->Update();
+      }
+      UpdateScalars();
+      SetWireframe(m_Wireframe != 0);
+      break;
+    case ID_USE_VTK_PROPERTY:
+      UseVTKProperty(m_UseVTKProperty != 0);
+      break;
+    default:
+      Superclass::OnPanelEvent(id);
+      break;
+  }
+}
+
+void qorPipeMeshSlice::OnNodeEvent(int id)
+{
+  if (!m_Actor)
   {
     return;
   }
-  qorEvent *e = qorEvent::SafeDownCast(event);
-  if (e && !m_Actor)
+  switch (id)
   {
-    if (m_Listener)
-    {
-      m_Listener->OnEvent(e);
-    }
-    return;
-  }
-  if (e)
-  {
-    switch (e->GetId())
-    {
-      case qorGUIMaterialButton::ID_CHOOSE_MATERIAL:
-        // The listener lets the user edit the material before it answers.
-        if (m_Listener)
-        {
-          m_Listener->OnEvent(e);
-        }
-        if (m_Material && (m_Material->m_Prop->GetRepresentation() == VTK_WIREFRAME) !=
-                            (m_Wireframe != 0))
-        {
-          SetWireframe(m_Wireframe == 0);
-        }
-        break;
-      case ID_WIREFRAME:
-        SetWireframe(m_Wireframe != 0);
-        RefreshPanel();
-        break;
-      case ID_EDGES:
-        SetShowEdges(m_ShowEdges != 0);
-        break;
-      case ID_THICKNESS:
-        m_Actor->GetProperty()->SetLineWidth(static_cast<float>(m_Thickness));
-        m_Actor->Modified();
-        RenderViews();
-        RefreshPanel();
-        break;
-      case ID_SCALARS:
-        UpdateScalars();
-        RenderViews();
-        break;
-      case ID_LUT:
-        m_Mapper->SetScalarRange(m_LookupTable->GetTableRange());
-        RenderViews();
-        break;
-      case ID_SCALAR_MAP_ACTIVE:
-        m_Mapper->SetScalarVisibility(m_ScalarMapEnabled);
-        if (qorGUI *gui = GetGui())
-        {
-          gui->Enable(ID_SCALARS, m_ScalarMapEnabled != 0);
-          gui->Enable(ID_LUT, m_ScalarMapEnabled != 0);
-          gui->Update();
-        }
-        UpdateScalars();
-        SetWireframe(m_Wireframe != 0);
-        break;
-      case ID_USE_VTK_PROPERTY:
-        UseVTKProperty(m_UseVTKProperty != 0);
-        break;
-      default:
-        if (m_Listener)
-        {
-          m_Listener->OnEvent(e);
-        }
-    }
-    return;
-  }
-  if (!m_Vme || event->GetSender() != m_Vme || !m_Actor)
-  {
-    return;
-  }
-  if (event->GetId() == VME_TIME_SET || event->GetId() == VME_OUTPUT_DATA_UPDATE)
-  {
-    UpdateScalars();
-  }
-  else if (event->GetId() == VME_ABSMATRIX_UPDATE)
-  {
-    m_SlicePlane.FollowPose(m_Vme);
+    case VME_TIME_SET:
+    case VME_OUTPUT_DATA_UPDATE:
+      UpdateScalars();
+      break;
+    case VME_ABSMATRIX_UPDATE:
+      m_SlicePlane.FollowPose(m_Vme);
+      break;
+    default:
+      break;
   }
 }
 

@@ -64,12 +64,6 @@ public:
     then the scalar mapping check box, the array combo and the table.
   */
   qorGUI *CreateGui() override;
-  /**
-    The panel's rows, and an edit of the material after it went to the listener; other panel
-    events go to the listener. The node's time and data changes colour the new data, pose
-    changes move the plane along.
-  */
-  void OnEvent(qorEventBase *event) override;
   /** Stores the plane (a null pointer keeps that value) and cuts again once built. */
   void SetSlice(const double origin[3], const double normal[3]) override;
 
@@ -101,6 +95,14 @@ public:
 protected:
   qorPipeMeshSlice();
   ~qorPipeMeshSlice() override;
+
+  /**
+    The panel's rows, and an edit of the material after it went to the listener; other rows
+    go to the listener.
+  */
+  void OnPanelEvent(int id) override;
+  /** The node's time and data changes colour the new data, pose changes move the plane along. */
+  void OnNodeEvent(int id) override;
 
   /** Builds the pipeline from the node's mesh. */
   void ExecutePipe();

@@ -66,7 +66,7 @@ void qorPipeMeterBase::Create(qorSceneNode *sceneNode)
     output->Update();
   }
   // Observed only now: the node announces every update of its line, this one included.
-  m_Vme->AddObserver(this);
+  ObserveNode();
   vtkSmartPointer<vtkPolyData> line = GetLineData();
   if (!line)
   {
@@ -266,23 +266,22 @@ void qorPipeMeterBase::EnableRows()
   }
 }
 
-void qorPipeMeterBase::OnEvent(qorEventBase *event)
+void qorPipeMeterBase::OnNodeEvent(int id)
 {
-  if (!event || !m_Vme)
+  if (id == VME_OUTPUT_DATA_UPDATE)
   {
-    return;
+    UpdateProperty();
   }
-  qorEvent *e = qorEvent::SafeDownCast(event);
-  if (!e)
+}
+
+void qorPipeMeterBase::OnPanelEvent(int id)
+{
+  if (!m_Vme)
   {
-    if (event->GetSender() == m_Vme && event->GetId() == VME_OUTPUT_DATA_UPDATE)
-    {
-      UpdateProperty();
-    }
     return;
   }
   jyaMeter *meter = GetMeter();
-  switch (e->GetId())
+  switch (id)
   {
     case ID_LABEL:
       UpdateProperty();
@@ -311,10 +310,10 @@ void qorPipeMeterBase::OnEvent(qorEventBase *event)
     case ID_INIT_MEASURE:
     case ID_GENERATE_EVENT:
     case ID_DELTA_PERCENT:
-      OnMeasureRow(e->GetId());
+      OnMeasureRow(id);
       break;
     default:
-      m_Vme->ForwardUpEvent(e);
+      m_Vme->ForwardUpEvent(GetPanelEvent());
       break;
   }
   RenderViews();

@@ -55,11 +55,6 @@ public:
   void UpdateProperty(bool fromTag = false) override;
   /** The meter settings, with the material row. */
   qorGUI *CreateGui() override;
-  /**
-    Panel rows change the drawing or the measure; other panel events go up the node tree. A
-    data update of the node applies the node again.
-  */
-  void OnEvent(qorEventBase *event) override;
 
   vtkActor *GetDataActor() const;
   vtkPolyDataMapper *GetDataMapper() const;
@@ -73,6 +68,11 @@ public:
 protected:
   qorPipeMeterBase();
   ~qorPipeMeterBase() override;
+
+  /** Panel rows change the drawing or the measure; other rows go up the node tree. */
+  void OnPanelEvent(int id) override;
+  /** A data update of the node applies the node again. */
+  void OnNodeEvent(int id) override;
 
   /** Whether the node is of the kind the pipe draws. */
   virtual bool Accepts(qorVME *node) const = 0;

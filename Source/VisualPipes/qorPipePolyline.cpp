@@ -1,9 +1,9 @@
 #include "qorPipePolyline.h"
 
 #include "jyaMaterial.h"
-#include "qorEvent.h"
 #include "qorGUI.h"
 #include "qorGUIMaterialButton.h"
+#include "qorIds.h"
 #include "qorPipeSelectionOutline.h"
 #include "qorVME.h"
 #include "qorVMEOutput.h"
@@ -35,7 +35,7 @@ void qorPipePolyline::Create(qorSceneNode *sceneNode)
   }
   m_Selected = false;
   vtkPolyData *data = qorPipePolylineShape::GetPolyline(m_Vme);
-  m_Vme->AddObserver(this);
+  ObserveNode();
   m_Shape.ReadTags(m_Vme);
   if (!data)
   {
@@ -145,26 +145,21 @@ qorGUI *qorPipePolyline::CreateGui()
   return gui;
 }
 
-void qorPipePolyline::OnEvent(qorEventBase *event)
+void qorPipePolyline::OnPanelEvent(int id)
 {
-  if (!event)
+  if (m_Shape.OnRowEvent(id, m_Vme, ShapeRows))
   {
+    EnableWidgets();
+    UpdateProperty();
+    RenderViews();
     return;
   }
-  if (qorEvent *e = qorEvent::SafeDownCast(event))
-  {
-    if (m_Shape.OnRowEvent(e->GetId(), m_Vme, ShapeRows))
-    {
-      EnableWidgets();
-      UpdateProperty();
-      RenderViews();
-      return;
-    }
-    qorPipeWithScalar::OnEvent(e);
-    return;
-  }
-  const int id = event->GetId();
-  if (m_Vme && event->GetSender() == m_Vme && (id == VME_TIME_SET || id == VME_OUTPUT_DATA_UPDATE))
+  Superclass::OnPanelEvent(id);
+}
+
+void qorPipePolyline::OnNodeEvent(int id)
+{
+  if (id == VME_TIME_SET || id == VME_OUTPUT_DATA_UPDATE)
   {
     UpdateActiveScalars();
     UpdateProperty();

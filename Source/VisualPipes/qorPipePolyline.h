@@ -51,11 +51,6 @@ public:
     material button and the scalar rows.
   */
   qorGUI *CreateGui() override;
-  /**
-    The panel's rows; the scalar rows and other panel events as the base handles them. The
-    node's time and data changes draw its data again.
-  */
-  void OnEvent(qorEventBase *event) override;
 
   /** Lists the arrays of the node's data again and maps them. */
   virtual void UpdateScalars();
@@ -76,6 +71,11 @@ public:
 protected:
   qorPipePolyline();
   ~qorPipePolyline() override;
+
+  /** The panel's rows; the scalar rows and other rows as the base handles them. */
+  void OnPanelEvent(int id) override;
+  /** The node's time and data changes draw its data again. */
+  void OnNodeEvent(int id) override;
 
   /** Enables the rows that the settings use. */
   void EnableWidgets();

@@ -1,6 +1,5 @@
 #include "qorPipePolylineGraphEditor.h"
 
-#include "qorEvent.h"
 #include "qorGUI.h"
 #include "qorVME.h"
 #include "qorVMEOutputPolylineEditor.h"
@@ -123,15 +122,6 @@ void qorPipePolylineGraphEditor::SetSlice(const double origin[3], const double n
 qorGUI *qorPipePolylineGraphEditor::CreateGui()
 {
   return NewGui();
-}
-
-void qorPipePolylineGraphEditor::OnEvent(qorEventBase *event)
-{
-  qorEvent *e = qorEvent::SafeDownCast(event);
-  if (e && m_Listener)
-  {
-    m_Listener->OnEvent(e);
-  }
 }
 
 vtkPolyDataMapper *qorPipePolylineGraphEditor::GetMapper() const

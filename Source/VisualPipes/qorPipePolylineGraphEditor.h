@@ -32,8 +32,6 @@ public:
   void Create(qorSceneNode *sceneNode) override;
   /** An empty panel. */
   qorGUI *CreateGui() override;
-  /** Panel events go to the listener. */
-  void OnEvent(qorEventBase *event) override;
   /** Stores the plane (a null pointer keeps that value) and cuts again once built. */
   void SetSlice(const double origin[3], const double normal[3]) override;
 

@@ -1,9 +1,9 @@
 #include "qorPipePolylineSlice.h"
 
 #include "jyaMaterial.h"
-#include "qorEvent.h"
 #include "qorGUI.h"
 #include "qorGUIMaterialButton.h"
+#include "qorIds.h"
 #include "qorVME.h"
 #include "qorVMEOutputPolyline.h"
 #include "vtkQORFixedCutter.h"
@@ -91,7 +91,7 @@ void qorPipePolylineSlice::Create(qorSceneNode *sceneNode)
   m_Selected = false;
   m_Mapper = nullptr;
   m_Actor = nullptr;
-  m_Vme->AddObserver(this);
+  ObserveNode();
   m_Shape.ReadTags(m_Vme);
   vtkPolyData *data = qorPipePolylineShape::GetPolyline(m_Vme);
   if (!data)
@@ -255,57 +255,54 @@ qorGUI *qorPipePolylineSlice::CreateGui()
   return gui;
 }
 
-void qorPipePolylineSlice::OnEvent(qorEventBase *event)
+void qorPipePolylineSlice::OnPanelEvent(int id)
 {
-  if (!event)
+  switch (id)
   {
-    return;
-  }
-  if (qorEvent *e = qorEvent::SafeDownCast(event))
-  {
-    const int id = e->GetId();
-    if (id == ID_THICKNESS)
-    {
+    case ID_THICKNESS:
       if (m_Actor)
       {
         m_Actor->GetProperty()->SetLineWidth(static_cast<float>(m_Thickness));
         m_Actor->Modified();
       }
       RenderViews();
-    }
-    else if (id == ID_FILL)
-    {
+      break;
+    case ID_FILL:
       UpdatePipeline();
       RenderViews();
-    }
-    else if (m_Shape.OnRowEvent(id, m_Vme, ShapeRows))
-    {
-      EnableWidgets();
+      break;
+    default:
+      if (m_Shape.OnRowEvent(id, m_Vme, ShapeRows))
+      {
+        EnableWidgets();
+        UpdatePipeline();
+        RenderViews();
+      }
+      else
+      {
+        Superclass::OnPanelEvent(id);
+      }
+      break;
+  }
+}
+
+void qorPipePolylineSlice::OnNodeEvent(int id)
+{
+  switch (id)
+  {
+    case VME_OUTPUT_DATA_UPDATE:
       UpdatePipeline();
-      RenderViews();
-    }
-    else if (m_Listener)
-    {
-      m_Listener->OnEvent(e);
-    }
-    return;
-  }
-  if (!m_Vme || event->GetSender() != m_Vme)
-  {
-    return;
-  }
-  if (event->GetId() == VME_OUTPUT_DATA_UPDATE)
-  {
-    UpdatePipeline();
-  }
-  else if (event->GetId() == VME_ABSMATRIX_UPDATE)
-  {
-    m_SlicePlane.FollowPose(m_Vme);
-    // A filled cut is drawn from a copy that does not follow the plane by itself.
-    if (m_Fill)
-    {
-      UpdatePipeline();
-    }
+      break;
+    case VME_ABSMATRIX_UPDATE:
+      m_SlicePlane.FollowPose(m_Vme);
+      // A filled cut is drawn from a copy that does not follow the plane by itself.
+      if (m_Fill)
+      {
+        UpdatePipeline();
+      }
+      break;
+    default:
+      break;
   }
 }
 

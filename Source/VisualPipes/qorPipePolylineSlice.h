@@ -52,11 +52,6 @@ public:
     tube, sphere and spline rows, and the material button.
   */
   qorGUI *CreateGui() override;
-  /**
-    The panel's rows; other panel events go to the listener. The node's data updates cut
-    again, pose changes move the plane along.
-  */
-  void OnEvent(qorEventBase *event) override;
   /** Stores the plane (a null pointer keeps that value) and cuts again once built. */
   void SetSlice(const double origin[3], const double normal[3]) override;
 
@@ -92,6 +87,11 @@ public:
 protected:
   qorPipePolylineSlice();
   ~qorPipePolylineSlice() override;
+
+  /** The panel's rows; other rows go to the listener. */
+  void OnPanelEvent(int id) override;
+  /** The node's data updates cut again, pose changes move the plane along. */
+  void OnNodeEvent(int id) override;
 
   /** Gathers the shape of the settings from the node's data and cuts it again. */
   void UpdatePipeline();

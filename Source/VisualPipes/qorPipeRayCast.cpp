@@ -1,6 +1,5 @@
 #include "qorPipeRayCast.h"
 
-#include "qorEvent.h"
 #include "qorGUI.h"
 #include "qorIds.h"
 #include "qorPipeSelectionOutline.h"
@@ -90,7 +89,7 @@ void qorPipeRayCast::Create(qorSceneNode *sceneNode)
   {
     return;
   }
-  m_Vme->AddObserver(this);
+  ObserveNode();
   m_Updating = true;
   vtkDataSet *data = UpdateVolumeData();
   m_Updating = false;
@@ -390,15 +389,9 @@ void qorPipeRayCast::ShowModalityPanels()
   gui->FitGui();
 }
 
-void qorPipeRayCast::RequestRender()
+void qorPipeRayCast::OnPanelEvent(int id)
 {
-  qorEvent update(this, CAMERA_UPDATE);
-  m_Vme->ForwardUpEvent(&update);
-}
-
-void qorPipeRayCast::OnEvent(qorEventBase *event)
-{
-  if (!event || !m_Vme)
+  if (!m_Vme)
   {
     return;
   }
@@ -412,35 +405,35 @@ void qorPipeRayCast::OnEvent(qorEventBase *event)
       }
     }
   };
-  if (auto *e = qorEvent::SafeDownCast(event))
+  switch (id)
   {
-    switch (e->GetId())
-    {
-      case ID_OPACITY:
-        BuildTransferFunctions();
-        RequestRender();
-        refresh();
-        break;
-      case ID_MODALITY:
-        SetModalityBands();
-        ApplyLayerPreset();
-        BuildPipeline();
-        ShowModalityPanels();
-        refresh();
-        RequestRender();
-        break;
-      case ID_LAYER:
-        ApplyLayerPreset();
-        refresh();
-        BuildTransferFunctions();
-        RequestRender();
-        break;
-      default:
-        break;
-    }
+    case ID_OPACITY:
+      BuildTransferFunctions();
+      RenderViews();
+      refresh();
+      break;
+    case ID_MODALITY:
+      SetModalityBands();
+      ApplyLayerPreset();
+      BuildPipeline();
+      ShowModalityPanels();
+      refresh();
+      RenderViews();
+      break;
+    case ID_LAYER:
+      ApplyLayerPreset();
+      refresh();
+      BuildTransferFunctions();
+      RenderViews();
+      break;
+    default:
+      break;
   }
-  // Only the pipe's own node's data matter; another node's update says nothing about them.
-  if (event->GetId() == VME_OUTPUT_DATA_UPDATE && event->GetSender() == m_Vme && !m_Updating)
+}
+
+void qorPipeRayCast::OnNodeEvent(int id)
+{
+  if (id == VME_OUTPUT_DATA_UPDATE && !m_Updating)
   {
     BuildPipeline();
   }

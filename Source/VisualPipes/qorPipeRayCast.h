@@ -49,12 +49,6 @@ public:
   void Select(bool select) override;
   /** The layer preset, the modality and the tissue sliders of the modality. */
   qorGUI *CreateGui() override;
-  /**
-    Sliders rebuild the transfer functions, the layer applies its preset, the modality
-    rebuilds the pipeline with its bands; each re-renders through the node. A data update of
-    the pipe's own node rebuilds the pipeline. Nothing is passed on.
-  */
-  void OnEvent(qorEventBase *event) override;
 
   int GetModality() const { return m_Modality; }
   int GetLayer() const { return m_Layer; }
@@ -90,8 +84,14 @@ protected:
   void BuildTransferFunctions();
   /** Shows the tissue group of the current modality. */
   void ShowModalityPanels();
-  /** Has the views render again, through the node. */
-  void RequestRender();
+  /**
+    Sliders rebuild the transfer functions, the layer applies its preset, the modality
+    rebuilds the pipeline with its bands; each re-renders. Other rows are ignored, and so is
+    everything before `Create`.
+  */
+  void OnPanelEvent(int id) override;
+  /** A data update of the node rebuilds the pipeline, unless the pipe itself asked for it. */
+  void OnNodeEvent(int id) override;
 
   vtkSmartPointer<vtkPiecewiseFunction> m_OpacityFunction;
   vtkSmartPointer<vtkColorTransferFunction> m_ColorFunction;

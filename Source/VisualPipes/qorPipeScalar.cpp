@@ -1,6 +1,5 @@
 #include "qorPipeScalar.h"
 
-#include "qorEvent.h"
 #include "qorGUI.h"
 #include "qorVME.h"
 #include "qorVMEOutput.h"
@@ -62,12 +61,9 @@ qorGUI *qorPipeScalar::CreateGui()
   return gui;
 }
 
-void qorPipeScalar::OnEvent(qorEventBase *event)
+void qorPipeScalar::OnPanelEvent(int id)
 {
-  if (qorEvent::SafeDownCast(event))
-  {
-    RenderViews();
-  }
+  RenderViews();
 }
 
 vtkActor *qorPipeScalar::GetActor() const

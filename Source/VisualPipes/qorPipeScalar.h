@@ -23,8 +23,6 @@ public:
   void Select(bool select) override { m_Selected = select; }
   /** A panel of one gap. */
   qorGUI *CreateGui() override;
-  /** Every panel event renders the views again. */
-  void OnEvent(qorEventBase *event) override;
 
   /** @name The props, null before `Create` or for a node without data */
   ///@{
@@ -35,6 +33,9 @@ public:
 protected:
   qorPipeScalar();
   ~qorPipeScalar() override;
+
+  /** Every panel event renders the views again. */
+  void OnPanelEvent(int id) override;
 
   vtkSmartPointer<vtkCubeAxesActor2D> m_CubeAxes;
   vtkSmartPointer<vtkActor> m_Actor;

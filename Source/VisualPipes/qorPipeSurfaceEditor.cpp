@@ -1,8 +1,8 @@
 #include "qorPipeSurfaceEditor.h"
 
 #include "jyaMaterial.h"
-#include "qorEvent.h"
 #include "qorGUI.h"
+#include "qorIds.h"
 #include "qorVME.h"
 #include "qorVMEOutputSurface.h"
 
@@ -38,7 +38,7 @@ void qorPipeSurfaceEditor::Create(qorSceneNode *sceneNode)
   {
     return;
   }
-  m_Vme->AddObserver(this);
+  ObserveNode();
   m_Mapper = vtkSmartPointer<vtkPolyDataMapper>::New();
   m_Mapper->SetInputData(surface);
   if (jyaMaterial *material = qorVMEOutputSurface::SafeDownCast(m_Vme->GetOutput())->GetMaterial())
@@ -76,22 +76,9 @@ qorGUI *qorPipeSurfaceEditor::CreateGui()
   return NewGui();
 }
 
-void qorPipeSurfaceEditor::OnEvent(qorEventBase *event)
+void qorPipeSurfaceEditor::OnNodeEvent(int id)
 {
-  if (!event)
-  {
-    return;
-  }
-  if (qorEvent *e = qorEvent::SafeDownCast(event))
-  {
-    if (m_Listener)
-    {
-      m_Listener->OnEvent(e);
-    }
-    return;
-  }
-  if (event->GetId() != VME_OUTPUT_DATA_UPDATE || !m_Vme || event->GetSender() != m_Vme ||
-      !m_Mapper)
+  if (id != VME_OUTPUT_DATA_UPDATE || !m_Mapper)
   {
     return;
   }

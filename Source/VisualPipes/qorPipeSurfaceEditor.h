@@ -24,8 +24,6 @@ public:
   void Create(qorSceneNode *sceneNode) override;
   /** An empty panel. */
   qorGUI *CreateGui() override;
-  /** Panel events go to the listener; a data update of the node takes the new range. */
-  void OnEvent(qorEventBase *event) override;
 
   /** @name The pipeline, null before `Create` */
   ///@{
@@ -36,6 +34,9 @@ public:
 protected:
   qorPipeSurfaceEditor();
   ~qorPipeSurfaceEditor() override;
+
+  /** A data update of the node takes the new range. */
+  void OnNodeEvent(int id) override;
 
   /** The node's surface, its output brought up to date; null for other nodes. */
   vtkPolyData *GetSurface() const;

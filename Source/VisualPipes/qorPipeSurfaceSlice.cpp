@@ -2,8 +2,8 @@
 
 #include "jyaMaterial.h"
 #include "qorAbsMatrixPipe.h"
-#include "qorEvent.h"
 #include "qorGUI.h"
+#include "qorIds.h"
 #include "qorLog.h"
 #include "qorPipeMaterialTexture.h"
 #include "qorVMELandmark.h"
@@ -98,7 +98,7 @@ void qorPipeSurfaceSlice::Create(qorSceneNode *sceneNode)
   m_Texture = nullptr;
   m_Mapper = nullptr;
   m_Actor = nullptr;
-  m_Vme->AddObserver(this);
+  ObserveNode();
 
   jyaMaterial *material = nullptr;
   bool pointSet = false;
@@ -221,25 +221,20 @@ qorGUI *qorPipeSurfaceSlice::CreateGui()
   return gui;
 }
 
-void qorPipeSurfaceSlice::OnEvent(qorEventBase *event)
+void qorPipeSurfaceSlice::OnPanelEvent(int id)
 {
-  if (!event)
+  if (id == ID_BORDER)
   {
-    return;
+    SetThickness(m_Border);
   }
-  if (qorEvent *e = qorEvent::SafeDownCast(event))
+  else
   {
-    if (e->GetId() == ID_BORDER)
-    {
-      SetThickness(m_Border);
-    }
-    else if (m_Listener)
-    {
-      m_Listener->OnEvent(e);
-    }
-    return;
+    Superclass::OnPanelEvent(id);
   }
-  const int id = event->GetId();
+}
+
+void qorPipeSurfaceSlice::OnNodeEvent(int id)
+{
   auto *cloud = qorVMELandmarkCloud::SafeDownCast(m_Vme);
   if (id == qorVMELandmarkCloud::GetRadiusModifiedId())
   {

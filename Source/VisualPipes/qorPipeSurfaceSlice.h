@@ -41,12 +41,6 @@ public:
   void Select(bool select) override;
   /** One row: the "Border" line width, 1 to 5. */
   qorGUI *CreateGui() override;
-  /**
-    The "Border" row sets the line width and re-renders; other panel events go to the
-    listener. From the node: pose changes move the plane along, a cloud's radius and sphere
-    resolution re-shape the spheres.
-  */
-  void OnEvent(qorEventBase *event) override;
   /** Stores the plane (a null pointer keeps that value) and cuts again once built. */
   void SetSlice(const double origin[3], const double normal[3]) override;
 
@@ -67,6 +61,14 @@ public:
 
 protected:
   qorPipeSurfaceSlice();
+
+  /** The "Border" row sets the line width and re-renders; other rows go to the listener. */
+  void OnPanelEvent(int id) override;
+  /**
+    Pose changes move the plane along, a cloud's radius and sphere resolution re-shape the
+    spheres.
+  */
+  void OnNodeEvent(int id) override;
 
   /**
     Makes and runs what yields the surface's polygons, or the spheres of the landmarks; null

@@ -55,7 +55,7 @@ void qorPipeSurfaceTextured::Create(qorSceneNode *sceneNode)
   {
     return;
   }
-  m_Vme->AddObserver(this);
+  ObserveNode();
 
   double range[2] = { 0, 1 };
   if (vtkDataArray *scalars = data->GetPointData()->GetScalars())
@@ -248,10 +248,7 @@ void qorPipeSurfaceTextured::ChooseTexture(qorEvent *event)
   event->SetString(&title);
   event->SetAcceptFunction(&qorPipeSurfaceTexturedAcceptsImage);
   event->SetVme(nullptr);
-  if (m_Listener)
-  {
-    m_Listener->OnEvent(event);
-  }
+  PassToListener(event);
   event->SetString(nullptr);
   qorVME *chosen = event->GetVme();
   // The chooser's test admits images only; a listener may answer anything.
@@ -277,29 +274,19 @@ void qorPipeSurfaceTextured::ChooseTexture(qorEvent *event)
   RenderViews();
 }
 
-void qorPipeSurfaceTextured::OnEvent(qorEventBase *event)
+void qorPipeSurfaceTextured::OnNodeEvent(int id)
 {
-  if (!event)
+  if (id == VME_OUTPUT_DATA_UPDATE)
   {
-    return;
+    UpdateProperty(false);
   }
-  qorEvent *e = qorEvent::SafeDownCast(event);
-  if (!e)
+}
+
+void qorPipeSurfaceTextured::OnPanelEvent(int id)
+{
+  if (!m_Actor)
   {
-    if (event->GetId() == VME_OUTPUT_DATA_UPDATE && m_Vme && event->GetSender() == m_Vme)
-    {
-      UpdateProperty(false);
-    }
-    return;
-  }
-  const int id = e->GetId();
-  const bool row = id >= ID_SCALAR_VISIBILITY && id <= ID_ENABLE_LOD;
-  if (!row || !m_Actor)
-  {
-    if (m_Listener)
-    {
-      m_Listener->OnEvent(e);
-    }
+    Superclass::OnPanelEvent(id);
     return;
   }
   qorGUI *gui = GetGui();
@@ -313,7 +300,7 @@ void qorPipeSurfaceTextured::OnEvent(qorEventBase *event)
       }
       break;
     case ID_CHOOSE_TEXTURE:
-      ChooseTexture(e);
+      ChooseTexture(GetPanelEvent());
       return;
     case ID_USE_VTK_PROPERTY:
     {
@@ -357,9 +344,13 @@ void qorPipeSurfaceTextured::OnEvent(qorEventBase *event)
       m_Actor->SetEnableFading(m_EnableLOD);
       m_OutlineActor->SetEnableFading(m_EnableLOD);
       break;
-    default:
+    case ID_RENDERING_DISPLAY_LIST:
+    case ID_TEXTURE_MAPPING_MODE:
       // The display list: the renderer keeps the geometry as it sees fit.
       break;
+    default:
+      Superclass::OnPanelEvent(id);
+      return;
   }
   RenderViews();
 }

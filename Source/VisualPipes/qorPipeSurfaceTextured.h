@@ -56,11 +56,6 @@ public:
     chooser, "lut" with the table and "LOD".
   */
   qorGUI *CreateGui() override;
-  /**
-    The panel's rows; other panel events go to the listener. A data update of the node reads
-    the material again.
-  */
-  void OnEvent(qorEventBase *event) override;
 
   /** @name Which parts of the material the surface uses, as the panel sets them */
   ///@{
@@ -92,6 +87,11 @@ public:
 protected:
   qorPipeSurfaceTextured();
   ~qorPipeSurfaceTextured() override;
+
+  /** The panel's rows; other rows go to the listener. */
+  void OnPanelEvent(int id) override;
+  /** A data update of the node reads the material again. */
+  void OnNodeEvent(int id) override;
 
   /** Feeds the mapper the data with coordinates of the material's mapping mode. */
   void GenerateTextureMapCoordinate(vtkPolyData *data);

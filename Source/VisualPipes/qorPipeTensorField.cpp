@@ -243,9 +243,6 @@ int qorPipeTensorField::TakePanelEvent(qorEventBase *event, int first, int last)
   {
     return e->GetId();
   }
-  if (m_Listener)
-  {
-    m_Listener->OnEvent(event);
-  }
+  PassToListener(event);
   return 0;
 }

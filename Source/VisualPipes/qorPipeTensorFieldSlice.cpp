@@ -1,6 +1,5 @@
 #include "qorPipeTensorFieldSlice.h"
 
-#include "qorEvent.h"
 #include "qorGUI.h"
 
 #include <vtkCutter.h>
@@ -79,20 +78,18 @@ qorGUI *qorPipeTensorFieldSlice::CreateGui()
   return gui;
 }
 
-void qorPipeTensorFieldSlice::OnEvent(qorEventBase *event)
+void qorPipeTensorFieldSlice::OnPanelEvent(int id)
 {
-  qorEvent *e = qorEvent::SafeDownCast(event);
-  const int id = e ? e->GetId() : 0;
-  if (e && id >= ID_SLICE_DIRECTION && id <= ID_SLICE_POSITION)
+  if (id < ID_SLICE_DIRECTION || id > ID_SLICE_POSITION)
   {
-    if (id == ID_SLICE_DIRECTION)
-    {
-      UpdateSlicePositionRange();
-    }
-    ApplySettings();
+    Superclass::OnPanelEvent(id);
     return;
   }
-  qorPipeTensorFieldSurface::OnEvent(event);
+  if (id == ID_SLICE_DIRECTION)
+  {
+    UpdateSlicePositionRange();
+  }
+  ApplySettings();
 }
 
 vtkPlane *qorPipeTensorFieldSlice::GetCutPlane() const

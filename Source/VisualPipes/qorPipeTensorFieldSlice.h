@@ -25,7 +25,6 @@ public:
 
   /** The surface's panel and the plane's rows, also for a node without tensor arrays. */
   qorGUI *CreateGui() override;
-  void OnEvent(qorEventBase *event) override;
 
   /** @name The plane (defaults: Z axis, position 0), applied by the next update */
   ///@{
@@ -39,6 +38,9 @@ public:
 protected:
   qorPipeTensorFieldSlice();
   ~qorPipeTensorFieldSlice() override;
+
+  /** The plane's rows move the cut; other rows as the surface's. */
+  void OnPanelEvent(int id) override;
 
   void CreateVTKPipe() override;
   void UpdateVTKPipe() override;

@@ -1,6 +1,5 @@
 #include "qorPipeTensorFieldSurface.h"
 
-#include "qorEvent.h"
 #include "qorGUI.h"
 #include "qorLutPreset.h"
 
@@ -208,16 +207,18 @@ qorGUI *qorPipeTensorFieldSurface::CreateGui()
   return gui;
 }
 
-void qorPipeTensorFieldSurface::OnEvent(qorEventBase *event)
+void qorPipeTensorFieldSurface::OnPanelEvent(int id)
 {
-  if (const int id = TakePanelEvent(event, ID_TENSOR_FIELD, ID_SHOW_MAPPING))
+  if (id < ID_TENSOR_FIELD || id > ID_SHOW_MAPPING)
   {
-    if (id == ID_TENSOR_FIELD)
-    {
-      PopulateColorModeCombo();
-    }
-    ApplySettings();
+    Superclass::OnPanelEvent(id);
+    return;
   }
+  if (id == ID_TENSOR_FIELD)
+  {
+    PopulateColorModeCombo();
+  }
+  ApplySettings();
 }
 
 vtkPolyDataMapper *qorPipeTensorFieldSurface::GetMapper() const

@@ -41,8 +41,6 @@ public:
   };
 
   qorGUI *CreateGui() override;
-  /** Panel rows apply their setting and render the views; other events go to the listener. */
-  void OnEvent(qorEventBase *event) override;
 
   /** @name Settings, applied by the next update (defaults: magnitude, colour bar shown) */
   ///@{
@@ -78,6 +76,9 @@ public:
 protected:
   qorPipeTensorFieldSurface();
   ~qorPipeTensorFieldSurface() override;
+
+  /** Panel rows apply their setting and render the views; other rows go to the listener. */
+  void OnPanelEvent(int id) override;
 
   void CreateVTKPipe() override;
   void UpdateVTKPipe() override;

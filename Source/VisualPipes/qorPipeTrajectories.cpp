@@ -1,7 +1,6 @@
 #include "qorPipeTrajectories.h"
 
 #include "jyaMaterial.h"
-#include "qorEvent.h"
 #include "qorGUI.h"
 #include "qorIds.h"
 #include "qorMatrix.h"
@@ -36,7 +35,7 @@ void qorPipeTrajectories::Create(qorSceneNode *sceneNode)
     return;
   }
   m_Landmark->GetLocalTimeStamps(m_TimeStamps);
-  m_Landmark->AddObserver(this);
+  ObserveNode();
 
   auto *cloud = qorVMELandmarkCloud::SafeDownCast(m_Landmark->GetParent());
   m_Sphere = vtkSmartPointer<vtkSphereSource>::New();
@@ -146,25 +145,22 @@ qorGUI *qorPipeTrajectories::CreateGui()
   return gui;
 }
 
-void qorPipeTrajectories::OnEvent(qorEventBase *event)
+void qorPipeTrajectories::OnPanelEvent(int id)
 {
-  if (!event)
+  if (id == ID_INTERVAL)
   {
-    return;
+    UpdateProperty();
+    RenderViews();
   }
-  if (qorEvent *e = qorEvent::SafeDownCast(event))
+  else
   {
-    if (e->GetId() == ID_INTERVAL)
-    {
-      UpdateProperty();
-      RenderViews();
-    }
-    else if (m_Listener)
-    {
-      m_Listener->OnEvent(e);
-    }
+    Superclass::OnPanelEvent(id);
   }
-  if (event->GetId() == VME_OUTPUT_DATA_UPDATE && event->GetSender() == m_Vme)
+}
+
+void qorPipeTrajectories::OnNodeEvent(int id)
+{
+  if (id == VME_OUTPUT_DATA_UPDATE)
   {
     UpdateProperty();
   }

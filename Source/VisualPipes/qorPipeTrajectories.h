@@ -38,11 +38,6 @@ public:
   void UpdateProperty(bool fromTag = false) override;
   /** The window's half-width in time stamps. */
   qorGUI *CreateGui() override;
-  /**
-    The window row rebuilds the path and re-renders; other panel events go to the listener.
-    An output update of the landmark rebuilds the path.
-  */
-  void OnEvent(qorEventBase *event) override;
 
   /** Half-width of the window in time stamps (0: the current one alone). */
   void SetInterval(int interval) { m_Interval = interval; }
@@ -56,6 +51,11 @@ public:
 protected:
   qorPipeTrajectories();
   ~qorPipeTrajectories() override;
+
+  /** The window row rebuilds the path and re-renders; other rows go to the listener. */
+  void OnPanelEvent(int id) override;
+  /** An output update of the landmark rebuilds the path. */
+  void OnNodeEvent(int id) override;
 
   vtkSmartPointer<vtkAppendPolyData> m_AppendPolyData;
   vtkSmartPointer<vtkSphereSource> m_Sphere;

@@ -2,7 +2,6 @@
 
 #include "jyaMaterial.h"
 #include "qorDesktopHelpers.h"
-#include "qorEvent.h"
 #include "qorGUI.h"
 #include "qorGUIMaterialButton.h"
 #include "qorIds.h"
@@ -49,7 +48,7 @@ void qorPipeVector::Create(qorSceneNode *sceneNode)
     return;
   }
   m_VectorVME->GetTimeStamps(m_TimeVector);
-  m_VectorVME->AddObserver(this);
+  ObserveNode();
 
   m_ArrowTip = vtkSmartPointer<vtkConeSource>::New();
   m_ArrowTip->SetResolution(20);
@@ -261,25 +260,16 @@ void qorPipeVector::RebuildVectogram()
   RenderViews();
 }
 
-void qorPipeVector::OnEvent(qorEventBase *event)
+void qorPipeVector::OnPanelEvent(int id)
 {
-  if (!event)
+  if (!m_VectorVME)
   {
+    Superclass::OnPanelEvent(id);
     return;
   }
-  qorEvent *e = qorEvent::SafeDownCast(event);
-  if (e && !m_VectorVME)
+  switch (id)
   {
-    if (m_Listener)
-    {
-      m_Listener->OnEvent(e);
-    }
-    return;
-  }
-  if (e)
-  {
-    const int id = e->GetId();
-    if (id == ID_USE_VTK_PROPERTY)
+    case ID_USE_VTK_PROPERTY:
     {
       // The material button may have given the node another material meanwhile.
       auto *output = qorVMEOutputPolyline::SafeDownCast(m_Vme->GetOutput());
@@ -296,40 +286,41 @@ void qorPipeVector::OnEvent(qorEventBase *event)
         m_MaterialButton->Enable(m_UseVTKProperty != 0);
       }
       RenderViews();
+      break;
     }
-    else if (id == ID_USE_ARROW)
-    {
+    case ID_USE_ARROW:
       ShowPart(m_ArrowTip, m_UseArrow != 0);
       RenderViews();
-    }
-    else if (id == ID_USE_SPHERE)
-    {
+      break;
+    case ID_USE_SPHERE:
       ShowPart(m_Sphere, m_UseSphere != 0);
       RenderViews();
-    }
-    else if (id == ID_USE_VECTOGRAM)
-    {
+      break;
+    case ID_USE_VECTOGRAM:
       if (!m_UseVectogram)
       {
         m_ShowAll = 0;
         m_Interval = 0;
       }
       RebuildVectogram();
-    }
-    else if (id == ID_INTERVAL || id == ID_STEP || id == ID_SHOW_ALL)
-    {
-      if (id == ID_SHOW_ALL)
-      {
-        m_Interval = m_ShowAll ? static_cast<int>(m_TimeVector.size()) : 0;
-      }
+      break;
+    case ID_SHOW_ALL:
+      m_Interval = m_ShowAll ? static_cast<int>(m_TimeVector.size()) : 0;
       RebuildVectogram();
-    }
-    else if (m_Listener)
-    {
-      m_Listener->OnEvent(e);
-    }
+      break;
+    case ID_INTERVAL:
+    case ID_STEP:
+      RebuildVectogram();
+      break;
+    default:
+      Superclass::OnPanelEvent(id);
+      break;
   }
-  if (event->GetId() == VME_TIME_SET)
+}
+
+void qorPipeVector::OnNodeEvent(int id)
+{
+  if (id == VME_TIME_SET)
   {
     UpdateProperty();
   }

@@ -49,8 +49,6 @@ public:
   /** Places the sphere and the cone on the node's segment now. */
   void UpdateProperty(bool fromTag = false) override;
   qorGUI *CreateGui() override;
-  /** Panel rows change the drawing; other panel events go to the listener. */
-  void OnEvent(qorEventBase *event) override;
 
   /**
     Adds one green line per drawn frame of the window around the node's time, every `Step`
@@ -77,6 +75,11 @@ public:
 protected:
   qorPipeVector();
   ~qorPipeVector() override;
+
+  /** Panel rows change the drawing; other rows go to the listener. */
+  void OnPanelEvent(int id) override;
+  /** The node's time change places the parts at the new time. */
+  void OnNodeEvent(int id) override;
 
   /** Puts the source's output into the joined drawing, or takes it out. */
   void ShowPart(vtkAlgorithm *part, bool show);

@@ -263,10 +263,7 @@ int qorPipeVectorField::PanelEventId(qorEventBase *event, int first, int last)
   {
     return e->GetId();
   }
-  if (m_Listener && event)
-  {
-    m_Listener->OnEvent(event);
-  }
+  PassToListener(event);
   return -1;
 }
 

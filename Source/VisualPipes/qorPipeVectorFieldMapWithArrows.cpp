@@ -1,6 +1,5 @@
 #include "qorPipeVectorFieldMapWithArrows.h"
 
-#include "qorEvent.h"
 #include "qorGUI.h"
 #include "qorString.h"
 #include "qorVME.h"
@@ -407,27 +406,37 @@ qorGUI *qorPipeVectorFieldMapWithArrows::CreateGui()
   return gui;
 }
 
-void qorPipeVectorFieldMapWithArrows::OnEvent(qorEventBase *event)
+void qorPipeVectorFieldMapWithArrows::OnPanelEvent(int id)
 {
-  const int id = PanelEventId(event, ID_VECTOR_FIELDS, ID_GLYPH_TYPE);
-  if (id < 0 || !m_SurfaceMapper)
+  if (id < ID_VECTOR_FIELDS || id > ID_GLYPH_TYPE)
+  {
+    Superclass::OnPanelEvent(id);
+    return;
+  }
+  if (!m_SurfaceMapper)
   {
     return;
   }
-  if (id == ID_ACTIVATE_SCALARS || id == ID_ACTIVATE_VECTORS)
+  switch (id)
   {
-    // One kind is always shown: clearing the check of the kind shown sets it again.
-    const bool scalars = id == ID_ACTIVATE_SCALARS;
-    const bool cleared = !(scalars ? m_ShowScalarFields : m_ShowVectorFields);
-    ShowVectorFields(!scalars);
-    if (cleared)
+    case ID_ACTIVATE_SCALARS:
+    case ID_ACTIVATE_VECTORS:
     {
-      return;
+      // One kind is always shown: clearing the check of the kind shown sets it again.
+      const bool scalars = id == ID_ACTIVATE_SCALARS;
+      const bool cleared = !(scalars ? m_ShowScalarFields : m_ShowVectorFields);
+      ShowVectorFields(!scalars);
+      if (cleared)
+      {
+        return;
+      }
+      break;
     }
-  }
-  else if (id == ID_GLYPH_TYPE)
-  {
-    EnableRows();
+    case ID_GLYPH_TYPE:
+      EnableRows();
+      break;
+    default:
+      break;
   }
   UpdateVTKPipe();
   RenderViews();

@@ -64,8 +64,6 @@ public:
   static const char *NoFieldText() { return "No vector or scalar fields to visualize."; }
 
   qorGUI *CreateGui() override;
-  /** The panel's rows; other events go to the listener. */
-  void OnEvent(qorEventBase *event) override;
 
   /** @name Fields of the attribute data in use: the point data, else the cell data */
   ///@{
@@ -107,6 +105,9 @@ public:
 protected:
   qorPipeVectorFieldMapWithArrows();
   ~qorPipeVectorFieldMapWithArrows() override;
+
+  /** The panel's rows; other rows go to the listener. */
+  void OnPanelEvent(int id) override;
 
   void CreateVTKPipe() override;
   void UpdateVTKPipe() override;

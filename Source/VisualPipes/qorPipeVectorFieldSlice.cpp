@@ -1,6 +1,5 @@
 #include "qorPipeVectorFieldSlice.h"
 
-#include "qorEvent.h"
 #include "qorGUI.h"
 #include "qorGUIFloatSlider.h"
 #include "qorGUIValidator.h"
@@ -109,19 +108,18 @@ qorGUI *qorPipeVectorFieldSlice::CreateGui()
   return gui;
 }
 
-void qorPipeVectorFieldSlice::OnEvent(qorEventBase *event)
+void qorPipeVectorFieldSlice::OnPanelEvent(int id)
 {
-  auto *e = qorEvent::SafeDownCast(event);
-  if (!e || e->GetId() < ID_SLICE_DIRECTION || e->GetId() > ID_SLICE_POSITION)
+  if (id < ID_SLICE_DIRECTION || id > ID_SLICE_POSITION)
   {
-    qorPipeVectorFieldSurface::OnEvent(event);
+    Superclass::OnPanelEvent(id);
     return;
   }
   if (!m_HasPipeline)
   {
     return;
   }
-  if (e->GetId() == ID_SLICE_DIRECTION)
+  if (id == ID_SLICE_DIRECTION)
   {
     UpdateSlicePositionRange();
   }

@@ -27,8 +27,6 @@ public:
   };
 
   qorGUI *CreateGui() override;
-  /** The direction and position rows move the cut; other events as the surface's. */
-  void OnEvent(qorEventBase *event) override;
 
   /** @name The cutting plane: its normal axis (0 x, 1 y, 2 z; default 2) and position */
   ///@{
@@ -47,6 +45,9 @@ public:
 protected:
   qorPipeVectorFieldSlice() = default;
   ~qorPipeVectorFieldSlice() override;
+
+  /** The direction and position rows move the cut; other rows as the surface's. */
+  void OnPanelEvent(int id) override;
 
   void CreateVTKPipe() override;
   void UpdateVTKPipe() override;

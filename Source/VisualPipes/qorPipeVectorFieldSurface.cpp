@@ -1,6 +1,5 @@
 #include "qorPipeVectorFieldSurface.h"
 
-#include "qorEvent.h"
 #include "qorGUI.h"
 #include "qorGUILutSwatch.h"
 #include "qorString.h"
@@ -97,9 +96,13 @@ qorGUI *qorPipeVectorFieldSurface::CreateGui()
   return gui;
 }
 
-void qorPipeVectorFieldSurface::OnEvent(qorEventBase *event)
+void qorPipeVectorFieldSurface::OnPanelEvent(int id)
 {
-  if (PanelEventId(event, ID_VECTORFIELD, ID_LAST_SURFACE) >= 0 && m_HasPipeline)
+  if (id < ID_VECTORFIELD || id > ID_LAST_SURFACE)
+  {
+    Superclass::OnPanelEvent(id);
+  }
+  else if (m_HasPipeline)
   {
     UpdateVTKPipe();
     RenderViews();

@@ -35,8 +35,6 @@ public:
   };
 
   qorGUI *CreateGui() override;
-  /** The panel's rows recolour; other events go to the listener. */
-  void OnEvent(qorEventBase *event) override;
 
   /** @name Settings; `ApplySettings` shows them */
   ///@{
@@ -56,6 +54,9 @@ public:
 protected:
   qorPipeVectorFieldSurface() = default;
   ~qorPipeVectorFieldSurface() override;
+
+  /** The panel's rows recolour; other rows go to the listener. */
+  void OnPanelEvent(int id) override;
 
   void CreateVTKPipe() override;
   void UpdateVTKPipe() override;

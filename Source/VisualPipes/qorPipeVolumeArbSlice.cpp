@@ -235,6 +235,7 @@ void qorPipeVolumeArbSlice::OnPanelEvent(int id)
       RenderViews();
       break;
     default:
+      Superclass::OnPanelEvent(id);
       break;
   }
 }

@@ -1,6 +1,5 @@
 #include "qorPipeVolumeDRR.h"
 
-#include "qorEvent.h"
 #include "qorGUI.h"
 #include "vtkXRayVolumeMapper.h"
 
@@ -86,11 +85,9 @@ qorGUI *qorPipeVolumeDRR::CreateGui()
   return gui;
 }
 
-void qorPipeVolumeDRR::OnEvent(qorEventBase *event)
+void qorPipeVolumeDRR::OnPanelEvent(int id)
 {
-  auto *e = qorEvent::SafeDownCast(event);
   vtkCamera *camera = m_RenFront ? m_RenFront->GetActiveCamera() : nullptr;
-  const int id = e ? e->GetId() : 0;
   switch (id)
   {
     case ID_COLOR:
@@ -148,10 +145,7 @@ void qorPipeVolumeDRR::OnEvent(qorEventBase *event)
       }
       break;
     default:
-      if (m_Listener)
-      {
-        m_Listener->OnEvent(event);
-      }
+      Superclass::OnPanelEvent(id);
       return;
   }
   RenderViews();

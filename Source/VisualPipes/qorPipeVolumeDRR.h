@@ -40,11 +40,6 @@ public:
     panel is built.
   */
   qorGUI *CreateGui() override;
-  /**
-    Applies a panel row (settings refused by the shared setters are read back), then renders
-    every view and refreshes the panel. Other events go to the listener.
-  */
-  void OnEvent(qorEventBase *event) override;
 
   /** @name The pipeline, null before `Create` */
   ///@{
@@ -55,6 +50,12 @@ public:
 
 protected:
   qorPipeVolumeDRR();
+
+  /**
+    Applies a panel row (settings refused by the shared setters are read back), then renders
+    every view and refreshes the panel. Other rows go to the listener.
+  */
+  void OnPanelEvent(int id) override;
 
   /** @name What the panel edits; the shared settings and the camera are copied into it */
   ///@{

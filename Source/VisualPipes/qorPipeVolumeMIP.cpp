@@ -1,7 +1,6 @@
 #include "qorPipeVolumeMIP.h"
 
 #include "jyaVolumeMaterial.h"
-#include "qorEvent.h"
 #include "qorGUI.h"
 #include "qorLODActor.h"
 #include "qorLutPreset.h"
@@ -145,23 +144,24 @@ qorGUI *qorPipeVolumeMIP::CreateGui()
   return gui;
 }
 
-void qorPipeVolumeMIP::OnEvent(qorEventBase *event)
+void qorPipeVolumeMIP::OnPanelEvent(int id)
 {
-  auto *e = qorEvent::SafeDownCast(event);
-  if (!e)
+  switch (id)
   {
-    return;
-  }
-  if (e->GetId() == ID_RESAMPLE_FACTOR && m_Resample)
-  {
-    SetResampleFactor(m_ResampleFactor);
-    ApplySampling();
-    m_Volume->Update();
-    RenderViews();
-  }
-  else if (e->GetId() == ID_LUT)
-  {
-    UpdateOpacity();
+    case ID_RESAMPLE_FACTOR:
+      if (m_Resample)
+      {
+        SetResampleFactor(m_ResampleFactor);
+        ApplySampling();
+        m_Volume->Update();
+        RenderViews();
+      }
+      break;
+    case ID_LUT:
+      UpdateOpacity();
+      break;
+    default:
+      break;
   }
 }
 

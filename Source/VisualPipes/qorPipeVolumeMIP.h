@@ -38,11 +38,6 @@ public:
   void Select(bool select) override { m_Selected = select; }
   /** The "volren Glow" table and the resample factor; empty for a rectilinear grid. */
   qorGUI *CreateGui() override;
-  /**
-    The resample factor changes the picture's sampling (not the resampled volume); the lookup
-    table row rebuilds the opacity. Other events are ignored.
-  */
-  void OnEvent(qorEventBase *event) override;
 
   ///@{
   /** The picture's sampling, clamped to [`MinimumResampleFactor`, 1]; does not render. */
@@ -63,6 +58,12 @@ public:
 
 protected:
   qorPipeVolumeMIP();
+
+  /**
+    The resample factor changes the picture's sampling (not the resampled volume); the lookup
+    table row rebuilds the opacity. Other rows are ignored.
+  */
+  void OnPanelEvent(int id) override;
 
   /**
     One opacity point per table entry over the cast volume's range, opacity the entry's alpha;

@@ -274,6 +274,7 @@ void qorPipeVolumeOrthoSlice::OnPanelEvent(int id)
       SetInterpolation(m_Interpolation);
       break;
     default:
+      Superclass::OnPanelEvent(id);
       break;
   }
 }

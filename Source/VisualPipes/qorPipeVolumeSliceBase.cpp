@@ -1,7 +1,6 @@
 #include "qorPipeVolumeSliceBase.h"
 
 #include "jyaVolumeMaterial.h"
-#include "qorEvent.h"
 #include "qorGUI.h"
 #include "qorIds.h"
 #include "qorLODActor.h"
@@ -24,7 +23,7 @@ vtkDataSet *qorPipeVolumeSliceBase::CreateVolume(qorSceneNode *sceneNode)
   {
     return nullptr;
   }
-  m_Vme->AddObserver(this);
+  ObserveNode();
   m_AssemblyUsed = m_AssemblyBack ? m_AssemblyBack : m_AssemblyFront;
   m_VolumeOutput = qorVMEOutputVolume::SafeDownCast(m_Vme->GetOutput());
   if (!m_VolumeOutput || !m_AssemblyUsed)
@@ -153,37 +152,23 @@ jyaVolumeMaterial *qorPipeVolumeSliceBase::GetMaterial() const
   return m_VolumeOutput ? m_VolumeOutput->GetMaterial() : nullptr;
 }
 
-void qorPipeVolumeSliceBase::OnEvent(qorEventBase *event)
+void qorPipeVolumeSliceBase::OnPanelEvent(int id)
 {
-  if (!event)
+  if (id == ID_LUT)
   {
-    return;
-  }
-  if (qorEvent *e = qorEvent::SafeDownCast(event))
-  {
-    if (e->GetId() == ID_LUT)
+    if (jyaVolumeMaterial *material = GetMaterial())
     {
-      if (jyaVolumeMaterial *material = GetMaterial())
-      {
-        material->UpdateFromTables();
-      }
-      RenderViews();
+      material->UpdateFromTables();
     }
-    else
-    {
-      OnPanelEvent(e->GetId());
-    }
+    RenderViews();
   }
-  else if (m_Vme && event->GetSender() == m_Vme)
+}
+
+void qorPipeVolumeSliceBase::OnNodeEvent(int id)
+{
+  if (id == VME_OUTPUT_DATA_UPDATE)
   {
-    if (event->GetId() == VME_OUTPUT_DATA_UPDATE)
-    {
-      OnDataUpdate();
-    }
-  }
-  else if (m_Listener)
-  {
-    m_Listener->OnEvent(event);
+    OnDataUpdate();
   }
 }
 

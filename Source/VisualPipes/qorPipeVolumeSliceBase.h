@@ -20,9 +20,9 @@ class vtkMapper;
   outline of the node's bounds, red ticks at the heights of the volume's z planes and, in
   views with a back renderer, an invisible copy of the slice in the front assembly. Slices,
   ticks and bounds go to the back assembly when there is one, else to the front one. A change
-  of the node's data re-runs the slicers; events of other senders go to the listener. A
-  subclass's `Create` runs `CreateVolume`, adds its own slices with `AddProp` and ends with
-  `CreateDecorations`; its `CreateGui` starts from `NewGui` and the rows below.
+  of the node's data re-runs the slicers. A subclass's `Create` runs `CreateVolume`, adds its
+  own slices with `AddProp` and ends with `CreateDecorations`; its `CreateGui` starts from
+  `NewGui` and the rows below.
 */
 class qorPipeVolumeSliceBase
   : public qorPipeSlice
@@ -39,11 +39,6 @@ public:
 
   /** Shows the corners of the volume's box while selected. */
   void Select(bool select) override;
-  /**
-    The lookup-table row makes the material read the edited table back; other rows go to the
-    pipe. From the node, a change of its output data re-runs the slicers.
-  */
-  void OnEvent(qorEventBase *event) override;
 
   ///@{
   /** Tick marks at the volume's z planes (default: off). */
@@ -101,8 +96,13 @@ protected:
 
   /** Gives the table to every existing texture. */
   virtual void SetTexturesLookupTable(vtkLookupTable *lut) = 0;
-  /** A row of the panel other than the lookup table. */
-  virtual void OnPanelEvent(int id) = 0;
+  /**
+    The lookup-table row makes the material read the edited table back; other rows do
+    nothing. Subclasses handle their own rows and leave the rest to this.
+  */
+  void OnPanelEvent(int id) override;
+  /** A change of the node's output data re-runs the slicers. */
+  void OnNodeEvent(int id) override;
   /** The node's data changed: the slicers run again. */
   virtual void OnDataUpdate() = 0;
 

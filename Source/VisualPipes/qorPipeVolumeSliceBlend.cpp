@@ -1,7 +1,6 @@
 #include "qorPipeVolumeSliceBlend.h"
 
 #include "jyaVolumeMaterial.h"
-#include "qorEvent.h"
 #include "qorGUI.h"
 #include "qorLODActor.h"
 #include "qorOBB.h"
@@ -224,29 +223,24 @@ qorGUI *qorPipeVolumeSliceBlend::CreateGui()
   return gui;
 }
 
-void qorPipeVolumeSliceBlend::OnEvent(qorEventBase *event)
+void qorPipeVolumeSliceBlend::OnPanelEvent(int id)
 {
-  if (!event)
+  switch (id)
   {
-    return;
-  }
-  qorEvent *e = qorEvent::SafeDownCast(event);
-  if (e && e->GetId() == ID_LUT)
-  {
-    if (jyaVolumeMaterial *material = GetMaterial())
-    {
-      material->UpdateFromTables();
-    }
-    RenderViews();
-  }
-  else if (e && e->GetId() == ID_OPACITY)
-  {
-    SetOpacity(m_SliceOpacity);
-    RenderViews();
-  }
-  else if (m_Listener)
-  {
-    m_Listener->OnEvent(event);
+    case ID_LUT:
+      if (jyaVolumeMaterial *material = GetMaterial())
+      {
+        material->UpdateFromTables();
+      }
+      RenderViews();
+      break;
+    case ID_OPACITY:
+      SetOpacity(m_SliceOpacity);
+      RenderViews();
+      break;
+    default:
+      Superclass::OnPanelEvent(id);
+      break;
   }
 }
 

@@ -55,11 +55,6 @@ public:
   void Select(bool select) override;
   /** The lookup table and the opacity. */
   qorGUI *CreateGui() override;
-  /**
-    The lookup-table row makes the material read the edited table back, the opacity row
-    applies the opacity; both re-render. Every other event goes to the listener.
-  */
-  void OnEvent(qorEventBase *event) override;
 
   /**
     Cuts slice `index` (0 or 1; others are ignored) at the origin, re-runs both slicers and
@@ -112,6 +107,12 @@ public:
 
 protected:
   qorPipeVolumeSliceBlend();
+
+  /**
+    The lookup-table row makes the material read the edited table back, the opacity row
+    applies the opacity; both re-render. Other rows go to the listener.
+  */
+  void OnPanelEvent(int id) override;
 
   /** The slicer, texture, rectangle and actor of both slices. */
   void CreateSlices(vtkDataSet *data);

@@ -2,7 +2,6 @@
 
 #include "jyaVolumeMaterial.h"
 #include "qorAbsLogicManager.h"
-#include "qorEvent.h"
 #include "qorGUI.h"
 #include "qorVME.h"
 #include "qorVMEOutputVolume.h"
@@ -248,14 +247,9 @@ qorGUI *qorPipeVolumeSliceNotInterpolated::CreateGui()
   return gui;
 }
 
-void qorPipeVolumeSliceNotInterpolated::OnEvent(qorEventBase *event)
+void qorPipeVolumeSliceNotInterpolated::OnPanelEvent(int id)
 {
-  qorEvent *e = qorEvent::SafeDownCast(event);
-  if (!e)
-  {
-    return;
-  }
-  switch (e->GetId())
+  switch (id)
   {
     case ID_LUT:
       CopyLookupTable();

@@ -46,8 +46,6 @@ public:
     an empty panel.
   */
   qorGUI *CreateGui() override;
-  /** Rows of the panel; everything else is ignored. */
-  void OnEvent(qorEventBase *event) override;
 
   ///@{
   /** Whether the panel has rows (default: off). */
@@ -82,6 +80,9 @@ public:
 
 protected:
   qorPipeVolumeSliceNotInterpolated();
+
+  /** Rows of the panel; other rows are ignored. */
+  void OnPanelEvent(int id) override;
 
   /** The filters and props of one image piece. */
   struct Piece

@@ -1,6 +1,5 @@
 #include "qorPipeVolumeVR.h"
 
-#include "qorEvent.h"
 #include "qorGUI.h"
 #include "vtkQORAssembly.h"
 #include "vtkQORVolumeTextureMapper2D.h"
@@ -191,10 +190,9 @@ qorGUI *qorPipeVolumeVR::CreateGui()
   return gui;
 }
 
-void qorPipeVolumeVR::OnEvent(qorEventBase *event)
+void qorPipeVolumeVR::OnPanelEvent(int id)
 {
-  auto *e = qorEvent::SafeDownCast(event);
-  if (!e || e->GetId() != ID_RESAMPLE_FACTOR || !m_Resample)
+  if (id != ID_RESAMPLE_FACTOR || !m_Resample)
   {
     return;
   }

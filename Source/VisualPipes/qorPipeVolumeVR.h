@@ -37,11 +37,6 @@ public:
   void Select(bool select) override;
   /** The resample factor. */
   qorGUI *CreateGui() override;
-  /**
-    The resample row rescales an image and renders; a rectilinear grid, which is not
-    resampled by the factor, ignores it. Other events are ignored.
-  */
-  void OnEvent(qorEventBase *event) override;
 
   ///@{
   /** The resolution scale of an image, clamped to [1e-5, 1] (default: 1); does not render. */
@@ -67,6 +62,12 @@ public:
 
 protected:
   qorPipeVolumeVR();
+
+  /**
+    The resample row rescales an image and renders; a rectilinear grid, which is not
+    resampled by the factor, ignores it. Other rows are ignored.
+  */
+  void OnPanelEvent(int id) override;
 
   /** Opacity and colour ramps for the range class of the values rendered. */
   void BuildTransferFunctions(double highest);

@@ -2,8 +2,8 @@
 
 #include "jyaMaterial.h"
 #include "qorDataVector.h"
-#include "qorEvent.h"
 #include "qorGUI.h"
+#include "qorIds.h"
 #include "qorLog.h"
 #include "qorVMEGeneric.h"
 #include "qorVMEItemVTK.h"
@@ -308,55 +308,49 @@ void qorPipeWithScalar::EnableScalarRows()
   }
 }
 
-void qorPipeWithScalar::OnEvent(qorEventBase *event)
+void qorPipeWithScalar::OnNodeEvent(int id)
 {
-  if (!event)
+  if (id == VME_TIME_SET)
   {
-    return;
+    UpdateActiveScalars();
+    UpdateProperty(false);
   }
-  qorEvent *e = qorEvent::SafeDownCast(event);
-  if (!e)
+}
+
+void qorPipeWithScalar::OnPanelEvent(int id)
+{
+  switch (id)
   {
-    if (event->GetId() == VME_TIME_SET)
-    {
-      UpdateActiveScalars();
-      UpdateProperty(false);
-    }
-    return;
+    case ID_SCALARS:
+      if (m_Mapper)
+      {
+        m_ActiveScalarKind = m_ScalarIndex >= m_PointArrayCount ? CELL_SCALARS : POINT_SCALARS;
+        UpdateActiveScalars();
+        RenderViews();
+      }
+      break;
+    case ID_LUT:
+      if (m_Mapper)
+      {
+        m_Mapper->SetScalarRange(m_LookupTable->GetTableRange());
+        RenderViews();
+      }
+      break;
+    case ID_SCALAR_MAP_ACTIVE:
+      if (m_Mapper)
+      {
+        m_Mapper->SetScalarVisibility(m_ScalarMapEnabled != 0);
+        EnableScalarRows();
+        if (qorGUI *gui = GetGui())
+        {
+          gui->Update();
+        }
+        UpdateActiveScalars();
+        RenderViews();
+      }
+      break;
+    default:
+      Superclass::OnPanelEvent(id);
+      break;
   }
-  const int id = e->GetId();
-  const bool scalarRow = id == ID_SCALARS || id == ID_LUT || id == ID_SCALAR_MAP_ACTIVE;
-  if (!scalarRow)
-  {
-    if (m_Listener)
-    {
-      m_Listener->OnEvent(e);
-    }
-    return;
-  }
-  if (!m_Mapper)
-  {
-    return;
-  }
-  if (id == ID_SCALARS)
-  {
-    m_ActiveScalarKind = m_ScalarIndex >= m_PointArrayCount ? CELL_SCALARS : POINT_SCALARS;
-  }
-  else if (id == ID_LUT)
-  {
-    m_Mapper->SetScalarRange(m_LookupTable->GetTableRange());
-    RenderViews();
-    return;
-  }
-  else
-  {
-    m_Mapper->SetScalarVisibility(m_ScalarMapEnabled != 0);
-    EnableScalarRows();
-    if (qorGUI *gui = GetGui())
-    {
-      gui->Update();
-    }
-  }
-  UpdateActiveScalars();
-  RenderViews();
 }

@@ -44,11 +44,6 @@ public:
     CELL_SCALARS = 1
   };
 
-  /**
-    The scalar rows of the panel, and the node's time change (VME_TIME_SET), which makes the
-    chosen array active at the new time. Other panel events go to the listener.
-  */
-  void OnEvent(qorEventBase *event) override;
 
   /** @name The array list: "[POINT] " or "[CELL] " and the name, point arrays first */
   ///@{
@@ -94,6 +89,11 @@ public:
 protected:
   qorPipeWithScalar();
   ~qorPipeWithScalar() override;
+
+  /** The scalar rows of the panel; other rows go to the listener. */
+  void OnPanelEvent(int id) override;
+  /** The node's time change makes the chosen array active at the new time. */
+  void OnNodeEvent(int id) override;
 
   /**
     Lists the arrays of the node's data, takes the node's material, and gives the mapper the

@@ -1,6 +1,6 @@
 #include "qorVisualPipeCollisionDetection.h"
 
-#include "qorEvent.h"
+#include "qorEventBase.h"
 #include "qorGUI.h"
 #include "qorIds.h"
 #include "qorMatrix.h"
@@ -105,7 +105,7 @@ void qorVisualPipeCollisionDetection::Create(qorSceneNode *sceneNode)
     return;
   }
   m_Pose = PoseOf(m_Vme);
-  m_Vme->AddObserver(this);
+  ObserveNode();
   m_CollisionFilter = vtkSmartPointer<vtkQORCollisionDetectionFilter>::New();
   m_CollisionFilter->SetInputData(0, m_Polydata);
   m_CollisionFilter->SetMatrix(0, m_Pose);
@@ -133,19 +133,19 @@ qorGUI *qorVisualPipeCollisionDetection::CreateGui()
   return gui;
 }
 
-void qorVisualPipeCollisionDetection::OnEvent(qorEventBase *event)
+void qorVisualPipeCollisionDetection::OnPanelEvent(int id)
 {
-  if (!event)
+  switch (id)
   {
-    return;
-  }
-  if (qorEvent *e = qorEvent::SafeDownCast(event))
-  {
-    if ((e->GetId() == ID_SELECT_SURFACE || e->GetId() == ID_ADD_SURFACE) && m_Polydata)
-    {
-      if (qorVME *node = ChooseSurface())
+    case ID_SELECT_SURFACE:
+    case ID_ADD_SURFACE:
+      if (!m_Polydata)
       {
-        if (e->GetId() == ID_SELECT_SURFACE)
+        Superclass::OnPanelEvent(id);
+      }
+      else if (qorVME *node = ChooseSurface())
+      {
+        if (id == ID_SELECT_SURFACE)
         {
           SelectSurface(node);
         }
@@ -154,31 +154,41 @@ void qorVisualPipeCollisionDetection::OnEvent(qorEventBase *event)
           AddSurface(node);
         }
       }
-    }
-    else if (m_Listener)
-    {
-      m_Listener->OnEvent(e);
-    }
-    return;
+      break;
+    default:
+      Superclass::OnPanelEvent(id);
+      break;
   }
-  const int id = event->GetId();
+}
+
+void qorVisualPipeCollisionDetection::OnNodeEvent(int id)
+{
   if (id == VME_ABSMATRIX_UPDATE)
   {
     UpdateCollisions(false);
   }
-  else if (id == NODE_DETACHED_FROM_TREE || id == NODE_DESTROYED)
+}
+
+void qorVisualPipeCollisionDetection::OnOtherEvent(qorEventBase *event)
+{
+  const int id = event->GetId();
+  if (id == VME_ABSMATRIX_UPDATE)
   {
-    const auto gone = std::find_if(m_Surfaces.begin(),
-                                   m_Surfaces.end(),
-                                   [event](const Surface &surface)
-                                   { return surface.Node == event->GetSender(); });
-    if (gone != m_Surfaces.end())
-    {
-      Forget(static_cast<size_t>(gone - m_Surfaces.begin()));
-      UpdateCollisions(true);
-      RenderViews();
-    }
+    UpdateCollisions(false);
+    return;
   }
+  const auto gone = std::find_if(m_Surfaces.begin(),
+                                 m_Surfaces.end(),
+                                 [event](const Surface &surface)
+                                 { return surface.Node == event->GetSender(); });
+  if ((id != NODE_DETACHED_FROM_TREE && id != NODE_DESTROYED) || gone == m_Surfaces.end())
+  {
+    Superclass::OnOtherEvent(event);
+    return;
+  }
+  Forget(static_cast<size_t>(gone - m_Surfaces.begin()));
+  UpdateCollisions(true);
+  RenderViews();
 }
 
 qorVME *qorVisualPipeCollisionDetection::ChooseSurface()

@@ -36,12 +36,6 @@ public:
   void Select(bool select) override { m_Selected = select; }
   /** "Select Surface:" and "Add Surface:". */
   qorGUI *CreateGui() override;
-  /**
-    The buttons ask the listener for a surface; a pose change of the node or of a chosen
-    surface recomputes the contacts; a chosen surface that leaves the tree is dropped. Other
-    panel events go to the listener.
-  */
-  void OnEvent(qorEventBase *event) override;
 
   /** Adds a surface to the chosen ones, unless it is one already, and computes the contacts. */
   void AddSurface(qorVME *node);
@@ -65,6 +59,16 @@ public:
 protected:
   qorVisualPipeCollisionDetection();
   ~qorVisualPipeCollisionDetection() override;
+
+  /** The buttons ask the listener for a surface; other rows go to the listener. */
+  void OnPanelEvent(int id) override;
+  /** A pose change of the node recomputes the contacts. */
+  void OnNodeEvent(int id) override;
+  /**
+    A pose change of a chosen surface recomputes the contacts; a chosen surface that leaves
+    the tree is dropped.
+  */
+  void OnOtherEvent(qorEventBase *event) override;
 
   /** A chosen surface, its pose at the last computation and its drawing. */
   struct Surface

@@ -1,8 +1,8 @@
 #include "qorVisualPipePolylineGraph.h"
 
 #include "qorAxes.h"
-#include "qorEvent.h"
 #include "qorGUI.h"
+#include "qorIds.h"
 #include "qorPipeSelectionOutline.h"
 #include "qorPipeWithScalar.h"
 #include "qorVME.h"
@@ -34,7 +34,7 @@ void qorVisualPipePolylineGraph::Create(qorSceneNode *sceneNode)
   {
     return;
   }
-  m_Vme->AddObserver(this);
+  ObserveNode();
   InitFromTags();
   ExecutePipe(data);
   AddProp(m_AssemblyFront, m_Actor);
@@ -284,36 +284,40 @@ qorGUI *qorVisualPipePolylineGraph::CreateGui()
   return gui;
 }
 
-void qorVisualPipePolylineGraph::OnEvent(qorEventBase *event)
+void qorVisualPipePolylineGraph::OnNodeEvent(int id)
 {
-  if (!event)
+  if (id == VME_TIME_SET)
   {
-    return;
+    UpdateScalarVisualization();
   }
-  qorEvent *e = qorEvent::SafeDownCast(event);
-  if (!e)
+}
+
+void qorVisualPipePolylineGraph::OnPanelEvent(int id)
+{
+  switch (id)
   {
-    if (event->GetId() == VME_TIME_SET && m_Vme && event->GetSender() == m_Vme)
-    {
-      UpdateScalarVisualization();
-    }
-    return;
+    case ID_SCALARS:
+    case ID_TUBE_RADIUS:
+    case ID_TUBE_RESOLUTION:
+    case ID_TUBE_CAPPING:
+    case ID_SPHERE_RADIUS:
+    case ID_SPHERE_RESOLUTION:
+    case ID_SCALAR_DIMENSION:
+    case ID_REPRESENTATION:
+    case ID_SHOW_BRANCH_ID:
+      if (m_Mapper)
+      {
+        ApplyRow(id);
+      }
+      break;
+    default:
+      Superclass::OnPanelEvent(id);
+      break;
   }
-  const int id = e->GetId();
-  const bool row = id == ID_SCALARS || (id >= ID_TUBE_RADIUS && id <= ID_SCALAR_DIMENSION) ||
-                   id == ID_REPRESENTATION || id == ID_SHOW_BRANCH_ID;
-  if (!row)
-  {
-    if (m_Listener)
-    {
-      m_Listener->OnEvent(e);
-    }
-    return;
-  }
-  if (!m_Mapper)
-  {
-    return;
-  }
+}
+
+void qorVisualPipePolylineGraph::ApplyRow(int id)
+{
   switch (id)
   {
     case ID_SCALARS:
@@ -343,8 +347,10 @@ void qorVisualPipePolylineGraph::OnEvent(qorEventBase *event)
       qorPipePolylineShape::WriteTag(
         m_Vme, qorPipePolylineShape::REPRESENTATION_TAG, m_Representation);
       break;
-    default:
+    case ID_SHOW_BRANCH_ID:
       m_LabelActor->SetVisibility(m_ShowBranchId == 1);
+      break;
+    default:
       break;
   }
   RenderViews();

@@ -75,11 +75,6 @@ public:
     rows, each row enabled only for the representations that use it.
   */
   qorGUI *CreateGui() override;
-  /**
-    The panel's rows, each writing its tag; other panel events go to the listener. The node's
-    time changes colour the new data over its range.
-  */
-  void OnEvent(qorEventBase *event) override;
 
   /** Clamps the representation to lines..spheres and draws it. */
   void SetRepresentation(int representation);
@@ -112,6 +107,11 @@ public:
 protected:
   qorVisualPipePolylineGraph();
   ~qorVisualPipePolylineGraph() override;
+
+  /** The panel's rows, each writing its tag; other rows go to the listener. */
+  void OnPanelEvent(int id) override;
+  /** The node's time changes colour the new data over its range. */
+  void OnNodeEvent(int id) override;
 
   /** Reads the six drawing tags the graph uses, giving the node those it lacks. */
   void InitFromTags();
@@ -155,6 +155,8 @@ protected:
   double m_Range[2] = { 0, 1 };
 
 private:
+  /** One of the pipe's own rows, once the pipe draws something. */
+  void ApplyRow(int id);
   std::unique_ptr<qorAxes> m_Axes;
 };
 

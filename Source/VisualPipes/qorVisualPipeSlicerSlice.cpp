@@ -2,7 +2,6 @@
 
 #include "jyaMaterial.h"
 #include "qorAbsMatrixPipe.h"
-#include "qorEvent.h"
 #include "qorGUI.h"
 #include "qorVME.h"
 #include "qorVMEOutputSurface.h"
@@ -218,20 +217,15 @@ qorGUI *qorVisualPipeSlicerSlice::CreateGui()
   return gui;
 }
 
-void qorVisualPipeSlicerSlice::OnEvent(qorEventBase *event)
+void qorVisualPipeSlicerSlice::OnPanelEvent(int id)
 {
-  qorEvent *e = qorEvent::SafeDownCast(event);
-  if (!e)
-  {
-    return;
-  }
-  if (e->GetId() == ID_BORDER)
+  if (id == ID_BORDER)
   {
     SetThickness(m_Border);
   }
-  else if (m_Listener)
+  else
   {
-    m_Listener->OnEvent(e);
+    Superclass::OnPanelEvent(id);
   }
 }
 

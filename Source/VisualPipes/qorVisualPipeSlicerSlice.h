@@ -41,8 +41,6 @@ public:
   void Select(bool select) override;
   /** One row: the "Border" line width, 1 to 5. */
   qorGUI *CreateGui() override;
-  /** The "Border" row sets the line width and re-renders; other panel events go to the listener. */
-  void OnEvent(qorEventBase *event) override;
 
   /**
     The common normal of both cutting planes (default: 0, 0, 1); once built, both cuts are
@@ -80,6 +78,9 @@ public:
 
 protected:
   qorVisualPipeSlicerSlice();
+
+  /** The "Border" row sets the line width and re-renders; other rows go to the listener. */
+  void OnPanelEvent(int id) override;
 
   /** Puts the sphere at the centre of the slicer's data. */
   void CentreSphere();

@@ -1,4 +1,6 @@
 #include "qorPipe.h"
+#include "qorEvent.h"
+#include "qorEventRecorder.h"
 #include "qorGUI.h"
 #include "qorGUITestHelpers.h"
 #include "qorTestLogic.h"
@@ -56,6 +58,48 @@ public:
 
 protected:
   qorPipeTestEverywhere() = default;
+};
+
+/**
+  A pipe that writes down where its events went, observing its node when `Observe` is set at
+  `Create`; with `Own` it keeps the panel rows from the base.
+*/
+class qorPipeTestFlow : public qorPipe
+{
+  qorTypeMacro(qorPipeTestFlow, qorPipe);
+
+public:
+  void Create(qorSceneNode *sceneNode) override
+  {
+    qorPipe::Create(sceneNode);
+    if (Observe)
+    {
+      ObserveNode();
+    }
+  }
+
+  bool Observe = false;
+  bool Own = false;
+  std::vector<int> NodeIds;
+  std::vector<int> PanelIds;
+  std::vector<qorEvent *> PanelEvents;
+  using qorPipe::GetPanelEvent;
+
+protected:
+  qorPipeTestFlow() = default;
+
+  void OnNodeEvent(int id) override { NodeIds.push_back(id); }
+  // The event in hand is written down before and after the base passes it on.
+  void OnPanelEvent(int id) override
+  {
+    PanelIds.push_back(id);
+    PanelEvents.push_back(GetPanelEvent());
+    if (!Own)
+    {
+      qorPipe::OnPanelEvent(id);
+    }
+    PanelEvents.push_back(GetPanelEvent());
+  }
 };
 
 /** One scene node over three renderers, in the scene of a test view. */
@@ -243,4 +287,102 @@ TEST_F(qorPipeTest, ThePanelGoesWithThePipeOrFirst)
   wxWeakRef<qorGUI> third = pipe->CreateGui();
   pipe->Delete();
   EXPECT_EQ(third.get(), nullptr);
+}
+
+TEST_F(qorPipeTest, EventsGoToTheNodeThePanelOrTheListener)
+{
+  qorSmartPointer<qorPipeTestFlow> pipe = qorPipeTestFlow::New();
+  pipe->Create(SceneNode);
+  qorEventRecorder listener;
+  pipe->SetListener(&listener);
+  int stranger = 0;
+  qorEventBase nodePlain(Node, VME_OUTPUT_DATA_UPDATE);
+  qorEvent nodeTyped(Node, VME_TIME_SET);
+  qorEvent row(nullptr, 13300);
+  qorEventBase foreign(&stranger, VME_OUTPUT_DATA_UPDATE);
+  for (qorEventBase *event : std::vector<qorEventBase *>{ &nodePlain, &nodeTyped, &row, &foreign })
+  {
+    pipe->OnEvent(event);
+  }
+  pipe->OnEvent(nullptr);
+  EXPECT_EQ(pipe->NodeIds, (std::vector<int>{ VME_OUTPUT_DATA_UPDATE, VME_TIME_SET }));
+  EXPECT_EQ(pipe->PanelIds, (std::vector<int>{ 13300 }));
+  EXPECT_EQ(pipe->PanelEvents, (std::vector<qorEvent *>{ &row, &row }));
+  EXPECT_EQ(pipe->GetPanelEvent(), nullptr);
+  // The base passes a row on; the stranger's event goes on as it came.
+  ASSERT_EQ(listener.Events.size(), 2u);
+  EXPECT_EQ(listener.Events[0].Event, &row);
+  EXPECT_EQ(listener.Events[1].Event, &foreign);
+
+  // A pipe that keeps its rows passes nothing on.
+  pipe->Own = true;
+  pipe->OnEvent(&row);
+  EXPECT_EQ(listener.Events.size(), 2u);
+}
+
+TEST_F(qorPipeTest, APanelEventRaisedInsideARowLeavesTheOuterOneInHand)
+{
+  qorSmartPointer<qorPipeTestFlow> pipe = qorPipeTestFlow::New();
+  pipe->Create(SceneNode);
+  qorEvent outer(nullptr, 1), inner(nullptr, 2);
+  qorEventRecorder listener;
+  listener.Action = [&](qorEventBase *event)
+  {
+    if (event == &outer)
+    {
+      pipe->OnEvent(&inner);
+    }
+  };
+  pipe->SetListener(&listener);
+  pipe->OnEvent(&outer);
+  EXPECT_EQ(pipe->PanelEvents, (std::vector<qorEvent *>{ &outer, &inner, &inner, &outer }));
+  EXPECT_EQ(pipe->GetPanelEvent(), nullptr);
+}
+
+TEST_F(qorPipeTest, APipeLetGoWhileItsRowGoesOnIsLeftAlone)
+{
+  qorPipe *pipe = qorPipeTestPlain::New();
+  pipe->Register(nullptr);
+  qorEventRecorder listener;
+  listener.Action = [&pipe](qorEventBase *)
+  {
+    pipe->UnRegister(nullptr);
+    pipe = nullptr;
+  };
+  pipe->SetListener(&listener);
+  qorEvent row(nullptr, 13300);
+  qorPipe *sender = pipe;
+  sender->OnEvent(&row);
+  EXPECT_EQ(pipe, nullptr);
+  EXPECT_EQ(listener.Events.size(), 1u);
+}
+
+TEST_F(qorPipeTest, ThePipeObservesItsNodeOnlyWhenAsked)
+{
+  for (const bool observe : { false, true })
+  {
+    qorSmartPointer<qorPipeTestFlow> pipe = qorPipeTestFlow::New();
+    pipe->Observe = observe;
+    pipe->Create(SceneNode);
+    qorEventRecorder listener;
+    pipe->SetListener(&listener);
+    Node->InvokeEvent(Node, VME_ABSMATRIX_UPDATE);
+    EXPECT_EQ(pipe->NodeIds.size(), observe ? 1u : 0u) << observe;
+    // What the node relays from another sender is the observers' business alone.
+    int stranger = 0;
+    qorEventBase relayed(&stranger, VME_MATRIX_UPDATE);
+    qorEvent relayedRow(&stranger, 13300);
+    Node->InvokeEvent(&relayed);
+    Node->InvokeEvent(&relayedRow);
+    EXPECT_EQ(pipe->NodeIds.size(), observe ? 1u : 0u) << observe;
+    EXPECT_TRUE(pipe->PanelIds.empty()) << observe;
+    EXPECT_TRUE(listener.Events.empty()) << observe;
+    SceneNode->DeletePipe();
+  }
+  // Before Create there is no node to observe.
+  qorSmartPointer<qorPipeTestFlow> unbound = qorPipeTestFlow::New();
+  unbound->Observe = true;
+  unbound->Create(nullptr);
+  Node->InvokeEvent(Node, VME_ABSMATRIX_UPDATE);
+  EXPECT_TRUE(unbound->NodeIds.empty());
 }

@@ -12,8 +12,6 @@
 #include <vtkImageData.h>
 #include <wx/textctrl.h>
 
-#include <algorithm>
-
 /**
   A grey volume node under a recording parent in a view's scene, for the iso-surface pipes;
   panels live in a test frame. The volume is a short-valued ball of radius 9 in 30^3 points.
@@ -64,11 +62,8 @@ protected:
     qorSendKillFocus(entries[0]);
   }
 
-  /** The CAMERA_UPDATE events that climbed to the parent. */
-  int CameraUpdatesHeard() const
-  {
-    return static_cast<int>(std::count(Parent->Heard.begin(), Parent->Heard.end(), CAMERA_UPDATE));
-  }
+  /** The re-renders the logic was asked for. */
+  int CameraUpdatesHeard() const { return Scene.Logic.CameraUpdates; }
 
   qorTestFrame Frame;
   qorRXPipesTestScene Scene;

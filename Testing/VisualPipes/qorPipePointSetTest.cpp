@@ -107,7 +107,7 @@ TEST(qorPipePointSetTest, SelectionShowsTheOutlineOnlyOnVisiblePoints)
   EXPECT_EQ(bounds[3], 4);
 }
 
-TEST(qorPipePointSetTest, IgnoresEveryEvent)
+TEST(qorPipePointSetTest, HandlesNoEventItself)
 {
   qorPointSetTestScene scene;
   qorPipePointSet *pipe = scene.Scene.MakePipe<qorPipePointSet>(scene.Node);
@@ -117,7 +117,8 @@ TEST(qorPipePointSetTest, IgnoresEveryEvent)
   pipe->OnEvent(&panel);
   qorEventBase update(scene.Node, VME_OUTPUT_DATA_UPDATE);
   pipe->OnEvent(&update);
-  EXPECT_TRUE(listener.Events.empty());
+  // A row goes on as every pipe's does; the node's update is left to VTK.
+  EXPECT_EQ(listener.Ids(), (std::vector<int>{ 13300 }));
   EXPECT_EQ(scene.Scene.Logic.CameraUpdates, 0);
   // The data reaches the drawing through VTK.
   EXPECT_EQ(scene.Node->AppendPoint(20, 0, 0, 0), 3);

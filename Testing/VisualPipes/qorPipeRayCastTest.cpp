@@ -20,29 +20,12 @@
 
 namespace
 {
-/** A node that counts the re-render requests coming up from its children. */
-class qorPipeRayCastTestParent : public qorViewsTestNode
-{
-  qorTypeMacro(qorPipeRayCastTestParent, qorViewsTestNode);
-
-public:
-  void OnEvent(qorEventBase *event) override
-  {
-    if (event && event->GetChannel() == MCH_UP && event->GetId() == CAMERA_UPDATE)
-    {
-      ++CameraUpdates;
-    }
-    qorViewsTestNode::OnEvent(event);
-  }
-  int CameraUpdates = 0;
-};
-
-/** A tissue pipe over a volume under a recording parent; `modality` tags it when given. */
+/** A tissue pipe over a volume under a parent; `modality` tags it when given. */
 struct qorPipeRayCastScene
 {
   explicit qorPipeRayCastScene(vtkDataSet *data, const char *modality = nullptr)
   {
-    Parent = qorViewsTestNode::Make<qorPipeRayCastTestParent>("parent", nullptr);
+    Parent = qorViewsTestNode::Make("parent", nullptr);
     Scene.Add(Parent);
     Volume = qorVMEVolumeGray::New();
     EXPECT_EQ(Volume->SetData(data, 0), QOR_OK);
@@ -72,7 +55,7 @@ struct qorPipeRayCastScene
   }
 
   qorRXPipesTestScene Scene;
-  qorPipeRayCastTestParent *Parent = nullptr;
+  qorViewsTestNode *Parent = nullptr;
   qorVMEVolumeGray *Volume = nullptr;
   qorPipeRayCast *Pipe = nullptr;
 };
@@ -157,7 +140,7 @@ TEST(qorPipeRayCast, LayersSlidersAndModalityRebuildAndRenderThroughTheNode)
   EXPECT_DOUBLE_EQ(scene.Opacity(372), 0.5);
   EXPECT_DOUBLE_EQ(scene.Opacity(-500), 0);
   EXPECT_DOUBLE_EQ(scene.Opacity(293), 0);
-  EXPECT_EQ(scene.Parent->CameraUpdates, 1);
+  EXPECT_EQ(scene.Scene.Logic.CameraUpdates, 1);
 
   // A slider rebuilds the functions.
   auto sliders = qorFindControls<wxTextCtrl>(scene.Pipe->GetCTGui(), qorPipeRayCast::ID_OPACITY);
@@ -165,7 +148,7 @@ TEST(qorPipeRayCast, LayersSlidersAndModalityRebuildAndRenderThroughTheNode)
   sliders[0]->ChangeValue("1");
   qorSendCommand(sliders[0], wxEVT_TEXT_ENTER);
   EXPECT_DOUBLE_EQ(scene.Opacity(-500), 0.2);
-  EXPECT_EQ(scene.Parent->CameraUpdates, 2);
+  EXPECT_EQ(scene.Scene.Logic.CameraUpdates, 2);
 
   // MR view: its bands, its layer preset, the blood focus group instead of skin and fat.
   scene.Choose(gui, qorPipeRayCast::ID_MODALITY, qorPipeRayCast::MR_VIEW);
@@ -178,7 +161,7 @@ TEST(qorPipeRayCast, LayersSlidersAndModalityRebuildAndRenderThroughTheNode)
   EXPECT_NEAR(scene.Opacity(17), 0.035 + (0.05 - 0.035) / 6, 1e-12);
   EXPECT_DOUBLE_EQ(scene.Opacity(22), 0.05);
   EXPECT_DOUBLE_EQ(scene.Opacity(23), 0);
-  EXPECT_EQ(scene.Parent->CameraUpdates, 3);
+  EXPECT_EQ(scene.Scene.Logic.CameraUpdates, 3);
 }
 
 TEST(qorPipeRayCast, BloodFocusShapesTheMRBloodBand)
@@ -209,5 +192,5 @@ TEST(qorPipeRayCast, RebuildsOnlyForItsOwnNodesDataUpdates)
   qorEventBase own(scene.Volume, VME_OUTPUT_DATA_UPDATE);
   scene.Pipe->OnEvent(&own);
   EXPECT_NE(scene.Pipe->GetVolume()->GetProperty(), built);
-  EXPECT_EQ(scene.Parent->CameraUpdates, 0);
+  EXPECT_EQ(scene.Scene.Logic.CameraUpdates, 0);
 }

@@ -160,9 +160,11 @@ TEST(qorPipeTrajectoriesTest, FollowsItsNodesOutputAndItsPanel)
   pipe->UpdateProperty();
   pipe->SetInterval(1);
 
+  // Another node's update is not the pipe's: it goes on to the listener.
   qorEventBase stranger(scene.Cloud, VME_OUTPUT_DATA_UPDATE);
   pipe->OnEvent(&stranger);
   EXPECT_EQ(qorTrajectoriesTestScene::Xs(pipe), (std::vector<double>{ 0 }));
+  EXPECT_EQ(listener.Ids(), (std::vector<int>{ VME_OUTPUT_DATA_UPDATE }));
   qorEventBase own(scene.Landmark, VME_OUTPUT_DATA_UPDATE);
   pipe->OnEvent(&own);
   EXPECT_EQ(qorTrajectoriesTestScene::Xs(pipe), (std::vector<double>{ -10, 0 }));
@@ -173,11 +175,9 @@ TEST(qorPipeTrajectoriesTest, FollowsItsNodesOutputAndItsPanel)
   pipe->OnEvent(&interval);
   EXPECT_EQ(qorTrajectoriesTestScene::Xs(pipe), (std::vector<double>{ -20, -10, 0 }));
   EXPECT_EQ(scene.Scene.Logic.CameraUpdates, renders + 1);
-  EXPECT_TRUE(listener.Events.empty());
   qorEvent other(pipe, 13300);
   pipe->OnEvent(&other);
-  ASSERT_EQ(listener.Events.size(), 1u);
-  EXPECT_EQ(listener.Events[0].Id, 13300);
+  EXPECT_EQ(listener.Ids(), (std::vector<int>{ VME_OUTPUT_DATA_UPDATE, 13300 }));
 }
 
 TEST(qorPipeTrajectoriesTest, AStampWhosePoseWentIsLeftOut)

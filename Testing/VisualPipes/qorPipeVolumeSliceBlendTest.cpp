@@ -279,13 +279,12 @@ TEST_F(qorPipeVolumeSliceBlendTest, PanelRowsAndOtherEventsGoToTheListener)
   EXPECT_EQ(Logic.CameraUpdates, renders + 2);
   EXPECT_TRUE(listener.Events.empty());
 
-  // The pipe does not follow its node: even its data updates go on.
+  // Other rows go on; the pipe does not follow its node's data updates.
   qorEvent other(gui, qorPipeVolumeSliceBlend::ID_OPACITY + 1);
   Pipe->OnEvent(&other);
   qorEventBase update(Volume, VME_OUTPUT_DATA_UPDATE);
   Pipe->OnEvent(&update);
-  EXPECT_EQ(listener.Ids(),
-            (std::vector<int>{ qorPipeVolumeSliceBlend::ID_OPACITY + 1, VME_OUTPUT_DATA_UPDATE }));
+  EXPECT_EQ(listener.Ids(), (std::vector<int>{ qorPipeVolumeSliceBlend::ID_OPACITY + 1 }));
   EXPECT_EQ(Logic.CameraUpdates, renders + 2);
 }
 
