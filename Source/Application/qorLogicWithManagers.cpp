@@ -1116,7 +1116,7 @@ void qorLogicWithManagers::CloseWizardView(const char *label)
 void qorLogicWithManagers::WizardOpRun(qorOp *op)
 {
   UpdateFrameTitle();
-  OpRun(op);
+  RunOperation(op);
 }
 
 void qorLogicWithManagers::WizardDelete()
