@@ -548,6 +548,18 @@ TEST_F(qorOpImporterDicomOffisTest, WizardPagesKeepButtonsAndPreviewAndTakeACrop
       Press(op, wxID_FORWARD);
 
       wxWindow *canvas = op->GetCropPage()->GetRWI()->GetRenderWindow();
+      // The canvas takes its size after the page change: drag once it has settled and draws
+      // the slice, or the drag's pixels map onto another size.
+      wxSize last;
+      EXPECT_TRUE(qorPumpEventsUntil(
+        [&]
+        {
+          const wxSize now = canvas->GetClientSize();
+          const bool settled = now == last && qorWizardLayoutFaults(wizard).empty();
+          last = now;
+          const int side = std::min(now.x, now.y);
+          return settled && DrawnPixels(op->GetCropPage()) > side * side / 4;
+        }));
       SendMouse(canvas, wxEVT_MOTION, 0.35, 0.35);
       SendMouse(canvas, wxEVT_LEFT_DOWN, 0.35, 0.35);
       for (double f : { 0.45, 0.55, 0.65 })
