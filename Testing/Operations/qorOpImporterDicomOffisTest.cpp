@@ -497,7 +497,9 @@ TEST_F(qorOpImporterDicomOffisTest, CancelledWizardAddsNothing)
 // On both pages, also after going back and at a small and a large size, the wizard shows its
 // buttons beside the page and a preview that draws the slice through the windowing chosen; a
 // drag on the crop page's preview draws the crop rectangle, and the build is cropped to it.
-TEST_F(qorOpImporterDicomOffisTest, WizardPagesKeepButtonsAndPreviewAndTakeACropDrag)
+// It reads the display's screen and drags on it, which other windows on it disturb: it runs
+// alone.
+TEST_F(qorOpImporterDicomOffisTest, RealInputWizardPagesKeepButtonsAndPreviewAndTakeACropDrag)
 {
   // Slice 0 holds -600 .. -391; its centre -490.
   WriteSeries([](qorDicomSeriesWriter::Settings &s) { s.Columns = s.Rows = 20; });
