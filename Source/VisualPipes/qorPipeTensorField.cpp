@@ -235,14 +235,3 @@ void qorPipeTensorField::AddMappingRows(qorGUI *gui,
             true,
             qorString(_("If checked, mapping is displayed as a colored bar in the main view.")));
 }
-
-int qorPipeTensorField::TakePanelEvent(qorEventBase *event, int first, int last)
-{
-  qorEvent *e = qorEvent::SafeDownCast(event);
-  if (e && e->GetId() >= first && e->GetId() <= last)
-  {
-    return e->GetId();
-  }
-  PassToListener(event);
-  return 0;
-}

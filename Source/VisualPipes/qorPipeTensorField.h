@@ -81,11 +81,6 @@ protected:
                       int showId,
                       const wxString &showLabel,
                       int *show);
-  /**
-    The panel id of the event when it lies in [first, last]; otherwise the event goes on to
-    the listener and 0 comes back.
-  */
-  int TakePanelEvent(qorEventBase *event, int first, int last);
 
   /** Build the pipeline even without tensor arrays (default: off). */
   bool m_CreateVTKPipeAlways = false;

@@ -238,25 +238,27 @@ qorGUI *qorPipeTensorFieldGlyphs::CreateGui()
   return gui;
 }
 
-void qorPipeTensorFieldGlyphs::OnEvent(qorEventBase *event)
+void qorPipeTensorFieldGlyphs::OnPanelEvent(int id)
 {
-  if (const int id = TakePanelEvent(event, ID_TENSOR_FIELD, ID_LAST))
+  if (id < ID_TENSOR_FIELD || id > ID_LAST)
   {
-    if (const int kind = m_RangeFilter.OnEvent(id))
+    Superclass::OnPanelEvent(id);
+    if (id == qorGUIMaterialButton::ID_CHOOSE_MATERIAL)
     {
-      ShowSelectedFilter(kind);
+      // The glyphs take the material as the chooser left it.
+      ApplySettings();
     }
-    else if (id == qorGlyphRangeFilter::ID_SHOW_ALL && m_RangeFilter.GetShowAll() && m_Glyphs)
-    {
-      m_Glyphs->SetInputData(GetData());
-    }
-    ApplySettings();
+    return;
   }
-  else if (event && event->GetId() == qorGUIMaterialButton::ID_CHOOSE_MATERIAL)
+  if (const int kind = m_RangeFilter.OnEvent(id))
   {
-    // The glyphs take the material as the chooser left it.
-    ApplySettings();
+    ShowSelectedFilter(kind);
   }
+  else if (id == qorGlyphRangeFilter::ID_SHOW_ALL && m_RangeFilter.GetShowAll() && m_Glyphs)
+  {
+    m_Glyphs->SetInputData(GetData());
+  }
+  ApplySettings();
 }
 
 const double *qorPipeTensorFieldGlyphs::GetMagnitudeRange() const

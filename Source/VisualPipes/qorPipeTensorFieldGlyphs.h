@@ -64,8 +64,8 @@ public:
   };
 
   qorGUI *CreateGui() override;
-  /** Panel rows apply their setting and render the views; other events go to the listener. */
-  void OnEvent(qorEventBase *event) override;
+  /** Panel rows apply their setting and render the views; other rows go to the listener. */
+  void OnPanelEvent(int id) override;
 
   /** @name Settings, applied by the next update (defaults: axes, radius 0.1, 3 sides) */
   ///@{

@@ -256,17 +256,6 @@ void qorPipeVectorField::MapFieldComponent(vtkDataArray *field,
   field->GetRange(range, component);
 }
 
-int qorPipeVectorField::PanelEventId(qorEventBase *event, int first, int last)
-{
-  auto *e = qorEvent::SafeDownCast(event);
-  if (e && e->GetId() >= first && e->GetId() <= last)
-  {
-    return e->GetId();
-  }
-  PassToListener(event);
-  return -1;
-}
-
 void qorPipeVectorField::AddFieldCombo(qorGUI *gui, int id, int *index, bool vectors, const char *tooltip)
 {
   wxComboBox *combo = gui->Combo(id,

@@ -109,11 +109,6 @@ protected:
                                 double range[2]);
 
   /**
-    The id of a panel event from `first` to `last`; any other event goes to the listener and
-    gives -1.
-  */
-  int PanelEventId(qorEventBase *event, int first, int last);
-  /**
     The panel's field rows: the text that there is nothing to draw, and false, when the data
     has no vector field or the pipe no pipeline; else the field choice `id`, bound to `index`,
     when there is more than one field of the kind, and true.

@@ -312,11 +312,15 @@ qorGUI *qorPipeVectorFieldGlyphs::CreateGui()
   return gui;
 }
 
-void qorPipeVectorFieldGlyphs::OnEvent(qorEventBase *event)
+void qorPipeVectorFieldGlyphs::OnPanelEvent(int id)
 {
-  const int id = PanelEventId(event, ID_VECTORFIELD, ID_LAST);
+  if (id < ID_VECTORFIELD || id > ID_LAST)
+  {
+    Superclass::OnPanelEvent(id);
+    return;
+  }
   // Without a pipeline the panel holds no rows that could act.
-  if (id < 0 || !m_HasPipeline)
+  if (!m_HasPipeline)
   {
     return;
   }

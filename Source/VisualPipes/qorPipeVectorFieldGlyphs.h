@@ -64,8 +64,8 @@ public:
   };
 
   qorGUI *CreateGui() override;
-  /** The panel's rows change the glyphs; other events go to the listener. */
-  void OnEvent(qorEventBase *event) override;
+  /** The panel's rows change the glyphs; other rows go to the listener. */
+  void OnPanelEvent(int id) override;
 
   /** @name Settings; `ApplySettings` shows them */
   ///@{
