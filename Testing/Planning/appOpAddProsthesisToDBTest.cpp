@@ -276,7 +276,7 @@ TEST_F(appOpAddProsthesisToDBTest, UnsoundArchivesAndDatabasesChangeNothing)
     const char *Name;
     std::map<std::string, std::string> Entries;
     std::vector<std::string> Boxes;
-    std::vector<std::string> Links;
+    std::vector<std::string> Links = {};
   };
   const std::vector<Case> cases = {
     { "database", withDatabase,
