@@ -1,7 +1,5 @@
 #include "appVMEProsthesis.h"
 
-#include "appGUITransformMouse.h"
-#include "appInteractorCompositorMouse.h"
 #include "appOpProsthesisTransform.h"
 #include "appGui.h"
 #include "appPlanningLookups.h"
@@ -15,7 +13,6 @@
 #include "qorGUI.h"
 #include "qorGUIDialog.h"
 #include "qorIndent.h"
-#include "qorInteractionIds.h"
 #include "qorLog.h"
 #include "qorMatrix.h"
 #include "qorMatrixVector.h"
@@ -162,6 +159,7 @@ appVMEProsthesis::appVMEProsthesis()
   : m_OutlineSource(vtkSmartPointer<vtkOutlineSource>::New())
   , m_OutlineCorner(vtkSmartPointer<vtkOutlineCornerFilter>::New())
   , m_Pose(std::make_unique<appProsthesisPose>(this))
+  , m_Mover(std::make_unique<appProsthesisMover>(this))
   , m_DB(appProsthesisDB::New())
   , m_Chooser(std::make_unique<appProsthesisChooser>(this))
 {
@@ -486,22 +484,9 @@ bool appVMEProsthesis::OnPanelEvent(int id)
   {
     appOpProsthesisTransform move("ProsthesisTransform");
     move.SetStartPose(start);
-    RecordMove(move);
+    m_Mover->RecordMove(move);
   }
   return true;
-}
-
-void appVMEProsthesis::RecordMove(appOpProsthesisTransform &move)
-{
-  qorMatrix end;
-  GetOutput()->GetAbsMatrix(end);
-  move.SetEndPose(end);
-  // The operation manager records the move on its selected node: this one.
-  if (qorAbsLogicManager *logic = GetLogicManager())
-  {
-    logic->VmeSelect(this);
-    logic->RunOperation(&move);
-  }
 }
 
 qorResult appVMEProsthesis::LoadModel()
@@ -894,7 +879,7 @@ void appVMEProsthesis::OnEvent(qorEventBase *event)
     }
     return;
   }
-  if (OnComponentDrag(event))
+  if (m_Mover->OnDrag(event))
   {
     return;
   }
@@ -1000,125 +985,6 @@ void appVMEProsthesis::ResetPose()
   }
 }
 
-void appVMEProsthesis::ApplyTransformEvent(qorEventBase *event)
-{
-  qorEvent *e = qorEvent::SafeDownCast(event);
-  if (e && e->GetMatrix())
-  {
-    qorMatrix pose;
-    GetOutput()->GetAbsMatrix(pose);
-    qorMatrix::Multiply4x4(e->GetMatrix()->GetElements(), pose.GetElements(), pose.GetElements());
-    pose.Modified();
-    if (e->GetArg() == 1)
-    {
-      SetAbsPose(pose);
-      Update();
-      m_Pose->Load();
-      if (m_Gui)
-      {
-        m_Gui->Update();
-      }
-    }
-  }
-  SendChanged();
-}
-
-void appVMEProsthesis::CreateTransformGuis()
-{
-  RemoveTransformGuis();
-  for (appVMEProsthesisComponent *component : m_Components)
-  {
-    auto gui = std::make_unique<appGUITransformMouse>(component, this, !qorHasGUIApplication());
-    appInteractorGenericMouse *shift =
-      gui->CreateBehavior(qorInteractorCompositorMouse::MOUSE_LEFT_SHIFT);
-    shift->SetListener(this);
-    shift->SetVME(component);
-    m_TransformGuis.push_back(std::move(gui));
-    m_ShiftBehaviors.push_back(shift);
-  }
-  ShareRotationRefSys();
-  SetTransformEnabled(!m_Locked);
-}
-
-void appVMEProsthesis::RemoveTransformGuis()
-{
-  m_ShiftBehaviors.clear();
-  m_TransformGuis.clear();
-  m_PendingTransform.reset();
-}
-
-void appVMEProsthesis::SetTransformEnabled(bool enabled)
-{
-  for (const auto &gui : m_TransformGuis)
-  {
-    if (enabled)
-    {
-      gui->AttachInteractorToVme();
-    }
-    else
-    {
-      gui->DetachInteractorFromVme();
-    }
-  }
-}
-
-appGUITransformMouse *appVMEProsthesis::GetTransformGui(int index) const
-{
-  return index >= 0 && index < GetNumberOfTransformGuis() ? m_TransformGuis[index].get() : nullptr;
-}
-
-appInteractorGenericMouse *appVMEProsthesis::GetShiftBehavior(int index) const
-{
-  return index >= 0 && index < static_cast<int>(m_ShiftBehaviors.size()) ? m_ShiftBehaviors[index]
-                                                                          : nullptr;
-}
-
-void appVMEProsthesis::ShareRotationRefSys()
-{
-  qorVME *reference = GetRotationRefSys();
-  for (const auto &gui : m_TransformGuis)
-  {
-    gui->SetRefSysVME(reference);
-  }
-}
-
-bool appVMEProsthesis::OnComponentDrag(qorEventBase *event)
-{
-  qorEvent *e = qorEvent::SafeDownCast(event);
-  if (!e || e->GetId() != DRAG_TRANSFORM ||
-      std::none_of(m_TransformGuis.begin(), m_TransformGuis.end(),
-                   [e](const auto &gui) { return gui.get() == e->GetSender(); }))
-  {
-    return false;
-  }
-  qorAbsLogicManager *logic = GetLogicManager();
-  if (logic && logic->IsOperationRunning())
-  {
-    return false;
-  }
-  qorMatrix pose;
-  GetOutput()->GetAbsMatrix(pose);
-  switch (e->GetArg())
-  {
-    case 0:
-      m_PendingTransform = std::make_unique<appOpProsthesisTransform>("ProsthesisTransform");
-      m_PendingTransform->SetStartPose(pose);
-      break;
-    case 1:
-      ApplyTransformEvent(event);
-      break;
-    default:
-      // A release always follows a press; without one there is no move to record.
-      if (m_PendingTransform)
-      {
-        RecordMove(*m_PendingTransform);
-        m_PendingTransform.reset();
-      }
-      break;
-  }
-  return true;
-}
-
 void appVMEProsthesis::Print(std::ostream &os, const int tabs) const
 {
   Superclass::Print(os, tabs);
@@ -1128,8 +994,8 @@ void appVMEProsthesis::Print(std::ostream &os, const int tabs) const
   os << indent << "Model: " << m_ModelName.GetCStr() << std::endl;
   os << indent << "Model loaded: " << m_ModelLoaded << std::endl;
   os << indent << "Components: " << m_Components.size() << std::endl;
-  os << indent << "Transform panels: " << m_TransformGuis.size() << std::endl;
-  os << indent << "Move in progress: " << (m_PendingTransform != nullptr) << std::endl;
+  os << indent << "Transform panels: " << m_Mover->GetNumberOfPanels() << std::endl;
+  os << indent << "Move in progress: " << m_Mover->IsMoving() << std::endl;
   os << indent << "Bending angle: " << m_BendingAngle << std::endl;
   os << indent << "Mirror: " << m_Mirror << std::endl;
   os << indent << "Locked: " << m_Locked << std::endl;

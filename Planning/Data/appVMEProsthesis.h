@@ -2,6 +2,7 @@
 #define appVMEProsthesis_h
 
 #include "appProsthesisDB.h"
+#include "appProsthesisMover.h"
 #include "appProsthesisPose.h"
 #include "qorIdFactory.h"
 #include "qorSmartPointer.h"
@@ -16,7 +17,6 @@
 class appGUITransformMouse;
 class appInteractorGenericMouse;
 class appProsthesisChooser;
-class appOpProsthesisTransform;
 class appVMEProsthesisComponent;
 class qorGUIDialog;
 class qorMatrix;
@@ -36,8 +36,9 @@ class vtkOutlineSource;
 class appVMEProsthesis : public qorVMEGeneric
 {
   qorTypeMacro(appVMEProsthesis, qorVMEGeneric);
-  // The placement helper poses the node as the node's own moves do.
+  // The placement and move helpers pose the node as the node's own moves do.
   friend class appProsthesisPose;
+  friend class appProsthesisMover;
 
 public:
   /** Sent up the tree whenever the prosthesis changed (model, size or pose). */
@@ -210,7 +211,7 @@ public:
     Applies the event's matrix after the node's absolute pose; the pose is set when the event's
     argument is 1 (a drag step). The changed notice goes up the tree in every case.
   */
-  virtual void ApplyTransformEvent(qorEventBase *event);
+  virtual void ApplyTransformEvent(qorEventBase *event) { m_Mover->ApplyStep(event); }
   /** Moves the rotation reference's origin to the point, keeping its orientation. */
   void SetRotationCenter(const double point[3]) { m_Pose->SetRotationCenter(point); }
   /** The rotation reference ("ROT_REFSYS"); null when the node has none. */
@@ -225,16 +226,19 @@ public:
     behaviour per component; dragging a component moves the whole prosthesis, each drag one
     undoable `appOpProsthesisTransform`.
   */
-  void CreateTransformGuis();
+  void CreateTransformGuis() { m_Mover->CreatePanels(); }
   /** Deletes the panels; every component gets its previous behaviour back. */
-  void RemoveTransformGuis();
+  void RemoveTransformGuis() { m_Mover->RemovePanels(); }
   /** Whether the components follow the mouse (their panels' compositors are attached). */
-  void SetTransformEnabled(bool enabled);
-  int GetNumberOfTransformGuis() const { return static_cast<int>(m_TransformGuis.size()); }
+  void SetTransformEnabled(bool enabled) { m_Mover->SetEnabled(enabled); }
+  int GetNumberOfTransformGuis() const { return m_Mover->GetNumberOfPanels(); }
   /** The panel of the component at `index`; null outside the range. */
-  appGUITransformMouse *GetTransformGui(int index) const;
+  appGUITransformMouse *GetTransformGui(int index) const { return m_Mover->GetPanel(index); }
   /** The Shift + left behaviour of the component at `index`; null outside the range. */
-  appInteractorGenericMouse *GetShiftBehavior(int index) const;
+  appInteractorGenericMouse *GetShiftBehavior(int index) const
+  {
+    return m_Mover->GetShiftBehavior(index);
+  }
   ///@}
 
   ///@{
@@ -295,25 +299,14 @@ private:
   bool IsRightSide();
   /** Sets the absolute pose at the node's current time, as one of the node's own moves. */
   void SetAbsPose(const qorMatrix &pose);
-  /**
-    Ends the move with the node's pose and has the operation manager record it for undo,
-    with this node selected.
-  */
-  void RecordMove(appOpProsthesisTransform &move);
   /** Makes sure the panel exists (GUI programs only) and holds the components' panels. */
   void PutComponentGuis();
   /** Moves the components' panels out of the panel, back to the main frame, hidden. */
   void TakeOutComponentGuis();
   /** What a control of the panel asks for; false for ids that are not the panel's. */
   bool OnPanelEvent(int id);
-  /**
-    A drag of a component through its panel: the press starts the pending operation, steps
-    move the prosthesis, the release runs the operation. False for other events, and while
-    an operation runs.
-  */
-  bool OnComponentDrag(qorEventBase *event);
   /** The rotation reference becomes the frame of every component's panel. */
-  void ShareRotationRefSys();
+  void ShareRotationRefSys() { m_Mover->ShareRotationRefSys(); }
 
   vtkSmartPointer<vtkOutlineSource> m_OutlineSource;
   vtkSmartPointer<vtkOutlineCornerFilter> m_OutlineCorner;
@@ -327,6 +320,7 @@ private:
   qorString m_ModelName;
   int m_ProsthesisType = appProsthesisDB::FEMORAL;
   std::unique_ptr<appProsthesisPose> m_Pose;
+  std::unique_ptr<appProsthesisMover> m_Mover;
   double m_BendingAngle = 0;
   bool m_Mirror = false;
   bool m_Locked = false;
@@ -335,11 +329,6 @@ private:
   std::unique_ptr<appProsthesisChooser> m_Chooser;
   /** The components part of the panel; null while the panel does not exist. */
   wxWeakRef<qorGUI> m_ComponentsGui;
-  std::vector<std::unique_ptr<appGUITransformMouse>> m_TransformGuis;
-  /** Owned by the panels' compositors. */
-  std::vector<appInteractorGenericMouse *> m_ShiftBehaviors;
-  /** The move in progress, from the press to the release. */
-  std::unique_ptr<appOpProsthesisTransform> m_PendingTransform;
 };
 
 #endif
