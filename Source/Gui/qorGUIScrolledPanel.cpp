@@ -41,5 +41,8 @@ void qorGUIScrolledPanel::Fit()
   // An empty range has no position to keep: start at the top.
   const int position = oldRange > 0 ? oldPosition * units / oldRange : 0;
   SetScrollbars(0, PIXELS_PER_UNIT, 0, units, 0, position);
+  // Narrower than its widest row, the column is cut on the right rather than squeezed: GTK
+  // cannot lay a control out below its own minimum (and warns when it has to).
+  SetVirtualSize(m_Sizer->GetMinSize().GetWidth(), units * PIXELS_PER_UNIT);
   Layout();
 }

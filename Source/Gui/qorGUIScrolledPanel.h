@@ -16,7 +16,10 @@ public:
   /** Takes the window out of the column (it stays alive) and refits the scroll range. */
   bool Remove(wxWindow *window);
 
-  /** Sets the scroll range to the column's height, keeping the relative scroll position. */
+  /**
+    Sets the scroll range to the column's height, keeping the relative scroll position; a
+    column narrower than its widest row cuts the rows rather than squeezing them.
+  */
   void Fit() override;
 
 protected:

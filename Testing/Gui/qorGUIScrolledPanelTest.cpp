@@ -1,8 +1,11 @@
 #include "qorGUIScrolledPanel.h"
 
 #include <gtest/gtest.h>
+#include <wx/checkbox.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
+
+#include <algorithm>
 
 TEST(qorGUIScrolledPanel, ScrollUnitsFollowTheColumnHeight)
 {
@@ -36,5 +39,25 @@ TEST(qorGUIScrolledPanel, ScrollUnitsFollowTheColumnHeight)
   EXPECT_FALSE(scrolled->Remove(added[0]));
   EXPECT_EQ(scrolled->GetScrollLines(wxVERTICAL), 2);
   EXPECT_EQ(added[0]->GetParent(), scrolled); // removed, not destroyed
+  delete frame;
+}
+
+TEST(qorGUIScrolledPanel, AColumnNarrowerThanARowCutsItInsteadOfSqueezingIt)
+{
+  wxFrame *frame = new wxFrame(nullptr, wxID_ANY, "scroll");
+  qorGUIScrolledPanel *scrolled = new qorGUIScrolledPanel(frame);
+  frame->Show();
+  auto *box = new wxCheckBox(scrolled, wxID_ANY, "Follow the selected item (Ctrl+ F)");
+  const int least = box->GetBestSize().x;
+  for (const int width : { least / 3, least + 50 })
+  {
+    SCOPED_TRACE(width);
+    frame->SetClientSize(width, 200);
+    scrolled->SetSize(frame->GetClientSize());
+    scrolled->Remove(box);
+    scrolled->Add(box);
+    // Below its minimum GTK cannot lay the box out (and warns): it is cut on the right.
+    EXPECT_EQ(box->GetSize().x, std::max(least, scrolled->GetClientSize().x));
+  }
   delete frame;
 }

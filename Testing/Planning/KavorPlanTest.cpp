@@ -1,6 +1,7 @@
 #include "KavorPlan.h"
 
 #include "KavorCTLogic.h"
+#include "appSideBar.h"
 #include "appOpSelectSideProsthesis.h"
 #include "appPlanningViewInterface.h"
 #include "appVMESlicerTransform.h"
@@ -43,14 +44,17 @@
 #include <wx/config.h>
 #include <wx/filefn.h>
 #include <wx/image.h>
+#include <wx/notebook.h>
 #include <wx/splash.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -152,6 +156,47 @@ TEST(KavorPlan, StartUpShowsTheMainFrameWithANewProject)
   EXPECT_EQ(app.OnExit(), 0);
   EXPECT_EQ(app.GetLogic(), nullptr);
   EXPECT_EQ(qorServiceClient::GetDefaultLogicManager(), nullptr);
+  EXPECT_TRUE(qorPumpEventsUntil([] { return qorGetFrame() == nullptr; }));
+}
+
+TEST(KavorPlan, StartsAndShowsEverySideBarPageWithoutGtkWarnings)
+{
+  qorTestSandbox sandbox;
+  qorSecondApp second;
+  KavorPlan &app = *second.App;
+  // GTK tells of a control laid out below its minimum only on the standard error.
+  testing::internal::CaptureStderr();
+  const bool started = app.OnInit();
+  auto *sideBar = started ? dynamic_cast<appSideBar *>(app.GetLogic()->GetSideBar()) : nullptr;
+  wxNotebook *pages = sideBar ? sideBar->GetNotebook() : nullptr;
+  std::vector<size_t> unseen;
+  for (size_t page = 0; pages && page < pages->GetPageCount(); ++page)
+  {
+    pages->SetSelection(page);
+    if (!qorPumpEventsUntil([pages, page] { return pages->GetPage(page)->IsShownOnScreen(); }))
+    {
+      unseen.push_back(page);
+    }
+  }
+  const std::string printed = testing::internal::GetCapturedStderr();
+  std::cerr << printed;
+
+  ASSERT_TRUE(started);
+  ASSERT_NE(pages, nullptr);
+  EXPECT_EQ(pages->GetPageCount(), 3u);
+  EXPECT_TRUE(unseen.empty());
+  std::vector<std::string> warnings;
+  std::istringstream lines(printed);
+  for (std::string line; std::getline(lines, line);)
+  {
+    if (line.find("Gtk-CRITICAL") != std::string::npos ||
+        line.find("Gtk-WARNING") != std::string::npos)
+    {
+      warnings.push_back(line);
+    }
+  }
+  EXPECT_EQ(warnings, std::vector<std::string>{});
+  EXPECT_EQ(app.OnExit(), 0);
   EXPECT_TRUE(qorPumpEventsUntil([] { return qorGetFrame() == nullptr; }));
 }
 
