@@ -23,22 +23,39 @@ public:
 
 /**
   An X server started without -noreset (xvfb-run's default) drops the connections made while it
-  resets after its last client left. Open the toolkit's display with a few retries before the GUI
-  library asks for it once.
+  resets after its last client left. Hold a connection of our own, taken with a few retries,
+  while the GUI library opens the display, so no reset falls between. The toolkit itself is left
+  for the GUI library to start: it turns off the toolkit's locale setting first.
 */
-void OpenDisplay(int &argc, char **&argv)
+class qorDisplayHold
 {
-  using InitCheck = int (*)(int *, char ***);
-  const auto initCheck = reinterpret_cast<InitCheck>(dlsym(RTLD_DEFAULT, "gtk_init_check"));
-  for (int attempt = 0; initCheck && attempt < 20; ++attempt)
+public:
+  qorDisplayHold()
   {
-    if (initCheck(&argc, &argv))
+    const auto open = reinterpret_cast<void *(*)(const char *)>(dlsym(RTLD_DEFAULT, "XOpenDisplay"));
+    for (int attempt = 0; open && attempt < 20 && !m_Display; ++attempt)
     {
-      return;
+      m_Display = open(nullptr);
+      if (!m_Display)
+      {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-}
+  ~qorDisplayHold()
+  {
+    const auto close = reinterpret_cast<int (*)(void *)>(dlsym(RTLD_DEFAULT, "XCloseDisplay"));
+    if (m_Display && close)
+    {
+      close(m_Display);
+    }
+  }
+  qorDisplayHold(const qorDisplayHold &) = delete;
+  qorDisplayHold &operator=(const qorDisplayHold &) = delete;
+
+private:
+  void *m_Display = nullptr;
+};
 } // namespace
 
 /**
@@ -73,7 +90,7 @@ int main(int argc, char **argv)
   bool gui = false;
   if (std::getenv("DISPLAY"))
   {
-    OpenDisplay(argc, argv);
+    const qorDisplayHold hold;
     wxApp::SetInstance(new qorTestApp);
     gui = wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
     if (!gui)
