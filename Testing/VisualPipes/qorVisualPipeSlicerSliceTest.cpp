@@ -227,10 +227,18 @@ TEST(qorVisualPipeSlicerSlice, BorderWidensTheCutsOnTheMaterialsSharedProperty)
 TEST(qorVisualPipeSlicerSlice, DrawsBothBordersAndTheCentreSphereFromAbove)
 {
   qorVisualPipeSlicerSliceScene scene;
-  vtkProperty *shared = scene.Slicer->GetMaterial()->m_Prop;
-  shared->SetColor(1, 0, 0);
-  shared->SetAmbient(1);
-  shared->SetDiffuse(0);
+  // Flat red through the material's own fields: each slicer update writes them over the
+  // property, and a new material's colour is the next of the palette.
+  jyaMaterial *material = scene.Slicer->GetMaterial();
+  for (double *colour : { material->m_Ambient, material->m_Diffuse })
+  {
+    colour[0] = 1;
+    colour[1] = 0;
+    colour[2] = 0;
+  }
+  material->m_AmbientIntensity = 1;
+  material->m_DiffuseIntensity = 0;
+  material->UpdateProp();
   qorVisualPipeSlicerSlice *pipe = scene.MakeFrontPipe();
   pipe->SetThickness(3);
   const double position[3] = { 0, 0, 100 };
