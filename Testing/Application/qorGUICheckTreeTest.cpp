@@ -26,9 +26,11 @@
 
 #include <vtkRenderer.h>
 #include <vtkSphereSource.h>
+#include <wx/display.h>
 #include <wx/imaglist.h>
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include <gtest/gtest.h>
 
@@ -488,16 +490,31 @@ protected:
   }
 
   /**
-    Clicks the node's icon with the mouse, as a user does; at either end of the icon in turn,
-    so that two clicks in a row are no double click.
+    Whether the main frame has its size: without a saved layout the program gives it the work
+    area, which a window manager grants only some time after the frame shows, and the side
+    bar's tree moves with it.
   */
-  void ClickIcon(qorVME *node)
+  bool FrameSettled() const
+  {
+    wxWindow *frame = wxGetTopLevelParent(Tree->GetTree());
+    const int display = wxDisplay::GetFromWindow(frame);
+    const wxRect area =
+      wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    return frame->IsShownOnScreen() && frame->GetSize() == area.GetSize();
+  }
+
+  /** The points of the node's row, in the tree's client frame, that lie on its icon. */
+  std::vector<wxPoint> IconPoints(qorVME *node) const
   {
     wxTreeCtrl *ctrl = Tree->GetTree();
+    // the control lays its items out when idle
     ctrl->OnInternalIdle();
-    wxRect row;
-    ASSERT_TRUE(ctrl->GetBoundingRect(Tree->GetNodeItem(qorGUICheckTree::NodeKey(node)), row));
     std::vector<wxPoint> icon;
+    wxRect row;
+    if (!ctrl->GetBoundingRect(Tree->GetNodeItem(qorGUICheckTree::NodeKey(node)), row))
+    {
+      return icon;
+    }
     for (int x = 0; x < ctrl->GetClientSize().x; ++x)
     {
       const wxPoint p(x, row.y + row.height / 2);
@@ -506,10 +523,39 @@ protected:
         icon.push_back(p);
       }
     }
-    ASSERT_GT(icon.size(), 12u) << "no icon on the row of " << node->GetName();
+    return icon;
+  }
+
+  /**
+    Clicks the node's icon with the mouse, as a user does; at either end of the icon in turn,
+    so that two clicks in a row are no double click. The button goes down only once the
+    window system has the pointer on the icon.
+  */
+  void ClickIcon(qorVME *node)
+  {
+    ASSERT_TRUE(qorPumpEventsUntil([this] { return FrameSettled(); }, 10000))
+      << "the main frame never took the work area";
     FarEnd = !FarEnd;
+    wxTreeCtrl *ctrl = Tree->GetTree();
     wxUIActionSimulator mouse;
-    mouse.MouseMove(ctrl->ClientToScreen(FarEnd ? icon[icon.size() - 3] : icon[2]));
+    const bool onIcon = qorPumpEventsUntil(
+      [&]
+      {
+        const std::vector<wxPoint> icon = IconPoints(node);
+        if (icon.size() <= 12 || !ctrl->IsShownOnScreen())
+        {
+          return false;
+        }
+        const wxPoint target = FarEnd ? icon[icon.size() - 3] : icon[2];
+        wxPoint screen;
+        if (wxFindWindowAtPointer(screen) == ctrl && ctrl->ScreenToClient(screen) == target)
+        {
+          return true;
+        }
+        mouse.MouseMove(ctrl->ClientToScreen(target));
+        return false;
+      });
+    ASSERT_TRUE(onIcon) << "the pointer never reached the icon of " << node->GetName();
     mouse.MouseClick();
   }
 
