@@ -119,6 +119,8 @@ TEST(qorProgressBarHelper, ReopeningAndDestroyingCloseTheOpenProgress)
 TEST(qorProgressBarHelper, BusyBoxAndCursorLastWhileRunning)
 {
   qorProgressBarHelper helper;
+  // Windows that earlier tests closed are counted until idle time lets them go.
+  wxTheApp->ProcessIdle();
   const size_t windows = wxTopLevelWindows.GetCount();
   helper.InitProgressBar("Building volume", true);
   EXPECT_TRUE(wxIsBusy());
