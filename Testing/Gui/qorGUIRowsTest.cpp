@@ -461,13 +461,16 @@ TEST_F(qorGUIRowsTest, RealInputTypingReachesTheOwnerOnce)
   m_Window.Frame->Show();
   std::vector<wxWindow *> c = NewControls();
   wxTextCtrl *entry = static_cast<wxTextCtrl *>(c[1]);
+  wxFrame *frame = m_Window.Frame;
+  // The keys go where the window system has the focus: a window manager gives the frame its
+  // focus some time after it shows.
   const bool focused = qorPumpEventsUntil(
-    [entry]
+    [frame, entry]
     {
+      frame->Raise();
       entry->SetFocus();
-      return entry->HasFocus();
-    },
-    500);
+      return frame->IsActive() && entry->HasFocus();
+    });
   if (!focused)
   {
     GTEST_SKIP() << "no keyboard focus on this display";
