@@ -91,13 +91,17 @@ int qorInteractionTestDevice::StartUp()
 void qorRegisterInteractionTestTypes()
 {
   qorInteractionFactory *factory = qorInteractionFactory::GetInstance();
-  if (factory->GetDeviceDescription("qorDeviceButtonsPadMouse"))
+  // An interaction manager registers the mouse on its own: it says nothing of the test types.
+  if (!factory->GetDeviceDescription("qorDeviceButtonsPadMouse"))
+  {
+    factory->RegisterNewDevice("qorDeviceButtonsPadMouse",
+                               "Mouse",
+                               []() -> qorObject * { return qorDeviceButtonsPadMouse::New(); });
+  }
+  if (factory->GetDeviceDescription("qorInteractionTestDevice"))
   {
     return;
   }
-  factory->RegisterNewDevice("qorDeviceButtonsPadMouse",
-                             "Mouse",
-                             []() -> qorObject * { return qorDeviceButtonsPadMouse::New(); });
   factory->RegisterNewDevice("qorInteractionTestDevice",
                              "Test Device",
                              []() -> qorObject * { return qorInteractionTestDevice::New(); });
