@@ -519,7 +519,14 @@ TEST_F(qorOpImporterDicomOffisTest, RealInputWizardPagesKeepButtonsAndPreviewAnd
         {
           SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
           wizard->SetSize(size);
-          qorPumpEventsUntil([wizard] { return qorWizardLayoutFaults(wizard).empty(); }, 2000);
+          // A window manager grants the size some time later, and never below the least size.
+          EXPECT_TRUE(qorPumpEventsUntil(
+            [wizard, size]
+            {
+              const wxSize least = wizard->GetMinSize();
+              const wxSize granted(std::max(size.x, least.x), std::max(size.y, least.y));
+              return wizard->GetSize() == granted && qorWizardLayoutFaults(wizard).empty();
+            }));
           EXPECT_EQ(qorWizardLayoutFaults(wizard), "");
           // The slice is square: at least half its side, a quarter of the square of the
           // preview's smaller side, is drawn.
