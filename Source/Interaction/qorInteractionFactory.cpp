@@ -19,11 +19,11 @@ void qorInteractionFactory::RegisterNewDevice(const char *typeName,
                                               const char *description,
                                               CreateFunction create)
 {
-  if (!typeName)
+  // Each interaction manager registers the mouse it makes; one entry serves them all.
+  if (!typeName || !m_DeviceNames.insert(typeName).second)
   {
     return;
   }
-  m_DeviceNames.insert(typeName);
   RegisterNewObject(typeName, description, create);
 }
 

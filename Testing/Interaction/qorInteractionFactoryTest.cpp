@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sstream>
 
 TEST(qorInteractionFactoryTest, ListsDeviceTypesByNameWithTheirDescriptions)
 {
@@ -24,6 +25,10 @@ TEST(qorInteractionFactoryTest, ListsDeviceTypesByNameWithTheirDescriptions)
   factory->RegisterNewObject("qorNotADevice", "plain", make);
 
   EXPECT_EQ(factory->GetNumberOfDevices(), 2);
+  // A type registered again keeps one entry: three classes in all.
+  std::ostringstream printed;
+  factory->Print(printed);
+  EXPECT_NE(printed.str().find("Factory overrides 3 classes:"), std::string::npos) << printed.str();
   EXPECT_STREQ(factory->GetDeviceTypeName(0), "qorDeviceB");
   EXPECT_STREQ(factory->GetDeviceTypeName(1), "qorDeviceButtonsPadMouse");
   EXPECT_EQ(factory->GetDeviceTypeName(2), nullptr);
