@@ -12,26 +12,24 @@
 #include <wx/menu.h>
 #include <wx/tokenzr.h>
 
+namespace
+{
+/** The request's text, empty when it carries none. */
+qorString RequestText(const qorEvent &event)
+{
+  return event.GetString() ? *event.GetString() : qorString();
+}
+} // namespace
+
 qorWizardManager::qorWizardManager()
   : m_Settings(std::make_unique<qorWizardSettings>(this))
   , m_WaitOp(std::make_unique<qorWizardWaitOp>())
 {
-  m_Handlers.Set(WIZARD_RUN_TERMINATED, [this](qorEventBase *) { WizardStop(); });
-  m_Handlers.Set(WIZARD_OP_RUN_BY_NAME, [this](qorEventBase *event) { RelayRequest(event); });
-  m_Handlers.Set(WIZARD_RUN_NEXT,
-                 [this](qorEventBase *event)
-                 {
-                   const qorString *name = static_cast<qorEvent *>(event)->GetString();
-                   RunNext(name ? *name : qorString());
-                 });
-  m_Handlers.Set(WIZARD_INFORMATION_BOXES_SET,
-                 [this](qorEventBase *event) {
-                   m_Settings->SetShowInformationBoxes(static_cast<qorEvent *>(event)->GetBool());
-                 });
-  m_Handlers.Set(
-    WIZARD_INFORMATION_BOXES_GET,
-    [this](qorEventBase *event)
-    { static_cast<qorEvent *>(event)->SetBool(m_Settings->GetShowInformationBoxes() != 0); });
+  m_Handlers.Set(WIZARD_RUN_TERMINATED, [this](qorEvent &) { WizardStop(); });
+  m_Handlers.Set(WIZARD_OP_RUN_BY_NAME, [this](qorEvent &e) { RelayRequest(e); });
+  m_Handlers.Set(WIZARD_RUN_NEXT, [this](qorEvent &e) { RunNext(RequestText(e)); });
+  m_Handlers.Set(WIZARD_INFORMATION_BOXES_SET, [this](qorEvent &e) { SetInformationBoxes(e); });
+  m_Handlers.Set(WIZARD_INFORMATION_BOXES_GET, [this](qorEvent &e) { AnswerInformationBoxes(e); });
 }
 
 qorWizardManager::~qorWizardManager() = default;
@@ -50,7 +48,7 @@ void qorWizardManager::OnEvent(qorEventBase *event)
   {
     return;
   }
-  if (qorEvent::SafeDownCast(event) && m_Handlers.Dispatch(event))
+  if (qorEvent *e = qorEvent::SafeDownCast(event); e && m_Handlers.Dispatch(*e))
   {
     return;
   }
@@ -58,10 +56,9 @@ void qorWizardManager::OnEvent(qorEventBase *event)
   Send(*event);
 }
 
-void qorWizardManager::RelayRequest(qorEventBase *event)
+void qorWizardManager::RelayRequest(qorEvent &request)
 {
-  auto *request = static_cast<qorEvent *>(event);
-  const qorString keyword = request->GetString() ? *request->GetString() : qorString();
+  const qorString keyword = RequestText(request);
   const struct
   {
     const char *Keyword;
@@ -89,8 +86,18 @@ void qorWizardManager::RelayRequest(qorEventBase *event)
       return;
     }
   }
-  request->SetSender(this);
-  Send(*request);
+  request.SetSender(this);
+  Send(request);
+}
+
+void qorWizardManager::SetInformationBoxes(qorEvent &event)
+{
+  m_Settings->SetShowInformationBoxes(event.GetBool());
+}
+
+void qorWizardManager::AnswerInformationBoxes(qorEvent &event)
+{
+  event.SetBool(m_Settings->GetShowInformationBoxes() != 0);
 }
 
 void qorWizardManager::RunNext(const qorString &name)

@@ -1,14 +1,15 @@
 #ifndef qorWizardManager_h
 #define qorWizardManager_h
 
-#include "qorEventHandlerTable.h"
 #include "qorObserver.h"
 #include "qorObserverPointer.h"
 #include "qorString.h"
+#include "qorTypedEventHandlerTable.h"
 
 #include <memory>
 #include <vector>
 
+class qorEvent;
 class qorGUISettingsDialog;
 class qorVME;
 class qorWizard;
@@ -77,7 +78,11 @@ public:
 
 private:
   /** Turns a block's request into the command it names, or passes the type name on. */
-  void RelayRequest(qorEventBase *event);
+  void RelayRequest(qorEvent &request);
+  /** Whether wizards show their information boxes, as the event's flag says. */
+  void SetInformationBoxes(qorEvent &event);
+  /** The event's flag is set to whether information boxes show. */
+  void AnswerInformationBoxes(qorEvent &event);
   /** Runs the wizard of that name, or stops when there is none. */
   void RunNext(const qorString &name);
   void Send(qorEventBase &event);
@@ -90,7 +95,7 @@ private:
   qorVME *m_SelectedVME = nullptr;
   int m_WarnUser = 1;
   std::unique_ptr<qorWizardWaitOp> m_WaitOp;
-  qorEventHandlerTable m_Handlers;
+  qorTypedEventHandlerTable<qorEvent> m_Handlers;
 };
 
 #endif
