@@ -29,10 +29,10 @@
 #include "qorLogicMenuBuilder.h"
 #include "qorLogicProjectFiles.h"
 #include "qorLogicWindowLayout.h"
+#include "qorLogicWizardSteps.h"
 #include "qorMessagePresenter.h"
 #include "qorOp.h"
 #include "qorOpManager.h"
-#include "qorOpSelect.h"
 #include "qorPictureFactory.h"
 #include "qorPrintManager.h"
 #include "qorRWIBase.h"
@@ -62,12 +62,10 @@
 #include <wx/aui/framemanager.h>
 #include <wx/bitmap.h>
 #include <wx/filename.h>
-#include <wx/gauge.h>
 #include <wx/image.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
 #include <wx/splash.h>
-#include <wx/stattext.h>
 #include <wx/toolbar.h>
 
 #include <fstream>
@@ -160,6 +158,7 @@ qorLogicWithManagers::qorLogicWithManagers(qorGUIMDIFrame *frame)
   m_Layout = std::make_unique<qorLogicWindowLayout>(*this);
   m_Landmarks = std::make_unique<qorLogicLandmarks>(*this);
   m_Logs = std::make_unique<qorLogicLogs>(*this);
+  m_WizardSteps = std::make_unique<qorLogicWizardSteps>(*this);
 
   SetHandlers();
 }
@@ -367,7 +366,7 @@ void qorLogicWithManagers::Show()
   }
   if (m_UseToolbar && m_WizardManager)
   {
-    CreateWizardGauge();
+    m_WizardSteps->CreateGauge();
   }
   if (m_OpManager && menus.GetToolBar())
   {
@@ -465,29 +464,6 @@ void qorLogicWithManagers::CreateTimeBar()
                      _("&View"));
 }
 
-void qorLogicWithManagers::CreateWizardGauge()
-{
-  m_WizardGauge = new wxGauge(m_Win, wxID_ANY, 100);
-  m_WizardLabel = new wxStaticText(m_Win, wxID_ANY, _(" Wizard\n Progress"));
-  auto *separator = new wxToolBar(m_Win, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_FLAT);
-  separator->AddSeparator();
-  separator->Realize();
-  const struct
-  {
-    wxWindow *Window;
-    const char *Name;
-  } panes[] = { { m_WizardGauge, "wizardgauge" },
-                { m_WizardLabel, "wizardlabel" },
-                { separator, "wizardseparator" } };
-  for (const auto &pane : panes)
-  {
-    m_Win->AddDockPane(
-      pane.Window, wxAuiPaneInfo().Name(pane.Name).ToolbarPane().Top().Layer(2), _("&View"));
-  }
-  // Shown while a wizard reports its progress.
-  ShowWizardProgress(false);
-}
-
 // -----------------------------------------------------------------------------------------
 // Menu bar and tool bar
 
@@ -524,6 +500,16 @@ qorWXLog *qorLogicWithManagers::GetLog() const
 wxMenu *qorLogicWithManagers::GetWizardMenu() const
 {
   return m_MenuBuilder->GetWizardMenu();
+}
+
+wxGauge *qorLogicWithManagers::GetWizardGauge() const
+{
+  return m_WizardSteps->GetGauge();
+}
+
+wxStaticText *qorLogicWithManagers::GetWizardLabel() const
+{
+  return m_WizardSteps->GetLabel();
 }
 
 void qorLogicWithManagers::EnableMenuAndToolbar()
@@ -656,9 +642,9 @@ void qorLogicWithManagers::SetHandlers()
 
   // Progress and status; the wizard manager's progress goes to the wizard gauge
   rows.Set(PROGRESSBAR_BIND, [this](qorEvent &e) { m_Win->BindToProgressBar(e.GetVtkObj()); });
-  rows.Set(PROGRESSBAR_SHOW, [this](qorEvent &e) { ShowProgress(e, true); });
-  rows.Set(PROGRESSBAR_HIDE, [this](qorEvent &e) { ShowProgress(e, false); });
-  rows.Set(PROGRESSBAR_SET_VALUE, [this](qorEvent &e) { SetProgress(e); });
+  rows.Set(PROGRESSBAR_SHOW, [this](qorEvent &e) { m_WizardSteps->ShowProgress(e, true); });
+  rows.Set(PROGRESSBAR_HIDE, [this](qorEvent &e) { m_WizardSteps->ShowProgress(e, false); });
+  rows.Set(PROGRESSBAR_SET_VALUE, [this](qorEvent &e) { m_WizardSteps->SetProgress(e); });
   rows.Set(PROGRESSBAR_SET_TEXT, [this](qorEvent &e) { m_Win->ShowStatusText(e.GetString()); });
 
   for (int quiet : { static_cast<int>(UPDATE_UI),
@@ -677,17 +663,17 @@ void qorLogicWithManagers::SetWizardHandlers()
 {
   qorTypedEventHandlerTable<qorEvent> &rows = m_Handlers;
   rows.Set(WIZARD_RUN_STARTING, [this](qorEvent &) { OnWizardRunStarting(); });
-  rows.Set(WIZARD_RUN_CONTINUE, [this](qorEvent &e) { OnWizardContinue(e); });
+  rows.Set(WIZARD_RUN_CONTINUE, [this](qorEvent &e) { m_WizardSteps->Tell(e.GetBool()); });
   rows.Set(WIZARD_RUN_TERMINATED, [this](qorEvent &) { OnWizardRunTerminated(); });
-  rows.Set(WIZARD_REQUIRED_VIEW, [this](qorEvent &e) { ShowWizardView(TextOf(e)); });
-  rows.Set(WIZARD_DELETE_VIEW, [this](qorEvent &e) { CloseWizardView(TextOf(e)); });
-  rows.Set(WIZARD_OP_RUN_BY_NAME, [this](qorEvent &e) { WizardRunOperation(TextOf(e)); });
+  rows.Set(WIZARD_REQUIRED_VIEW, [this](qorEvent &e) { m_WizardSteps->ShowView(TextOf(e)); });
+  rows.Set(WIZARD_DELETE_VIEW, [this](qorEvent &e) { m_WizardSteps->CloseView(TextOf(e)); });
+  rows.Set(WIZARD_OP_RUN_BY_NAME, [this](qorEvent &e) { m_WizardSteps->RunByName(TextOf(e)); });
   rows.Set(WIZARD_UPDATE_TITLE, [this](qorEvent &) { UpdateFrameTitle(); });
-  rows.Set(WIZARD_OP_RUN, [this](qorEvent &e) { WizardOpRun(e.GetOp()); });
-  rows.Set(WIZARD_OP_DELETE, [this](qorEvent &) { WizardDelete(); });
-  rows.Set(WIZARD_OP_NEW, [this](qorEvent &) { WizardNewProject(); });
-  rows.Set(WIZARD_RELOAD_XDL, [this](qorEvent &) { WizardReloadProject(); });
-  rows.Set(WIZARD_MENU_ID, [this](qorEvent &e) { WizardRunByMenuId(e); });
+  rows.Set(WIZARD_OP_RUN, [this](qorEvent &e) { m_WizardSteps->RunOperation(e.GetOp()); });
+  rows.Set(WIZARD_OP_DELETE, [this](qorEvent &) { m_WizardSteps->DeleteSelected(); });
+  rows.Set(WIZARD_OP_NEW, [this](qorEvent &) { m_WizardSteps->NewProject(); });
+  rows.Set(WIZARD_RELOAD_XDL, [this](qorEvent &) { m_WizardSteps->ReloadProject(); });
+  rows.Set(WIZARD_MENU_ID, [this](qorEvent &e) { m_WizardSteps->RunWizard(e); });
 }
 
 // -----------------------------------------------------------------------------------------
@@ -970,7 +956,7 @@ void qorLogicWithManagers::PlaceDevice(qorEvent &event, bool add)
 
 void qorLogicWithManagers::OnOpRunStarting()
 {
-  m_WizardOperation = false;
+  m_WizardSteps->OperationStarted();
   AllowCloseActiveView(false);
   OpRunStarting();
 }
@@ -981,11 +967,7 @@ void qorLogicWithManagers::OnOpRunTerminated(qorEvent &event)
   if (m_WizardManager && m_RunningWizard)
   {
     m_RunningOperation = false;
-    m_WizardOperation = false;
-    if (!qorOpSelect::SafeDownCast(event.GetOp()))
-    {
-      WizardContinue(event.GetArg() != 0);
-    }
+    m_WizardSteps->OperationTerminated(event);
     return;
   }
   AllowCloseActiveView(true);
@@ -1023,40 +1005,6 @@ void qorLogicWithManagers::OpenHelpEntry(qorEvent &event)
   }
 }
 
-void qorLogicWithManagers::ShowProgress(qorEvent &event, bool show)
-{
-  if (FromWizardManager(event))
-  {
-    ShowWizardProgress(show);
-  }
-  else if (show)
-  {
-    m_Win->ProgressBarShow();
-  }
-  else
-  {
-    m_Win->ProgressBarHide();
-  }
-}
-
-void qorLogicWithManagers::SetProgress(qorEvent &event)
-{
-  const int value = static_cast<int>(event.GetArg());
-  if (!FromWizardManager(event))
-  {
-    m_Win->ProgressBarSetVal(value);
-  }
-  else if (m_WizardGauge)
-  {
-    m_WizardGauge->SetValue(value);
-  }
-}
-
-bool qorLogicWithManagers::FromWizardManager(const qorEvent &event) const
-{
-  return m_WizardManager && event.GetSender() == static_cast<void *>(m_WizardManager.get());
-}
-
 // -----------------------------------------------------------------------------------------
 // The wizard's requests
 
@@ -1066,146 +1014,11 @@ void qorLogicWithManagers::OnWizardRunStarting()
   WizardRunStarting();
 }
 
-void qorLogicWithManagers::OnWizardContinue(qorEvent &event)
-{
-  if (m_RunningWizard)
-  {
-    WizardContinue(event.GetBool());
-  }
-}
-
 void qorLogicWithManagers::OnWizardRunTerminated()
 {
   AllowCloseActiveView(true);
   WizardRunTerminated();
   UpdateFrameTitle();
-}
-
-void qorLogicWithManagers::ShowWizardView(const char *label)
-{
-  if (!m_ViewManager || !label)
-  {
-    return;
-  }
-  if (qorView *view = m_ViewManager->GetViewByLabel(qorString(label)))
-  {
-    m_ViewManager->Activate(view);
-    return;
-  }
-  m_ViewManager->ViewCreateByLabel(qorString(label));
-}
-
-void qorLogicWithManagers::CloseWizardView(const char *label)
-{
-  qorView *view =
-    m_ViewManager && label ? m_ViewManager->GetViewByLabel(qorString(label)) : nullptr;
-  if (!view)
-  {
-    return;
-  }
-  // Closing its frame deletes the view through the view manager.
-  if (auto *frame = dynamic_cast<qorGUIMDIChild *>(view->GetFrame()))
-  {
-    frame->SetAllowCloseWindow(true);
-    frame->Close(true);
-    return;
-  }
-  m_ViewManager->ViewDelete(view);
-}
-
-void qorLogicWithManagers::WizardOpRun(qorOp *op)
-{
-  UpdateFrameTitle();
-  RunOperation(op);
-}
-
-void qorLogicWithManagers::WizardDelete()
-{
-  m_WizardOperation = true;
-  UpdateFrameTitle();
-  OpRunByMenuId(OP_DELETE);
-  // Nothing was deleted nor refused (no node, or the user kept it): the step failed.
-  if (m_WizardOperation)
-  {
-    m_WizardOperation = false;
-    WizardContinue(false);
-  }
-}
-
-void qorLogicWithManagers::WizardNewProject()
-{
-  if (m_VMEManager)
-  {
-    m_VMEManager->NewProject();
-  }
-  WizardContinue(true);
-}
-
-void qorLogicWithManagers::WizardReloadProject()
-{
-  UpdateFrameTitle();
-  const qorString file = m_VMEManager ? m_VMEManager->GetFileName() : "";
-  if (file.IsEmpty())
-  {
-    qorLogMessage("Reload requested whitout opened XDL");
-    WizardContinue(false);
-    return;
-  }
-  WizardContinue(m_VMEManager->OpenProject(file) != qorVMEManager::PROJECT_FAILED);
-}
-
-void qorLogicWithManagers::WizardRunByMenuId(qorEvent &event)
-{
-  if (m_WizardManager)
-  {
-    m_WizardManager->WizardRunByMenuId(static_cast<int>(event.GetArg()));
-  }
-}
-
-void qorLogicWithManagers::TellRunningWizard(bool success)
-{
-  if (m_RunningWizard)
-  {
-    WizardContinue(success);
-  }
-}
-
-void qorLogicWithManagers::WizardContinue(bool success)
-{
-  if (m_WizardManager)
-  {
-    m_WizardManager->WizardContinue(success);
-  }
-}
-
-void qorLogicWithManagers::WizardRunOperation(const char *typeName)
-{
-  qorLogMessage("wiz starting :%s", typeName ? typeName : "");
-  m_WizardOperation = true;
-  UpdateFrameTitle();
-  if (m_OpManager && typeName)
-  {
-    m_OpManager->OpRunByName(typeName, nullptr);
-  }
-  // No operation started: the step cannot be done.
-  if (m_WizardOperation)
-  {
-    m_WizardOperation = false;
-    WizardContinue(false);
-  }
-}
-
-void qorLogicWithManagers::ShowWizardProgress(bool show)
-{
-  if (m_WizardGauge && !show)
-  {
-    m_WizardGauge->SetValue(0);
-  }
-  if (m_Win && m_WizardGauge)
-  {
-    m_Win->ShowDockPane("wizardlabel", show);
-    m_Win->ShowDockPane("wizardgauge", show);
-  }
 }
 
 void qorLogicWithManagers::OpRunByMenuLabel(const char *label)
@@ -1721,14 +1534,14 @@ void qorLogicWithManagers::CameraReset()
 
 void qorLogicWithManagers::FileOpen(const char *fileName)
 {
-  TellRunningWizard(m_ProjectFiles->Open(fileName));
+  m_WizardSteps->Tell(m_ProjectFiles->Open(fileName));
 }
 
 void qorLogicWithManagers::FileSave()
 {
   if (m_VMEManager)
   {
-    TellRunningWizard(m_ProjectFiles->Save());
+    m_WizardSteps->Tell(m_ProjectFiles->Save());
     UpdateFrameTitle();
   }
 }
@@ -1737,7 +1550,7 @@ void qorLogicWithManagers::FileSaveAs()
 {
   if (m_VMEManager)
   {
-    TellRunningWizard(m_ProjectFiles->SaveAs());
+    m_WizardSteps->Tell(m_ProjectFiles->SaveAs());
     UpdateFrameTitle();
   }
 }
@@ -1857,8 +1670,7 @@ void qorLogicWithManagers::Shutdown()
     {
       m_WizardManager->SetMenuBar(nullptr);
     }
-    m_WizardGauge = nullptr;
-    m_WizardLabel = nullptr;
+    m_WizardSteps->Forget();
     m_Win->Destroy();
     m_Win = nullptr;
     m_MenuBuilder->Forget();

@@ -30,6 +30,7 @@ class qorLogicLogs;
 class qorLogicMenuBuilder;
 class qorLogicProjectFiles;
 class qorLogicWindowLayout;
+class qorLogicWizardSteps;
 class qorOp;
 class qorOpManager;
 class qorPrintManager;
@@ -170,6 +171,8 @@ public:
   void CameraUpdate() override;
   void CameraReset() override;
   bool IsOperationRunning() override { return m_RunningOperation; }
+  /** Whether a wizard runs, from its start to its end as the wizard manager tells. */
+  bool IsWizardRunning() const { return m_RunningWizard; }
   void RunOperation(qorOp *op) override;
   const char *GetFileExtension() override { return m_Extension.GetCStr(); }
   /** Prints the image node through the print manager. */
@@ -218,8 +221,8 @@ public:
   /** @name The wizard menu and the progress of the running wizard, with the wizard manager */
   ///@{
   wxMenu *GetWizardMenu() const;
-  wxGauge *GetWizardGauge() const { return m_WizardGauge; }
-  wxStaticText *GetWizardLabel() const { return m_WizardLabel; }
+  wxGauge *GetWizardGauge() const;
+  wxStaticText *GetWizardLabel() const;
   ///@}
 
   void SetUseSideBar(bool use) { m_UseSideBar = use; }                       ///< [on]
@@ -280,8 +283,6 @@ protected:
   virtual void CreateTimeBar();
   /** The wizard manager, when wizards are used. */
   virtual void CreateWizardManager();
-  /** The running wizard's progress gauge and its label, docked beside the tool bar. */
-  virtual void CreateWizardGauge();
   ///@}
 
   /**
@@ -299,16 +300,6 @@ protected:
   void SaveViewImage(bool compound);
   /** The rows of the wizard's requests. */
   void SetWizardHandlers();
-  /** Whether the wizard manager sent the event (its progress goes to the wizard gauge). */
-  bool FromWizardManager(const qorEvent &event) const;
-  /** The running wizard goes on, or stops, with the outcome of what it asked for. */
-  void WizardContinue(bool success);
-  /** `WizardContinue` when a wizard runs. */
-  void TellRunningWizard(bool success);
-  /** The wizard's progress gauge and its label shown or hidden. */
-  void ShowWizardProgress(bool show);
-  /** Runs the operation a wizard's step names; the wizard hears at once when it cannot start. */
-  void WizardRunOperation(const char *typeName);
   /** The main frame's active view frame, where an operation may forbid closing it. */
   void AllowCloseActiveView(bool allow);
 
@@ -399,22 +390,8 @@ protected:
   /** The event's argument is set to 1 when the help has an entry for the operation of its text. */
   void AnswerHelpQuery(qorEvent &event);
   void OpenHelpEntry(qorEvent &event);
-  void ShowProgress(qorEvent &event, bool show);
-  void SetProgress(qorEvent &event);
   void OnWizardRunStarting();
-  void OnWizardContinue(qorEvent &event);
   void OnWizardRunTerminated();
-  /** Brings the view of the label forward, making it when missing. */
-  void ShowWizardView(const char *label);
-  /** Closes the view of the label. */
-  void CloseWizardView(const char *label);
-  void WizardOpRun(qorOp *op);
-  /** Deletes the selected node; the wizard hears at once when nothing was deleted. */
-  void WizardDelete();
-  void WizardNewProject();
-  /** Opens the project's file again; the wizard hears whether it could. */
-  void WizardReloadProject();
-  void WizardRunByMenuId(qorEvent &event);
   ///@}
 
   qorTypedEventHandlerTable<qorEvent> m_Handlers;
@@ -431,6 +408,7 @@ protected:
   std::unique_ptr<qorLogicWindowLayout> m_Layout;
   std::unique_ptr<qorLogicLandmarks> m_Landmarks;
   std::unique_ptr<qorLogicLogs> m_Logs;
+  std::unique_ptr<qorLogicWizardSteps> m_WizardSteps;
   /** The interaction manager's mouse, handed to the other managers. */
   qorDeviceButtonsPadMouse *m_Mouse = nullptr;
   std::unique_ptr<qorGUIMaterialChooser> m_MaterialChooser;
@@ -456,10 +434,6 @@ protected:
   std::unique_ptr<qorUser> m_User;
   std::unique_ptr<qorWizardManager> m_WizardManager;
   bool m_UseWizardManager = false;
-  wxGauge *m_WizardGauge = nullptr;
-  wxStaticText *m_WizardLabel = nullptr;
-  /** Set while a wizard's operation is being started; still set afterwards, it did not start. */
-  bool m_WizardOperation = false;
 
   qorGUIMDIFrame *m_Win = nullptr;
   /** A window of the main frame. */
