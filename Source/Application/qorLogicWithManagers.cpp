@@ -3,7 +3,6 @@
 #include "qorCheckGuiThread.h"
 #include "qorDataVector.h"
 #include "qorDesktopHelpers.h"
-#include "qorDevice.h"
 #include "qorDeviceButtonsPadMouse.h"
 #include "qorEvent.h"
 #include "qorGUIAboutDialog.h"
@@ -20,10 +19,9 @@
 #include "qorHelpIndex.h"
 #include "qorInteractionIds.h"
 #include "qorInteractionManager.h"
-#include "qorInteractor.h"
-#include "qorInteractorPER.h"
 #include "qorLog.h"
 #include "qorLogicIds.h"
+#include "qorLogicInteraction.h"
 #include "qorLogicLandmarks.h"
 #include "qorLogicLogs.h"
 #include "qorLogicMenuBuilder.h"
@@ -159,6 +157,7 @@ qorLogicWithManagers::qorLogicWithManagers(qorGUIMDIFrame *frame)
   m_Landmarks = std::make_unique<qorLogicLandmarks>(*this);
   m_Logs = std::make_unique<qorLogicLogs>(*this);
   m_WizardSteps = std::make_unique<qorLogicWizardSteps>(*this);
+  m_Interaction = std::make_unique<qorLogicInteraction>(*this);
 
   SetHandlers();
 }
@@ -615,20 +614,20 @@ void qorLogicWithManagers::SetHandlers()
   rows.Set(VIEW_SAVE_IMAGE, [this](qorEvent &e) { SaveViewImage(e.GetBool()); });
 
   // Camera and interaction
-  rows.Set(PER_PUSH, [this](qorEvent &e) { PushRouter(e); });
-  rows.Set(PER_POP, [this](qorEvent &) { PopRouter(); });
-  rows.Set(PER_GET, [this](qorEvent &e) { AnswerRouter(e); });
-  rows.Set(CAMERA_UPDATE_ALL, [this](qorEvent &) { UpdateAllCameras(); });
+  rows.Set(PER_PUSH, [this](qorEvent &e) { m_Interaction->PushRouter(e); });
+  rows.Set(PER_POP, [this](qorEvent &) { m_Interaction->PopRouter(); });
+  rows.Set(PER_GET, [this](qorEvent &e) { m_Interaction->AnswerRouter(e); });
+  rows.Set(CAMERA_UPDATE_ALL, [this](qorEvent &) { m_Interaction->UpdateViewCameras(); });
   rows.Set(CAMERA_UPDATE, [this](qorEvent &) { CameraUpdate(); });
   rows.Set(CAMERA_RESET, [this](qorEvent &) { CameraReset(); });
-  rows.Set(CAMERA_FIT, [this](qorEvent &) { FitCameraToSelection(); });
-  rows.Set(CAMERA_FLYTO, [this](qorEvent &) { StartFlyTo(); });
-  rows.Set(CAMERA_RESET_BEGIN, [this](qorEvent &e) { PassCameraReset(e, true); });
-  rows.Set(CAMERA_RESET_END, [this](qorEvent &e) { PassCameraReset(e, false); });
-  rows.Set(INTERACTOR_ADD, [this](qorEvent &e) { BindInteractor(e, true); });
-  rows.Set(INTERACTOR_REMOVE, [this](qorEvent &e) { BindInteractor(e, false); });
-  rows.Set(DEVICE_ADD, [this](qorEvent &e) { PlaceDevice(e, true); });
-  rows.Set(DEVICE_REMOVE, [this](qorEvent &e) { PlaceDevice(e, false); });
+  rows.Set(CAMERA_FIT, [this](qorEvent &) { m_Interaction->ResetCameras(true); });
+  rows.Set(CAMERA_FLYTO, [this](qorEvent &) { m_Interaction->StartFlyTo(); });
+  rows.Set(CAMERA_RESET_BEGIN, [this](qorEvent &e) { m_Interaction->PassCameraReset(e, true); });
+  rows.Set(CAMERA_RESET_END, [this](qorEvent &e) { m_Interaction->PassCameraReset(e, false); });
+  rows.Set(INTERACTOR_ADD, [this](qorEvent &e) { m_Interaction->BindInteractor(e, true); });
+  rows.Set(INTERACTOR_REMOVE, [this](qorEvent &e) { m_Interaction->BindInteractor(e, false); });
+  rows.Set(DEVICE_ADD, [this](qorEvent &e) { m_Interaction->PlaceDevice(e, true); });
+  rows.Set(DEVICE_REMOVE, [this](qorEvent &e) { m_Interaction->PlaceDevice(e, false); });
 
   // Operations
   rows.Set(OP_RUN_STARTING, [this](qorEvent &) { OnOpRunStarting(); });
@@ -851,106 +850,6 @@ void qorLogicWithManagers::ResizeView(qorEvent &event)
     view->GetFrame()->SetSize(static_cast<int>(event.GetWidth()),
                               static_cast<int>(event.GetHeight()));
     view->GetFrame()->Move(static_cast<int>(event.GetX()), static_cast<int>(event.GetY()));
-  }
-}
-
-void qorLogicWithManagers::PushRouter(qorEvent &event)
-{
-  if (m_InteractionManager)
-  {
-    m_InteractionManager->PushPER(qorInteractorPER::SafeDownCast(event.GetQorObject()));
-  }
-}
-
-void qorLogicWithManagers::PopRouter()
-{
-  if (m_InteractionManager)
-  {
-    m_InteractionManager->PopPER();
-  }
-}
-
-void qorLogicWithManagers::AnswerRouter(qorEvent &event)
-{
-  if (m_InteractionManager)
-  {
-    event.SetQorObject(m_InteractionManager->GetPositionalRouter());
-  }
-}
-
-void qorLogicWithManagers::UpdateAllCameras()
-{
-  if (m_ViewManager)
-  {
-    m_ViewManager->CameraUpdate(false);
-  }
-}
-
-void qorLogicWithManagers::FitCameraToSelection()
-{
-  if (m_ViewManager)
-  {
-    m_ViewManager->CameraReset(true);
-  }
-}
-
-void qorLogicWithManagers::StartFlyTo()
-{
-  if (m_InteractionManager)
-  {
-    m_InteractionManager->EnableFlyToMode(true);
-  }
-}
-
-void qorLogicWithManagers::PassCameraReset(qorEvent &event, bool begin)
-{
-  if (!m_InteractionManager)
-  {
-    return;
-  }
-  vtkRenderer *renderer = vtkRenderer::SafeDownCast(event.GetVtkObj());
-  if (begin)
-  {
-    m_InteractionManager->CameraPreReset(renderer);
-  }
-  else
-  {
-    m_InteractionManager->CameraPostReset(renderer);
-  }
-}
-
-void qorLogicWithManagers::BindInteractor(qorEvent &event, bool bind)
-{
-  const char *action = TextOf(event);
-  auto *interactor = qorInteractor::SafeDownCast(event.GetQorObject());
-  if (!m_InteractionManager || !action || !interactor)
-  {
-    return;
-  }
-  if (bind)
-  {
-    m_InteractionManager->BindInteractorToAction(action, interactor);
-  }
-  else
-  {
-    m_InteractionManager->UnBindInteractorFromAction(action, interactor);
-  }
-}
-
-void qorLogicWithManagers::PlaceDevice(qorEvent &event, bool add)
-{
-  auto *device = qorDevice::SafeDownCast(event.GetQorObject());
-  if (!m_InteractionManager || !device)
-  {
-    return;
-  }
-  if (add)
-  {
-    m_InteractionManager->AddDeviceToTree(device, nullptr);
-  }
-  else
-  {
-    m_InteractionManager->RemoveDeviceFromTree(device);
   }
 }
 
@@ -1511,22 +1410,12 @@ void qorLogicWithManagers::VmeReshow(qorVME *node)
 
 void qorLogicWithManagers::CameraUpdate()
 {
-  if (m_ViewManager)
-  {
-    m_ViewManager->CameraUpdate(false);
-  }
-  if (m_InteractionManager && m_ViewManager)
-  {
-    m_InteractionManager->CameraUpdate(m_ViewManager->GetSelectedView());
-  }
+  m_Interaction->UpdateCameras();
 }
 
 void qorLogicWithManagers::CameraReset()
 {
-  if (m_ViewManager)
-  {
-    m_ViewManager->CameraReset(false);
-  }
+  m_Interaction->ResetCameras(false);
 }
 
 // -----------------------------------------------------------------------------------------

@@ -25,6 +25,7 @@ class qorGUISettingsTimeBar;
 class qorGUITimeBar;
 class qorHelpIndex;
 class qorInteractionManager;
+class qorLogicInteraction;
 class qorLogicLandmarks;
 class qorLogicLogs;
 class qorLogicMenuBuilder;
@@ -368,19 +369,6 @@ protected:
   void AnswerSelectedView(qorEvent &event);
   /** The view labelled by the event's text takes the event's place and size. */
   void ResizeView(qorEvent &event);
-  void PushRouter(qorEvent &event);
-  void PopRouter();
-  /** The event carries the positional router. */
-  void AnswerRouter(qorEvent &event);
-  void UpdateAllCameras();
-  void FitCameraToSelection();
-  void StartFlyTo();
-  /** The interaction manager hears of the start or end of a camera reset of the renderer. */
-  void PassCameraReset(qorEvent &event, bool begin);
-  /** Binds the event's interactor to the action of its text, or unbinds it. */
-  void BindInteractor(qorEvent &event, bool bind);
-  /** The event's device joins the interaction manager's tree, or leaves it. */
-  void PlaceDevice(qorEvent &event, bool add);
   void OnOpRunStarting();
   /** A wizard's operation lets the wizard go on; any other ends as an operation does. */
   void OnOpRunTerminated(qorEvent &event);
@@ -409,6 +397,7 @@ protected:
   std::unique_ptr<qorLogicLandmarks> m_Landmarks;
   std::unique_ptr<qorLogicLogs> m_Logs;
   std::unique_ptr<qorLogicWizardSteps> m_WizardSteps;
+  std::unique_ptr<qorLogicInteraction> m_Interaction;
   /** The interaction manager's mouse, handed to the other managers. */
   qorDeviceButtonsPadMouse *m_Mouse = nullptr;
   std::unique_ptr<qorGUIMaterialChooser> m_MaterialChooser;
