@@ -19,6 +19,7 @@
 #include "qorGUIMDIFrame.h"
 #include "qorLog.h"
 #include "qorLogicIds.h"
+#include "qorLogicQuitting.h"
 #include "qorOp.h"
 #include "qorOpManager.h"
 #include "qorTagArray.h"
@@ -224,7 +225,7 @@ void KavorCTLogic::CreateSideBar()
 void KavorCTLogic::Init(int argc, char **argv)
 {
   // The planning steps of the start-up work with the managers too.
-  QuitHold hold(*this);
+  qorLogicQuitting::Hold hold(*m_Quitting);
   m_Version = "2.0";
   qorLogicWithManagers::Init(argc, argv);
   if (m_Win)
@@ -539,7 +540,7 @@ void KavorCTLogic::ViewCreate(int templateId)
   {
     return;
   }
-  QuitHold hold(*this);
+  qorLogicQuitting::Hold hold(*m_Quitting);
   if (!m_ViewManager->GetSelectedView())
   {
     const qorSmartPointer<qorView> view = m_ViewManager->ViewCreate(PLANNING_VIEW_TEMPLATE);

@@ -26,6 +26,7 @@
 #include "qorLogicLogs.h"
 #include "qorLogicMenuBuilder.h"
 #include "qorLogicProjectFiles.h"
+#include "qorLogicQuitting.h"
 #include "qorLogicWindowLayout.h"
 #include "qorLogicWizardSteps.h"
 #include "qorMessagePresenter.h"
@@ -158,6 +159,7 @@ qorLogicWithManagers::qorLogicWithManagers(qorGUIMDIFrame *frame)
   m_Logs = std::make_unique<qorLogicLogs>(*this);
   m_WizardSteps = std::make_unique<qorLogicWizardSteps>(*this);
   m_Interaction = std::make_unique<qorLogicInteraction>(*this);
+  m_Quitting = std::make_unique<qorLogicQuitting>(*this);
 
   SetHandlers();
 }
@@ -286,7 +288,7 @@ void qorLogicWithManagers::CreateWizardManager()
 void qorLogicWithManagers::ShowSplashScreen(const wxBitmap &picture)
 {
   // The start-up begins here: the splash lets the GUI run events.
-  m_StartingUp = true;
+  m_Quitting->SetStartingUp(true);
   // A picture that could not be read has nothing to show.
   if (!picture.IsOk())
   {
@@ -310,7 +312,7 @@ void qorLogicWithManagers::ShowSplashScreen()
 
 void qorLogicWithManagers::Show()
 {
-  m_StartingUp = true;
+  m_Quitting->SetStartingUp(true);
   qorLogicMenuBuilder &menus = *m_MenuBuilder;
   if (m_UseMenu)
   {
@@ -388,8 +390,8 @@ void qorLogicWithManagers::Show()
 void qorLogicWithManagers::Init(int argc, char **argv)
 {
   // A quit asked for while the project opens waits for the end of the start-up.
-  QuitHold hold(*this);
-  m_StartingUp = false;
+  qorLogicQuitting::Hold hold(*m_Quitting);
+  m_Quitting->SetStartingUp(false);
   if (m_WizardManager)
   {
     m_WizardManager->FillSettingDialog(m_SettingsDialog.get());
@@ -1140,7 +1142,7 @@ void qorLogicWithManagers::ViewCreate(int templateId)
 {
   if (m_ViewManager)
   {
-    QuitHold hold(*this);
+    qorLogicQuitting::Hold hold(*m_Quitting);
     m_ViewManager->ViewCreate(templateId);
   }
 }
@@ -1464,65 +1466,13 @@ void qorLogicWithManagers::UpdateFrameTitle()
 // -----------------------------------------------------------------------------------------
 // Quitting
 
-qorLogicWithManagers::QuitHold::QuitHold(qorLogicWithManagers &logic)
-  : m_Logic(logic)
-{
-  ++m_Logic.m_QuitHolds;
-}
-
-qorLogicWithManagers::QuitHold::~QuitHold()
-{
-  if (--m_Logic.m_QuitHolds == 0 && !m_Logic.m_StartingUp && m_Logic.m_QuitPending)
-  {
-    m_Logic.m_QuitPending = false;
-    m_Logic.Quit();
-  }
-}
-
 void qorLogicWithManagers::Quit()
 {
-  // The managers go only once no caller is working with them.
-  if (m_StartingUp || m_QuitHolds > 0)
+  if (m_Quitting->MayQuit())
   {
-    m_QuitPending = true;
-    return;
+    m_Layout->Save();
+    Shutdown();
   }
-  qorMessagePresenter *presenter = qorMessagePresenter::GetPresenter();
-  if (!m_FatalExceptionHandled)
-  {
-    if (m_RunningWizard)
-    {
-      presenter->Show(_("Please exit wizard before quit.").utf8_str(),
-                      _("Wizard running").utf8_str(),
-                      wxOK | wxICON_ERROR | wxCENTRE);
-      return;
-    }
-    if (m_OpManager && m_OpManager->Running())
-    {
-      presenter->Show(_("Please exit operation before quit.").utf8_str(),
-                      _("Operation running").utf8_str(),
-                      wxOK | wxICON_ERROR | wxCENTRE);
-      return;
-    }
-    if (m_VMEManager && m_VMEManager->IsModified())
-    {
-      const int answer =
-        presenter->Show(_("Would you like to save your work before quitting ?").utf8_str(),
-                        _("Confirm").utf8_str(),
-                        wxYES_NO | wxCANCEL | wxICON_QUESTION);
-      if (answer == wxCANCEL)
-      {
-        return;
-      }
-      // Work that could not be saved is not dropped.
-      if (answer == wxYES && m_VMEManager->SaveProject() != qorVMEManager::PROJECT_OK)
-      {
-        return;
-      }
-    }
-  }
-  m_Layout->Save();
-  Shutdown();
 }
 
 void qorLogicWithManagers::Shutdown()
@@ -1572,32 +1522,11 @@ void qorLogicWithManagers::Shutdown()
 
 void qorLogicWithManagers::HandleException()
 {
-  if (!m_FatalExceptionHandled)
-  {
-    m_FatalExceptionHandled = true;
-    const int answer = qorMessagePresenter::GetPresenter()->Show(
-      _("An Excpetion has occurred and this application must be closed.\nYou can make a "
-        "attempt to save your work.\nDo You want to proceed?")
-        .utf8_str(),
-      _("Fatal Exception!").utf8_str(),
-      wxYES_NO | wxICON_ERROR | wxCENTRE);
-    if (answer == wxYES)
-    {
-      if (m_OpManager && m_OpManager->Running())
-      {
-        m_OpManager->StopAllOperations();
-      }
-      m_ProjectFiles->WriteRecoveryCopy();
-    }
-  }
+  m_Quitting->KeepWorkAfterException();
   Quit();
 }
 
 void qorLogicWithManagers::HandleFatalSignal()
 {
-  if (!m_FatalExceptionHandled)
-  {
-    m_FatalExceptionHandled = true;
-    m_ProjectFiles->WriteRecoveryCopy();
-  }
+  m_Quitting->KeepWorkAfterSignal();
 }

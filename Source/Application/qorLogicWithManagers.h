@@ -30,6 +30,7 @@ class qorLogicLandmarks;
 class qorLogicLogs;
 class qorLogicMenuBuilder;
 class qorLogicProjectFiles;
+class qorLogicQuitting;
 class qorLogicWindowLayout;
 class qorLogicWizardSteps;
 class qorOp;
@@ -258,22 +259,6 @@ public:
   ///@}
 
 protected:
-  /**
-    Held while the logic works with managers across a step that lets the GUI run events (a
-    view being made, the start-up): a quit asked for meanwhile runs when the last hold ends.
-  */
-  class QuitHold
-  {
-  public:
-    explicit QuitHold(qorLogicWithManagers &logic);
-    ~QuitHold();
-    QuitHold(const QuitHold &) = delete;
-    QuitHold &operator=(const QuitHold &) = delete;
-
-  private:
-    qorLogicWithManagers &m_Logic;
-  };
-
   /** @name Building the main window */
   ///@{
   /** Replaces the builder of the menu bar and the tool bar, before `Show`. */
@@ -398,6 +383,8 @@ protected:
   std::unique_ptr<qorLogicLogs> m_Logs;
   std::unique_ptr<qorLogicWizardSteps> m_WizardSteps;
   std::unique_ptr<qorLogicInteraction> m_Interaction;
+  /** Holds a quit back while the logic works with managers; derived logics hold it too. */
+  std::unique_ptr<qorLogicQuitting> m_Quitting;
   /** The interaction manager's mouse, handed to the other managers. */
   qorDeviceButtonsPadMouse *m_Mouse = nullptr;
   std::unique_ptr<qorGUIMaterialChooser> m_MaterialChooser;
@@ -439,13 +426,6 @@ protected:
   int m_SideBarStyle = 1;
   bool m_UseTimeBar = false;
   bool m_AddTimeBarSettingsPage = false;
-  bool m_FatalExceptionHandled = false;
-  /** From the splash or `Show` to the end of `Init`. */
-  bool m_StartingUp = false;
-  /** The number of `QuitHold`s alive. */
-  int m_QuitHolds = 0;
-  /** A quit asked for while held back. */
-  bool m_QuitPending = false;
 };
 
 #endif
