@@ -13,9 +13,7 @@
 #include "qorGUIMDIFrame.h"
 #include "qorGUISettingsDialog.h"
 #include "qorGUISettingsTimeBar.h"
-#include "qorGUIContextualMenu.h"
 #include "qorGUITimeBar.h"
-#include "qorGUITreeContextualMenu.h"
 #include "qorHelpIndex.h"
 #include "qorInteractionIds.h"
 #include "qorInteractionManager.h"
@@ -27,6 +25,7 @@
 #include "qorLogicMenuBuilder.h"
 #include "qorLogicProjectFiles.h"
 #include "qorLogicQuitting.h"
+#include "qorLogicViews.h"
 #include "qorLogicWindowLayout.h"
 #include "qorLogicWizardSteps.h"
 #include "qorMessagePresenter.h"
@@ -34,7 +33,6 @@
 #include "qorOpManager.h"
 #include "qorPictureFactory.h"
 #include "qorPrintManager.h"
-#include "qorRWIBase.h"
 #include "qorResult.h"
 #include "qorSideBar.h"
 #include "qorSnapshotManager.h"
@@ -47,7 +45,6 @@
 #include "qorVMEManager.h"
 #include "qorVMERoot.h"
 #include "qorView.h"
-#include "qorViewCompound.h"
 #include "qorViewIds.h"
 #include "qorViewManager.h"
 #include "qorWebBrowser.h"
@@ -160,6 +157,7 @@ qorLogicWithManagers::qorLogicWithManagers(qorGUIMDIFrame *frame)
   m_WizardSteps = std::make_unique<qorLogicWizardSteps>(*this);
   m_Interaction = std::make_unique<qorLogicInteraction>(*this);
   m_Quitting = std::make_unique<qorLogicQuitting>(*this);
+  m_Views = std::make_unique<qorLogicViews>(*this);
 
   SetHandlers();
 }
@@ -571,8 +569,8 @@ void qorLogicWithManagers::SetHandlers()
   rows.Set(CREATE_SNAPSHOT, [this](qorEvent &) { CreateSnapshot(); });
   rows.Set(MANAGE_SNAPSHOT, [this](qorEvent &) { ManageSnapshots(); });
   rows.Set(IMPORT_FILE, [this](qorEvent &e) { OnImportFile(e); });
-  rows.Set(MENU_FILE_PRINT, [this](qorEvent &) { PrintView(false); });
-  rows.Set(MENU_FILE_PRINT_PREVIEW, [this](qorEvent &) { PrintView(true); });
+  rows.Set(MENU_FILE_PRINT, [this](qorEvent &) { m_Views->Print(false); });
+  rows.Set(MENU_FILE_PRINT_PREVIEW, [this](qorEvent &) { m_Views->Print(true); });
   rows.Set(MENU_FILE_PRINT_SETUP, [this](qorEvent &) { m_PrintManager->OnPrintSetup(); });
   rows.Set(MENU_FILE_PRINT_PAGE_SETUP, [this](qorEvent &) { m_PrintManager->OnPageSetup(); });
   rows.Set(MENU_EDIT_FIND_VME, [this](qorEvent &) { FindVme(); });
@@ -600,7 +598,7 @@ void qorLogicWithManagers::SetHandlers()
   rows.Set(VME_DCLICKED, [this](qorEvent &e) { VmeDoubleClicked(&e); });
   rows.Set(VME_SELECTED, [this](qorEvent &e) { VmeSelected(e.GetVme()); });
   rows.Set(VME_CHOOSE, [this](qorEvent &e) { VmeChoose(&e); });
-  rows.Set(SHOW_TREE_CONTEXTUAL_MENU, [this](qorEvent &e) { TreeContextualMenu(&e); });
+  rows.Set(SHOW_TREE_CONTEXTUAL_MENU, [this](qorEvent &e) { m_Views->ShowTreeMenu(e); });
   rows.Set(SHOW_VIEW_CONTEXTUAL_MENU, [this](qorEvent &e) { ViewContextualMenu(e.GetBool()); });
   rows.Set(VME_CHOOSE_MATERIAL, [this](qorEvent &e) { ChooseMaterial(e.GetVme(), e.GetBool()); });
   rows.Set(CREATE_STORAGE, [this](qorEvent &e) { m_ProjectFiles->CreateStorage(e); });
@@ -608,12 +606,12 @@ void qorLogicWithManagers::SetHandlers()
 
   // Views
   rows.Set(VIEW_CREATE, [this](qorEvent &e) { ViewCreate(static_cast<int>(e.GetArg())); });
-  rows.Set(VIEW_CREATED, [this](qorEvent &e) { ViewCreated(e.GetView()); });
-  rows.Set(VIEW_DELETE, [this](qorEvent &e) { ViewDeleted(e.GetView()); });
+  rows.Set(VIEW_CREATED, [this](qorEvent &e) { m_Views->Created(e.GetView()); });
+  rows.Set(VIEW_DELETE, [this](qorEvent &e) { m_Views->Deleted(e.GetView()); });
   rows.Set(VIEW_SELECT, [this](qorEvent &) { OnViewSelect(); });
-  rows.Set(VIEW_SELECTED, [this](qorEvent &e) { AnswerSelectedView(e); });
-  rows.Set(VIEW_RESIZE, [this](qorEvent &e) { ResizeView(e); });
-  rows.Set(VIEW_SAVE_IMAGE, [this](qorEvent &e) { SaveViewImage(e.GetBool()); });
+  rows.Set(VIEW_SELECTED, [this](qorEvent &e) { m_Views->AnswerSelectedView(e); });
+  rows.Set(VIEW_RESIZE, [this](qorEvent &e) { m_Views->Resize(e); });
+  rows.Set(VIEW_SAVE_IMAGE, [this](qorEvent &e) { m_Views->SaveImage(e.GetBool()); });
 
   // Camera and interaction
   rows.Set(PER_PUSH, [this](qorEvent &e) { m_Interaction->PushRouter(e); });
@@ -728,23 +726,6 @@ void qorLogicWithManagers::ManageSnapshots()
   }
 }
 
-qorView *qorLogicWithManagers::GetSelectedView() const
-{
-  return m_ViewManager ? m_ViewManager->GetSelectedView() : nullptr;
-}
-
-void qorLogicWithManagers::PrintView(bool preview)
-{
-  if (preview)
-  {
-    m_PrintManager->OnPrintPreview(GetSelectedView());
-  }
-  else
-  {
-    m_PrintManager->OnPrint(GetSelectedView());
-  }
-}
-
 void qorLogicWithManagers::FindVme()
 {
   if (m_SideBar)
@@ -808,57 +789,20 @@ void qorLogicWithManagers::AnswerProjectFileName(qorEvent &event)
   }
 }
 
-void qorLogicWithManagers::ViewDeleted(qorView *view)
-{
-  if (m_SideBar)
-  {
-    m_SideBar->ViewDeleted(view);
-  }
-  if (m_InteractionManager)
-  {
-    m_InteractionManager->ViewSelected(static_cast<qorView *>(nullptr));
-  }
-  EnableMenuAndToolbar();
-  if (m_OpManager)
-  {
-    m_OpManager->EnableOpIfIdle();
-  }
-}
-
 void qorLogicWithManagers::OnViewSelect()
 {
   ViewSelect();
   if (m_OpManager)
   {
-    AllowCloseActiveView(!m_RunningOperation);
+    m_Views->AllowCloseActiveView(!m_RunningOperation);
   }
   EnableMenuAndToolbar();
-}
-
-void qorLogicWithManagers::AnswerSelectedView(qorEvent &event)
-{
-  qorView *view = GetSelectedView();
-  event.SetBool(view != nullptr);
-  event.SetView(view);
-}
-
-void qorLogicWithManagers::ResizeView(qorEvent &event)
-{
-  qorView *view = m_ViewManager && event.GetString()
-                    ? m_ViewManager->GetViewByLabel(*event.GetString())
-                    : nullptr;
-  if (view && view->GetFrame())
-  {
-    view->GetFrame()->SetSize(static_cast<int>(event.GetWidth()),
-                              static_cast<int>(event.GetHeight()));
-    view->GetFrame()->Move(static_cast<int>(event.GetX()), static_cast<int>(event.GetY()));
-  }
 }
 
 void qorLogicWithManagers::OnOpRunStarting()
 {
   m_WizardSteps->OperationStarted();
-  AllowCloseActiveView(false);
+  m_Views->AllowCloseActiveView(false);
   OpRunStarting();
 }
 
@@ -871,7 +815,7 @@ void qorLogicWithManagers::OnOpRunTerminated(qorEvent &event)
     m_WizardSteps->OperationTerminated(event);
     return;
   }
-  AllowCloseActiveView(true);
+  m_Views->AllowCloseActiveView(true);
   OpRunTerminated();
 }
 
@@ -911,13 +855,13 @@ void qorLogicWithManagers::OpenHelpEntry(qorEvent &event)
 
 void qorLogicWithManagers::OnWizardRunStarting()
 {
-  AllowCloseActiveView(false);
+  m_Views->AllowCloseActiveView(false);
   WizardRunStarting();
 }
 
 void qorLogicWithManagers::OnWizardRunTerminated()
 {
-  AllowCloseActiveView(true);
+  m_Views->AllowCloseActiveView(true);
   WizardRunTerminated();
   UpdateFrameTitle();
 }
@@ -970,53 +914,9 @@ void qorLogicWithManagers::VmeChoose(qorEvent *event)
   }
 }
 
-void qorLogicWithManagers::TreeContextualMenu(qorEvent *event)
-{
-  // Only the framework side bar has a tree to pop the menu over.
-  auto *sideBar = dynamic_cast<qorSideBar *>(m_SideBar.get());
-  qorGUITreeContextualMenu menu;
-  menu.SetOpManager(m_OpManager.get());
-  menu.CreateContextualMenu(sideBar ? sideBar->GetTree() : nullptr,
-                            m_ViewManager ? m_ViewManager->GetSelectedView() : nullptr,
-                            event->GetVme(),
-                            event->GetBool());
-  menu.ShowContextualMenu();
-}
-
 void qorLogicWithManagers::ViewContextualMenu(bool nodeMenu)
 {
-  auto *child = m_Win ? dynamic_cast<qorGUIMDIChild *>(m_Win->GetActiveChild()) : nullptr;
-  if (!child)
-  {
-    return;
-  }
-  qorGUIContextualMenu menu;
-  menu.SetListener(this);
-  menu.CreateContextualMenu(child, m_ViewManager ? m_ViewManager->GetSelectedView() : nullptr, nodeMenu);
-}
-
-void qorLogicWithManagers::SaveViewImage(bool compound)
-{
-  qorView *view = m_ViewManager ? m_ViewManager->GetSelectedView() : nullptr;
-  qorRWIBase *rwi = view ? view->GetRWI() : nullptr;
-  if (!rwi)
-  {
-    return;
-  }
-  if (compound && qorViewCompound::SafeDownCast(view))
-  {
-    rwi->SaveImage(view->GetLabel(), view);
-    return;
-  }
-  rwi->SaveImageAs(view->GetLabel(), 1);
-}
-
-void qorLogicWithManagers::AllowCloseActiveView(bool allow)
-{
-  if (auto *child = m_Win ? dynamic_cast<qorGUIMDIChild *>(m_Win->GetActiveChild()) : nullptr)
-  {
-    child->SetAllowCloseWindow(allow);
-  }
+  m_Views->ShowViewMenu(nodeMenu);
 }
 
 // -----------------------------------------------------------------------------------------
@@ -1145,17 +1045,6 @@ void qorLogicWithManagers::ViewCreate(int templateId)
     qorLogicQuitting::Hold hold(*m_Quitting);
     m_ViewManager->ViewCreate(templateId);
   }
-}
-
-void qorLogicWithManagers::ViewCreated(qorView *view)
-{
-  if (!view || !m_Win)
-  {
-    return;
-  }
-  auto *frame = new qorGUIMDIChild(m_Win, view);
-  frame->SetListener(m_ViewManager.get());
-  view->SetFrame(frame);
 }
 
 void qorLogicWithManagers::ViewSelect()

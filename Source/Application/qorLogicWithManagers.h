@@ -31,6 +31,7 @@ class qorLogicLogs;
 class qorLogicMenuBuilder;
 class qorLogicProjectFiles;
 class qorLogicQuitting;
+class qorLogicViews;
 class qorLogicWindowLayout;
 class qorLogicWizardSteps;
 class qorOp;
@@ -282,12 +283,8 @@ protected:
   void RunCommandLineOperation(const char *typeName, int count, char **words);
   /** Lets the user choose nodes through the side bar; the event carries the answer. */
   void VmeChoose(qorEvent *event);
-  /** Saves the selected view's picture through a save dialog. */
-  void SaveViewImage(bool compound);
   /** The rows of the wizard's requests. */
   void SetWizardHandlers();
-  /** The main frame's active view frame, where an operation may forbid closing it. */
-  void AllowCloseActiveView(bool allow);
 
   /** @name What the logic hears */
   ///@{
@@ -305,8 +302,6 @@ protected:
   virtual void OpShowGui(bool push, wxWindow *panel);
   virtual void OpHideGui(bool viewClosed);
   virtual void ViewCreate(int templateId);
-  /** A new view gets its frame on the main frame. */
-  virtual void ViewCreated(qorView *view);
   /** The view manager's selected view changed: the side bar and the interaction follow. */
   virtual void ViewSelect();
   /** Moves the tree to the time and re-renders (only the selected view when so set). */
@@ -316,8 +311,6 @@ protected:
   /** A wizard started: as for an operation, the commands and picking wait for it. */
   virtual void WizardRunStarting();
   virtual void WizardRunTerminated();
-  /** Pops up the data tree's menu for the event's node (none when the click missed nodes). */
-  virtual void TreeContextualMenu(qorEvent *event);
   /** Pops the view menu up over the active view frame; node items only with `nodeMenu`. */
   virtual void ViewContextualMenu(bool nodeMenu);
   /** True when neither an operation nor a wizard runs. */
@@ -335,9 +328,6 @@ protected:
   /** A snapshot of the selected view; a running wizard hears whether it was taken. */
   void CreateSnapshot();
   void ManageSnapshots();
-  qorView *GetSelectedView() const;
-  /** Prints the selected view, or shows its print preview. */
-  void PrintView(bool preview);
   void FindVme();
   void OpRunByMenuId(int menuId);
   /** The warning setting reaches the operation manager. */
@@ -348,12 +338,7 @@ protected:
   void OnVmeSelect(qorEvent &event);
   /** The event's text is set to the project's file name. */
   void AnswerProjectFileName(qorEvent &event);
-  void ViewDeleted(qorView *view);
   void OnViewSelect();
-  /** The event carries the selected view (and whether there is one). */
-  void AnswerSelectedView(qorEvent &event);
-  /** The view labelled by the event's text takes the event's place and size. */
-  void ResizeView(qorEvent &event);
   void OnOpRunStarting();
   /** A wizard's operation lets the wizard go on; any other ends as an operation does. */
   void OnOpRunTerminated(qorEvent &event);
@@ -385,6 +370,7 @@ protected:
   std::unique_ptr<qorLogicInteraction> m_Interaction;
   /** Holds a quit back while the logic works with managers; derived logics hold it too. */
   std::unique_ptr<qorLogicQuitting> m_Quitting;
+  std::unique_ptr<qorLogicViews> m_Views;
   /** The interaction manager's mouse, handed to the other managers. */
   qorDeviceButtonsPadMouse *m_Mouse = nullptr;
   std::unique_ptr<qorGUIMaterialChooser> m_MaterialChooser;
