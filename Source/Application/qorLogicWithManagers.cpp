@@ -18,6 +18,7 @@
 #include "qorInteractionIds.h"
 #include "qorInteractionManager.h"
 #include "qorLog.h"
+#include "qorLogicHelp.h"
 #include "qorLogicIds.h"
 #include "qorLogicInteraction.h"
 #include "qorLogicLandmarks.h"
@@ -47,7 +48,6 @@
 #include "qorView.h"
 #include "qorViewIds.h"
 #include "qorViewManager.h"
-#include "qorWebBrowser.h"
 #include "qorWizard.h"
 #include "qorWizardManager.h"
 
@@ -57,14 +57,12 @@
 #include <vtkSphereSource.h>
 #include <wx/aui/framemanager.h>
 #include <wx/bitmap.h>
-#include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
 #include <wx/splash.h>
 #include <wx/toolbar.h>
 
-#include <fstream>
 #include <string>
 
 namespace
@@ -91,45 +89,6 @@ bool VisibleInTree(qorVME *node)
   qorTagItem *tag = node->GetTagArray()->GetTag("VISIBLE_IN_THE_TREE");
   return !tag || tag->GetValueAsDouble(0) != 0;
 }
-
-/** The text with HTML's special characters, controls and all but ASCII as references. */
-std::string HtmlSafe(const char *text)
-{
-  std::string safe;
-  for (const wxUniChar c : wxString::FromUTF8(text))
-  {
-    const wxUniChar::value_type code = c.GetValue();
-    switch (code)
-    {
-      case '&':
-        safe += "&amp;";
-        break;
-      case '<':
-        safe += "&lt;";
-        break;
-      case '>':
-        safe += "&gt;";
-        break;
-      case '"':
-        safe += "&quot;";
-        break;
-      case '\'':
-        safe += "&#39;";
-        break;
-      default:
-        if (code < 0x20 || code > 0x7E)
-        {
-          safe += "&#" + std::to_string(code) + ";";
-        }
-        else
-        {
-          safe += static_cast<char>(code);
-        }
-    }
-  }
-  return safe;
-}
-
 } // namespace
 
 qorLogicWithManagers::qorLogicWithManagers(qorGUIMDIFrame *frame)
@@ -158,6 +117,7 @@ qorLogicWithManagers::qorLogicWithManagers(qorGUIMDIFrame *frame)
   m_Interaction = std::make_unique<qorLogicInteraction>(*this);
   m_Quitting = std::make_unique<qorLogicQuitting>(*this);
   m_Views = std::make_unique<qorLogicViews>(*this);
+  m_Help = std::make_unique<qorLogicHelp>(*this);
 
   SetHandlers();
 }
@@ -580,7 +540,7 @@ void qorLogicWithManagers::SetHandlers()
   rows.Set(MENU_OPTION_APPLICATION_SETTINGS, [this](qorEvent &) { ApplicationSettingsChanged(); });
   rows.Set(ID_APP_SETTINGS, [this](qorEvent &) { ShowSettings(); });
   rows.Set(MENU_HELP_ABOUT, [this](qorEvent &) { ShowAbout(); });
-  rows.Set(MENU_HELP_INDEX, [this](qorEvent &) { ShowHelp(); });
+  rows.Set(MENU_HELP_INDEX, [this](qorEvent &) { m_Help->ShowHelp(); });
   rows.Set(TILE_WINDOW_CASCADE, [this](qorEvent &) { m_Win->Cascade(); });
   rows.Set(TILE_WINDOW_HORIZONTAL, [this](qorEvent &) { m_Win->Tile(wxHORIZONTAL); });
   rows.Set(TILE_WINDOW_VERTICAL, [this](qorEvent &) { m_Win->Tile(wxVERTICAL); });
@@ -636,8 +596,8 @@ void qorLogicWithManagers::SetHandlers()
   rows.Set(OP_HIDE_GUI, [this](qorEvent &e) { OpHideGui(e.GetBool()); });
   rows.Set(OP_FORCE_STOP, [this](qorEvent &) { StopOperations(); });
   rows.Set(CLEAR_UNDO_STACK, [this](qorEvent &) { ClearUndoStack(); });
-  rows.Set(OP_HELP_QUERY, [this](qorEvent &e) { AnswerHelpQuery(e); });
-  rows.Set(OP_HELP_OPEN, [this](qorEvent &e) { OpenHelpEntry(e); });
+  rows.Set(OP_HELP_QUERY, [this](qorEvent &e) { m_Help->AnswerHelpQuery(e); });
+  rows.Set(OP_HELP_OPEN, [this](qorEvent &e) { m_Help->OpenHelpEntry(e); });
 
   // Progress and status; the wizard manager's progress goes to the wizard gauge
   rows.Set(PROGRESSBAR_BIND, [this](qorEvent &e) { m_Win->BindToProgressBar(e.GetVtkObj()); });
@@ -766,14 +726,6 @@ void qorLogicWithManagers::ShowAbout()
   }
 }
 
-void qorLogicWithManagers::ShowHelp()
-{
-  if (m_HelpIndex)
-  {
-    m_HelpIndex->ShowHelp();
-  }
-}
-
 void qorLogicWithManagers::OnVmeSelect(qorEvent &event)
 {
   VmeSelect(event.GetVme());
@@ -832,21 +784,6 @@ void qorLogicWithManagers::ClearUndoStack()
   if (m_OpManager && !m_RunningOperation)
   {
     m_OpManager->ClearUndoStack();
-  }
-}
-
-void qorLogicWithManagers::AnswerHelpQuery(qorEvent &event)
-{
-  const char *type = TextOf(event);
-  event.SetArg(type && m_HelpIndex && m_HelpIndex->HasHelp(type) ? 1 : 0);
-}
-
-void qorLogicWithManagers::OpenHelpEntry(qorEvent &event)
-{
-  const char *type = TextOf(event);
-  if (type && m_HelpIndex)
-  {
-    m_HelpIndex->ShowHelpEntry(type);
   }
 }
 
@@ -1140,44 +1077,9 @@ void qorLogicWithManagers::SetPrintManager(std::unique_ptr<qorPrintManager> mana
   m_PrintManager = std::move(manager);
 }
 
-std::string qorLogicWithManagers::GetRedirectPageName()
-{
-  return qorGetAppDataDirectory() + "/loadPage.html";
-}
-
 void qorLogicWithManagers::OpenWebPage(const char *address)
 {
-  if (!address || !*address)
-  {
-    return;
-  }
-  qorLogMessage("Opening %s", address);
-  std::string page = address;
-  if (page.find('#') != std::string::npos)
-  {
-    const std::string redirect = GetRedirectPageName();
-    qorGUIApplicationSettings::MakeUserFolder(qorGetAppDataDirectory().c_str());
-    std::ofstream out(redirect, std::ios::binary | std::ios::trunc);
-    const std::string safe = HtmlSafe(address);
-    out << "<html>\n"
-        << "<head>\n"
-        << "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=ISO-8859-1\">\n"
-        << "<meta http-equiv=\"refresh\" content=\"1; url=" << safe << "\">\n"
-        << "<title></title>\n"
-        << "</head>\n"
-        << "<body></body>\n"
-        << "</html>\n";
-    out.close();
-    if (out)
-    {
-      page = wxFileName::FileNameToURL(wxFileName(wxString::FromUTF8(redirect))).utf8_string();
-    }
-    else
-    {
-      qorLogMessage("The page %s could not be written.", redirect.c_str());
-    }
-  }
-  qorWebBrowser::Open(page.c_str());
+  qorLogicHelp::OpenWebPage(address);
 }
 
 void qorLogicWithManagers::VmeSelect(qorVME *node)

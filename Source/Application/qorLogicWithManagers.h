@@ -25,6 +25,7 @@ class qorGUISettingsTimeBar;
 class qorGUITimeBar;
 class qorHelpIndex;
 class qorInteractionManager;
+class qorLogicHelp;
 class qorLogicInteraction;
 class qorLogicLandmarks;
 class qorLogicLogs;
@@ -180,14 +181,8 @@ public:
   const char *GetFileExtension() override { return m_Extension.GetCStr(); }
   /** Prints the image node through the print manager. */
   void PrintImage(qorVMEImage *image) override;
-  /**
-    Opens the address in the desktop's browser and logs it. The browser may drop the anchor
-    of a local page ("#..."): such an address is reached through a small page in the user's
-    data folder that leads the browser on to it.
-  */
+  /** Opens the address in the desktop's browser (`qorLogicHelp::OpenWebPage`). */
   void OpenWebPage(const char *address) override;
-  /** The page that leads the browser on to an address with an anchor. */
-  static std::string GetRedirectPageName();
   ///@}
 
   /** @name Use flags: set between construction and `SetUpManagers` (defaults in brackets) */
@@ -334,7 +329,6 @@ protected:
   void ApplicationSettingsChanged();
   void ShowSettings();
   void ShowAbout();
-  void ShowHelp();
   void OnVmeSelect(qorEvent &event);
   /** The event's text is set to the project's file name. */
   void AnswerProjectFileName(qorEvent &event);
@@ -345,9 +339,6 @@ protected:
   void StopOperations();
   /** Forgets undo and redo, unless an operation runs. */
   void ClearUndoStack();
-  /** The event's argument is set to 1 when the help has an entry for the operation of its text. */
-  void AnswerHelpQuery(qorEvent &event);
-  void OpenHelpEntry(qorEvent &event);
   void OnWizardRunStarting();
   void OnWizardRunTerminated();
   ///@}
@@ -371,6 +362,7 @@ protected:
   /** Holds a quit back while the logic works with managers; derived logics hold it too. */
   std::unique_ptr<qorLogicQuitting> m_Quitting;
   std::unique_ptr<qorLogicViews> m_Views;
+  std::unique_ptr<qorLogicHelp> m_Help;
   /** The interaction manager's mouse, handed to the other managers. */
   qorDeviceButtonsPadMouse *m_Mouse = nullptr;
   std::unique_ptr<qorGUIMaterialChooser> m_MaterialChooser;

@@ -33,6 +33,7 @@
 #include "qorInteractionIds.h"
 #include "qorInteractionManager.h"
 #include "qorLogicFixture.h"
+#include "qorLogicHelp.h"
 #include "qorLogicIds.h"
 #include "qorLogicLogs.h"
 #include "qorLogicMenuBuilder.h"
@@ -1364,7 +1365,7 @@ TEST_F(qorLogicWithManagersTest, HelpOpensThePageAndOperationsFindTheirEntries)
   // The entry's anchor survives the browser through the redirect page.
   EXPECT_EQ(browser.Pages()[1].rfind("file://", 0), 0u);
   EXPECT_NE(
-    ReadFile(qorLogicWithManagers::GetRedirectPageName()).find("url=" + url + "#qorWordsOp\""),
+    ReadFile(qorLogicHelp::GetRedirectPageName()).find("url=" + url + "#qorWordsOp\""),
     std::string::npos);
 }
 
@@ -1372,7 +1373,7 @@ TEST_F(qorLogicWithManagersTest, AnAddressWithAnAnchorIsOpenedThroughASafeRedire
 {
   qorBrowserRecorder browser;
   qorLogCapture log;
-  const std::string redirect = qorLogicWithManagers::GetRedirectPageName();
+  const std::string redirect = qorLogicHelp::GetRedirectPageName();
   Logic->OpenWebPage("https://example.org/guide.html");
   EXPECT_EQ(browser.Pages(), std::vector<std::string>{ "https://example.org/guide.html" });
   EXPECT_FALSE(std::filesystem::exists(redirect));

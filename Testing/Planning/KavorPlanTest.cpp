@@ -16,6 +16,7 @@
 #include "qorGUIDicomSettings.h"
 #include "qorGUITestHelpers.h"
 #include "qorHelpIndex.h"
+#include "qorLogicHelp.h"
 #include "qorLogicIds.h"
 #include "qorOp.h"
 #include "qorGUIMDIFrame.h"
@@ -525,7 +526,7 @@ TEST(KavorPlan, HelpOpensTheShippedPageWithAnEntryForEveryPlanningStep)
   qorWebBrowser::SetLauncher(nullptr);
   const int operations = ops->GetNumberOfOps();
   const std::string url = index->GetHelpURL();
-  std::ifstream redirect(qorLogicWithManagers::GetRedirectPageName());
+  std::ifstream redirect(qorLogicHelp::GetRedirectPageName());
   const std::string redirectText((std::istreambuf_iterator<char>(redirect)),
                                  std::istreambuf_iterator<char>());
   std::error_code ignored;

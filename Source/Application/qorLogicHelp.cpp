@@ -1,0 +1,130 @@
+#include "qorLogicHelp.h"
+
+#include "qorDesktopHelpers.h"
+#include "qorEvent.h"
+#include "qorGUIApplicationSettings.h"
+#include "qorHelpIndex.h"
+#include "qorLog.h"
+#include "qorLogicWithManagers.h"
+#include "qorString.h"
+#include "qorWebBrowser.h"
+
+#include <wx/filename.h>
+
+#include <fstream>
+
+namespace
+{
+/** The text with HTML's special characters, controls and all but ASCII as references. */
+std::string HtmlSafe(const char *text)
+{
+  std::string safe;
+  for (const wxUniChar c : wxString::FromUTF8(text))
+  {
+    const wxUniChar::value_type code = c.GetValue();
+    switch (code)
+    {
+      case '&':
+        safe += "&amp;";
+        break;
+      case '<':
+        safe += "&lt;";
+        break;
+      case '>':
+        safe += "&gt;";
+        break;
+      case '"':
+        safe += "&quot;";
+        break;
+      case '\'':
+        safe += "&#39;";
+        break;
+      default:
+        if (code < 0x20 || code > 0x7E)
+        {
+          safe += "&#" + std::to_string(code) + ";";
+        }
+        else
+        {
+          safe += static_cast<char>(code);
+        }
+    }
+  }
+  return safe;
+}
+} // namespace
+
+qorLogicHelp::qorLogicHelp(qorLogicWithManagers &logic)
+  : m_Logic(logic)
+{
+}
+
+const char *qorLogicHelp::OperationOf(const qorEvent &event)
+{
+  const qorString *text = event.GetString();
+  return text && !text->IsEmpty() ? text->GetCStr() : nullptr;
+}
+
+void qorLogicHelp::ShowHelp()
+{
+  if (qorHelpIndex *help = m_Logic.GetHelpIndex())
+  {
+    help->ShowHelp();
+  }
+}
+
+void qorLogicHelp::AnswerHelpQuery(qorEvent &event)
+{
+  const char *type = OperationOf(event);
+  qorHelpIndex *help = m_Logic.GetHelpIndex();
+  event.SetArg(type && help && help->HasHelp(type) ? 1 : 0);
+}
+
+void qorLogicHelp::OpenHelpEntry(const qorEvent &event)
+{
+  const char *type = OperationOf(event);
+  if (qorHelpIndex *help = m_Logic.GetHelpIndex(); type && help)
+  {
+    help->ShowHelpEntry(type);
+  }
+}
+
+std::string qorLogicHelp::GetRedirectPageName()
+{
+  return qorGetAppDataDirectory() + "/loadPage.html";
+}
+
+void qorLogicHelp::OpenWebPage(const char *address)
+{
+  if (!address || !*address)
+  {
+    return;
+  }
+  qorLogMessage("Opening %s", address);
+  std::string page = address;
+  if (page.find('#') != std::string::npos)
+  {
+    const std::string redirect = GetRedirectPageName();
+    qorGUIApplicationSettings::MakeUserFolder(qorGetAppDataDirectory().c_str());
+    std::ofstream out(redirect, std::ios::binary | std::ios::trunc);
+    const std::string safe = HtmlSafe(address);
+    out << "<html>\n"
+        << "<head>\n"
+        << "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=ISO-8859-1\">\n"
+        << "<meta http-equiv=\"refresh\" content=\"1; url=" << safe << "\">\n"
+        << "<title></title>\n"
+        << "</head>\n"
+        << "<body></body>\n"
+        << "</html>\n";
+    out.close();
+    if (out)
+    {
+      page = wxFileName::FileNameToURL(wxFileName(wxString::FromUTF8(redirect))).utf8_string();
+    }
+    else
+    {
+      qorLogMessage("The page %s could not be written.", redirect.c_str());
+    }
+  }
+  qorWebBrowser::Open(page.c_str());
+}
