@@ -13,7 +13,6 @@
 #include "qorGUIMDIFrame.h"
 #include "qorGUISettingsDialog.h"
 #include "qorGUISettingsTimeBar.h"
-#include "qorGUITimeBar.h"
 #include "qorHelpIndex.h"
 #include "qorInteractionIds.h"
 #include "qorInteractionManager.h"
@@ -26,6 +25,7 @@
 #include "qorLogicMenuBuilder.h"
 #include "qorLogicProjectFiles.h"
 #include "qorLogicQuitting.h"
+#include "qorLogicTimeBar.h"
 #include "qorLogicViews.h"
 #include "qorLogicWindowLayout.h"
 #include "qorLogicWizardSteps.h"
@@ -118,6 +118,7 @@ qorLogicWithManagers::qorLogicWithManagers(qorGUIMDIFrame *frame)
   m_Quitting = std::make_unique<qorLogicQuitting>(*this);
   m_Views = std::make_unique<qorLogicViews>(*this);
   m_Help = std::make_unique<qorLogicHelp>(*this);
+  m_TimeBar = std::make_unique<qorLogicTimeBar>(*this);
 
   SetHandlers();
 }
@@ -188,8 +189,7 @@ void qorLogicWithManagers::SetUpManagers()
 {
   if (m_UseTimeBar)
   {
-    m_TimeBarSettings =
-      std::make_unique<qorGUISettingsTimeBar>(this, wxGetTranslation("Time Bar").utf8_str());
+    m_TimeBar->CreateSettings();
   }
   if (m_UseVMEManager)
   {
@@ -226,9 +226,10 @@ void qorLogicWithManagers::SetUpManagers()
     m_SnapshotManager->SetMouse(m_Mouse);
   }
   m_SettingsDialog->AddPage(m_ApplicationSettings->GetGui(), m_ApplicationSettings->GetLabel());
-  if (m_AddTimeBarSettingsPage && m_InteractionManager && m_TimeBarSettings)
+  if (qorGUISettingsTimeBar *page = m_TimeBar->GetSettings();
+      m_AddTimeBarSettingsPage && m_InteractionManager && page)
   {
-    m_SettingsDialog->AddPage(m_TimeBarSettings->GetGui(), m_TimeBarSettings->GetLabel());
+    m_SettingsDialog->AddPage(page->GetGui(), page->GetLabel());
   }
   CreateWizardManager();
 }
@@ -316,7 +317,7 @@ void qorLogicWithManagers::Show()
   }
   if (m_UseTimeBar)
   {
-    CreateTimeBar();
+    m_TimeBar->Create();
   }
   m_Logs->Create(m_UseLogBar);
   if (m_UseSideBar)
@@ -403,26 +404,6 @@ void qorLogicWithManagers::CreateSideBar()
   m_SideBar = std::make_unique<qorSideBar>(m_Win, MENU_VIEW_SIDEBAR, this, m_SideBarStyle);
 }
 
-void qorLogicWithManagers::CreateTimeBar()
-{
-  m_TimeBar = new qorGUITimeBar(m_Win, MENU_VIEW_TIMEBAR);
-  m_TimeBar->SetListener(this);
-  m_TimeBar->SetTimeSettings(m_TimeBarSettings.get());
-  if (m_TimeBarSettings)
-  {
-    m_TimeBarSettings->SetListener(m_TimeBar);
-  }
-  m_Win->AddDockPane(m_TimeBar,
-                     wxAuiPaneInfo()
-                       .Name("timebar")
-                       .Caption(_("Time Bar"))
-                       .Bottom()
-                       .Layer(2)
-                       .Row(1)
-                       .MinSize(100, 22),
-                     _("&View"));
-}
-
 // -----------------------------------------------------------------------------------------
 // Menu bar and tool bar
 
@@ -469,6 +450,16 @@ wxGauge *qorLogicWithManagers::GetWizardGauge() const
 wxStaticText *qorLogicWithManagers::GetWizardLabel() const
 {
   return m_WizardSteps->GetLabel();
+}
+
+qorGUITimeBar *qorLogicWithManagers::GetTimeBar() const
+{
+  return m_TimeBar->GetBar();
+}
+
+qorGUISettingsTimeBar *qorLogicWithManagers::GetTimeBarSettings() const
+{
+  return m_TimeBar->GetSettings();
 }
 
 void qorLogicWithManagers::EnableMenuAndToolbar()
@@ -548,7 +539,7 @@ void qorLogicWithManagers::SetHandlers()
   rows.Set(MENU_VIEW_LOGBAR, [this](qorEvent &) { m_Layout->TogglePane("logbar"); });
   rows.Set(MENU_VIEW_SIDEBAR, [this](qorEvent &) { m_Layout->TogglePane("sidebar"); });
   rows.Set(MENU_VIEW_TIMEBAR, [this](qorEvent &) { m_Layout->TogglePane("timebar"); });
-  rows.Set(TIME_SET, [this](qorEvent &e) { TimeSet(e.GetDouble()); });
+  rows.Set(TIME_SET, [this](qorEvent &e) { m_TimeBar->SetTime(e.GetDouble()); });
 
   // Nodes
   rows.Set(UPDATE_PROPERTY, [this](qorEvent &e) { VmePropertyUpdated(e.GetVme(), e.GetBool()); });
@@ -873,7 +864,7 @@ void qorLogicWithManagers::VmeAdded(qorVME *node)
   {
     m_SideBar->VmeAdd(node);
   }
-  UpdateTimeBounds();
+  m_TimeBar->UpdateBounds();
   EnableMenuAndToolbar();
 }
 
@@ -1005,34 +996,6 @@ void qorLogicWithManagers::ViewSelect()
   }
 }
 
-void qorLogicWithManagers::TimeSet(double time)
-{
-  if (m_VMEManager)
-  {
-    m_VMEManager->TimeSet(time);
-  }
-  if (m_ViewManager && m_TimeBarSettings)
-  {
-    m_ViewManager->CameraUpdate(m_TimeBarSettings->GetPlayInActiveViewport() != 0);
-  }
-}
-
-void qorLogicWithManagers::UpdateTimeBounds()
-{
-  if (!m_TimeBar)
-  {
-    return;
-  }
-  double start = 0;
-  double end = 0;
-  if (m_VMEManager)
-  {
-    m_VMEManager->GetTimeBounds(start, end);
-  }
-  m_TimeBar->SetBounds(start, end);
-  m_Win->ShowDockPane("timebar", end > start);
-}
-
 void qorLogicWithManagers::WizardRunStarting()
 {
   m_RunningWizard = true;
@@ -1162,7 +1125,7 @@ void qorLogicWithManagers::VmeRemove(qorVME *node)
   {
     m_VMEManager->VmeRemove(node);
   }
-  UpdateTimeBounds();
+  m_TimeBar->UpdateBounds();
   if (m_ViewManager)
   {
     m_ViewManager->CameraUpdate(false);
@@ -1176,7 +1139,7 @@ void qorLogicWithManagers::VmeModified(qorVME *node)
   {
     return;
   }
-  UpdateTimeBounds();
+  m_TimeBar->UpdateBounds();
   if (m_SideBar && node->GetVisibleToTraverse())
   {
     m_SideBar->VmeModified(node);
@@ -1290,12 +1253,7 @@ void qorLogicWithManagers::Shutdown()
     m_SettingsDialog.reset();
     qorYield();
     m_Win->SetListener(nullptr);
-    // The bar goes with the frame, later than the page it reads, which goes with the logic.
-    if (m_TimeBar)
-    {
-      m_TimeBar->SetTimeSettings(nullptr);
-      m_TimeBar = nullptr;
-    }
+    m_TimeBar->Forget();
     if (m_WizardManager)
     {
       m_WizardManager->SetMenuBar(nullptr);

@@ -32,6 +32,7 @@ class qorLogicLogs;
 class qorLogicMenuBuilder;
 class qorLogicProjectFiles;
 class qorLogicQuitting;
+class qorLogicTimeBar;
 class qorLogicViews;
 class qorLogicWindowLayout;
 class qorLogicWizardSteps;
@@ -213,8 +214,8 @@ public:
   qorUser *GetUser() const { return m_User.get(); }
   /** @name The time bar and its settings page, made when the time bar is used */
   ///@{
-  qorGUITimeBar *GetTimeBar() const { return m_TimeBar; }
-  qorGUISettingsTimeBar *GetTimeBarSettings() const { return m_TimeBarSettings.get(); }
+  qorGUITimeBar *GetTimeBar() const;
+  qorGUISettingsTimeBar *GetTimeBarSettings() const;
   ///@}
   /** @name The wizard menu and the progress of the running wizard, with the wizard manager */
   ///@{
@@ -261,8 +262,6 @@ protected:
   void SetMenuBuilder(std::unique_ptr<qorLogicMenuBuilder> builder);
   /** The framework side bar (`qorSideBar`); an application may make its own. */
   virtual void CreateSideBar();
-  /** The time bar, docked at the bottom, with its settings page. */
-  virtual void CreateTimeBar();
   /** The wizard manager, when wizards are used. */
   virtual void CreateWizardManager();
   ///@}
@@ -299,10 +298,6 @@ protected:
   virtual void ViewCreate(int templateId);
   /** The view manager's selected view changed: the side bar and the interaction follow. */
   virtual void ViewSelect();
-  /** Moves the tree to the time and re-renders (only the selected view when so set). */
-  virtual void TimeSet(double time);
-  /** The time bar spans the tree's time range; it shows only when the tree varies in time. */
-  virtual void UpdateTimeBounds();
   /** A wizard started: as for an operation, the commands and picking wait for it. */
   virtual void WizardRunStarting();
   virtual void WizardRunTerminated();
@@ -363,6 +358,7 @@ protected:
   std::unique_ptr<qorLogicQuitting> m_Quitting;
   std::unique_ptr<qorLogicViews> m_Views;
   std::unique_ptr<qorLogicHelp> m_Help;
+  std::unique_ptr<qorLogicTimeBar> m_TimeBar;
   /** The interaction manager's mouse, handed to the other managers. */
   qorDeviceButtonsPadMouse *m_Mouse = nullptr;
   std::unique_ptr<qorGUIMaterialChooser> m_MaterialChooser;
@@ -390,12 +386,9 @@ protected:
   bool m_UseWizardManager = false;
 
   qorGUIMDIFrame *m_Win = nullptr;
-  /** A window of the main frame. */
-  qorGUITimeBar *m_TimeBar = nullptr;
   qorString m_AppTitle;
   bool m_LogToFileStatus = false;
   std::unique_ptr<qorGUIApplicationSettings> m_ApplicationSettings;
-  std::unique_ptr<qorGUISettingsTimeBar> m_TimeBarSettings;
 
   bool m_UseMenu = true;
   bool m_UseToolbar = true;
