@@ -24,7 +24,9 @@
 #include "qorLogicLogs.h"
 #include "qorLogicMenuBuilder.h"
 #include "qorLogicProjectFiles.h"
+#include "qorLogicOperations.h"
 #include "qorLogicQuitting.h"
+#include "qorLogicStartUp.h"
 #include "qorLogicTimeBar.h"
 #include "qorLogicViews.h"
 #include "qorLogicWindowLayout.h"
@@ -60,7 +62,6 @@
 #include <wx/image.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
-#include <wx/splash.h>
 #include <wx/toolbar.h>
 
 #include <string>
@@ -70,11 +71,6 @@ namespace
 /** The nine recent-file commands. */
 constexpr int RECENT_FILE_FIRST = 5050;
 constexpr int RECENT_FILE_LAST = 5058;
-/** A view frame's notice that it was maximised; nothing to do for the logic. */
-constexpr int VIEW_MAXIMIZED = 10110;
-
-/** Where the operation manager's menu items are found by their text. */
-constexpr char OPERATIONS_MENU[] = "&Operations";
 
 /** The event's text, or null when it carries none. */
 const char *TextOf(const qorEvent &event)
@@ -119,6 +115,8 @@ qorLogicWithManagers::qorLogicWithManagers(qorGUIMDIFrame *frame)
   m_Views = std::make_unique<qorLogicViews>(*this);
   m_Help = std::make_unique<qorLogicHelp>(*this);
   m_TimeBar = std::make_unique<qorLogicTimeBar>(*this);
+  m_Operations = std::make_unique<qorLogicOperations>(*this);
+  m_StartUp = std::make_unique<qorLogicStartUp>(*this);
 
   SetHandlers();
 }
@@ -149,22 +147,7 @@ void qorLogicWithManagers::PlugOperation(std::unique_ptr<qorOp> op,
                                          bool canUndo,
                                          std::unique_ptr<qorGUISettings> page)
 {
-  if (!m_OpManager || !op)
-  {
-    return;
-  }
-  const std::vector<std::string> actions = op->GetActions();
-  if (m_OpManager->OpAdd(std::move(op), menuPath, canUndo, std::move(page)) != QOR_OK)
-  {
-    return;
-  }
-  if (m_InteractionManager)
-  {
-    for (const std::string &action : actions)
-    {
-      m_InteractionManager->AddAction(action.c_str(), 0.0f);
-    }
-  }
+  m_Operations->Plug(std::move(op), menuPath, canUndo, std::move(page));
 }
 
 void qorLogicWithManagers::PlugView(qorView *view, bool visibleInMenu)
@@ -248,20 +231,12 @@ void qorLogicWithManagers::ShowSplashScreen(const wxBitmap &picture)
 {
   // The start-up begins here: the splash lets the GUI run events.
   m_Quitting->SetStartingUp(true);
-  // A picture that could not be read has nothing to show.
-  if (!picture.IsOk())
-  {
-    return;
-  }
-  new wxSplashScreen(picture,
-                     wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT,
-                     2000,
-                     nullptr,
-                     wxID_ANY,
-                     wxDefaultPosition,
-                     wxDefaultSize,
-                     wxSIMPLE_BORDER | wxSTAY_ON_TOP);
-  qorYield();
+  qorLogicStartUp::ShowSplashScreen(picture);
+}
+
+void qorLogicWithManagers::AllowCommandLineOperation(const char *typeName)
+{
+  m_StartUp->AllowOperation(typeName);
 }
 
 void qorLogicWithManagers::ShowSplashScreen()
@@ -355,48 +330,13 @@ void qorLogicWithManagers::Init(int argc, char **argv)
   {
     m_WizardManager->FillSettingDialog(m_SettingsDialog.get());
   }
-  if (m_VMEManager)
-  {
-    // The argument is a project file or nothing: it is never taken for an operation's name.
-    const char *file = argc >= 2 && argv ? argv[1] : nullptr;
-    if (file && std::string(file) != COMMAND_LINE_OPERATION)
-    {
-      m_ProjectFiles->OpenCommandLine(file);
-    }
-    else
-    {
-      m_VMEManager->NewProject();
-    }
-  }
-  if (argc >= 3 && argv && std::string(argv[1]) == COMMAND_LINE_OPERATION)
-  {
-    RunCommandLineOperation(argv[2], argc - 3, argv + 3);
-  }
+  m_StartUp->OpenCommandLine(argc, argv);
   if (m_AboutDialog)
   {
     m_AboutDialog->SetTitle(m_AppTitle);
     m_AboutDialog->SetVersion(m_Version);
     m_AboutDialog->SetImagePath(qorString((qorGetConfigDirectory() + "/ExampleAppAbout.bmp").c_str()));
   }
-}
-
-void qorLogicWithManagers::RunCommandLineOperation(const char *typeName, int count, char **words)
-{
-  if (!m_OpManager)
-  {
-    return;
-  }
-  if (m_CommandLineOperations.count(typeName) == 0)
-  {
-    qorLogMessage("The operation %s may not be run from the command line.", typeName);
-    return;
-  }
-  std::string parameters;
-  for (int i = 0; i < count; ++i)
-  {
-    parameters += (i ? " " : "") + std::string(words[i]);
-  }
-  m_OpManager->OpRunByName(typeName, parameters.c_str());
 }
 
 void qorLogicWithManagers::CreateSideBar()
@@ -525,10 +465,10 @@ void qorLogicWithManagers::SetHandlers()
   rows.Set(MENU_FILE_PRINT_SETUP, [this](qorEvent &) { m_PrintManager->OnPrintSetup(); });
   rows.Set(MENU_FILE_PRINT_PAGE_SETUP, [this](qorEvent &) { m_PrintManager->OnPageSetup(); });
   rows.Set(MENU_EDIT_FIND_VME, [this](qorEvent &) { FindVme(); });
-  rows.Set(MENU_OP, [this](qorEvent &e) { OpRunByMenuId(static_cast<int>(e.GetArg())); });
-  rows.Set(OP_RUN_BY_MENU_LABEL, [this](qorEvent &e) { OpRunByMenuLabel(TextOf(e)); });
+  rows.Set(MENU_OP, [this](qorEvent &e) { m_Operations->RunFromMenu(e); });
+  rows.Set(OP_RUN_BY_MENU_LABEL, [this](qorEvent &e) { m_Operations->RunByMenuLabel(TextOf(e)); });
   // A node hands an operation it made (a move to undo) to the manager, which runs a copy.
-  rows.Set(MENU_OPTION_APPLICATION_SETTINGS, [this](qorEvent &) { ApplicationSettingsChanged(); });
+  rows.Set(MENU_OPTION_APPLICATION_SETTINGS, [this](qorEvent &) { m_Operations->ApplySettings(); });
   rows.Set(ID_APP_SETTINGS, [this](qorEvent &) { ShowSettings(); });
   rows.Set(MENU_HELP_ABOUT, [this](qorEvent &) { ShowAbout(); });
   rows.Set(MENU_HELP_INDEX, [this](qorEvent &) { m_Help->ShowHelp(); });
@@ -585,8 +525,8 @@ void qorLogicWithManagers::SetHandlers()
   rows.Set(OP_RUN_TERMINATED, [this](qorEvent &e) { OnOpRunTerminated(e); });
   rows.Set(OP_SHOW_GUI, [this](qorEvent &e) { OpShowGui(!e.GetBool(), e.GetWin()); });
   rows.Set(OP_HIDE_GUI, [this](qorEvent &e) { OpHideGui(e.GetBool()); });
-  rows.Set(OP_FORCE_STOP, [this](qorEvent &) { StopOperations(); });
-  rows.Set(CLEAR_UNDO_STACK, [this](qorEvent &) { ClearUndoStack(); });
+  rows.Set(OP_FORCE_STOP, [this](qorEvent &) { m_Operations->StopAll(); });
+  rows.Set(CLEAR_UNDO_STACK, [this](qorEvent &) { m_Operations->ClearUndoStack(); });
   rows.Set(OP_HELP_QUERY, [this](qorEvent &e) { m_Help->AnswerHelpQuery(e); });
   rows.Set(OP_HELP_OPEN, [this](qorEvent &e) { m_Help->OpenHelpEntry(e); });
 
@@ -685,22 +625,6 @@ void qorLogicWithManagers::FindVme()
   }
 }
 
-void qorLogicWithManagers::OpRunByMenuId(int menuId)
-{
-  if (m_OpManager)
-  {
-    m_OpManager->OpRunByMenuId(menuId);
-  }
-}
-
-void qorLogicWithManagers::ApplicationSettingsChanged()
-{
-  if (m_OpManager)
-  {
-    m_OpManager->SetWarningFlag(m_ApplicationSettings->GetWarnUserFlag());
-  }
-}
-
 void qorLogicWithManagers::ShowSettings()
 {
   if (m_SettingsDialog)
@@ -762,22 +686,6 @@ void qorLogicWithManagers::OnOpRunTerminated(qorEvent &event)
   OpRunTerminated();
 }
 
-void qorLogicWithManagers::StopOperations()
-{
-  if (m_OpManager)
-  {
-    m_OpManager->StopAllOperations();
-  }
-}
-
-void qorLogicWithManagers::ClearUndoStack()
-{
-  if (m_OpManager && !m_RunningOperation)
-  {
-    m_OpManager->ClearUndoStack();
-  }
-}
-
 // -----------------------------------------------------------------------------------------
 // The wizard's requests
 
@@ -792,32 +700,6 @@ void qorLogicWithManagers::OnWizardRunTerminated()
   m_Views->AllowCloseActiveView(true);
   WizardRunTerminated();
   UpdateFrameTitle();
-}
-
-void qorLogicWithManagers::OpRunByMenuLabel(const char *label)
-{
-  if (!m_OpManager)
-  {
-    return;
-  }
-  if (m_OpManager->Running())
-  {
-    qorMessagePresenter::GetPresenter()->Show(
-      _("There is an other operation running!!").utf8_str(), "", wxOK | wxCENTRE);
-    return;
-  }
-  wxMenuBar *bar = GetMenuBar();
-  const int index = bar ? bar->FindMenu(_(OPERATIONS_MENU)) : wxNOT_FOUND;
-  if (index == wxNOT_FOUND || !label)
-  {
-    return;
-  }
-  wxMenu *operations = bar->GetMenu(index);
-  const int id = operations->FindItem(wxString::FromUTF8(label));
-  if (id != wxNOT_FOUND)
-  {
-    m_OpManager->OpRunByMenuId(id);
-  }
 }
 
 void qorLogicWithManagers::VmeChoose(qorEvent *event)

@@ -8,7 +8,6 @@
 #include "qorString.h"
 
 #include <memory>
-#include <set>
 #include <string>
 
 class qorAbsSideBar;
@@ -31,7 +30,9 @@ class qorLogicLandmarks;
 class qorLogicLogs;
 class qorLogicMenuBuilder;
 class qorLogicProjectFiles;
+class qorLogicOperations;
 class qorLogicQuitting;
+class qorLogicStartUp;
 class qorLogicTimeBar;
 class qorLogicViews;
 class qorLogicWindowLayout;
@@ -116,7 +117,7 @@ public:
   */
   virtual void Init(int argc, char **argv);
   /** Lets `--operation` run operations of this type name. [none] */
-  void AllowCommandLineOperation(const char *typeName) { m_CommandLineOperations.insert(typeName); }
+  void AllowCommandLineOperation(const char *typeName);
   /** The option that names an operation to run at the start. */
   static constexpr char COMMAND_LINE_OPERATION[] = "--operation";
   ///@}
@@ -271,10 +272,6 @@ protected:
     replaces rows after it.
   */
   void SetHandlers();
-  /** Runs the operations-menu item whose text is `label`; refused while an operation runs. */
-  void OpRunByMenuLabel(const char *label);
-  /** Runs an allowed operation named on the command line; others are only logged. */
-  void RunCommandLineOperation(const char *typeName, int count, char **words);
   /** Lets the user choose nodes through the side bar; the event carries the answer. */
   void VmeChoose(qorEvent *event);
   /** The rows of the wizard's requests. */
@@ -319,9 +316,6 @@ protected:
   void CreateSnapshot();
   void ManageSnapshots();
   void FindVme();
-  void OpRunByMenuId(int menuId);
-  /** The warning setting reaches the operation manager. */
-  void ApplicationSettingsChanged();
   void ShowSettings();
   void ShowAbout();
   void OnVmeSelect(qorEvent &event);
@@ -331,9 +325,6 @@ protected:
   void OnOpRunStarting();
   /** A wizard's operation lets the wizard go on; any other ends as an operation does. */
   void OnOpRunTerminated(qorEvent &event);
-  void StopOperations();
-  /** Forgets undo and redo, unless an operation runs. */
-  void ClearUndoStack();
   void OnWizardRunStarting();
   void OnWizardRunTerminated();
   ///@}
@@ -359,6 +350,8 @@ protected:
   std::unique_ptr<qorLogicViews> m_Views;
   std::unique_ptr<qorLogicHelp> m_Help;
   std::unique_ptr<qorLogicTimeBar> m_TimeBar;
+  std::unique_ptr<qorLogicOperations> m_Operations;
+  std::unique_ptr<qorLogicStartUp> m_StartUp;
   /** The interaction manager's mouse, handed to the other managers. */
   qorDeviceButtonsPadMouse *m_Mouse = nullptr;
   std::unique_ptr<qorGUIMaterialChooser> m_MaterialChooser;
@@ -375,8 +368,6 @@ protected:
   std::unique_ptr<qorPrintManager> m_PrintManager;
   std::unique_ptr<qorGUIAboutDialog> m_AboutDialog;
   qorString m_Version;
-  /** Operation type names `--operation` may run. */
-  std::set<std::string> m_CommandLineOperations;
   qorString m_Extension = "xdl";
   bool m_RunningOperation = false;
   /** Set by the wizards, when an application runs them; the idle state waits for them too. */
