@@ -6,8 +6,13 @@
 #include "qorLogicWithManagers.h"
 #include "qorOpIds.h"
 #include "qorPictureFactory.h"
+#include "qorOpManager.h"
 #include "qorString.h"
+#include "qorVMEManager.h"
+#include "qorViewManager.h"
+#include "qorWizardManager.h"
 
+#include <wx/aui/framemanager.h>
 #include <wx/bitmap.h>
 #include <wx/image.h>
 #include <wx/intl.h>
@@ -208,6 +213,45 @@ void qorLogicMenuBuilder::EnableItem(int id, bool enable)
   {
     m_ToolBar->EnableTool(id, enable);
   }
+}
+
+void qorLogicMenuBuilder::HandToManagers()
+{
+  if (qorVMEManager *nodes = m_Logic.GetVMEManager(); nodes && m_RecentFileMenu)
+  {
+    nodes->SetFileHistoryMenu(m_RecentFileMenu);
+  }
+  if (qorViewManager *views = m_Logic.GetViewManager(); views && m_ViewMenu)
+  {
+    views->FillMenu(m_ViewMenu);
+    m_ViewMenu->AppendSeparator();
+  }
+  if (qorOpManager *operations = m_Logic.GetOpManager(); operations && m_MenuBar)
+  {
+    operations->FillMenu(m_ImportMenu, m_ExportMenu, m_OpMenu);
+    operations->SetMenuBar(m_MenuBar);
+  }
+  if (qorWizardManager *wizards = m_Logic.GetWizardManager(); wizards && m_MenuBar)
+  {
+    wizards->FillMenu(m_WizardMenu);
+    wizards->SetMenuBar(m_MenuBar);
+  }
+}
+
+void qorLogicMenuBuilder::DockToolBar()
+{
+  CreateToolbar();
+  m_ToolBar->Realize();
+  m_Logic.GetMainFrame()->AddDockPane(m_ToolBar,
+                                      wxAuiPaneInfo()
+                                        .Name("toolbar")
+                                        .Caption(_("Toolbar"))
+                                        .ToolbarPane()
+                                        .Top()
+                                        .Layer(2)
+                                        .LeftDockable(false)
+                                        .RightDockable(false),
+                                      _("&View"));
 }
 
 void qorLogicMenuBuilder::Forget()

@@ -26,6 +26,13 @@ public:
   /** Files, printing, undo, the tree's edit commands, the camera and the snapshots. */
   virtual void CreateToolbar();
 
+  /**
+    Hands the menus built to the managers that fill them: the recent files, the views, the
+    operations (import, export and the operations menu) and the wizards.
+  */
+  void HandToManagers();
+  /** Builds the tool bar and docks it at the top of the main frame. */
+  void DockToolBar();
   /** Enables the command in the menu bar and the tool bar, where they hold it. */
   void EnableItem(int id, bool enable);
   /** Forgets the bars and menus, which go with the main frame. */

@@ -57,12 +57,9 @@
 #include <vtkProperty.h>
 #include <vtkRenderer.h>
 #include <vtkSphereSource.h>
-#include <wx/aui/framemanager.h>
 #include <wx/bitmap.h>
 #include <wx/image.h>
 #include <wx/intl.h>
-#include <wx/menu.h>
-#include <wx/toolbar.h>
 
 #include <string>
 
@@ -252,43 +249,14 @@ void qorLogicWithManagers::Show()
   {
     menus.CreateMenu();
   }
-  if (m_VMEManager && menus.GetRecentFileMenu())
-  {
-    m_VMEManager->SetFileHistoryMenu(menus.GetRecentFileMenu());
-  }
-  if (m_ViewManager && menus.GetViewMenu())
-  {
-    m_ViewManager->FillMenu(menus.GetViewMenu());
-    menus.GetViewMenu()->AppendSeparator();
-  }
-  if (m_OpManager && menus.GetMenuBar())
-  {
-    m_OpManager->FillMenu(menus.GetImportMenu(), menus.GetExportMenu(), menus.GetOperationsMenu());
-    m_OpManager->SetMenuBar(menus.GetMenuBar());
-  }
-  if (m_WizardManager && menus.GetMenuBar())
-  {
-    m_WizardManager->FillMenu(menus.GetWizardMenu());
-    m_WizardManager->SetMenuBar(menus.GetMenuBar());
-  }
+  menus.HandToManagers();
   if (m_OpManager)
   {
     m_OpManager->FillSettingDialog(m_SettingsDialog.get());
   }
   if (m_UseToolbar)
   {
-    menus.CreateToolbar();
-    menus.GetToolBar()->Realize();
-    m_Win->AddDockPane(menus.GetToolBar(),
-                       wxAuiPaneInfo()
-                         .Name("toolbar")
-                         .Caption(_("Toolbar"))
-                         .ToolbarPane()
-                         .Top()
-                         .Layer(2)
-                         .LeftDockable(false)
-                         .RightDockable(false),
-                       _("&View"));
+    menus.DockToolBar();
   }
   if (m_UseTimeBar)
   {
@@ -807,28 +775,25 @@ void qorLogicWithManagers::VmePropertyUpdated(qorVME *, bool fromTag)
 void qorLogicWithManagers::OpRunStarting()
 {
   m_RunningOperation = true;
-  EnableMenuAndToolbar();
-  if (m_InteractionManager)
-  {
-    m_InteractionManager->EnableSelect(false);
-  }
-  if (m_SideBar)
-  {
-    m_SideBar->EnableSelect(false);
-  }
+  EnableSelect(false);
 }
 
 void qorLogicWithManagers::OpRunTerminated()
 {
   m_RunningOperation = false;
+  EnableSelect(true);
+}
+
+void qorLogicWithManagers::EnableSelect(bool enable)
+{
   EnableMenuAndToolbar();
   if (m_InteractionManager)
   {
-    m_InteractionManager->EnableSelect(true);
+    m_InteractionManager->EnableSelect(enable);
   }
   if (m_SideBar)
   {
-    m_SideBar->EnableSelect(true);
+    m_SideBar->EnableSelect(enable);
   }
 }
 
@@ -881,29 +846,13 @@ void qorLogicWithManagers::ViewSelect()
 void qorLogicWithManagers::WizardRunStarting()
 {
   m_RunningWizard = true;
-  EnableMenuAndToolbar();
-  if (m_InteractionManager)
-  {
-    m_InteractionManager->EnableSelect(false);
-  }
-  if (m_SideBar)
-  {
-    m_SideBar->EnableSelect(false);
-  }
+  EnableSelect(false);
 }
 
 void qorLogicWithManagers::WizardRunTerminated()
 {
   m_RunningWizard = false;
-  EnableMenuAndToolbar();
-  if (m_InteractionManager)
-  {
-    m_InteractionManager->EnableSelect(true);
-  }
-  if (m_SideBar)
-  {
-    m_SideBar->EnableSelect(true);
-  }
+  EnableSelect(true);
 }
 
 // -----------------------------------------------------------------------------------------

@@ -300,6 +300,8 @@ protected:
   virtual void WizardRunTerminated();
   /** Pops the view menu up over the active view frame; node items only with `nodeMenu`. */
   virtual void ViewContextualMenu(bool nodeMenu);
+  /** The commands follow the idle state; the views and the side bar pick nodes when enabled. */
+  void EnableSelect(bool enable);
   /** True when neither an operation nor a wizard runs. */
   bool IsIdle() const { return !m_RunningOperation && !m_RunningWizard; }
   ///@}
