@@ -6,11 +6,14 @@
 #include "qorGUIMDIFrame.h"
 #include "qorGUITreeContextualMenu.h"
 #include "qorInteractionManager.h"
+#include "qorLogicIds.h"
 #include "qorLogicWithManagers.h"
 #include "qorOpManager.h"
 #include "qorPrintManager.h"
 #include "qorRWIBase.h"
 #include "qorSideBar.h"
+#include "qorSnapshotManager.h"
+#include "qorVMEManager.h"
 #include "qorView.h"
 #include "qorViewCompound.h"
 #include "qorViewManager.h"
@@ -111,6 +114,35 @@ void qorLogicViews::SaveImage(bool compound)
     return;
   }
   rwi->SaveImageAs(view->GetLabel(), 1);
+}
+
+void qorLogicViews::TakeSnapshot()
+{
+  qorSnapshotManager *snapshots = m_Logic.GetSnapshotManager();
+  qorVMEManager *nodes = m_Logic.GetVMEManager();
+  bool taken = false;
+  if (snapshots && nodes && m_Logic.GetViewManager())
+  {
+    taken = snapshots->CreateSnapshot(nodes->GetRoot(), GetSelectedView());
+    m_Logic.EnableMenuAndToolbar();
+  }
+  // A wizard's step goes on only with the picture taken.
+  if (m_Logic.IsWizardRunning())
+  {
+    qorEvent next(&m_Logic, WIZARD_RUN_CONTINUE, taken);
+    m_Logic.OnEvent(&next);
+  }
+}
+
+void qorLogicViews::ManageSnapshots()
+{
+  qorSnapshotManager *snapshots = m_Logic.GetSnapshotManager();
+  qorVMEManager *nodes = m_Logic.GetVMEManager();
+  if (snapshots && nodes)
+  {
+    snapshots->ShowSnapshotPreview(nodes->GetRoot());
+    m_Logic.EnableMenuAndToolbar();
+  }
 }
 
 void qorLogicViews::ShowViewMenu(bool nodeMenu)

@@ -8,8 +8,9 @@ class qorView;
 /**
   What the logic does with the views' frames on the main frame: a new view's frame, the active
   frame allowed to close or not, a frame placed and sized by its view's label, the selected
-  view answered, printed, previewed or saved as a picture, the views' and the data tree's
-  context menus, and the side bar and interaction told that a view went.
+  view answered, printed, previewed, saved as a picture or kept as a snapshot in the tree, the
+  views' and the data tree's context menus, and the side bar and interaction told that a view
+  went.
 */
 class qorLogicViews
 {
@@ -34,6 +35,10 @@ public:
   void Print(bool preview);
   /** Saves the selected view's picture through a save dialog. */
   void SaveImage(bool compound);
+  /** A snapshot of the selected view; a running wizard hears whether it was taken. */
+  void TakeSnapshot();
+  /** Browses the tree's snapshots. */
+  void ManageSnapshots();
   /** Pops the view menu up over the active view frame; node items only with `nodeMenu`. */
   void ShowViewMenu(bool nodeMenu);
   /** Pops up the data tree's menu for the event's node (none when the click missed nodes). */

@@ -7,7 +7,6 @@
 #include "qorEvent.h"
 #include "qorGUIAboutDialog.h"
 #include "qorGUIApplicationSettings.h"
-#include "qorGUIMaterialChooser.h"
 #include "qorGUIPanel.h"
 #include "qorGUIMDIChild.h"
 #include "qorGUIMDIFrame.h"
@@ -17,6 +16,7 @@
 #include "qorInteractionIds.h"
 #include "qorInteractionManager.h"
 #include "qorLog.h"
+#include "qorLogicChoosers.h"
 #include "qorLogicHelp.h"
 #include "qorLogicIds.h"
 #include "qorLogicInteraction.h"
@@ -53,10 +53,6 @@
 #include "qorWizard.h"
 #include "qorWizardManager.h"
 
-// The material chooser's header needs the classes it holds.
-#include <vtkProperty.h>
-#include <vtkRenderer.h>
-#include <vtkSphereSource.h>
 #include <wx/bitmap.h>
 #include <wx/image.h>
 #include <wx/intl.h>
@@ -114,6 +110,7 @@ qorLogicWithManagers::qorLogicWithManagers(qorGUIMDIFrame *frame)
   m_TimeBar = std::make_unique<qorLogicTimeBar>(*this);
   m_Operations = std::make_unique<qorLogicOperations>(*this);
   m_StartUp = std::make_unique<qorLogicStartUp>(*this);
+  m_Choosers = std::make_unique<qorLogicChoosers>(*this);
 
   SetHandlers();
 }
@@ -425,14 +422,14 @@ void qorLogicWithManagers::SetHandlers()
   rows.Set(MENU_FILE_SAVE, [this](qorEvent &) { FileSave(); });
   rows.Set(MENU_FILE_SAVEAS, [this](qorEvent &) { FileSaveAs(); });
   rows.Set(MENU_FILE_QUIT, [this](qorEvent &) { Quit(); });
-  rows.Set(CREATE_SNAPSHOT, [this](qorEvent &) { CreateSnapshot(); });
-  rows.Set(MANAGE_SNAPSHOT, [this](qorEvent &) { ManageSnapshots(); });
+  rows.Set(CREATE_SNAPSHOT, [this](qorEvent &) { m_Views->TakeSnapshot(); });
+  rows.Set(MANAGE_SNAPSHOT, [this](qorEvent &) { m_Views->ManageSnapshots(); });
   rows.Set(IMPORT_FILE, [this](qorEvent &e) { OnImportFile(e); });
   rows.Set(MENU_FILE_PRINT, [this](qorEvent &) { m_Views->Print(false); });
   rows.Set(MENU_FILE_PRINT_PREVIEW, [this](qorEvent &) { m_Views->Print(true); });
   rows.Set(MENU_FILE_PRINT_SETUP, [this](qorEvent &) { m_PrintManager->OnPrintSetup(); });
   rows.Set(MENU_FILE_PRINT_PAGE_SETUP, [this](qorEvent &) { m_PrintManager->OnPageSetup(); });
-  rows.Set(MENU_EDIT_FIND_VME, [this](qorEvent &) { FindVme(); });
+  rows.Set(MENU_EDIT_FIND_VME, [this](qorEvent &) { m_Choosers->FindNode(); });
   rows.Set(MENU_OP, [this](qorEvent &e) { m_Operations->RunFromMenu(e); });
   rows.Set(OP_RUN_BY_MENU_LABEL, [this](qorEvent &e) { m_Operations->RunByMenuLabel(TextOf(e)); });
   // A node hands an operation it made (a move to undo) to the manager, which runs a copy.
@@ -456,7 +453,7 @@ void qorLogicWithManagers::SetHandlers()
   rows.Set(VME_SELECT, [this](qorEvent &e) { OnVmeSelect(e); });
   rows.Set(VME_DCLICKED, [this](qorEvent &e) { VmeDoubleClicked(&e); });
   rows.Set(VME_SELECTED, [this](qorEvent &e) { VmeSelected(e.GetVme()); });
-  rows.Set(VME_CHOOSE, [this](qorEvent &e) { VmeChoose(&e); });
+  rows.Set(VME_CHOOSE, [this](qorEvent &e) { m_Choosers->ChooseNodes(e); });
   rows.Set(SHOW_TREE_CONTEXTUAL_MENU, [this](qorEvent &e) { m_Views->ShowTreeMenu(e); });
   rows.Set(SHOW_VIEW_CONTEXTUAL_MENU, [this](qorEvent &e) { ViewContextualMenu(e.GetBool()); });
   rows.Set(VME_CHOOSE_MATERIAL, [this](qorEvent &e) { ChooseMaterial(e.GetVme(), e.GetBool()); });
@@ -559,40 +556,6 @@ void qorLogicWithManagers::OnImportFile(qorEvent &event)
   }
 }
 
-void qorLogicWithManagers::CreateSnapshot()
-{
-  bool taken = false;
-  if (m_SnapshotManager && m_VMEManager && m_ViewManager)
-  {
-    taken =
-      m_SnapshotManager->CreateSnapshot(m_VMEManager->GetRoot(), m_ViewManager->GetSelectedView());
-    EnableMenuAndToolbar();
-  }
-  // A wizard's step goes on only with the picture taken.
-  if (m_RunningWizard)
-  {
-    qorEvent next(this, WIZARD_RUN_CONTINUE, taken);
-    OnEvent(&next);
-  }
-}
-
-void qorLogicWithManagers::ManageSnapshots()
-{
-  if (m_SnapshotManager && m_VMEManager)
-  {
-    m_SnapshotManager->ShowSnapshotPreview(m_VMEManager->GetRoot());
-    EnableMenuAndToolbar();
-  }
-}
-
-void qorLogicWithManagers::FindVme()
-{
-  if (m_SideBar)
-  {
-    m_SideBar->FindVme();
-  }
-}
-
 void qorLogicWithManagers::ShowSettings()
 {
   if (m_SettingsDialog)
@@ -670,28 +633,6 @@ void qorLogicWithManagers::OnWizardRunTerminated()
   UpdateFrameTitle();
 }
 
-void qorLogicWithManagers::VmeChoose(qorEvent *event)
-{
-  if (!m_SideBar)
-  {
-    return;
-  }
-  const char *title = TextOf(*event);
-  std::vector<qorVME *> chosen = m_SideBar->VmeChoose(event->GetAcceptFunction(),
-                                                      0,
-                                                      title ? title : _("Choose Node").utf8_str().data(),
-                                                      event->GetBool(),
-                                                      event->GetVme());
-  if (event->GetBool())
-  {
-    event->SetVMEVector(chosen);
-  }
-  else
-  {
-    event->SetVme(chosen.empty() ? nullptr : chosen.front());
-  }
-}
-
 void qorLogicWithManagers::ViewContextualMenu(bool nodeMenu)
 {
   m_Views->ShowViewMenu(nodeMenu);
@@ -749,11 +690,7 @@ void qorLogicWithManagers::VmeDoubleClicked(qorEvent *event)
 
 void qorLogicWithManagers::ChooseMaterial(qorVME *node, bool fromTag)
 {
-  if (!m_MaterialChooser)
-  {
-    m_MaterialChooser = std::make_unique<qorGUIMaterialChooser>();
-  }
-  if (node && m_MaterialChooser->ShowChooserDialog(node, false))
+  if (m_Choosers->ChooseMaterial(node))
   {
     VmePropertyUpdated(node, fromTag);
   }
@@ -1069,7 +1006,7 @@ void qorLogicWithManagers::Shutdown()
     m_Win->UnInitDockManager();
   }
   m_VMEManager.reset();
-  m_MaterialChooser.reset();
+  m_Choosers->CloseMaterialChooser();
   m_HelpIndex.reset();
   m_ViewManager.reset();
   m_InteractionManager.reset();

@@ -13,7 +13,6 @@
 class qorAbsSideBar;
 class qorDeviceButtonsPadMouse;
 class qorEvent;
-class qorGUIMaterialChooser;
 class qorWXLog;
 class wxTextCtrl;
 class qorGUIAboutDialog;
@@ -24,6 +23,7 @@ class qorGUISettingsTimeBar;
 class qorGUITimeBar;
 class qorHelpIndex;
 class qorInteractionManager;
+class qorLogicChoosers;
 class qorLogicHelp;
 class qorLogicInteraction;
 class qorLogicLandmarks;
@@ -272,8 +272,6 @@ protected:
     replaces rows after it.
   */
   void SetHandlers();
-  /** Lets the user choose nodes through the side bar; the event carries the answer. */
-  void VmeChoose(qorEvent *event);
   /** The rows of the wizard's requests. */
   void SetWizardHandlers();
 
@@ -314,10 +312,6 @@ protected:
   /** Opens the event's file, or the one the user chooses. */
   void OnFileOpen(qorEvent &event);
   void OnImportFile(qorEvent &event);
-  /** A snapshot of the selected view; a running wizard hears whether it was taken. */
-  void CreateSnapshot();
-  void ManageSnapshots();
-  void FindVme();
   void ShowSettings();
   void ShowAbout();
   void OnVmeSelect(qorEvent &event);
@@ -354,9 +348,9 @@ protected:
   std::unique_ptr<qorLogicTimeBar> m_TimeBar;
   std::unique_ptr<qorLogicOperations> m_Operations;
   std::unique_ptr<qorLogicStartUp> m_StartUp;
+  std::unique_ptr<qorLogicChoosers> m_Choosers;
   /** The interaction manager's mouse, handed to the other managers. */
   qorDeviceButtonsPadMouse *m_Mouse = nullptr;
-  std::unique_ptr<qorGUIMaterialChooser> m_MaterialChooser;
 
 
   bool m_UseVMEManager = true;
