@@ -14,6 +14,7 @@
 #include "qorSideBar.h"
 #include "qorSnapshotManager.h"
 #include "qorVMEManager.h"
+#include "qorVMERoot.h"
 #include "qorView.h"
 #include "qorViewCompound.h"
 #include "qorViewManager.h"

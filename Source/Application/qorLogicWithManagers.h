@@ -60,7 +60,8 @@ class wxWindow;
   The application logic: one object per program that owns the main window with its menu bar,
   tool bar and panes, and the managers that do the work (nodes, views, operations,
   interaction, help, snapshots, wizards) and the user. It listens to all of them and routes
-  every request between them; through its `qorAbsLogicManager` side it answers nodes,
+  every request between them, the work of each concern held by a room it owns (the
+  `qorLogic...` classes); through its `qorAbsLogicManager` side it answers nodes,
   operations, views and pipes. An application derives from it, switches optional parts on or
   off between construction and `SetUpManagers`, and plugs its operations, views and wizards
   before `Show`.
@@ -351,7 +352,6 @@ protected:
   std::unique_ptr<qorLogicChoosers> m_Choosers;
   /** The interaction manager's mouse, handed to the other managers. */
   qorDeviceButtonsPadMouse *m_Mouse = nullptr;
-
 
   bool m_UseVMEManager = true;
   bool m_UseViewManager = true;
