@@ -432,7 +432,6 @@ void qorLogicWithManagers::SetHandlers()
   rows.Set(MENU_EDIT_FIND_VME, [this](qorEvent &) { m_Choosers->FindNode(); });
   rows.Set(MENU_OP, [this](qorEvent &e) { m_Operations->RunFromMenu(e); });
   rows.Set(OP_RUN_BY_MENU_LABEL, [this](qorEvent &e) { m_Operations->RunByMenuLabel(TextOf(e)); });
-  // A node hands an operation it made (a move to undo) to the manager, which runs a copy.
   rows.Set(MENU_OPTION_APPLICATION_SETTINGS, [this](qorEvent &) { m_Operations->ApplySettings(); });
   rows.Set(ID_APP_SETTINGS, [this](qorEvent &) { ShowSettings(); });
   rows.Set(MENU_HELP_ABOUT, [this](qorEvent &) { ShowAbout(); });
