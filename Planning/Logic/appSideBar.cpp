@@ -373,4 +373,15 @@ void appSideBar::MarkSelectedItem()
       m_ProsthesisList->EnsureVisible(static_cast<long>(item));
     }
   }
+  ShowListStart();
+}
+
+void appSideBar::ShowListStart()
+{
+  // Every row sits in the list's one column, so a row is in sight whatever the horizontal
+  // offset; bringing a long name's end into view would hide the pictures and the names' start.
+  if (m_ProsthesisList && m_ProsthesisList->GetViewStart().x != 0)
+  {
+    m_ProsthesisList->Scroll(0, -1);
+  }
 }

@@ -106,8 +106,10 @@ private:
   void FillProsthesisList(qorGUI *panel);
   /** The offset rows, read-only. */
   qorGUI *MakeOffsetPanel();
-  /** Marks the selected node's item, and only it. */
+  /** Marks the selected node's item, and only it, in sight. */
   void MarkSelectedItem();
+  /** Scrolls the list back to its left edge. */
+  void ShowListStart();
   /** Gives the hosted prosthesis's own panel back before the page goes. */
   void ReleaseOwnPanel();
   /** The prostheses of the selected node's tree, in tree order; none without selection. */

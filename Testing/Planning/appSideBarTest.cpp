@@ -243,6 +243,59 @@ TEST_F(appSideBarTest, EveryProsthesisIsInSightWholeAndThePaneFitsItsWidestPanel
   wide->Destroy();
 }
 
+TEST_F(appSideBarTest, TheListShowsItsStartAndTheSelectedRowWhateverTheWidth)
+{
+  Frame->SetSize(1200, 800);
+  Frame->Show();
+  const char *names[] = { "Demo Cup -- Demo Implants", "Demo Stem Right -- Demo Implants" };
+  appVMEProsthesis *cup = Add(names[0], appProsthesisDB::ACETABULAR);
+  appVMEProsthesis *stem = Add(names[1], appProsthesisDB::FEMORAL);
+  wxAuiPaneInfo &pane = wxAuiManager::GetManager(Bar->GetNotebook())->GetPane(Bar->GetNotebook());
+  const int fitted = pane.min_size.GetWidth();
+
+  // Each pick builds a new list, laid out after it was marked; then the side bar widens.
+  struct Step
+  {
+    const char *what;
+    appVMEProsthesis *selected;
+    int paneWidth;
+  };
+  const Step steps[] = { { "stem chosen", stem, 0 },
+                         { "cup chosen", cup, 0 },
+                         { "stem chosen again", stem, 0 },
+                         { "side bar widened", stem, fitted + 200 } };
+  for (const Step &step : steps)
+  {
+    if (step.paneWidth > 0)
+    {
+      wxNotebook *book = Bar->GetNotebook();
+      const int width = book->GetSize().GetWidth();
+      pane.MinSize(wxSize(step.paneWidth, pane.min_size.GetHeight()));
+      pane.BestSize(wxSize(step.paneWidth, pane.best_size.GetHeight()));
+      wxAuiManager::GetManager(book)->Update();
+      EXPECT_TRUE(qorPumpEventsUntil([book, width] { return book->GetSize().GetWidth() != width; }))
+        << step.what;
+    }
+    else
+    {
+      Bar->VmeSelected(step.selected);
+    }
+    wxListCtrl *list = Bar->GetProsthesisList();
+    ASSERT_NE(list, nullptr);
+    const long selected = step.selected == cup ? 0 : 1;
+    EXPECT_TRUE(qorPumpEventsUntil([list] { return list->GetCountPerPage() >= 2; })) << step.what;
+    wxRect first;
+    wxRect marked;
+    ASSERT_TRUE(list->GetItemRect(0, first));
+    ASSERT_TRUE(list->GetItemRect(selected, marked));
+    EXPECT_EQ(list->GetViewStart().x, 0) << step.what;
+    EXPECT_GE(first.GetLeft(), 0) << step.what << ": the pictures and names start in sight";
+    EXPECT_GE(marked.GetTop(), 0) << step.what;
+    EXPECT_LE(marked.GetBottom(), list->GetClientSize().GetHeight()) << step.what;
+    EXPECT_NE(list->GetItemState(selected, wxLIST_STATE_SELECTED), 0) << step.what;
+  }
+}
+
 TEST_F(appSideBarTest, TheOffsetIsTheCupMinusTheHeadCentreShownReadOnlyWhenBothAreKnown)
 {
   AddVolume(APP_SIDE_RIGHT);
