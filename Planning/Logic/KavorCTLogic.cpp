@@ -551,7 +551,7 @@ void KavorCTLogic::ViewCreate(int templateId)
     if (view)
     {
       // The new view is the one worked with, whether or not its frame is activated.
-      qorEvent select(this, VIEW_SELECT, view);
+      qorEvent select(this, VIEW_SELECT, view.Get());
       m_ViewManager->OnEvent(&select);
     }
     ShowPlanningNodes();

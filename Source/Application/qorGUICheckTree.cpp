@@ -58,6 +58,12 @@ uint64_t qorGUICheckTree::NodeKey(const qorVME *node)
   return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(node));
 }
 
+void qorGUICheckTree::SendSelection(uint64_t key)
+{
+  qorEvent e(this, VME_SELECT, NodeOfKey(key));
+  m_Listener->OnEvent(&e);
+}
+
 wxBitmap qorGUICheckTree::MergeBitmaps(const wxBitmap &state, const wxBitmap &node)
 {
   // Both pictures are centred on the taller one's height, so that every merged picture

@@ -74,6 +74,9 @@ public:
 protected:
   virtual void InitializeImageList();
 
+  /** The listener hears the selected node itself. */
+  void SendSelection(uint64_t key) override;
+
   /** Sets the icons of the node's subtree and of the nodes they link to. */
   void UpdateIcons(qorVME *node);
   /** The state picture at the left of the node picture, on white. */

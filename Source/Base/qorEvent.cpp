@@ -6,17 +6,11 @@
 
 #include <vtkObject.h>
 
-#include <utility>
-
 namespace
 {
-qorEvent::NodeNameReader g_NodeNameReader = nullptr;
-qorEvent::ViewLabelReader g_ViewLabelReader = nullptr;
-
-template <class T> const char *ReadLabel(const char *(*reader)(const T *), const T *object)
+const char *LabelOf(const qorLabeled *labeled)
 {
-  const char *label = reader ? reader(object) : nullptr;
-  return label ? label : "";
+  return labeled ? labeled->GetLabel().GetCStr() : "";
 }
 } // namespace
 
@@ -53,20 +47,6 @@ qorEvent::qorEvent(void *sender, int id, qorString *s, long arg)
 {
   Init(sender, id, arg);
   m_String = s;
-}
-
-qorEvent::qorEvent(void *sender, int id, qorVME *vme, bool b, long arg)
-{
-  Init(sender, id, arg);
-  m_Vme = vme;
-  m_Bool = b;
-}
-
-qorEvent::qorEvent(void *sender, int id, qorView *view, wxWindow *win)
-{
-  Init(sender, id, 0);
-  m_View = view;
-  m_Win = win;
 }
 
 qorEvent::qorEvent(void *sender, int id, vtkObject *vtkobj, long arg)
@@ -108,7 +88,9 @@ void qorEvent::Init(void *sender, int id, long arg)
   m_Double = 0;
   m_String = nullptr;
   m_Vme = nullptr;
+  m_LabeledVme = nullptr;
   m_View = nullptr;
+  m_LabeledView = nullptr;
   m_Op = nullptr;
   m_Matrix = nullptr;
   m_OldMatrix = nullptr;
@@ -136,7 +118,9 @@ void qorEvent::DeepCopy(const qorEventBase *other)
   m_Double = e->m_Double;
   m_String = e->m_String;
   m_Vme = e->m_Vme;
+  m_LabeledVme = e->m_LabeledVme;
   m_View = e->m_View;
+  m_LabeledView = e->m_LabeledView;
   m_Op = e->m_Op;
   m_Matrix = e->m_Matrix;
   m_OldMatrix = e->m_OldMatrix;
@@ -172,8 +156,7 @@ std::string qorEvent::GetLogText() const
   }
   if (m_View)
   {
-    s << " view= " << static_cast<const void *>(m_View) << " : "
-      << ReadLabel(g_ViewLabelReader, m_View);
+    s << " view= " << static_cast<const void *>(m_View) << " : " << LabelOf(m_LabeledView);
   }
   if (m_X)
   {
@@ -193,14 +176,12 @@ std::string qorEvent::GetLogText() const
   }
   if (m_Vme)
   {
-    s << " vme= " << static_cast<const void *>(m_Vme) << " : "
-      << ReadLabel(g_NodeNameReader, m_Vme);
+    s << " vme= " << static_cast<const void *>(m_Vme) << " : " << LabelOf(m_LabeledVme);
   }
   if (m_Op)
   {
-    const auto *labeled = dynamic_cast<const qorLabeled *>(m_Op);
     s << " op= " << static_cast<const void *>(m_Op) << " : "
-      << (labeled ? labeled->GetLabel().GetCStr() : "");
+      << LabelOf(dynamic_cast<const qorLabeled *>(m_Op));
   }
   if (m_Win)
   {
@@ -241,14 +222,4 @@ std::string qorEvent::GetLogText() const
 void qorEvent::Log() const
 {
   qorLogMessage("%s", GetLogText().c_str());
-}
-
-qorEvent::NodeNameReader qorEvent::SetNodeNameReader(NodeNameReader reader)
-{
-  return std::exchange(g_NodeNameReader, reader);
-}
-
-qorEvent::ViewLabelReader qorEvent::SetViewLabelReader(ViewLabelReader reader)
-{
-  return std::exchange(g_ViewLabelReader, reader);
 }

@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+class qorLabeled;
 class qorMatrix;
 class qorOp;
 class qorString;
@@ -41,8 +42,27 @@ public:
     SetOp(op);
   }
   qorEvent(void *sender, int id, qorString *s, long arg = 0);
-  qorEvent(void *sender, int id, qorVME *vme, bool b = false, long arg = 0);
-  qorEvent(void *sender, int id, qorView *view, wxWindow *win = nullptr);
+  /** A node's event; `Node` is `qorVME` or one of its subclasses. */
+  template <class Node, std::enable_if_t<std::is_convertible_v<Node *, qorVME *>, int> = 0>
+  qorEvent(void *sender, int id, Node *vme, bool b = false, long arg = 0)
+    : qorEvent(sender, id, arg)
+  {
+    SetVme(vme);
+    m_Bool = b;
+  }
+  /** A view's event; `View` is `qorView` or one of its subclasses. */
+  template <class View, std::enable_if_t<std::is_convertible_v<View *, qorView *>, int> = 0>
+  qorEvent(void *sender, int id, View *view, wxWindow *win = nullptr) : qorEvent(sender, id, 0L)
+  {
+    SetView(view);
+    m_Win = win;
+  }
+  /**
+    A holder of an object (a smart or weak pointer) hands over its pointer: the typed
+    constructors above take no conversions, and one would make the event a general object's.
+  */
+  template <class P, class... Rest, std::enable_if_t<std::is_class_v<P>, int> = 0>
+  qorEvent(void *sender, int id, const P &holder, Rest &&...) = delete;
   qorEvent(void *sender, int id, vtkObject *vtkobj, long arg = 0);
   qorEvent(void *sender, int id, wxObject *wxobj, long arg = 0);
   qorEvent(void *sender, int id, wxUpdateUIEvent *e, long arg = 0);
@@ -71,10 +91,34 @@ public:
   void SetDouble(double d) { m_Double = d; }
   qorString *GetString() const { return m_String; }
   void SetString(qorString *s) { m_String = s; }
+  /**
+    The node and the view. The log names them by their labels (`qorLabeled`), taken when they
+    are set: the setters are templates, compiled where the caller knows the class.
+  */
   qorVME *GetVme() const { return m_Vme; }
-  void SetVme(qorVME *vme) { m_Vme = vme; }
+  template <class Node> void SetVme(Node *vme)
+  {
+    static_assert(std::is_convertible_v<Node *, qorVME *>, "an event's node is a qorVME");
+    m_Vme = vme;
+    m_LabeledVme = vme;
+  }
+  void SetVme(std::nullptr_t)
+  {
+    m_Vme = nullptr;
+    m_LabeledVme = nullptr;
+  }
   qorView *GetView() const { return m_View; }
-  void SetView(qorView *view) { m_View = view; }
+  template <class View> void SetView(View *view)
+  {
+    static_assert(std::is_convertible_v<View *, qorView *>, "an event's view is a qorView");
+    m_View = view;
+    m_LabeledView = view;
+  }
+  void SetView(std::nullptr_t)
+  {
+    m_View = nullptr;
+    m_LabeledView = nullptr;
+  }
   /**
     The operation. `qorOp` belongs to a library above this one, so the accessors are templates:
     they are compiled where the caller knows the class.
@@ -115,23 +159,17 @@ public:
   vtkObject *GetVtkObj() const { return m_VtkObj; }
   void SetVtkObj(vtkObject *o) { m_VtkObj = o; }
 
-  /**
-    The libraries that define nodes and views tell the event log how to name them when they
-    start; until they do, the log prints an empty name. Each setter returns the reader
-    installed before. An operation is named by its label (`qorLabeled`).
-  */
-  using NodeNameReader = const char *(*)(const qorVME *);
-  using ViewLabelReader = const char *(*)(const qorView *);
-  static NodeNameReader SetNodeNameReader(NodeNameReader reader);
-  static ViewLabelReader SetViewLabelReader(ViewLabelReader reader);
-
 protected:
   long m_Arg = 0;
   bool m_Bool = false;
   double m_Double = 0;
   qorString *m_String = nullptr;
   qorVME *m_Vme = nullptr;
+  /** The node as the log reads it. */
+  const qorLabeled *m_LabeledVme = nullptr;
   qorView *m_View = nullptr;
+  /** The view as the log reads it. */
+  const qorLabeled *m_LabeledView = nullptr;
   /** A `qorOp`, held by its base class, which this library knows. */
   qorObject *m_Op = nullptr;
   qorMatrix *m_Matrix = nullptr;

@@ -5,8 +5,8 @@ class qorString;
 
 /**
   An object that carries a label of its own, beyond its class name: the event log names an
-  operation by it. Declared here so that the log, below the operations library, finds the label
-  by `dynamic_cast` on the object it holds.
+  operation, a node and a view by it. Declared here so that the log, below the libraries of
+  those classes, reads the label through a class it knows.
 */
 class qorLabeled
 {

@@ -2,6 +2,7 @@
 #define qorVME_h
 
 #include "qorEventBroadcaster.h"
+#include "qorLabeled.h"
 #include "qorObserver.h"
 #include "qorReferenceCounted.h"
 #include "qorResult.h"
@@ -48,6 +49,7 @@ class qorVME
   , public qorObserver
   , public qorTimeStamped
   , public qorServiceClient
+  , public qorLabeled
 {
   qorAbstractTypeMacro(qorVME, qorReferenceCounted);
 
@@ -117,6 +119,8 @@ public:
   ///@{
   virtual void SetName(const char *name);
   const char *GetName() const { return m_Name.GetCStr(); }
+  /** The name, by which the event log names the node. */
+  const qorString &GetLabel() const override { return m_Name; }
   int GetId() const { return m_Id; }
   /** Takes a new id from the root of the node's tree; nothing under another top. */
   void UpdateId();

@@ -109,7 +109,7 @@ bool qorGUISettingsDialog::ShowModal()
 
 void qorGUISettingsDialog::ShowPage(qorEventBase *event)
 {
-  const auto key = reinterpret_cast<uintptr_t>(static_cast<qorEvent *>(event)->GetVme());
+  const auto key = static_cast<uintptr_t>(static_cast<qorEvent *>(event)->GetArg());
   for (const auto &page : m_Pages)
   {
     if (reinterpret_cast<uintptr_t>(page.get()) == key && page->Panel)

@@ -249,10 +249,15 @@ void qorGUITree::OnSelectionChanged(wxTreeEvent &event)
   const wxTreeItemId item = event.GetItem();
   if (item.IsOk() && m_Listener)
   {
-    qorEvent e(this, VME_SELECT, reinterpret_cast<qorVME *>(static_cast<uintptr_t>(GetNodeFromItem(item))), false, 0);
-    m_Listener->OnEvent(&e);
+    SendSelection(GetNodeFromItem(item));
   }
   event.Skip();
+}
+
+void qorGUITree::SendSelection(uint64_t key)
+{
+  qorEvent e(this, VME_SELECT, static_cast<long>(key));
+  m_Listener->OnEvent(&e);
 }
 
 void qorGUITree::OnSize(wxSizeEvent &event)

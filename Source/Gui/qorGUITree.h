@@ -21,7 +21,7 @@ class wxTreeEvent;
 /**
   A titled panel with a tree control whose items are keyed by node: owners add, rename,
   re-icon, select and delete items by a 64-bit key. A user's selection reaches the listener
-  as VME_SELECT with the item's key as the node; selecting by code does not.
+  as VME_SELECT with the item's key as the argument; selecting by code does not.
 */
 class qorGUITree : public qorGUINamedPanel, public qorServiceClient
 {
@@ -83,6 +83,8 @@ protected:
   static constexpr int ID_NODE_TREE = 200;
 
   virtual void OnSelectionChanged(wxTreeEvent &event);
+  /** Tells the listener that the user selected the key's item. */
+  virtual void SendSelection(uint64_t key);
   void OnSize(wxSizeEvent &event);
 
   /** The icon clamped to the image list, logging an index outside it. */

@@ -271,7 +271,11 @@ vtkRenderer *qorInteractionManager::GetSelectedRenderer() const
 
 void qorInteractionManager::ViewSelected(qorView *view)
 {
-  qorEvent event(this, VIEW_SELECT, view);
+  qorEvent event(this, VIEW_SELECT);
+  if (qorInteractionViewInterface *selected = qorInteractionViewInterface::Of(view))
+  {
+    selected->SetAsViewOf(event);
+  }
   ViewSelected(&event);
 }
 
@@ -680,8 +684,7 @@ void qorInteractionManager::FillHandlers()
                      ViewSelected(e);
                      return;
                    }
-                   qorEvent selection(
-                     event->GetSender(), VIEW_SELECT, static_cast<qorView *>(nullptr));
+                   qorEvent selection(event->GetSender(), VIEW_SELECT);
                    ViewSelected(&selection);
                  });
   m_Handlers.Set(qorDeviceManager::GetDispatchStartId(),
@@ -776,7 +779,7 @@ void qorInteractionManager::OnPanelEvent(qorEvent *event)
       qorLogMessage("%s", event->GetLogText().c_str());
       return;
     }
-    const auto key = static_cast<int>(reinterpret_cast<uintptr_t>(event->GetVme()));
+    const auto key = static_cast<int>(event->GetArg());
     if (qorDevice *device = m_DeviceManager->GetDevice(key))
     {
       SelectDevice(device);

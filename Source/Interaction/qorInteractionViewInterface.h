@@ -2,6 +2,7 @@
 #define qorInteractionViewInterface_h
 
 class qorDevice;
+class qorEvent;
 class qorInteractor;
 class qorMatrix;
 class qorVME;
@@ -41,6 +42,8 @@ public:
   virtual void CameraUpdate() = 0;
   /** The renderer in front of the view's scene; null for a view without one. */
   virtual vtkRenderer *GetFrontRenderer() = 0;
+  /** Makes the view the event's view, which only a class that knows views can do. */
+  virtual void SetAsViewOf(qorEvent &event) = 0;
 
   qorInteractionViewInterface(const qorInteractionViewInterface &) = delete;
   qorInteractionViewInterface &operator=(const qorInteractionViewInterface &) = delete;

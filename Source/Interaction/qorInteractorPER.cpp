@@ -263,7 +263,11 @@ void qorInteractorPER::OnChar(qorEventInteraction *event)
     case 'r':
       if (auto *mouse = qorDeviceButtonsPadMouse::SafeDownCast(SendingDevice(event)))
       {
-        qorEvent fit(this, CAMERA_FIT, mouse->GetSelectedView());
+        qorEvent fit(this, CAMERA_FIT);
+        if (auto *view = qorInteractionViewInterface::Of(mouse->GetSelectedView()))
+        {
+          view->SetAsViewOf(fit);
+        }
         InvokeEvent(&fit, MCH_UP);
       }
       break;
@@ -416,7 +420,8 @@ void qorInteractorPER::FlyTo(qorEventInteraction *event, int steps, double zoom)
                         p[1] + w[1] * along * distance,
                         p[2] + w[2] * along * distance);
     renderer->ResetCameraClippingRange();
-    qorEvent update(this, CAMERA_UPDATE, view);
+    qorEvent update(this, CAMERA_UPDATE);
+    picking->SetAsViewOf(update);
     InvokeEvent(&update, MCH_UP);
   }
   camera->OrthogonalizeViewUp();

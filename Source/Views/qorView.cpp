@@ -96,6 +96,11 @@ void qorView::GetPickedPosition(double position[3])
   }
 }
 
+void qorView::SetAsViewOf(qorEvent &event)
+{
+  event.SetView(this);
+}
+
 bool qorView::FindPickedVme(vtkAssemblyPath *path)
 {
   if (!path)

@@ -2,6 +2,7 @@
 #define qorView_h
 
 #include "qorInteractionViewInterface.h"
+#include "qorLabeled.h"
 #include "qorObserver.h"
 #include "qorObserverPointer.h"
 #include "qorReferenceCounted.h"
@@ -12,6 +13,7 @@
 #include <wx/weakref.h>
 
 class qorDevice;
+class qorEvent;
 class qorDeviceButtonsPadMouse;
 class qorGUI;
 class qorInteractor;
@@ -42,6 +44,7 @@ class qorView
   , public qorObserver
   , public qorServiceClient
   , public qorInteractionViewInterface
+  , public qorLabeled
 {
   qorAbstractTypeMacro(qorView, qorReferenceCounted);
 
@@ -98,6 +101,7 @@ public:
   void CameraUpdate() override {}
   /** The renderer in front of the scene; the base has none. */
   vtkRenderer *GetFrontRenderer() override { return nullptr; }
+  void SetAsViewOf(qorEvent &event) override;
   virtual void SetMouse(qorDeviceButtonsPadMouse *mouse) {}
   virtual qorRWIBase *GetRWI() { return nullptr; }
   virtual qorSceneGraph *GetSceneGraph() { return nullptr; }
@@ -165,7 +169,7 @@ public:
   virtual void SetBackgroundColor(wxColour color) = 0;
   ///@}
 
-  const qorString &GetLabel() const { return m_Label; }
+  const qorString &GetLabel() const override { return m_Label; }
   /** The name the user gave the view; the label until renamed. */
   const qorString &GetName() const { return m_Name; }
   void SetName(const qorString &name) { m_Name = name; }

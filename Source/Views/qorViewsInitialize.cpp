@@ -1,20 +1,13 @@
 #include "qorViewsInitialize.h"
 
-#include "qorEvent.h"
 #include "qorPipeBox.h"
 #include "qorPipeFactory.h"
 #include "qorRWIRenderUnit.h"
-#include "qorView.h"
 
 #include <memory>
 
 namespace
 {
-const char *qorViewsReadViewLabel(const qorView *view)
-{
-  return view->GetLabel().GetCStr();
-}
-
 qorObject *qorViewsMakeBoxPipe()
 {
   return qorPipeBox::New();
@@ -28,7 +21,6 @@ std::unique_ptr<qorGUIRenderUnit> qorViewsMakeRenderUnit(wxWindow *parent)
 
 void qorViewsInitialize()
 {
-  qorEvent::SetViewLabelReader(&qorViewsReadViewLabel);
   qorGUIRenderUnit::SetMaker(&qorViewsMakeRenderUnit);
   qorPipeFactory::SetBoxPipeCreator(&qorViewsMakeBoxPipe);
 }

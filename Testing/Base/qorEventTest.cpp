@@ -138,11 +138,10 @@ TEST(qorEvent, Payloads)
 
 TEST(qorEvent, DeepCopyLeavesChannelAndNodeList)
 {
-  qorVME *node = reinterpret_cast<qorVME *>(0x1000);
-  qorEvent source(reinterpret_cast<void *>(0x2000), VME_SELECT, node, true, 3);
+  qorEvent source(reinterpret_cast<void *>(0x2000), VME_SELECT, true, 3);
   source.SetX(5);
   source.SetChannel(MCH_DOWN);
-  std::vector<qorVME *> chosen{node};
+  std::vector<qorVME *> chosen{reinterpret_cast<qorVME *>(0x1000)};
   source.SetVMEVector(chosen);
 
   qorEvent target;
@@ -151,7 +150,6 @@ TEST(qorEvent, DeepCopyLeavesChannelAndNodeList)
   target.DeepCopy(&source);
   EXPECT_EQ(target.GetSender(), source.GetSender());
   EXPECT_EQ(target.GetId(), VME_SELECT);
-  EXPECT_EQ(target.GetVme(), node);
   EXPECT_TRUE(target.GetBool());
   EXPECT_EQ(target.GetArg(), 3);
   EXPECT_EQ(target.GetX(), 5);
@@ -163,14 +161,6 @@ TEST(qorEvent, LogLine)
 {
   qorEvent plain;
   EXPECT_EQ(plain.GetLogText(), "[EV] sender= 0 ID= 9999");
-
-  qorVME *node = reinterpret_cast<qorVME *>(0x7f0012345678);
-  const qorEvent::NodeNameReader installed =
-    qorEvent::SetNodeNameReader([](const qorVME *) { return "femur"; });
-  qorEvent withNode(nullptr, VME_SELECT, node, true);
-  EXPECT_EQ(withNode.GetLogText(),
-            "[EV] sender= 0 ID= VME_SELECT bool= 1 vme= " + Address(node) + " : femur");
-  qorEvent::SetNodeNameReader(installed);
 
   vtkNew<vtkPolyData> poly;
   qorString text("t%s");

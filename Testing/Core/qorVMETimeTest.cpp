@@ -3,6 +3,7 @@
 #include "qorEventBase.h"
 #include "qorEventRecorder.h"
 #include "qorIdFactory.h"
+#include "qorSmartPointer.h"
 #include "qorTestNode.h"
 #include "qorTestRecorders.h"
 #include "qorVMEOutput.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -153,8 +155,18 @@ TEST(qorVMEEvents, RoutingByChannel)
 
 TEST(qorVMEEvents, EventLogNamesNodes)
 {
-  qorTestNode *node = qorTestNode::Make("Femur");
-  qorEvent event(nullptr, VME_SELECT, node);
-  EXPECT_NE(event.GetLogText().find("Femur"), std::string::npos);
-  node->Delete();
+  qorSmartPointer<qorTestNode> node = qorTestNode::Make("Femur");
+  const std::string line =
+    "[EV] sender= 0 ID= VME_SELECT bool= 1 vme= " +
+    std::to_string(reinterpret_cast<intptr_t>(static_cast<qorVME *>(node.Get())));
+  qorEvent event(nullptr, VME_SELECT, node.Get(), true);
+  EXPECT_EQ(event.GetLogText(), line + " : Femur");
+
+  // The name is read when the line is written, and goes with a copy of the event.
+  node->SetName("Tibia");
+  qorEvent copy;
+  copy.DeepCopy(&event);
+  EXPECT_EQ(copy.GetLogText(), line + " : Tibia");
+  copy.SetVme(nullptr);
+  EXPECT_EQ(copy.GetLogText(), "[EV] sender= 0 ID= VME_SELECT bool= 1");
 }

@@ -36,7 +36,7 @@ TEST(qorGUISettingsDialog, PagesHangUnderTheirParentOrGeneralAndShowWhenChosen)
   qorEvent chosen(
     dialog.GetTree(),
     VME_SELECT,
-    reinterpret_cast<qorVME *>(dialog.GetTree()->GetNodeFromItem(
+    static_cast<long>(dialog.GetTree()->GetNodeFromItem(
       dialog.GetTree()->GetTree()->GetLastChild(dialog.GetTree()->GetTree()->GetRootItem()))));
   dialog.OnEvent(&chosen);
   EXPECT_EQ(dialog.GetHolder()->GetHostedPanel(), second);

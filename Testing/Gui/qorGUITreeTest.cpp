@@ -139,7 +139,7 @@ TEST_F(qorGUITreeTest, DeletingHandsTheSelectionToTheParent)
   EXPECT_TRUE(Tree->DeleteNode(3));
   ASSERT_EQ(Recorder.Events.size(), 1u);
   EXPECT_EQ(Recorder.Events[0].Id, VME_SELECT);
-  EXPECT_EQ(reinterpret_cast<uintptr_t>(Recorder.Events[0].Vme), 2u);
+  EXPECT_EQ(Recorder.Events[0].Arg, 2);
   wxTreeCtrl *ctrl = Tree->GetTree();
   EXPECT_TRUE(ctrl->IsSelected(Tree->GetNodeItem(2)));
   EXPECT_FALSE(ctrl->ItemHasChildren(Tree->GetNodeItem(2)));
@@ -184,7 +184,7 @@ TEST_F(qorGUITreeTest, OnlyTheUsersSelectionIsSent)
   Tree->GetTree()->SelectItem(Tree->GetNodeItem(3));
   ASSERT_EQ(Recorder.Events.size(), 1u);
   EXPECT_EQ(Recorder.Events[0].Id, VME_SELECT);
-  EXPECT_EQ(reinterpret_cast<uintptr_t>(Recorder.Events[0].Vme), 3u);
+  EXPECT_EQ(Recorder.Events[0].Arg, 3);
 
   Tree->SetListener(nullptr);
   Tree->GetTree()->SelectItem(Tree->GetNodeItem(1));

@@ -2,6 +2,7 @@
 #include "qorEvent.h"
 #include "qorGUITestHelpers.h"
 #include "qorInteractionTestHelpers.h"
+#include "qorInteractionTestView.h"
 #include "qorSmartPointer.h"
 
 #include <gtest/gtest.h>
@@ -187,10 +188,10 @@ TEST_F(qorDeviceButtonsPadMouseTest, KeysKeepTheirWholeCode)
 
 TEST_F(qorDeviceButtonsPadMouseTest, RemembersTheSelectedViewAndIgnoresTheRest)
 {
-  auto *view = reinterpret_cast<qorView *>(&m_Input);
-  qorEvent select(nullptr, VIEW_SELECT, view);
+  qorSmartPointer<qorInteractionTestView> view = qorInteractionTestView::New();
+  qorEvent select(nullptr, VIEW_SELECT, view.Get());
   m_Mouse->OnEvent(&select);
-  EXPECT_EQ(m_Mouse->GetSelectedView(), view);
+  EXPECT_EQ(m_Mouse->GetSelectedView(), view.Get());
 
   qorEventBase other(m_RWI.Get(), 12345, nullptr, MCH_OUTPUT);
   m_Mouse->OnEvent(&other);

@@ -263,8 +263,7 @@ TEST_F(qorInteractionManagerTest, SettingsPanelSelectsBindsAndRemovesDevices)
   Manager->OnEvent(&other);
   EXPECT_NE(log.Text().find(other.GetLogText()), std::string::npos) << log.Text();
   EXPECT_EQ(Manager->GetSelectedDevice(), nullptr);
-  auto *mouseNode = reinterpret_cast<qorVME *>(static_cast<uintptr_t>(mouse->GetID()));
-  qorEvent select(Manager->DevicesTree(), VME_SELECT, mouseNode);
+  qorEvent select(Manager->DevicesTree(), VME_SELECT, static_cast<long>(mouse->GetID()));
   Manager->OnEvent(&select);
   EXPECT_EQ(Manager->GetSelectedDevice(), mouse);
 

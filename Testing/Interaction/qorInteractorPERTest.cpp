@@ -23,6 +23,9 @@
 #include <vtkRenderer.h>
 
 #include <cmath>
+#include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace
@@ -68,6 +71,13 @@ protected:
     Mouse->OnEvent(&select);
     Mouse->AddObserver(Router, MCH_INPUT);
     Router->AddObserver(&Up, MCH_UP);
+    Up.Action = [this](qorEventBase *event)
+    {
+      if (auto *e = qorEvent::SafeDownCast(event))
+      {
+        LastLines[e->GetId()] = e->GetLogText();
+      }
+    };
   }
   void TearDown() override { Root->CleanTree(); }
 
@@ -93,6 +103,12 @@ protected:
     View->HitNode = node;
     View->HitBehavior = behavior;
   }
+  /** How the log names the test view. */
+  std::string ViewInLog() const
+  {
+    const auto address = reinterpret_cast<intptr_t>(static_cast<qorView *>(View.Get()));
+    return " view= " + std::to_string(address) + " : test";
+  }
   /** The nodes the router selected, in order. */
   std::vector<qorVME *> Selected() const
   {
@@ -116,6 +132,8 @@ protected:
   qorSmartPointer<qorDeviceButtonsPadMouse> Mouse = qorDeviceButtonsPadMouse::New();
   qorSmartPointer<qorInteractorPER> Router = qorInteractorPER::New();
   qorEventRecorder Up;
+  /** The log line of the last event of each id sent up. */
+  std::map<int, std::string> LastLines;
 };
 } // namespace
 
@@ -228,6 +246,7 @@ TEST_F(qorInteractorPERTest, KeysAreIgnoredWhileInteracting)
   Key(338);
   ASSERT_EQ(Up.Count(CAMERA_FIT), 1);
   EXPECT_EQ(Up.Events.back().Id, CAMERA_FIT);
+  EXPECT_NE(LastLines[CAMERA_FIT].find(ViewInLog()), std::string::npos) << LastLines[CAMERA_FIT];
 }
 
 TEST_F(qorInteractorPERTest, ButtonsAboveTwoAreRefused)
@@ -280,6 +299,7 @@ TEST_F(qorInteractorPERTest, FlyToEndsOnThePickedPointAtHalfTheDistance)
     Key(row.Key);
     updates += 21;
     EXPECT_EQ(Up.Count(CAMERA_UPDATE), updates);
+    EXPECT_NE(LastLines[CAMERA_UPDATE].find(ViewInLog()), std::string::npos);
     double focal[3];
     Renderer->GetActiveCamera()->GetFocalPoint(focal);
     EXPECT_NEAR(focal[0], 1, 1e-9);

@@ -39,7 +39,7 @@ class qorVMESlicerProbe : public qorVMESlicer
 public:
   vtkQORVolumeSlicer *GetImageSlicer() const { return m_ImageSlicer; }
   vtkQORVolumeSlicer *GetPolygonSlicer() const { return m_PolygonSlicer; }
-  std::string GetLabel() const { return m_SlicedName.GetCStr(); }
+  std::string GetSlicedName() const { return m_SlicedName.GetCStr(); }
 
 protected:
   qorVMESlicerProbe() = default;
@@ -240,7 +240,7 @@ TEST(qorVMESlicer, PlacesThePlaneInTheVolumesFrame)
       // Handed reversed, stored as the pose's own axis.
       ExpectSlicerVector(slicer->GetPlaneAxisY(), c.Y, c.Name);
     }
-    EXPECT_EQ(scene.Slicer->GetLabel(), "CT") << c.Name;
+    EXPECT_EQ(scene.Slicer->GetSlicedName(), "CT") << c.Name;
   }
 }
 
@@ -358,7 +358,7 @@ TEST(qorVMESlicer, LinksTheVolumeChosenFromItsPanel)
   root->Choice = volume;
   qorSendCommand(buttons[0], wxEVT_BUTTON);
   EXPECT_EQ(slicer->GetSlicedVME(), volume);
-  EXPECT_EQ(slicer->GetLabel(), "CT");
+  EXPECT_EQ(slicer->GetSlicedName(), "CT");
   EXPECT_EQ(qorFindControls<wxStaticText>(gui, qorVMESlicer::ID_VOLUME_LINK).at(0)->GetLabel(),
             "CT");
   ASSERT_EQ(root->CameraUpdateArgs.size(), 1u);

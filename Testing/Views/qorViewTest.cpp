@@ -5,9 +5,10 @@
 #include "qorGUI.h"
 #include "qorGUITestHelpers.h"
 #include "qorIds.h"
+#include "qorRenderTestHelpers.h"
+#include "qorSmartPointer.h"
 #include "qorTestRecorders.h"
 #include "qorVMERoot.h"
-#include "qorRenderTestHelpers.h"
 #include "qorViewsTestScene.h"
 #include "vtkQORAssembly.h"
 
@@ -18,6 +19,7 @@
 #include <wx/bitmap.h>
 #include <wx/image.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,21 @@ bool qorViewTestHasControl(qorGUI *gui, int moduleId)
   }
   return false;
 }
+
+/** A view with a label of its own. */
+class qorViewTestFrontView : public qorView
+{
+  qorTypeMacro(qorViewTestFrontView, qorView);
+
+public:
+  void SetBackgroundColor(wxColour) override {}
+
+protected:
+  qorViewTestFrontView()
+    : qorView("Front")
+  {
+  }
+};
 
 class qorViewTest : public ::testing::Test
 {
@@ -140,6 +157,22 @@ TEST_F(qorViewTest, EventsGoToTheListenerButTheDebugPrint)
   qorEvent print(nullptr, qorView::ID_PRINT_INFO);
   View->OnEvent(&print);
   EXPECT_NE(log.Text().find("[VIEW PRINTOUT:]"), std::string::npos);
+}
+
+TEST(qorViewLabel, EventLogNamesTheViewByItsLabel)
+{
+  qorSmartPointer<qorViewTestFrontView> view = qorViewTestFrontView::New();
+  const std::string line =
+    "[EV] sender= 0 ID= VIEW_SELECT view= " +
+    std::to_string(reinterpret_cast<intptr_t>(static_cast<qorView *>(view.Get())));
+  qorEvent event(nullptr, VIEW_SELECT, view.Get());
+  EXPECT_EQ(event.GetLogText(), line + " : Front");
+
+  qorEvent copy;
+  copy.DeepCopy(&event);
+  EXPECT_EQ(copy.GetLogText(), line + " : Front");
+  copy.SetView(nullptr);
+  EXPECT_EQ(copy.GetLogText(), "[EV] sender= 0 ID= VIEW_SELECT");
 }
 
 TEST_F(qorViewTest, FindPickedVmeTakesTheInnermostNodeAssembly)
