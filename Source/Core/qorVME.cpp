@@ -18,7 +18,6 @@
 #include "qorStorageElement.h"
 #include "qorTagArray.h"
 #include "qorTransform.h"
-#include "qorVMEIterator.h"
 #include "qorVMEOutput.h"
 #include "qorVMERoot.h"
 
@@ -26,7 +25,6 @@
 #include <wx/intl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -34,21 +32,6 @@
 
 namespace
 {
-std::string Lowered(const char *text)
-{
-  std::string s = text ? text : "";
-  for (char &c : s)
-  {
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  }
-  return s;
-}
-
-const char *NameOrNull(const qorVME *node)
-{
-  return node ? node->GetName() : "(NULL)";
-}
-
 void TellModified(qorVME *node)
 {
   if (qorAbsLogicManager *logic = node->GetLogicManager())
@@ -87,8 +70,8 @@ qorVME::~qorVME()
     qorMayFail({ m_MatrixPipe->SetVME(nullptr) });
   }
   m_MatrixPipe.Reset();
-  RemoveAllLinks();
-  m_BackLinks.clear();
+  m_Links.RemoveAll();
+  m_Links.ClearBackLinks();
   InvokeEvent(this, NODE_DESTROYED);
   RemoveAllChildren();
   DetachFromParent();
@@ -106,392 +89,6 @@ void qorVME::UnRegister(void *owner)
     return;
   }
   qorReferenceCounted::UnRegister(owner);
-}
-
-// ---------------------------------------------------------------------------------------
-// Tree
-
-qorResult qorVME::AddChild(qorVME *node)
-{
-  qorGuiThreadCheckMacro();
-  if (!node || node->SetParent(this) != QOR_OK)
-  {
-    return QOR_ERROR;
-  }
-  m_Children.emplace_back(node);
-  node->AnnounceAttached();
-  Modified();
-  return QOR_OK;
-}
-
-void qorVME::AnnounceAttached()
-{
-  qorEventBase up(this, NODE_ATTACHED_TO_TREE, nullptr, MCH_UP);
-  ForwardUpEvent(&up);
-  InvokeEvent(this, NODE_ATTACHED_TO_TREE);
-}
-
-void qorVME::AnnounceDetached()
-{
-  qorEventBase up(this, NODE_DETACHED_FROM_TREE, nullptr, MCH_UP);
-  ForwardUpEvent(&up);
-  InvokeEvent(this, NODE_DETACHED_FROM_TREE);
-}
-
-int qorVME::GetSubtreeHeight() const
-{
-  int height = 0;
-  for (const qorVME *child : m_Children)
-  {
-    height = std::max(height, child->GetSubtreeHeight());
-  }
-  return height + 1;
-}
-
-void qorVME::CollectIds(std::vector<std::pair<qorVME *, int>> &ids)
-{
-  ids.emplace_back(this, m_Id);
-  for (qorVME *child : m_Children)
-  {
-    child->CollectIds(ids);
-  }
-}
-
-void qorVME::DetachFromParent()
-{
-  if (m_Parent)
-  {
-    AnnounceDetached();
-    m_Parent = nullptr;
-    Modified();
-    InternalDetached();
-  }
-}
-
-qorResult qorVME::SetParent(qorVME *parent)
-{
-  if (!parent)
-  {
-    DetachFromParent();
-    return QOR_OK;
-  }
-
-  if (!CanReparentTo(parent))
-  {
-    qorErrorMacro("Cannot reparent the VME: " << GetName() << " under the " << parent->GetTypeName()
-                                              << " named " << parent->GetName());
-    return QOR_ERROR;
-  }
-  int levels = GetSubtreeHeight();
-  for (qorVME *p = parent; p; p = p->m_Parent)
-  {
-    ++levels;
-  }
-  if (levels > MaxTreeDepth)
-  {
-    qorErrorMacro("Cannot reparent the VME: " << GetName() << " under the node named "
-                                              << parent->GetName() << ": the tree would nest "
-                                              << levels << " levels, more than " << MaxTreeDepth);
-    return QOR_ERROR;
-  }
-
-  qorVME *oldParent = m_Parent;
-  qorVME *oldTop = m_Parent ? GetRoot() : nullptr;
-  qorVME *newTop = parent->GetRoot();
-  if (oldTop && oldTop != newTop)
-  {
-    AnnounceDetached();
-  }
-
-  m_Parent = parent;
-
-  if (oldTop != newTop)
-  {
-    std::vector<std::pair<qorVME *, int>> oldIds;
-    CollectIds(oldIds);
-    if (qorVMERoot::SafeDownCast(newTop))
-    {
-      UpdateSubtreeIds();
-    }
-    else
-    {
-      m_Id = -1;
-      Modified();
-    }
-    if (parent->IsInitialized() && !m_Initialized)
-    {
-      m_Initialized = true;
-      if (InternalInitialize() != QOR_OK)
-      {
-        // Leave the node where it was, with the ids it had, rather than half attached.
-        m_Initialized = false;
-        m_Parent = oldParent;
-        for (auto &entry : oldIds)
-        {
-          entry.first->m_Id = entry.second;
-        }
-        if (oldTop && oldTop != newTop)
-        {
-          AnnounceAttached();
-        }
-        Modified();
-        return QOR_ERROR;
-      }
-    }
-  }
-
-  Modified();
-  UpdateAbsMatrixPipe();
-  return QOR_OK;
-}
-
-void qorVME::UpdateAbsMatrixPipe()
-{
-  // The absolute pose pipe takes every node.
-  qorMayFail({ m_AbsMatrixPipe->SetVME(this) });
-}
-
-void qorVME::UpdateSubtreeIds()
-{
-  // The pre-order walk of an iterator, without one: an iterator would take a reference on a
-  // node that nobody holds yet.
-  if (m_VisibleToTraverse)
-  {
-    UpdateId();
-  }
-  for (qorVME *child : m_Children)
-  {
-    child->UpdateSubtreeIds();
-  }
-}
-
-bool qorVME::CanReparentTo(qorVME *parent)
-{
-  for (qorVME *p = parent; p; p = p->m_Parent)
-  {
-    if (p == this)
-    {
-      return false;
-    }
-  }
-  return true;
-}
-
-void qorVME::RemoveChild(qorVME *node)
-{
-  qorGuiThreadCheckMacro();
-  const auto it = std::find(m_Children.begin(), m_Children.end(), node);
-  const int index = it == m_Children.end() ? -1 : static_cast<int>(it - m_Children.begin());
-  RemoveChildAt(index, false);
-}
-
-void qorVME::RemoveChildAt(int index, bool onlyVisible)
-{
-  qorVME *child = GetChild(index, onlyVisible);
-  if (!child)
-  {
-    qorWarningMacro("Trying to remove a child node with wrong index: " << index);
-    return;
-  }
-  child->Shutdown();
-  if (child->m_Parent == this)
-  {
-    child->DetachFromParent();
-  }
-  else
-  {
-    qorErrorMacro("Wrong Parent pointer found in child node while removing it: should point to \""
-                  << GetName() << "\", instead points to \"" << NameOrNull(child->m_Parent)
-                  << "\"");
-  }
-  const auto it = std::find(m_Children.begin(), m_Children.end(), child);
-  if (it != m_Children.end())
-  {
-    // The reference goes after the list entry, so a node destroyed now is no longer listed.
-    qorSmartPointer<qorVME> removed = std::move(*it);
-    m_Children.erase(it);
-    removed.Reset();
-  }
-  if (qorAbsLogicManager *logic = GetLogicManager())
-  {
-    logic->EnableMenuAndToolbar();
-  }
-  Modified();
-}
-
-void qorVME::RemoveAllChildren()
-{
-  for (qorVME *child : m_Children)
-  {
-    child->DetachFromParent();
-  }
-  std::vector<qorSmartPointer<qorVME>> children;
-  children.swap(m_Children);
-  for (qorSmartPointer<qorVME> &child : children)
-  {
-    child.Reset();
-  }
-}
-
-void qorVME::CleanTree()
-{
-  for (qorVME *child : m_Children)
-  {
-    child->CleanTree();
-  }
-  RemoveAllChildren();
-}
-
-qorResult qorVME::ReparentTo(qorVME *newParent)
-{
-  qorGuiThreadCheckMacro();
-  if (newParent && IsInTree(newParent))
-  {
-    return QOR_ERROR;
-  }
-  if (newParent == m_Parent)
-  {
-    return QOR_OK;
-  }
-
-  // Held while it moves: the old parent lets it go before the new one takes it.
-  qorSmartPointer<qorVME> moving = this;
-  qorVME *oldParent = m_Parent;
-  const bool wasInitialized = m_Initialized;
-  int oldIndex = -1;
-  if (oldParent)
-  {
-    const auto &siblings = oldParent->m_Children;
-    oldIndex =
-      static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
-    oldParent->RemoveChild(this);
-  }
-
-  qorResult result = QOR_OK;
-  if (newParent)
-  {
-    if (newParent->AddChild(this) != QOR_OK)
-    {
-      result = QOR_ERROR;
-      if (oldParent)
-      {
-        // Put the node back where it was: same position, same ids, same state.
-        m_Parent = oldParent;
-        auto &siblings = oldParent->m_Children;
-        siblings.insert(
-          siblings.begin() + std::min<int>(oldIndex, static_cast<int>(siblings.size())), moving);
-        if (wasInitialized && Initialize() != QOR_OK)
-        {
-          qorErrorMacro("The node " << GetName() << " is back under " << oldParent->GetName()
-                                    << " but could not be initialized again");
-        }
-        UpdateAbsMatrixPipe();
-        Modified();
-        AnnounceAttached();
-      }
-    }
-  }
-  else
-  {
-    DetachFromParent();
-  }
-  if (result != QOR_OK && !m_Parent)
-  {
-    // A node that came without parent goes back as it came, to its caller: not destroyed.
-    moving.Release();
-  }
-  return result;
-}
-
-int qorVME::CountChildren(bool onlyVisible) const
-{
-  if (!onlyVisible)
-  {
-    return GetNumberOfChildren();
-  }
-  return static_cast<int>(std::count_if(
-    m_Children.begin(), m_Children.end(), [](const qorVME *c) { return c->m_VisibleToTraverse; }));
-}
-
-qorVME *qorVME::GetChild(int index, bool onlyVisible) const
-{
-  if (index < 0)
-  {
-    return nullptr;
-  }
-  if (!onlyVisible)
-  {
-    return index < GetNumberOfChildren() ? m_Children[static_cast<size_t>(index)].Get() : nullptr;
-  }
-  for (qorVME *child : m_Children)
-  {
-    if (child->m_VisibleToTraverse && index-- == 0)
-    {
-      return child;
-    }
-  }
-  return nullptr;
-}
-
-qorVME *qorVME::GetRoot()
-{
-  qorVME *node = this;
-  while (node->m_Parent)
-  {
-    node = node->m_Parent;
-  }
-  return node;
-}
-
-bool qorVME::IsInTree(qorVME *node)
-{
-  for (qorVME *p = node; p; p = p->m_Parent)
-  {
-    if (p == this)
-    {
-      return true;
-    }
-  }
-  return false;
-}
-
-qorVME *qorVME::FindInTreeById(int id)
-{
-  if (m_Id == id)
-  {
-    return this;
-  }
-  for (qorVME *child : m_Children)
-  {
-    if (qorVME *found = child->FindInTreeById(id))
-    {
-      return found;
-    }
-  }
-  return nullptr;
-}
-
-qorVME *qorVME::FindInTreeByName(const char *name, bool matchCase, bool wholeWord)
-{
-  std::string mine = matchCase ? std::string(GetName()) : Lowered(GetName());
-  std::string wanted = matchCase ? std::string(name ? name : "") : Lowered(name);
-  if (wholeWord ? mine == wanted : mine.find(wanted) != std::string::npos)
-  {
-    return this;
-  }
-  for (qorVME *child : m_Children)
-  {
-    if (qorVME *found = child->FindInTreeByName(name, matchCase, wholeWord))
-    {
-      return found;
-    }
-  }
-  return nullptr;
-}
-
-std::unique_ptr<qorVMEIterator> qorVME::NewIterator()
-{
-  return std::make_unique<qorVMEIterator>(this);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -563,307 +160,6 @@ qorTagArray *qorVME::GetTagArray()
 }
 
 // ---------------------------------------------------------------------------------------
-// Links
-
-void qorVME::ReleaseLinkTarget(const qorString &name, Link &link)
-{
-  if (!link.Node)
-  {
-    return;
-  }
-  if (link.Type == 1)
-  {
-    link.Node->RemoveBackLink(name, this);
-  }
-  // Another link may still point at the same node: keep observing it then.
-  const int uses = static_cast<int>(std::count_if(m_Links.begin(),
-                                                  m_Links.end(),
-                                                  [&link](const LinkMap::value_type &l)
-                                                  { return l.second.Node == link.Node; }));
-  if (uses <= 1)
-  {
-    link.Node->RemoveObserver(this);
-  }
-}
-
-void qorVME::SetLink(const char *name, qorVME *node)
-{
-  RemoveLink(name);
-  if (!node)
-  {
-    return;
-  }
-  const bool observed =
-    std::any_of(m_Links.begin(),
-                m_Links.end(),
-                [node](const LinkMap::value_type &l) { return l.second.Node == node; });
-  Link &link = m_Links[name];
-  link.NodeId = node->GetId();
-  link.Node = node;
-  link.Type = 0;
-  if (!observed)
-  {
-    node->AddObserver(this);
-  }
-  Modified();
-}
-
-void qorVME::SetLinkWithBackLink(const char *name, qorVME *node)
-{
-  SetLink(name, node);
-  if (node)
-  {
-    m_Links[name].Type = 1;
-    node->AddBackLink(name, this);
-  }
-}
-
-qorVME *qorVME::GetLink(const char *name)
-{
-  auto it = m_Links.find(name);
-  if (it == m_Links.end() || !it->second.Node || it->second.NodeId < 0)
-  {
-    return nullptr;
-  }
-  if (it->second.NodeId != it->second.Node->GetId())
-  {
-    it->second.NodeId = it->second.Node->GetId();
-  }
-  return it->second.Node;
-}
-
-void qorVME::RemoveLink(const char *name)
-{
-  auto it = m_Links.find(name);
-  if (it == m_Links.end())
-  {
-    return;
-  }
-  ReleaseLinkTarget(it->first, it->second);
-  m_Links.erase(it);
-  Modified();
-}
-
-void qorVME::RemoveAllLinks()
-{
-  while (!m_Links.empty())
-  {
-    auto it = m_Links.begin();
-    ReleaseLinkTarget(it->first, it->second);
-    m_Links.erase(it);
-  }
-  Modified();
-}
-
-void qorVME::AddSubIdLink(const char *name, int nodeId, int subId)
-{
-  m_SubIdLinks.push_back({ name, nodeId, subId });
-}
-
-void qorVME::AddBackLink(const char *name, qorVME *holder)
-{
-  const bool listed =
-    std::any_of(m_BackLinks.begin(),
-                m_BackLinks.end(),
-                [&](const BackLink &b) { return b.Holder == holder && b.Name == name; });
-  if (!listed)
-  {
-    m_BackLinks.push_back({ name, holder });
-  }
-}
-
-void qorVME::RemoveBackLink(const char *name, qorVME *holder)
-{
-  const auto it =
-    std::find_if(m_BackLinks.begin(),
-                 m_BackLinks.end(),
-                 [&](const BackLink &b) { return b.Holder == holder && b.Name == name; });
-  if (it == m_BackLinks.end())
-  {
-    qorLogMessage("Error Cannot delete backlink from %s to %s, the link does not exist",
-                  GetName(),
-                  NameOrNull(holder));
-    return;
-  }
-  m_BackLinks.erase(it);
-}
-
-void qorVME::CollectDependentNodes(NodeSet &collected, NodeSet &visited, qorVME *node)
-{
-  if (!visited.insert(node).second)
-  {
-    return;
-  }
-  std::vector<qorVME *> subtree;
-  node->CollectTraversable(subtree);
-  for (qorVME *current : subtree)
-  {
-    if (current != node && collected.find(current) == collected.end())
-    {
-      CollectDependentNodes(collected, visited, current);
-    }
-  }
-  // The list may change while collecting: walk a copy.
-  const std::vector<BackLink> backLinks = node->m_BackLinks;
-  for (const BackLink &b : backLinks)
-  {
-    if (collected.insert(b.Holder).second)
-    {
-      CollectDependentNodes(collected, visited, b.Holder);
-    }
-  }
-}
-
-void qorVME::CollectTraversable(std::vector<qorVME *> &nodes)
-{
-  if (m_VisibleToTraverse)
-  {
-    nodes.push_back(this);
-  }
-  for (qorVME *child : m_Children)
-  {
-    child->CollectTraversable(nodes);
-  }
-}
-
-qorVME::NodeSet qorVME::GetDependentNodes()
-{
-  NodeSet collected;
-  NodeSet visited;
-  CollectDependentNodes(collected, visited, this);
-  return collected;
-}
-
-void qorVME::DetachDependentNodes()
-{
-  qorVME *top = GetRoot();
-  for (qorVME *node : GetDependentNodes())
-  {
-    if (node->GetRoot() == top && node->ReparentTo(nullptr) != QOR_OK)
-    {
-      qorErrorMacro("Cannot detach the dependent node " << node->GetName());
-    }
-  }
-}
-
-void qorVME::ResolveLinks()
-{
-  qorVME *top = GetRoot();
-  for (auto &entry : m_Links)
-  {
-    Link &link = entry.second;
-    if (link.Node || link.NodeId < 0)
-    {
-      continue;
-    }
-    qorVME *target = top->FindInTreeById(link.NodeId);
-    if (!target)
-    {
-      continue;
-    }
-    link.Node = target;
-    if (!target->IsObserver(this))
-    {
-      target->AddObserver(this);
-    }
-    if (link.Type == 1)
-    {
-      target->AddBackLink(entry.first, this);
-    }
-  }
-
-  std::vector<SubIdLink> pending;
-  pending.swap(m_SubIdLinks);
-  for (const SubIdLink &sub : pending)
-  {
-    qorVME *node = top->GetId() == sub.NodeId ? top : nullptr;
-    for (int i = 0; !node && i < top->GetNumberOfChildren(); ++i)
-    {
-      node = top->GetChild(i)->FindInTreeById(sub.NodeId);
-    }
-    if (!node || !node->IsATypeName("qorVMELandmarkCloud"))
-    {
-      continue;
-    }
-    if (node->Initialize() != QOR_OK)
-    {
-      qorWarningMacro("The landmark cloud " << node->GetName() << " linked as \""
-                                            << sub.Name.GetCStr()
-                                            << "\" could not be initialized");
-    }
-    qorVME *landmark = node->GetSubElement(sub.SubId);
-    RemoveLink(sub.Name);
-    if (landmark)
-    {
-      m_Links[sub.Name] = Link{ landmark->GetId(), landmark, 0 };
-      if (!landmark->IsObserver(this))
-      {
-        landmark->AddObserver(this);
-      }
-    }
-    Modified();
-  }
-}
-
-vtkMTimeType qorVME::GetMTime()
-{
-  NodeSet visited;
-  return GetMTime(visited);
-}
-
-vtkMTimeType qorVME::GetMTime(NodeSet &visited)
-{
-  vtkMTimeType t = qorTimeStamped::GetMTime();
-  if (!m_DependsOnLinkedNode || !visited.insert(this).second)
-  {
-    return t;
-  }
-  for (auto &entry : m_Links)
-  {
-    if (entry.second.Node)
-    {
-      t = std::max(t, entry.second.Node->GetMTime(visited));
-    }
-  }
-  return t;
-}
-
-void qorVME::OnNodeDetachedFromTree(qorEventBase *event)
-{
-  for (auto &entry : m_Links)
-  {
-    if (entry.second.Node == event->GetSender())
-    {
-      entry.second.NodeId = -1;
-    }
-  }
-}
-
-void qorVME::OnNodeAttachedToTree(qorEventBase *event)
-{
-  qorVME *sender = static_cast<qorVME *>(event->GetSender());
-  for (auto &entry : m_Links)
-  {
-    if (entry.second.Node == sender && GetRoot()->IsInTree(sender))
-    {
-      entry.second.NodeId = sender->GetId();
-    }
-  }
-}
-
-void qorVME::OnNodeDestroyed(qorEventBase *event)
-{
-  for (auto &entry : m_Links)
-  {
-    if (entry.second.Node == event->GetSender())
-    {
-      entry.second.NodeId = -1;
-      entry.second.Node = nullptr;
-    }
-  }
-}
-
-// ---------------------------------------------------------------------------------------
 // Life cycle
 
 qorResult qorVME::Initialize()
@@ -892,7 +188,7 @@ void qorVME::Shutdown()
 
 qorResult qorVME::InternalInitialize()
 {
-  ResolveLinks();
+  m_Links.Resolve();
   for (qorVME *child : m_Children)
   {
     if (child->m_Initialized)
@@ -938,13 +234,15 @@ qorResult qorVME::DeepCopy(qorVME *source)
 
   SetName(source->GetName());
 
-  for (auto &entry : source->m_Links)
+  for (const auto &entry : source->GetLinks())
   {
-    SetLink(entry.first, entry.second.Node);
-    if (entry.second.Type == 1 && entry.second.Node)
+    if (entry.second.Type == 1)
     {
-      m_Links[entry.first].Type = 1;
-      entry.second.Node->AddBackLink(entry.first, this);
+      SetLinkWithBackLink(entry.first, entry.second.Node);
+    }
+    else
+    {
+      SetLink(entry.first, entry.second.Node);
     }
   }
 
@@ -970,7 +268,8 @@ qorResult qorVME::DeepCopy(qorVME *source)
 bool qorVME::Equals(qorVME *node)
 {
   if (!node || !node->IsATypeName(GetTypeName()) || m_Name != node->m_Name ||
-      m_Attributes.size() != node->m_Attributes.size() || m_Links.size() != node->m_Links.size() ||
+      m_Attributes.size() != node->m_Attributes.size() ||
+      GetNumberOfLinks() != node->GetNumberOfLinks() ||
       m_CurrentTime != node->m_CurrentTime)
   {
     return false;
@@ -987,7 +286,7 @@ bool qorVME::Equals(qorVME *node)
       return false;
     }
   }
-  for (auto a = m_Links.begin(), b = node->m_Links.begin(); a != m_Links.end(); ++a, ++b)
+  for (auto a = GetLinks().begin(), b = node->GetLinks().begin(); a != GetLinks().end(); ++a, ++b)
   {
     if (a->second.NodeId != b->second.NodeId)
     {
@@ -1035,7 +334,7 @@ qorVME *qorVME::CopyTree(qorVME *source, qorVME *parent)
   if (top->ReparentTo(parent) != QOR_OK)
   {
     qorErrorMacro("The copy of " << source->GetName() << " could not be put under "
-                                 << NameOrNull(parent));
+                                 << (parent ? parent->GetName() : "(NULL)"));
   }
   for (qorVME *child : source->m_Children)
   {
@@ -1125,6 +424,29 @@ void qorVME::MergeTimeStamps(const std::vector<double> &a,
   out.swap(merged);
 }
 
+vtkMTimeType qorVME::GetMTime()
+{
+  NodeSet visited;
+  return GetMTime(visited);
+}
+
+vtkMTimeType qorVME::GetMTime(NodeSet &visited)
+{
+  vtkMTimeType t = qorTimeStamped::GetMTime();
+  if (!m_DependsOnLinkedNode || !visited.insert(this).second)
+  {
+    return t;
+  }
+  for (const auto &entry : GetLinks())
+  {
+    if (entry.second.Node)
+    {
+      t = std::max(t, entry.second.Node->GetMTime(visited));
+    }
+  }
+  return t;
+}
+
 // ---------------------------------------------------------------------------------------
 // Pose
 
@@ -1199,6 +521,12 @@ void qorVME::SetAbsPose(double x, double y, double z, double rx, double ry, doub
 
 // ---------------------------------------------------------------------------------------
 // Pipes and output
+
+void qorVME::UpdateAbsMatrixPipe()
+{
+  // The absolute pose pipe takes every node.
+  qorMayFail({ m_AbsMatrixPipe->SetVME(this) });
+}
 
 qorResult qorVME::SetDataPipe(qorDataPipe *pipe)
 {
@@ -1431,15 +759,15 @@ void qorVME::OnNodeEvent(qorEventBase *event)
     case MCH_NODE:
       if (id == NODE_DETACHED_FROM_TREE)
       {
-        OnNodeDetachedFromTree(event);
+        m_Links.TargetDetached(event->GetSender());
       }
       else if (id == NODE_ATTACHED_TO_TREE)
       {
-        OnNodeAttachedToTree(event);
+        m_Links.TargetAttached(event->GetSender());
       }
       else if (id == NODE_DESTROYED)
       {
-        OnNodeDestroyed(event);
+        m_Links.TargetDestroyed(event->GetSender());
       }
       return;
     default:
@@ -1550,8 +878,8 @@ void qorVME::Print(std::ostream &os, const int tabs) const
     entry.second->Print(os, next.GetLevel());
   }
   os << indent << "Links:" << std::endl;
-  os << indent << "Number of links:" << m_Links.size() << std::endl;
-  for (const auto &entry : m_Links)
+  os << indent << "Number of links:" << GetLinks().size() << std::endl;
+  for (const auto &entry : GetLinks())
   {
     os << next << "Name: " << entry.first.GetCStr() << "\tNodeId: " << entry.second.NodeId
        << std::endl;
@@ -1595,18 +923,7 @@ qorResult qorVME::InternalStore(qorStorageElement *element)
     element->GetStorage()->SetErrorCode(2);
   }
 
-  qorStorageElement *links = element->AppendChild("Links");
-  links->SetAttributeInteger("NumberOfLinks", GetNumberOfLinks());
-  for (auto &entry : m_Links)
-  {
-    qorStorageElement *link = links->AppendChild("Link");
-    link->SetAttribute("Name", entry.first);
-    // A target moved with a subtree got a new id that the link has not heard of.
-    qorVME *target = entry.second.Node;
-    const bool here = target && entry.second.NodeId >= 0 && target->GetRoot() == GetRoot();
-    link->SetAttributeInteger("NodeId", here ? target->GetId() : entry.second.NodeId);
-    link->SetAttributeInteger("linkType", entry.second.Type);
-  }
+  m_Links.Store(element);
 
   std::vector<qorObject *> children;
   for (qorVME *child : m_Children)
@@ -1691,57 +1008,11 @@ qorResult qorVME::InternalRestore(qorStorageElement *element)
     }
   }
 
-  RemoveAllLinks();
-  if (qorStorageElement *links = element->FindNestedElement("Links"))
+  if (m_Links.Restore(element) != QOR_OK)
   {
-    qorString countText;
-    int count = 0;
-    qorStorageElement::ChildrenVector items;
-    links->GetNestedElementsByName("Link", items);
-    if (!links->GetAttribute("NumberOfLinks", countText) ||
-        !qorStorageElement::ToCount(countText, count) || count != static_cast<int>(items.size()))
-    {
-      qorWarningMacro("I/O error restoring node " << GetName() << ": NumberOfLinks \""
-                                                  << countText.GetCStr() << "\" but "
-                                                  << items.size() << " links");
-      return QOR_ERROR;
-    }
-    for (int i = 0; i < count; ++i)
-    {
-      qorStorageElement *link = items[static_cast<size_t>(i)];
-      qorString linkName, nodeIdText, subIdText;
-      link->GetAttribute("Name", linkName);
-      int nodeId = -1;
-      if (!link->GetAttribute("NodeId", nodeIdText))
-      {
-        continue;
-      }
-      int subId = -1;
-      const bool hasSubId = link->GetAttribute("NodeSubId", subIdText);
-      if (!qorStorageElement::ToExactInteger(nodeIdText, nodeId) ||
-          (hasSubId && !qorStorageElement::ToExactInteger(subIdText, subId)))
-      {
-        qorErrorMacro("I/O error restoring node " << GetName() << ": the link \""
-                                                  << linkName.GetCStr()
-                                                  << "\" names no whole node id.");
-        return QOR_ERROR;
-      }
-      if (nodeId == -1)
-      {
-        continue;
-      }
-      if (subId != -1)
-      {
-        AddSubIdLink(linkName, nodeId, subId);
-        continue;
-      }
-      int type = 0;
-      link->GetAttributeAsInteger("linkType", type);
-      m_Links[linkName] = Link{ nodeId, nullptr, type };
-    }
+    return QOR_ERROR;
   }
-
-  m_BackLinks.clear();
+  m_Links.ClearBackLinks();
   RemoveAllChildren();
 
   std::vector<qorObject *> children;

@@ -11,6 +11,7 @@
 #include "qorStorable.h"
 #include "qorString.h"
 #include "qorTimeStamped.h"
+#include "qorVMELinks.h"
 
 #include <wx/weakref.h>
 
@@ -54,28 +55,6 @@ class qorVME
   qorAbstractTypeMacro(qorVME, qorReferenceCounted);
 
 public:
-  /** A named link to another node; the target is observed, not held. */
-  struct Link
-  {
-    int NodeId = -1;
-    qorVME *Node = nullptr;
-    int Type = 0; ///< 0 plain, 1 with a back link on the target
-  };
-  using LinkMap = std::map<qorString, Link>;
-
-  struct BackLink
-  {
-    qorString Name;
-    qorVME *Holder;
-  };
-
-  struct SubIdLink
-  {
-    qorString Name;
-    int NodeId;
-    int SubId;
-  };
-
   using NodeSet = std::set<qorVME *>;
 
   /** The deepest a tree may nest: deeper trees are refused, so no walk overflows the stack. */
@@ -167,19 +146,25 @@ public:
 
   /** @name Links */
   ///@{
-  void SetLink(const char *name, qorVME *node);
-  void SetLinkWithBackLink(const char *name, qorVME *node);
+  void SetLink(const char *name, qorVME *node) { m_Links.Set(name, node); }
+  void SetLinkWithBackLink(const char *name, qorVME *node) { m_Links.SetWithBackLink(name, node); }
   /** Null without link, without target or while the target is out of a rooted tree. */
-  qorVME *GetLink(const char *name);
-  void RemoveLink(const char *name);
-  void RemoveAllLinks();
-  int GetNumberOfLinks() const { return static_cast<int>(m_Links.size()); }
-  const LinkMap &GetLinks() const { return m_Links; }
-  void AddSubIdLink(const char *name, int nodeId, int subId);
-  const std::vector<SubIdLink> &GetSubIdLinks() const { return m_SubIdLinks; }
-  void AddBackLink(const char *name, qorVME *holder);
-  void RemoveBackLink(const char *name, qorVME *holder);
-  const std::vector<BackLink> &GetBackLinks() const { return m_BackLinks; }
+  qorVME *GetLink(const char *name) { return m_Links.Get(name); }
+  void RemoveLink(const char *name) { m_Links.Remove(name); }
+  void RemoveAllLinks() { m_Links.RemoveAll(); }
+  int GetNumberOfLinks() const { return static_cast<int>(GetLinks().size()); }
+  const qorVMELinks::LinkMap &GetLinks() const { return m_Links.GetLinks(); }
+  void AddSubIdLink(const char *name, int nodeId, int subId)
+  {
+    m_Links.AddSubIdLink(name, nodeId, subId);
+  }
+  const std::vector<qorVMELinks::SubIdLink> &GetSubIdLinks() const
+  {
+    return m_Links.GetSubIdLinks();
+  }
+  void AddBackLink(const char *name, qorVME *holder) { m_Links.AddBackLink(name, holder); }
+  void RemoveBackLink(const char *name, qorVME *holder) { m_Links.RemoveBackLink(name, holder); }
+  const std::vector<qorVMELinks::BackLink> &GetBackLinks() const { return m_Links.GetBackLinks(); }
   /**
     The element of a compound node by index (a landmark of a landmark cloud); links to one
     element are resolved through it. None for ordinary nodes.
@@ -333,12 +318,6 @@ protected:
 
   /** The second half of `OnEvent`: panel events, requests, forwarding and link notices. */
   void OnNodeEvent(qorEventBase *event);
-  void OnNodeDetachedFromTree(qorEventBase *event);
-  void OnNodeAttachedToTree(qorEventBase *event);
-  void OnNodeDestroyed(qorEventBase *event);
-
-  /** Resolves links by id and turns pending sub-element links into links. */
-  void ResolveLinks();
 
   static void CollectDependentNodes(NodeSet &collected, NodeSet &visited, qorVME *node);
 
@@ -385,15 +364,12 @@ private:
   void UpdateSubtreeIds();
   /** The nodes a pre-order walk yields, without taking references. */
   void CollectTraversable(std::vector<qorVME *> &nodes);
-  void ReleaseLinkTarget(const qorString &name, Link &link);
 
   /** Each child is held once, by its parent. */
   std::vector<qorSmartPointer<qorVME>> m_Children;
   qorVME *m_Parent = nullptr;
   std::map<qorString, qorSmartPointer<qorAttribute>> m_Attributes;
-  LinkMap m_Links;
-  std::vector<BackLink> m_BackLinks;
-  std::vector<SubIdLink> m_SubIdLinks;
+  qorVMELinks m_Links{ this };
 };
 
 #endif

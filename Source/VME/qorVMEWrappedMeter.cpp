@@ -315,7 +315,7 @@ void qorVMEWrappedMeter::RebuildMiddlePointNames()
   const size_t count = m_MiddlePointIds.size();
   for (size_t a = 0; a < count; ++a)
   {
-    const LinkMap &links = GetLinks();
+    const qorVMELinks::LinkMap &links = GetLinks();
     auto match = links.end();
     for (auto it = links.begin(); it != links.end(); ++it)
     {

@@ -39,7 +39,7 @@ TEST_F(qorVMELinksTest, DestroyingTheTargetClearsTheLink)
   ASSERT_EQ(A->GetLink("ref"), B);
   Root->RemoveChild(B);
   EXPECT_EQ(A->GetLink("ref"), nullptr);
-  const qorVME::Link &link = A->GetLinks().at("ref");
+  const qorVMELinks::Link &link = A->GetLinks().at("ref");
   EXPECT_EQ(link.Node, nullptr);
   EXPECT_EQ(link.NodeId, -1);
   // Removing the dangling link touches no destroyed node.

@@ -411,7 +411,7 @@ TEST_F(qorVMEStorageTest, NodeElementReading)
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(node->GetId(), 4);
   EXPECT_EQ(node->GetCrypting(), 1);
-  const qorVME::LinkMap &links = node->GetLinks();
+  const qorVMELinks::LinkMap &links = node->GetLinks();
   EXPECT_EQ(links.size(), 2u);
   EXPECT_EQ(links.count("gone"), 0u);
   EXPECT_EQ(links.at("plain").Type, 0);
