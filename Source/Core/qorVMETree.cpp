@@ -4,6 +4,8 @@
 
 #include "qorAbsLogicManager.h"
 #include "qorCheckGuiThread.h"
+#include "qorEventBase.h"
+#include "qorIds.h"
 #include "qorLog.h"
 #include "qorVMEIterator.h"
 #include "qorVMERoot.h"
