@@ -12,8 +12,8 @@
 #include "qorVMEGroup.h"
 #include "qorVMEImage.h"
 #include "qorVMEVolumeGray.h"
-#include "vtkQORHugePages.h"
 #include "vtkQORRGSliceAccumulate.h"
+#include "vtkQORVolumeMemory.h"
 
 #include <vtkDataArray.h>
 #include <vtkImageData.h>
@@ -30,9 +30,7 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
-#include <new>
 #include <thread>
-#include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
 
@@ -106,89 +104,15 @@ void RunInOrder(size_t count, size_t threads, const Work &work, const Done &done
   }
 }
 
-/**
-  Memory for a series' samples: in large pages where the system gives them, and not zeroed,
-  since every byte of a slice kept is written when it is read. The memory of the series read
-  last is kept when its volume lets it go, its pages left for the system to take back when it
-  needs them: a series read again (another import, a volume rebuilt) writes into pages that
-  need no faulting in, which on a busy machine costs more than reading the files.
-*/
-class SeriesMemory
-{
-public:
-  static char *Allocate(size_t bytes)
-  {
-    bytes = std::max<size_t>(bytes, 1);
-    {
-      const std::lock_guard<std::mutex> lock(Lock());
-      Block *kept = Kept();
-      if (kept && kept->Capacity >= bytes && kept->Capacity <= 2 * bytes)
-      {
-        Kept() = nullptr;
-        return kept->Data();
-      }
-    }
-    const size_t mapped = HeaderSize + bytes;
-    void *memory = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (memory == MAP_FAILED)
-    {
-      return nullptr;
-    }
-    auto *block = new (memory) Block{ mapped, bytes };
-    vtkQORHugePages::Advise(block->Data(), bytes);
-    return block->Data();
-  }
-
-  /** Gives back memory of Allocate; also VTK's way to free a series' values. */
-  static void Release(void *data)
-  {
-    if (!data)
-    {
-      return;
-    }
-    Block *block = reinterpret_cast<Block *>(static_cast<char *>(data) - HeaderSize);
-#ifdef MADV_FREE
-    madvise(data, block->Capacity & ~(size_t(getpagesize()) - 1), MADV_FREE);
-#endif
-    const std::lock_guard<std::mutex> lock(Lock());
-    std::swap(block, Kept());
-    if (block)
-    {
-      munmap(block, block->Mapped);
-    }
-  }
-
-private:
-  struct Block
-  {
-    size_t Mapped;
-    size_t Capacity;
-    char *Data() { return reinterpret_cast<char *>(this) + HeaderSize; }
-  };
-  /** Keeps the samples aligned as the system's pages are. */
-  static constexpr size_t HeaderSize = 4096;
-
-  static std::mutex &Lock()
-  {
-    static std::mutex lock;
-    return lock;
-  }
-  static Block *&Kept()
-  {
-    static Block *kept = nullptr;
-    return kept;
-  }
-};
-
 struct ReleaseMemory
 {
-  void operator()(char *memory) const { SeriesMemory::Release(memory); }
+  void operator()(char *memory) const { vtkQORVolumeMemory::Release(memory); }
 };
 using Memory = std::unique_ptr<char, ReleaseMemory>;
 
 Memory NewMemory(size_t bytes)
 {
-  return Memory(SeriesMemory::Allocate(bytes));
+  return Memory(static_cast<char *>(vtkQORVolumeMemory::Allocate(bytes)));
 }
 
 /** Half the machine's memory: more for one series would leave the program none to work. */
@@ -591,7 +515,7 @@ bool qorDicomImporter::ReadImages(qorDicomSeries *series)
                         static_cast<vtkIdType>(perFrame) * static_cast<vtkIdType>(samples),
                         0,
                         vtkAbstractArray::VTK_DATA_ARRAY_USER_DEFINED);
-    array->SetArrayFreeFunction(&SeriesMemory::Release);
+    array->SetArrayFreeFunction(&vtkQORVolumeMemory::Release);
     arrays.push_back(array);
   }
   series->SetValues(arrays);

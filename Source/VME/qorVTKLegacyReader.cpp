@@ -1,7 +1,7 @@
 #include "qorVTKLegacyReader.h"
 
 #include "qorBackgroundChecksum.h"
-#include "vtkQORHugePages.h"
+#include "vtkQORVolumeMemory.h"
 
 #include <vtkDataArray.h>
 #include <vtkPointData.h>
@@ -409,12 +409,15 @@ vtkSmartPointer<vtkDataSet> qorVTKLegacyParse(qorVTKLegacyInput &in)
   }
   scalars->SetName(qorVTKLegacyDecodeName(words[1]).c_str());
   scalars->SetNumberOfComponents(components);
-  if (!scalars->SetNumberOfValues(static_cast<vtkIdType>(values)))
+  // Memory a volume let go of before: a project opened again needs no fresh pages for it.
+  auto *memory = static_cast<char *>(vtkQORVolumeMemory::Allocate(values * word));
+  if (!memory)
   {
     return nullptr;
   }
-  char *memory = static_cast<char *>(scalars->GetVoidPointer(0));
-  vtkQORHugePages::Advise(memory, values * word);
+  scalars->SetVoidArray(
+    memory, static_cast<vtkIdType>(values), 0, vtkAbstractArray::VTK_DATA_ARRAY_USER_DEFINED);
+  scalars->SetArrayFreeFunction(&vtkQORVolumeMemory::Release);
   if (!in.Values(memory, values * word, word) || !in.AtEnd())
   {
     return nullptr;

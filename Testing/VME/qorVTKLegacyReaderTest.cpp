@@ -152,6 +152,34 @@ TEST_F(qorVTKLegacyReaderTest, ReadsVolumesAsVTKDoesAndSumsTheFile)
   }
 }
 
+TEST_F(qorVTKLegacyReaderTest, ReadsIntoTheMemoryAVolumeLetGoOf)
+{
+  const int dims[3] = { 301, 217, 37 };
+  vtkSmartPointer<vtkDataSet> before =
+    qorVTKLegacyReader::ReadFile(Write(qorReaderImage<vtkShortArray>("a", 1, dims), "a.vtk").c_str(),
+                                 nullptr);
+  ASSERT_NE(before, nullptr);
+  vtkDataArray *old = before->GetPointData()->GetScalars();
+  void *memory = old->GetVoidPointer(0);
+  // What the volume before left there must not show through.
+  std::memset(memory, 0x5a, static_cast<size_t>(old->GetNumberOfValues()) * old->GetDataTypeSize());
+  before = nullptr;
+
+  const std::string file = Write(qorReaderImage<vtkShortArray>("b", 1, dims), "b.vtk");
+  vtkSmartPointer<vtkDataSet> after = qorVTKLegacyReader::ReadFile(file.c_str(), nullptr);
+  ASSERT_NE(after, nullptr);
+  vtkDataArray *scalars = after->GetPointData()->GetScalars();
+  EXPECT_EQ(scalars->GetVoidPointer(0), memory);
+  qorReaderExpectSame(after, qorReaderVTK(file));
+
+  // The array grows as any other, its first values kept.
+  const double first = scalars->GetTuple1(1);
+  const vtkIdType count = scalars->GetNumberOfTuples();
+  scalars->InsertTuple1(2 * count, 7);
+  EXPECT_EQ(scalars->GetNumberOfTuples(), 2 * count + 1);
+  EXPECT_EQ(scalars->GetTuple1(1), first);
+}
+
 TEST_F(qorVTKLegacyReaderTest, LeavesEveryOtherFileToVTK)
 {
   const int dims[3] = { 3, 4, 2 };
