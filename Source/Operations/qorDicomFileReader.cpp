@@ -847,6 +847,28 @@ void qorDicomFileReader::Rescale(const qorDicomSlice &slice,
     });
 }
 
+bool qorDicomFileReader::CanOffsetInPlace(const qorDicomSlice &slice)
+{
+  const qorDicomSlice::Pixels &p = slice.GetPixels();
+  return p.BitsAllocated == 16 && p.BitsStored == 16 && p.HighBit == 15 && p.Slope == 1 &&
+         p.Intercept != 0 && std::floor(p.Intercept) == p.Intercept && !p.HasPadding;
+}
+
+void qorDicomFileReader::OffsetInPlace(const qorDicomSlice &slice, void *samples, bool undo)
+{
+  const qorDicomSlice::Pixels &pixels = slice.GetPixels();
+  // Whole intercepts of any size reduce exactly to their remainder modulo 2^16.
+  const auto remainder =
+    static_cast<std::uint16_t>(static_cast<std::int64_t>(std::fmod(pixels.Intercept, 65536.0)));
+  const std::uint16_t offset = undo ? static_cast<std::uint16_t>(0u - remainder) : remainder;
+  auto *words = static_cast<std::uint16_t *>(samples);
+  const size_t count = static_cast<size_t>(pixels.Columns) * pixels.Rows;
+  for (size_t n = 0; n < count; ++n)
+  {
+    words[n] = static_cast<std::uint16_t>(words[n] + offset);
+  }
+}
+
 bool qorDicomFileReader::ReadTags(const std::string &path, qorTagArray *tags) const
 {
   DcmFileFormat file;

@@ -81,6 +81,20 @@ public:
   static void Rescale(const qorDicomSlice &slice, const void *samples, int type, void *values);
 
   /**
+    Whether the slice's values are its 16-bit samples plus a whole, non-zero intercept, with
+    every bit of a sample used and no padding: then OffsetInPlace gives them in the samples'
+    own memory.
+  */
+  static bool CanOffsetInPlace(const qorDicomSlice &slice);
+  /**
+    Adds the slice's intercept to the samples read by ReadSamples (`undo` false), modulo 2^16,
+    or takes it off again (`undo` true), which gives back the samples bit for bit. Once added,
+    each of the 16-bit values holds exactly what Rescale would store for short or unsigned
+    short values, whichever of them the series' values fit.
+  */
+  static void OffsetInPlace(const qorDicomSlice &slice, void *samples, bool undo);
+
+  /**
     Sets one STRING tag per element of the file, sequence contents included, named from the
     DICOM dictionary ("Unknown Tag & Data" when it knows none), the values joined by
     backslashes. The pixel data is left out and the patient's name, birth date, sex and

@@ -385,13 +385,19 @@ bool qorDicomImporter::ReadImages(qorDicomSeries *series)
     {
       try
       {
-        if (!qorDicomFileReader::ReadSamples(*series->GetSlice(static_cast<int>(i)),
-                                             slot(frames, static_cast<int>(i)),
-                                             failures[i]) &&
-            failures[i].empty())
+        qorDicomSlice &slice = *series->GetSlice(static_cast<int>(i));
+        char *samples = slot(frames, static_cast<int>(i));
+        if (qorDicomFileReader::ReadSamples(slice, samples, failures[i]))
         {
-          failures[i] = "Cannot read Dicom Image on " +
-                        series->GetSlice(static_cast<int>(i))->GetFileName() + "\nSkip Slice.";
+          // While the samples are still in the cache: most CT values are this offset alone.
+          if (qorDicomFileReader::CanOffsetInPlace(slice))
+          {
+            qorDicomFileReader::OffsetInPlace(slice, samples, false);
+          }
+        }
+        else if (failures[i].empty())
+        {
+          failures[i] = "Cannot read Dicom Image on " + slice.GetFileName() + "\nSkip Slice.";
         }
       }
       catch (const std::exception &)
@@ -486,8 +492,16 @@ bool qorDicomImporter::ReadImages(qorDicomSeries *series)
     const int perFrame = series->GetSlicesPerFrame();
     return values[index / perFrame].get() + (index % perFrame) * samples * valueSize;
   };
-  // Samples already are their values when nothing rescales them and the type has their size.
-  if (!unchanged || !values.empty())
+  // Samples already are their values when nothing rescales them, or when they were offset in
+  // place, as long as the type has their size; offset ones are restored for another type.
+  const auto offset = [&](int index)
+  { return qorDicomFileReader::CanOffsetInPlace(*series->GetSlice(index)); };
+  bool rescale = false;
+  for (int i = 0; i < slices && !rescale; ++i)
+  {
+    rescale = !values.empty() || (!unchanged && !offset(i));
+  }
+  if (rescale)
   {
     RunInOrder(
       static_cast<size_t>(slices),
@@ -495,8 +509,16 @@ bool qorDicomImporter::ReadImages(qorDicomSeries *series)
       [&](size_t i)
       {
         const int index = static_cast<int>(i);
-        qorDicomFileReader::Rescale(
-          *series->GetSlice(index), slot(frames, index), type, valueSlot(index));
+        const qorDicomSlice &slice = *series->GetSlice(index);
+        if (offset(index))
+        {
+          if (values.empty())
+          {
+            return;
+          }
+          qorDicomFileReader::OffsetInPlace(slice, slot(frames, index), true);
+        }
+        qorDicomFileReader::Rescale(slice, slot(frames, index), type, valueSlot(index));
       },
       [](size_t) {});
   }

@@ -36,6 +36,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -360,6 +361,86 @@ TEST_F(qorDicomImporterTest, BuildsSlicesOfDifferentRangesIntoOneType)
   EXPECT_EQ(grid->GetPointData()->GetScalars()->GetDataType(), VTK_SHORT);
   EXPECT_EQ(GridValue(grid, 7, 5, 4), value(7, 5, 4, 0));
   EXPECT_EQ(GridValue(grid, 0, 0, 0), value(0, 0, 0, 0));
+}
+
+TEST_F(qorDicomImporterTest, KeepsOffsetValuesExactInTheTypeTheSeriesNeeds)
+{
+  using Value = std::function<double(int, int, int)>;
+  const auto base = [](int i, int j, int k) { return double(qorDicomTestValue(i, j, k, 0)); };
+  struct Case
+  {
+    const char *Name;
+    std::function<void(qorDicomSeriesWriter::Settings &)> Change;
+    Value Written;
+    /** Slope and intercept of slice 0 replaced after writing; 0 leaves it as written. */
+    double SliceZeroSlope;
+    int Type;
+    Value Expected;
+  };
+  const Case cases[] = {
+    { "unsigned samples, values beyond short",
+      [](auto &s)
+      {
+        s.Signed = false;
+        s.RescaleIntercept = 1000;
+      },
+      [&](int i, int j, int k) { return base(i, j, k) + 35000; },
+      0,
+      VTK_UNSIGNED_SHORT,
+      [&](int i, int j, int k) { return base(i, j, k) + 35000; } },
+    { "values neither 16-bit type holds",
+      [](auto &s) { s.RescaleIntercept = -40000; },
+      [&](int i, int j, int k) { return base(i, j, k) - 39000; },
+      0,
+      VTK_FLOAT,
+      [&](int i, int j, int k) { return base(i, j, k) - 39000; } },
+    { "one slice scaled instead",
+      [](auto &) {},
+      base,
+      2,
+      VTK_SHORT,
+      [&](int i, int j, int k) { return k == 0 ? 2 * (base(i, j, k) + 1024) : base(i, j, k); } },
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.Name);
+    const std::string folder = Folder(c.Name);
+    qorDicomSeriesWriter writer;
+    qorDicomTestSettings(writer);
+    c.Change(writer.GetSettings());
+    const double slope = c.SliceZeroSlope;
+    writer.SetCustomizer(
+      [slope](DcmItem &dataset, int slice, int)
+      {
+        if (slice == 0 && slope != 0)
+        {
+          dataset.putAndInsertString(DCM_RescaleSlope, std::to_string(slope).c_str());
+          dataset.putAndInsertString(DCM_RescaleIntercept, "0");
+        }
+      });
+    ASSERT_TRUE(qorWriteTestSeries(
+      writer, folder, [&c](int i, int j, int k, int) { return float(c.Written(i, j, k)); }));
+    qorDicomImporter importer;
+    ASSERT_TRUE(importer.ReadDirectory(folder));
+    ASSERT_TRUE(importer.SelectSeries(importer.GetStudyList()->GetStudy(0)->GetSeries(0)));
+    qorSmartPointer<qorVMEVolumeGray> volume = importer.BuildVolume();
+    ASSERT_TRUE(volume);
+    vtkRectilinearGrid *grid = GridAt(volume, 0);
+    EXPECT_EQ(grid->GetPointData()->GetScalars()->GetDataType(), c.Type);
+    int wrong = 0;
+    for (int k = 0; k < 5; ++k)
+    {
+      for (int j = 0; j < 6; ++j)
+      {
+        for (int i = 0; i < 8; ++i)
+        {
+          wrong += GridValue(grid, i, j, k) != c.Expected(i, j, k);
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(GridValue(grid, 7, 5, 4), c.Expected(7, 5, 4));
+  }
 }
 
 TEST_F(qorDicomImporterTest, ComposesTheOutputName)
