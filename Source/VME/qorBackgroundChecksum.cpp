@@ -1,6 +1,38 @@
 #include "qorBackgroundChecksum.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <system_error>
+
+namespace
+{
+std::uint16_t qorTurnWord(std::uint16_t v)
+{
+  return __builtin_bswap16(v);
+}
+std::uint32_t qorTurnWord(std::uint32_t v)
+{
+  return __builtin_bswap32(v);
+}
+std::uint64_t qorTurnWord(std::uint64_t v)
+{
+  return __builtin_bswap64(v);
+}
+
+/** The bytes of each Word of `from` in reverse order into `to`. */
+template<typename Word>
+void qorTurnWords(const char *from, std::size_t size, char *to)
+{
+  for (std::size_t i = 0; i + sizeof(Word) <= size; i += sizeof(Word))
+  {
+    Word word;
+    std::memcpy(&word, from + i, sizeof(Word));
+    word = qorTurnWord(word);
+    std::memcpy(to + i, &word, sizeof(Word));
+  }
+}
+} // namespace
 
 qorBackgroundChecksum::qorBackgroundChecksum()
 {
@@ -26,18 +58,18 @@ qorBackgroundChecksum::~qorBackgroundChecksum()
   }
 }
 
-std::size_t qorBackgroundChecksum::Add(const char *chunk, std::size_t size)
+std::size_t qorBackgroundChecksum::Add(const char *chunk, std::size_t size, int word)
 {
   if (!m_Thread.joinable())
   {
-    m_Sum.Update(chunk, size);
+    Sum({ chunk, size, word });
     m_Summed = ++m_Added;
     return m_Added;
   }
   std::size_t number = 0;
   {
     std::lock_guard<std::mutex> lock(m_Mutex);
-    m_Queue.emplace_back(chunk, size);
+    m_Queue.push_back({ chunk, size, word });
     number = ++m_Added;
   }
   m_Changed.notify_all();
@@ -66,12 +98,40 @@ void qorBackgroundChecksum::Run()
     {
       return;
     }
-    const std::pair<const char *, std::size_t> chunk = m_Queue.front();
+    const Chunk chunk = m_Queue.front();
     m_Queue.pop_front();
     lock.unlock();
-    m_Sum.Update(chunk.first, chunk.second);
+    Sum(chunk);
     lock.lock();
     ++m_Summed;
     m_Changed.notify_all();
+  }
+}
+
+void qorBackgroundChecksum::Sum(const Chunk &chunk)
+{
+  if (chunk.Word <= 1)
+  {
+    m_Sum.Update(chunk.Bytes, chunk.Size);
+    return;
+  }
+  // Turned round in pieces small enough to stay in the cache until they are summed.
+  char turned[16384];
+  for (std::size_t at = 0; at < chunk.Size; at += sizeof(turned))
+  {
+    const std::size_t n = std::min(sizeof(turned), chunk.Size - at);
+    switch (chunk.Word)
+    {
+      case 2:
+        qorTurnWords<std::uint16_t>(chunk.Bytes + at, n, turned);
+        break;
+      case 4:
+        qorTurnWords<std::uint32_t>(chunk.Bytes + at, n, turned);
+        break;
+      default:
+        qorTurnWords<std::uint64_t>(chunk.Bytes + at, n, turned);
+        break;
+    }
+    m_Sum.Update(turned, n);
   }
 }

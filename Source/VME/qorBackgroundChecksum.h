@@ -9,7 +9,6 @@
 #include <mutex>
 #include <string>
 #include <thread>
-#include <utility>
 
 /**
   The MD5 of chunks summed in the order they come, on a thread of its own, while the caller
@@ -27,21 +26,30 @@ public:
 
   /**
     Queues a chunk, which must stay as it is until it is summed; answers its number (1 for the
-    first), for WaitFor.
+    first), for WaitFor. With `word` above 1 the chunk is summed as words of that many bytes
+    (2, 4 or 8) each turned round, as a big-endian file holds the values of this machine.
   */
-  std::size_t Add(const char *chunk, std::size_t size);
+  std::size_t Add(const char *chunk, std::size_t size, int word = 1);
   /** Waits until the first `count` chunks are summed. */
   void WaitFor(std::size_t count);
   /** The checksum of every chunk added, once they are summed. */
   std::string Final();
 
 private:
+  struct Chunk
+  {
+    const char *Bytes;
+    std::size_t Size;
+    int Word;
+  };
+
   void Run();
+  void Sum(const Chunk &chunk);
 
   qorCryptChecksum m_Sum;
   std::mutex m_Mutex;
   std::condition_variable m_Changed;
-  std::deque<std::pair<const char *, std::size_t>> m_Queue;
+  std::deque<Chunk> m_Queue;
   std::size_t m_Added = 0;
   std::size_t m_Summed = 0;
   bool m_Stop = false;

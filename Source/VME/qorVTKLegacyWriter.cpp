@@ -113,7 +113,8 @@ bool qorVTKLegacyPlainArray(vtkAbstractArray *array)
 
 /**
   Where the file goes: a text, or a file written in large chunks, each summed on a second
-  thread while the following ones are filled and written.
+  thread while the following ones are filled and written; large arrays are summed from their
+  own values, while their chunks are written.
 */
 class qorVTKLegacyOutput
 {
@@ -158,7 +159,7 @@ public:
       size -= n;
       if (m_Used == ChunkSize)
       {
-        Flush();
+        Flush(true);
       }
     }
   }
@@ -168,39 +169,40 @@ public:
   void BigEndian(const void *values, std::size_t count)
   {
     const char *from = static_cast<const char *>(values);
+    if (m_Text)
+    {
+      const std::size_t at = m_Text->size();
+      m_Text->resize(at + count * sizeof(Word));
+      TurnRound<Word>(from, count, &(*m_Text)[at]);
+      return;
+    }
+    // A large array is summed from its own values, turned round by the summer, so writing and
+    // summing it never wait on each other until both are through; the text before goes first,
+    // as in the file. Few values go with the text around them.
+    const bool apart = count * sizeof(Word) >= ChunkSize;
+    std::size_t summed = 0;
+    if (apart)
+    {
+      Flush(true);
+      summed = m_Summer->Add(from, count * sizeof(Word), sizeof(Word));
+    }
     while (count > 0)
     {
-      char *to = nullptr;
-      std::size_t n = count;
-      if (m_Text)
-      {
-        const std::size_t at = m_Text->size();
-        m_Text->resize(at + n * sizeof(Word));
-        to = &(*m_Text)[at];
-      }
-      else
-      {
-        if (ChunkSize - m_Used < sizeof(Word))
-        {
-          Flush();
-        }
-        n = std::min(n, (ChunkSize - m_Used) / sizeof(Word));
-        to = m_Buffers[m_Current].get() + m_Used;
-        m_Used += n * sizeof(Word);
-      }
-      for (std::size_t i = 0; i < n; ++i)
-      {
-        Word word;
-        std::memcpy(&word, from + i * sizeof(Word), sizeof(Word));
-        word = Swap(word);
-        std::memcpy(to + i * sizeof(Word), &word, sizeof(Word));
-      }
+      const std::size_t n = std::min(count, (ChunkSize - m_Used) / sizeof(Word));
+      TurnRound<Word>(from, n, m_Buffers[m_Current].get() + m_Used);
+      m_Used += n * sizeof(Word);
       from += n * sizeof(Word);
       count -= n;
-      if (!m_Text && m_Used == ChunkSize)
+      if (ChunkSize - m_Used < sizeof(Word))
       {
-        Flush();
+        Flush(!apart);
       }
+    }
+    if (apart)
+    {
+      Flush(false);
+      // The values may go once this returns.
+      m_Summer->WaitFor(summed);
     }
   }
 
@@ -211,7 +213,7 @@ public:
     {
       return true;
     }
-    Flush();
+    Flush(true);
     if (checksum)
     {
       *checksum = m_Summer->Final();
@@ -228,15 +230,30 @@ private:
   static std::uint32_t Swap(std::uint32_t v) { return __builtin_bswap32(v); }
   static std::uint64_t Swap(std::uint64_t v) { return __builtin_bswap64(v); }
 
-  /** Writes the current chunk, hands it to the summer and moves on to the next buffer. */
-  void Flush()
+  template<typename Word>
+  static void TurnRound(const char *from, std::size_t count, char *to)
+  {
+    for (std::size_t i = 0; i < count; ++i)
+    {
+      Word word;
+      std::memcpy(&word, from + i * sizeof(Word), sizeof(Word));
+      word = Swap(word);
+      std::memcpy(to + i * sizeof(Word), &word, sizeof(Word));
+    }
+  }
+
+  /**
+    Writes the current chunk, hands it to the summer when `sum` (else its bytes are summed
+    otherwise) and moves on to the next buffer, once the summer is through with it.
+  */
+  void Flush(bool sum)
   {
     if (m_Used == 0)
     {
       return;
     }
     const char *chunk = m_Buffers[m_Current].get();
-    m_Summer->Add(chunk, m_Used);
+    m_Pending[m_Current] = sum ? m_Summer->Add(chunk, m_Used) : 0;
     std::size_t written = 0;
     while (!m_Failed && written < m_Used)
     {
@@ -250,22 +267,22 @@ private:
         m_Failed = true;
       }
     }
-    ++m_Chunks;
-    m_Current = m_Chunks % BufferCount;
+    m_Current = (m_Current + 1) % BufferCount;
     m_Used = 0;
-    // The next buffer held the chunk BufferCount before, which must be summed to be refilled.
-    if (m_Chunks >= BufferCount)
+    if (m_Pending[m_Current])
     {
-      m_Summer->WaitFor(m_Chunks - BufferCount + 1);
+      m_Summer->WaitFor(m_Pending[m_Current]);
+      m_Pending[m_Current] = 0;
     }
   }
 
   std::string *m_Text = nullptr;
   int m_File = -1;
   std::unique_ptr<char[]> m_Buffers[BufferCount];
+  /** The summer's number of the chunk each buffer holds until it is summed, 0 for none. */
+  std::size_t m_Pending[BufferCount] = {};
   std::size_t m_Current = 0;
   std::size_t m_Used = 0;
-  std::size_t m_Chunks = 0;
   bool m_Failed = false;
   std::unique_ptr<qorBackgroundChecksum> m_Summer;
 };

@@ -281,16 +281,38 @@ TEST_F(qorVTKLegacyWriterTest, WritesWhatVTKWritesByteForByteAndSumsIt)
 
 TEST_F(qorVTKLegacyWriterTest, LargeArraysCrossTheWriteChunksIntact)
 {
-  // More than two chunks of the file writer, with values of every byte order position.
-  vtkSmartPointer<vtkImageData> image = qorLegacyImage(256, 256, 20);
-  image->GetPointData()->SetScalars(qorLegacyArray<vtkDoubleArray>("big", 1, 256 * 256 * 20));
-  const std::string expected = qorLegacyVTKBytes(image);
+  // More than two chunks of the file writer, with values of every byte order position; a second
+  // large array after the first, text between them.
+  const int points = 256 * 256 * 20;
+  const std::vector<qorLegacyCase> cases = {
+    { "double",
+      [&]
+      {
+        vtkSmartPointer<vtkImageData> image = qorLegacyImage(256, 256, 20);
+        image->GetPointData()->SetScalars(qorLegacyArray<vtkDoubleArray>("big", 1, points));
+        return qorLegacyDataSet(image);
+      } },
+    { "short, then float",
+      [&]
+      {
+        vtkSmartPointer<vtkImageData> image = qorLegacyImage(256, 256, 20);
+        image->GetPointData()->SetScalars(qorLegacyArray<vtkShortArray>("ct", 1, points));
+        image->GetPointData()->AddArray(qorLegacyArray<vtkFloatArray>("more", 1, points));
+        return qorLegacyDataSet(image);
+      } },
+  };
   const std::string file = (m_Sandbox.Root() / "big.vtk").string();
-  std::string sum, expectedSum;
-  ASSERT_TRUE(qorVTKLegacyWriter::WriteFile(image, qorVMEItemVTK::FileHeader, file.c_str(), sum));
-  EXPECT_TRUE(qorReadFile(file) == expected);
-  ASSERT_TRUE(qorCalculateStringChecksum(expected.data(), expected.size(), expectedSum));
-  EXPECT_EQ(sum, expectedSum);
+  for (const qorLegacyCase &c : cases)
+  {
+    SCOPED_TRACE(c.Name);
+    qorLegacyDataSet data = c.Make();
+    const std::string expected = qorLegacyVTKBytes(data);
+    std::string sum, expectedSum;
+    ASSERT_TRUE(qorVTKLegacyWriter::WriteFile(data, qorVMEItemVTK::FileHeader, file.c_str(), sum));
+    EXPECT_TRUE(qorReadFile(file) == expected);
+    ASSERT_TRUE(qorCalculateStringChecksum(expected.data(), expected.size(), expectedSum));
+    EXPECT_EQ(sum, expectedSum);
+  }
 }
 
 TEST_F(qorVTKLegacyWriterTest, LeavesToVTKWhatItDoesNotWrite)
