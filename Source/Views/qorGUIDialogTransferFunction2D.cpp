@@ -668,184 +668,190 @@ void qorGUIDialogTransferFunction2D::OnEvent(qorEventBase *event)
 void qorGUIDialogTransferFunction2D::FillHandlers()
 {
   m_Handlers.Set(ID_CANCEL, [this](qorEventBase *) { Finish(ID_CANCEL); });
-  m_Handlers.Set(ID_OK,
-                 [this](qorEventBase *)
-                 {
-                   if (m_Material && m_Material->m_VolumeProperty2 && m_Property)
-                   {
-                     m_Material->m_VolumeProperty2->DeepCopy(m_Property);
-                   }
-                   StoreTransferFunction();
-                   Finish(ID_OK);
-                 });
-  m_Handlers.Set(MINID + ID_SLICE,
-                 [this](qorEventBase *)
-                 {
-                   if (!m_ImageMapper)
-                   {
-                     return;
-                   }
-                   auto *slider = wxDynamicCast(FindWindow(MINID + ID_SLICE), wxSlider);
-                   m_Resample->UpdateInformation();
-                   int extent[6];
-                   m_Resample->GetOutputInformation(0)->Get(
-                     vtkStreamingDemandDrivenPipeline::WHOLE_EXTENT(), extent);
-                   m_SliceIndex =
-                     std::clamp(slider ? slider->GetValue() : 0, 0, std::max(extent[5], 0));
-                   m_ImageMapper->SetZSlice(m_SliceIndex);
-                   UpdateViews();
-                 });
-  m_Handlers.Set(MINID + ID_WINDOW_LEVEL,
-                 [this](qorEventBase *)
-                 {
-                   const double low = m_WindowLevelSlider->GetValue(0);
-                   const double high = m_WindowLevelSlider->GetValue(2);
-                   m_Level = (low + high) / 2.0;
-                   // The full width between the thumbs, as the thumbs were placed from it.
-                   m_Window = high - low;
-                   if (m_WidgetColors)
-                   {
-                     m_WidgetColors->SetWindow(m_Window + 0.1f);
-                     m_WidgetColors->SetLevel(m_Level);
-                     UpdateViews();
-                   }
-                 });
-  m_Handlers.Set(MINID + ID_WIDGET_LIST,
-                 [this](qorEventBase *)
-                 {
-                   m_CurrentWidget = m_WidgetList->GetSelection();
-                   if (m_CurrentWidget == wxNOT_FOUND && m_WidgetList->GetCount() > 0)
-                   {
-                     m_WidgetList->SetSelection(0);
-                     m_CurrentWidget = 0;
-                   }
-                   UpdateControls();
-                   UpdateViews();
-                 });
-  m_Handlers.Set(MINID + ID_NAME,
-                 [this](qorEventBase *)
-                 {
-                   if (IsWidgetSelected())
-                   {
-                     m_TransferFunction->SetWidgetName(m_CurrentWidget, m_NameString.GetCStr());
-                   }
-                   UpdateWidgetList();
-                   std::strncpy(m_Widget.name, m_NameString.GetCStr(), sizeof(m_Widget.name) - 1);
-                   m_Widget.name[sizeof(m_Widget.name) - 1] = '\0';
-                 });
-  m_Handlers.Set(MINID + ID_COLOUR,
-                 [this](qorEventBase *)
-                 {
-                   if (IsWidgetSelected())
-                   {
-                     m_Widget.color[0] = m_Colour.Red() / 255.0f;
-                     m_Widget.color[1] = m_Colour.Green() / 255.0f;
-                     m_Widget.color[2] = m_Colour.Blue() / 255.0f;
-                     m_TransferFunction->SetWidgetColor(m_CurrentWidget, m_Widget.color);
-                     UpdateViews();
-                   }
-                 });
-  m_Handlers.Set(MINID + ID_OPACITY,
-                 [this](qorEventBase *)
-                 {
-                   if (IsWidgetSelected() &&
-                       m_TransferFunction->SetWidgetOpacity(m_CurrentWidget, m_Widget.opacity))
-                   {
-                     UpdateViews();
-                   }
-                 });
-  m_Handlers.Set(MINID + ID_DIFFUSE,
-                 [this](qorEventBase *)
-                 {
-                   if (IsWidgetSelected() &&
-                       m_TransferFunction->SetWidgetDiffuse(m_CurrentWidget, m_Widget.diffuse))
-                   {
-                     if (IsPageShown(1))
-                     {
-                       UpdateViews();
-                     }
-                   }
-                   else
-                   {
-                     UpdateControls();
-                   }
-                 });
-  // The value and gradient sliders: their whole range or one of their low, centre and high.
-  m_Handlers.SetRange(
-    MINID + ID_VALUE_RANGE,
-    MINID + ID_GRADIENT_HIGH,
-    [this](qorEventBase *event)
+  m_Handlers.Set(ID_OK, [this](qorEventBase *) { KeepAndFinish(); });
+  m_Handlers.Set(MINID + ID_SLICE, [this](qorEventBase *) { OnSliceMoved(); });
+  m_Handlers.Set(MINID + ID_WINDOW_LEVEL, [this](qorEventBase *) { OnWindowLevelMoved(); });
+  m_Handlers.Set(MINID + ID_WIDGET_LIST, [this](qorEventBase *) { OnWidgetListSelected(); });
+  m_Handlers.Set(MINID + ID_NAME, [this](qorEventBase *) { OnNameChanged(); });
+  m_Handlers.Set(MINID + ID_COLOUR, [this](qorEventBase *) { OnColourChanged(); });
+  m_Handlers.Set(MINID + ID_OPACITY, [this](qorEventBase *) { OnOpacityChanged(); });
+  m_Handlers.Set(MINID + ID_DIFFUSE, [this](qorEventBase *) { OnDiffuseChanged(); });
+  m_Handlers.SetRange(MINID + ID_VALUE_RANGE,
+                      MINID + ID_GRADIENT_HIGH,
+                      [this](qorEventBase *e) { OnRangeMoved(e->GetId() - MINID); });
+  m_Handlers.Set(MINID + ID_INTERPOLATION, [this](qorEventBase *) { OnInterpolationChanged(); });
+  m_Handlers.Set(MINID + ID_ADD, [this](qorEventBase *) { OnAddWidget(); });
+  m_Handlers.Set(MINID + ID_REMOVE, [this](qorEventBase *) { OnRemoveWidget(); });
+}
+
+void qorGUIDialogTransferFunction2D::KeepAndFinish()
+{
+  if (m_Material && m_Material->m_VolumeProperty2 && m_Property)
+  {
+    m_Material->m_VolumeProperty2->DeepCopy(m_Property);
+  }
+  StoreTransferFunction();
+  Finish(ID_OK);
+}
+
+void qorGUIDialogTransferFunction2D::OnSliceMoved()
+{
+  if (!m_ImageMapper)
+  {
+    return;
+  }
+  auto *slider = wxDynamicCast(FindWindow(MINID + ID_SLICE), wxSlider);
+  m_Resample->UpdateInformation();
+  int extent[6];
+  m_Resample->GetOutputInformation(0)->Get(vtkStreamingDemandDrivenPipeline::WHOLE_EXTENT(),
+                                           extent);
+  m_SliceIndex = std::clamp(slider ? slider->GetValue() : 0, 0, std::max(extent[5], 0));
+  m_ImageMapper->SetZSlice(m_SliceIndex);
+  UpdateViews();
+}
+
+void qorGUIDialogTransferFunction2D::OnWindowLevelMoved()
+{
+  const double low = m_WindowLevelSlider->GetValue(0);
+  const double high = m_WindowLevelSlider->GetValue(2);
+  m_Level = (low + high) / 2.0;
+  // The full width between the thumbs, as the thumbs were placed from it.
+  m_Window = high - low;
+  if (m_WidgetColors)
+  {
+    m_WidgetColors->SetWindow(m_Window + 0.1f);
+    m_WidgetColors->SetLevel(m_Level);
+    UpdateViews();
+  }
+}
+
+void qorGUIDialogTransferFunction2D::OnWidgetListSelected()
+{
+  m_CurrentWidget = m_WidgetList->GetSelection();
+  if (m_CurrentWidget == wxNOT_FOUND && m_WidgetList->GetCount() > 0)
+  {
+    m_WidgetList->SetSelection(0);
+    m_CurrentWidget = 0;
+  }
+  UpdateControls();
+  UpdateViews();
+}
+
+void qorGUIDialogTransferFunction2D::OnNameChanged()
+{
+  if (IsWidgetSelected())
+  {
+    m_TransferFunction->SetWidgetName(m_CurrentWidget, m_NameString.GetCStr());
+  }
+  UpdateWidgetList();
+  std::strncpy(m_Widget.name, m_NameString.GetCStr(), sizeof(m_Widget.name) - 1);
+  m_Widget.name[sizeof(m_Widget.name) - 1] = '\0';
+}
+
+void qorGUIDialogTransferFunction2D::OnColourChanged()
+{
+  if (IsWidgetSelected())
+  {
+    m_Widget.color[0] = m_Colour.Red() / 255.0f;
+    m_Widget.color[1] = m_Colour.Green() / 255.0f;
+    m_Widget.color[2] = m_Colour.Blue() / 255.0f;
+    m_TransferFunction->SetWidgetColor(m_CurrentWidget, m_Widget.color);
+    UpdateViews();
+  }
+}
+
+void qorGUIDialogTransferFunction2D::OnOpacityChanged()
+{
+  if (IsWidgetSelected() && m_TransferFunction->SetWidgetOpacity(m_CurrentWidget, m_Widget.opacity))
+  {
+    UpdateViews();
+  }
+}
+
+void qorGUIDialogTransferFunction2D::OnDiffuseChanged()
+{
+  if (IsWidgetSelected() && m_TransferFunction->SetWidgetDiffuse(m_CurrentWidget, m_Widget.diffuse))
+  {
+    if (IsPageShown(1))
     {
-      const int offset = event->GetId() - MINID;
-      const bool value = offset <= ID_VALUE_HIGH;
-      qorGUIRangeSlider *slider = value ? m_ValueSlider : m_GradientSlider;
-      double *triple = m_Widget.range[value ? 0 : 1];
-      double savedRate = 0.0;
-      if (offset == (value ? ID_VALUE_RANGE : ID_GRADIENT_RANGE))
-      {
-        triple[0] = slider->GetValue(0);
-        triple[1] = slider->GetValue(2);
-        triple[2] = slider->GetValue(1);
-        // Dragging the value range over the 3-D view trades quality for speed meanwhile.
-        if (value && IsPageShown(1) && slider->IsDragging() && m_VolumeWindow)
-        {
-          savedRate = m_VolumeWindow->GetDesiredUpdateRate();
-          m_VolumeWindow->SetDesiredUpdateRate(15.0);
-        }
-      }
-      if (IsWidgetSelected() &&
-          (value ? m_TransferFunction->SetWidgetRange(m_CurrentWidget, triple)
-                 : m_TransferFunction->SetWidgetGradientRange(m_CurrentWidget, triple)))
-      {
-        UpdateViews();
-      }
-      if (savedRate != 0.0)
-      {
-        m_VolumeWindow->SetDesiredUpdateRate(savedRate);
-      }
-      UpdateControls();
-    });
-  m_Handlers.Set(MINID + ID_INTERPOLATION,
-                 [this](qorEventBase *)
-                 {
-                   if (IsWidgetSelected())
-                   {
-                     auto *choice = wxDynamicCast(FindWindow(MINID + ID_INTERPOLATION), wxChoice);
-                     if (choice && m_TransferFunction->SetWidgetInterpolation(
-                                     m_CurrentWidget, choice->GetSelection()))
-                     {
-                       UpdateViews();
-                     }
-                   }
-                   UpdateControls();
-                 });
-  m_Handlers.Set(MINID + ID_ADD,
-                 [this](qorEventBase *)
-                 {
-                   // The button is disabled at the limit; a late click is refused all the same.
-                   if (!m_TransferFunction ||
-                       m_TransferFunction->GetNumberOfWidgets() >= MaximumNumberOfWidgets ||
-                       m_TransferFunction->AddWidget(m_Widget) < 0)
-                   {
-                     return;
-                   }
-                   m_CurrentWidget = m_TransferFunction->GetNumberOfWidgets() - 1;
-                   UpdateWidgetList();
-                   UpdateControls();
-                   UpdateViews();
-                 });
-  m_Handlers.Set(MINID + ID_REMOVE,
-                 [this](qorEventBase *)
-                 {
-                   if (IsWidgetSelected())
-                   {
-                     m_TransferFunction->RemoveWidget(m_CurrentWidget);
-                     --m_CurrentWidget;
-                     UpdateWidgetList();
-                     UpdateControls();
-                     UpdateViews();
-                   }
-                 });
+      UpdateViews();
+    }
+  }
+  else
+  {
+    UpdateControls();
+  }
+}
+
+void qorGUIDialogTransferFunction2D::OnRangeMoved(int offset)
+{
+  const bool value = offset <= ID_VALUE_HIGH;
+  qorGUIRangeSlider *slider = value ? m_ValueSlider : m_GradientSlider;
+  double *triple = m_Widget.range[value ? 0 : 1];
+  double savedRate = 0.0;
+  if (offset == (value ? ID_VALUE_RANGE : ID_GRADIENT_RANGE))
+  {
+    triple[0] = slider->GetValue(0);
+    triple[1] = slider->GetValue(2);
+    triple[2] = slider->GetValue(1);
+    // Dragging the value range over the 3-D view trades quality for speed meanwhile.
+    if (value && IsPageShown(1) && slider->IsDragging() && m_VolumeWindow)
+    {
+      savedRate = m_VolumeWindow->GetDesiredUpdateRate();
+      m_VolumeWindow->SetDesiredUpdateRate(15.0);
+    }
+  }
+  if (IsWidgetSelected() &&
+      (value ? m_TransferFunction->SetWidgetRange(m_CurrentWidget, triple)
+             : m_TransferFunction->SetWidgetGradientRange(m_CurrentWidget, triple)))
+  {
+    UpdateViews();
+  }
+  if (savedRate != 0.0)
+  {
+    m_VolumeWindow->SetDesiredUpdateRate(savedRate);
+  }
+  UpdateControls();
+}
+
+void qorGUIDialogTransferFunction2D::OnInterpolationChanged()
+{
+  if (IsWidgetSelected())
+  {
+    auto *choice = wxDynamicCast(FindWindow(MINID + ID_INTERPOLATION), wxChoice);
+    if (choice &&
+        m_TransferFunction->SetWidgetInterpolation(m_CurrentWidget, choice->GetSelection()))
+    {
+      UpdateViews();
+    }
+  }
+  UpdateControls();
+}
+
+void qorGUIDialogTransferFunction2D::OnAddWidget()
+{
+  // The button is disabled at the limit; a late click is refused all the same.
+  if (!m_TransferFunction || m_TransferFunction->GetNumberOfWidgets() >= MaximumNumberOfWidgets ||
+      m_TransferFunction->AddWidget(m_Widget) < 0)
+  {
+    return;
+  }
+  m_CurrentWidget = m_TransferFunction->GetNumberOfWidgets() - 1;
+  UpdateWidgetList();
+  UpdateControls();
+  UpdateViews();
+}
+
+void qorGUIDialogTransferFunction2D::OnRemoveWidget()
+{
+  if (IsWidgetSelected())
+  {
+    m_TransferFunction->RemoveWidget(m_CurrentWidget);
+    --m_CurrentWidget;
+    UpdateWidgetList();
+    UpdateControls();
+    UpdateViews();
+  }
 }
 
 void qorGUIDialogTransferFunction2D::OnIdle(wxIdleEvent &event)

@@ -143,6 +143,20 @@ protected:
   void BuildControls();
   /** Fills the dispatch table of the controls' ids, once, in the constructor. */
   void FillHandlers();
+  /** "ok": keeps the edited property in the material and stores the function. */
+  void KeepAndFinish();
+  void OnSliceMoved();
+  void OnWindowLevelMoved();
+  void OnWidgetListSelected();
+  void OnNameChanged();
+  void OnColourChanged();
+  void OnOpacityChanged();
+  void OnDiffuseChanged();
+  /** One of the value or gradient sliders moved: `offset` is its id less `MINID`. */
+  void OnRangeMoved(int offset);
+  void OnInterpolationChanged();
+  void OnAddWidget();
+  void OnRemoveWidget();
   /** A render window drawn in a new window of the given size on `parent`. */
   qorRWIBase *MakeRenderWindow(wxWindow *parent,
                                int width,
