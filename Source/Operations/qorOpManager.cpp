@@ -112,6 +112,12 @@ int ModifierFlags(const wxString &word)
   }
   return 0;
 }
+
+/** The running copy that sent an end of run; the manager checks it against the caller. */
+qorOp *SendingOp(const qorEvent &event)
+{
+  return static_cast<qorOp *>(event.GetSender());
+}
 } // namespace
 
 qorOpManager::qorOpManager()
@@ -122,27 +128,10 @@ qorOpManager::qorOpManager()
   , m_OpReparentTo(std::make_unique<qorOpReparentTo>())
   , m_OpCreateGroup(std::make_unique<qorOpCreateGroup>())
 {
-  m_Handlers.Set(OP_EXEC,
-                 [this](qorEventBase *event)
-                 {
-                   if (qorOp *op = static_cast<qorEvent *>(event)->GetOp())
-                   {
-                     OpExec(op);
-                   }
-                 });
-  m_Handlers.Set(OP_RUN,
-                 [this](qorEventBase *event)
-                 {
-                   if (qorOp *op = static_cast<qorEvent *>(event)->GetOp())
-                   {
-                     OpRun(op);
-                   }
-                 });
-  m_Handlers.Set(
-    OP_RUN_OK, [this](qorEventBase *event) { OpRunOk(static_cast<qorOp *>(event->GetSender())); });
-  m_Handlers.Set(OP_RUN_CANCEL,
-                 [this](qorEventBase *event)
-                 { OpRunCancel(static_cast<qorOp *>(event->GetSender())); });
+  m_Handlers.Set(OP_EXEC, [this](qorEvent &e) { OnOpExec(e); });
+  m_Handlers.Set(OP_RUN, [this](qorEvent &e) { OnOpRun(e); });
+  m_Handlers.Set(OP_RUN_OK, [this](qorEvent &e) { OpRunOk(SendingOp(e)); });
+  m_Handlers.Set(OP_RUN_CANCEL, [this](qorEvent &e) { OpRunCancel(SendingOp(e)); });
 }
 
 qorOpManager::~qorOpManager()
@@ -155,13 +144,30 @@ qorOpManager::~qorOpManager()
 void qorOpManager::OnEvent(qorEventBase *event)
 {
   qorGuiThreadCheckMacro();
-  if (!qorEvent::SafeDownCast(event))
+  qorEvent *e = qorEvent::SafeDownCast(event);
+  if (!e)
   {
     return;
   }
-  if (!m_Handlers.Dispatch(event) && m_Listener)
+  if (!m_Handlers.Dispatch(*e) && m_Listener)
   {
     m_Listener->OnEvent(event);
+  }
+}
+
+void qorOpManager::OnOpExec(qorEvent &event)
+{
+  if (qorOp *op = event.GetOp())
+  {
+    OpExec(op);
+  }
+}
+
+void qorOpManager::OnOpRun(qorEvent &event)
+{
+  if (qorOp *op = event.GetOp())
+  {
+    OpRun(op);
   }
 }
 

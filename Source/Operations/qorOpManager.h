@@ -1,7 +1,6 @@
 #ifndef qorOpManager_h
 #define qorOpManager_h
 
-#include "qorEventHandlerTable.h"
 #include "qorGUISettings.h"
 #include "qorObserver.h"
 #include "qorObserverPointer.h"
@@ -11,6 +10,7 @@
 #include "qorServiceClient.h"
 #include "qorSmartPointer.h"
 #include "qorString.h"
+#include "qorTypedEventHandlerTable.h"
 
 #include <wx/accel.h>
 
@@ -19,6 +19,7 @@
 #include <vector>
 
 class qorDeviceButtonsPadMouse;
+class qorEvent;
 class qorGUISettingsDialog;
 class qorOp;
 class qorOpCopy;
@@ -220,6 +221,9 @@ protected:
     std::unique_ptr<qorGUISettings> Page;
   };
 
+  /** `OP_EXEC` and `OP_RUN`: the event's operation, when it carries one. */
+  void OnOpExec(qorEvent &event);
+  void OnOpRun(qorEvent &event);
   /** Whether the command of `id` may run now (its item would be enabled). */
   bool CommandEnabled(int id) const;
   /** Whether the menu of the template holds its path; appends the item when it does. */
@@ -253,7 +257,7 @@ protected:
   wxMenuBar *m_MenuBar = nullptr;
   wxToolBar *m_ToolBar = nullptr;
   qorObserverPointer m_Listener;
-  qorEventHandlerTable m_Handlers;
+  qorTypedEventHandlerTable<qorEvent> m_Handlers;
 };
 
 #endif
