@@ -49,22 +49,23 @@ appOp2DMeasure::appOp2DMeasure(const char *label)
   , m_Viewer(std::make_unique<qorGUIImageViewer>(this))
 {
   m_Viewer->SetTitle("Measures");
-  m_Handlers.Set(wxOK, [this](qorEventBase *) { OpStop(OP_RUN_OK); });
-  m_Handlers.Set(wxCANCEL, [this](qorEventBase *) { OpStop(OP_RUN_CANCEL); });
-  m_Handlers.Set(OP_RUN_OK, [this](qorEventBase *) { OpStop(OP_RUN_OK); });
-  m_Handlers.Set(OP_RUN_CANCEL, [this](qorEventBase *) { OpStop(OP_RUN_CANCEL); });
-  m_Handlers.Set(ID_OTHER_TYPE, [this](qorEventBase *) { OnOtherTypeChosen(); });
-  m_Handlers.Set(ID_STORE, [this](qorEventBase *) { StoreMeasure(); });
-  m_Handlers.Set(ID_REMOVE, [this](qorEventBase *) { RemoveEntry(); });
-  m_Handlers.Set(ID_VIEW,
-                 [this](qorEventBase *)
-                 {
-                   const int selected = m_MeasureList ? m_MeasureList->GetSelection() : -1;
-                   m_Viewer->ShowImageDialog(m_MeasuresGroup, std::max(selected, 0));
-                 });
+  m_Handlers.Set(wxOK, [this](qorEvent &) { OpStop(OP_RUN_OK); });
+  m_Handlers.Set(wxCANCEL, [this](qorEvent &) { OpStop(OP_RUN_CANCEL); });
+  m_Handlers.Set(OP_RUN_OK, [this](qorEvent &) { OpStop(OP_RUN_OK); });
+  m_Handlers.Set(OP_RUN_CANCEL, [this](qorEvent &) { OpStop(OP_RUN_CANCEL); });
+  m_Handlers.Set(ID_OTHER_TYPE, [this](qorEvent &) { OnOtherTypeChosen(); });
+  m_Handlers.Set(ID_STORE, [this](qorEvent &) { StoreMeasure(); });
+  m_Handlers.Set(ID_REMOVE, [this](qorEvent &) { RemoveEntry(); });
+  m_Handlers.Set(ID_VIEW, [this](qorEvent &) { ShowMeasures(); });
 }
 
 appOp2DMeasure::~appOp2DMeasure() = default;
+
+void appOp2DMeasure::ShowMeasures()
+{
+  const int selected = m_MeasureList ? m_MeasureList->GetSelection() : -1;
+  m_Viewer->ShowImageDialog(m_MeasuresGroup, std::max(selected, 0));
+}
 
 std::unique_ptr<qorOp> appOp2DMeasure::Copy()
 {

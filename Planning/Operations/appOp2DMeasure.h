@@ -75,6 +75,8 @@ private:
   /** Keeps the measure just finished as a list entry and a picture. */
   void StoreMeasure();
   void RemoveEntry();
+  /** The viewer on the stored measures, from the selected one. */
+  void ShowMeasures();
   /** Selects the list entry as a click would; nothing out of range. */
   void SelectEntry(int index);
   /** The interactor of the current mode. */

@@ -73,30 +73,31 @@ appOpGenerateReport::appOpGenerateReport(const char *label)
 {
   m_Viewer->SetTitle("Measures");
   m_Viewer->SetShowSelect(true);
-  m_Handlers.Set(ID_SHOW_MEASURES, [this](qorEventBase *) { ShowPictures(true); });
-  m_Handlers.Set(ID_SHOW_IMAGES, [this](qorEventBase *) { ShowPictures(false); });
-  m_Handlers.Set(wxOK,
-                 [this](qorEventBase *)
-                 {
-                   if (GenerateReport())
-                   {
-                     qorLogMessage("The operation correctly terminated");
-                     OpStop(OP_RUN_OK);
-                   }
-                   else
-                   {
-                     qorLogMessage("The operation exited with bad status");
-                     OpStop(OP_RUN_CANCEL);
-                   }
-                 });
-  m_Handlers.Set(wxCANCEL, [this](qorEventBase *) { OpStop(OP_RUN_CANCEL); });
+  m_Handlers.Set(ID_SHOW_MEASURES, [this](qorEvent &) { ShowPictures(true); });
+  m_Handlers.Set(ID_SHOW_IMAGES, [this](qorEvent &) { ShowPictures(false); });
+  m_Handlers.Set(wxOK, [this](qorEvent &) { GenerateAndStop(); });
+  m_Handlers.Set(wxCANCEL, [this](qorEvent &) { OpStop(OP_RUN_CANCEL); });
   // The panel's own entries and lists keep their values themselves.
-  m_Handlers.SetRange(ID_DOCTOR_NAME, ID_COMMENT, [](qorEventBase *) {});
-  m_Handlers.Set(ID_MEASURES_LIST, [](qorEventBase *) {});
-  m_Handlers.Set(ID_IMAGES_LIST, [](qorEventBase *) {});
+  m_Handlers.SetRange(ID_DOCTOR_NAME, ID_COMMENT, [](qorEvent &) {});
+  m_Handlers.Set(ID_MEASURES_LIST, [](qorEvent &) {});
+  m_Handlers.Set(ID_IMAGES_LIST, [](qorEvent &) {});
 }
 
 appOpGenerateReport::~appOpGenerateReport() = default;
+
+void appOpGenerateReport::GenerateAndStop()
+{
+  if (GenerateReport())
+  {
+    qorLogMessage("The operation correctly terminated");
+    OpStop(OP_RUN_OK);
+  }
+  else
+  {
+    qorLogMessage("The operation exited with bad status");
+    OpStop(OP_RUN_CANCEL);
+  }
+}
 
 void appOpGenerateReport::OnEvent(qorEventBase *event)
 {

@@ -133,6 +133,8 @@ private:
   static std::vector<qorVME *> TickedImages(qorGUICheckListBox *list, qorVMEGroup *group);
   /** Shows the measures' or the snapshots' pictures from the list's selected item. */
   void ShowPictures(bool measures);
+  /** "ok": writes the report and ends the run by its outcome. */
+  void GenerateAndStop();
   /** The viewer's step or tick, before the viewer acts on it. */
   void OnViewerEvent(int id);
   /** Tells the user why no report was written. */

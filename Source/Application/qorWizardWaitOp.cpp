@@ -1,5 +1,6 @@
 #include "qorWizardWaitOp.h"
 
+#include "qorEvent.h"
 #include "qorGUI.h"
 #include "qorIds.h"
 
@@ -15,8 +16,8 @@ qorWizardWaitOp::qorWizardWaitOp(const char *label)
 {
   m_CanUndo = true;
   m_OpKind = OPTYPE_OP;
-  m_Handlers.Set(ID_NEXT_STEP, [this](qorEventBase *) { OpStop(OP_RUN_OK); });
-  m_Handlers.Set(ID_CANCEL, [this](qorEventBase *) { OpStop(OP_RUN_CANCEL); });
+  m_Handlers.Set(ID_NEXT_STEP, [this](qorEvent &) { OpStop(OP_RUN_OK); });
+  m_Handlers.Set(ID_CANCEL, [this](qorEvent &) { OpStop(OP_RUN_CANCEL); });
 }
 
 std::unique_ptr<qorOp> qorWizardWaitOp::Copy()

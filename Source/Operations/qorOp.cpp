@@ -28,13 +28,7 @@ qorOp::qorOp()
 qorOp::qorOp(const char *label)
   : m_Label(label)
 {
-  m_Handlers.Set(MINID,
-                 [this](qorEventBase *)
-                 {
-                   qorString type(GetTypeName());
-                   qorEvent help(this, OP_HELP_OPEN, &type);
-                   Send(help);
-                 });
+  m_Handlers.Set(MINID, [this](qorEvent &) { AskForHelp(); });
 }
 
 qorOp::~qorOp()
@@ -58,9 +52,16 @@ void qorOp::Send(qorEventBase &event)
   }
 }
 
+void qorOp::AskForHelp()
+{
+  qorString type(GetTypeName());
+  qorEvent help(this, OP_HELP_OPEN, &type);
+  Send(help);
+}
+
 void qorOp::OnEvent(qorEventBase *event)
 {
-  if (qorEvent::SafeDownCast(event) && m_Handlers.Dispatch(event))
+  if (qorEvent *e = qorEvent::SafeDownCast(event); e && m_Handlers.Dispatch(*e))
   {
     return;
   }

@@ -1,7 +1,6 @@
 #ifndef qorOp_h
 #define qorOp_h
 
-#include "qorEventHandlerTable.h"
 #include "qorLabeled.h"
 #include "qorObject.h"
 #include "qorObserver.h"
@@ -9,6 +8,7 @@
 #include "qorServiceClient.h"
 #include "qorSmartPointer.h"
 #include "qorString.h"
+#include "qorTypedEventHandlerTable.h"
 
 #include <wx/weakref.h>
 
@@ -18,6 +18,7 @@
 #include <vector>
 
 class qorDeviceButtonsPadMouse;
+class qorEvent;
 class qorGUI;
 class qorGUIHolder;
 class qorGUISettings;
@@ -152,6 +153,8 @@ public:
 protected:
   /** Sends an event with the operation as sender to the listener, when there is one. */
   void Send(qorEventBase &event);
+  /** The help button of the panel: asks the listener for the help of this operation. */
+  void AskForHelp();
 
   /**
     A new operation of class T for a run: this one's label and undo flag (the kind is the
@@ -167,7 +170,7 @@ protected:
   }
 
   /** The operation's rows by event id; a subclass adds the rows of its panel in its constructor. */
-  qorEventHandlerTable m_Handlers;
+  qorTypedEventHandlerTable<qorEvent> m_Handlers;
   qorString m_Label;
   int m_MenuId = 0;
   qorString m_MenuPath;

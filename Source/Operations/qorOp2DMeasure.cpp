@@ -53,55 +53,54 @@ qorOp2DMeasure::qorOp2DMeasure(const char *label)
 {
   m_CanUndo = true;
   m_OpKind = OPTYPE_OP;
-  auto stop = [this](qorEventBase *)
-  {
-    if (!LabelPendingTold())
-    {
-      OpStop(OP_RUN_CANCEL);
-    }
-  };
-  m_Handlers.Set(wxOK, stop);
-  m_Handlers.Set(wxCANCEL, stop);
-  m_Handlers.Set(OP_RUN_OK, stop);
-  m_Handlers.Set(OP_RUN_CANCEL, stop);
-  m_Handlers.Set(ID_MEASURE_TYPE, [this](qorEventBase *) { OnMeasureTypeChosen(); });
-  m_Handlers.Set(ID_PLOT_PROFILE,
-                 [this](qorEventBase *)
-                 {
-                   if (m_DistanceInteractor)
-                   {
-                     m_DistanceInteractor->GenerateHistogram(m_GenerateHistogram != 0);
-                   }
-                 });
-  m_Handlers.Set(ID_DISTANCE_ENTRY, [this](qorEventBase *) { OnDistanceEntry(); });
-  m_Handlers.Set(ID_ANGLE_ENTRY, [this](qorEventBase *) { OnAngleEntry(); });
-  m_Handlers.Set(ID_INDICATOR_ENTRY,
-                 [this](qorEventBase *)
-                 {
-                   if (LabelPendingTold())
-                   {
-                     return;
-                   }
-                   if (m_IndicatorInteractor)
-                   {
-                     m_IndicatorInteractor->SetLabel(m_IndicatorText);
-                   }
-                   Refresh();
-                 });
-  m_Handlers.Set(ID_UNDO_MEASURE, [this](qorEventBase *) { OnUndoMeasure(); });
-  m_Handlers.Set(ID_STORE, [this](qorEventBase *) { StoreDescription(); });
-  m_Handlers.Set(ID_REMOVE, [this](qorEventBase *) { OnRemove(); });
-  m_Handlers.Set(ID_MEASURE_LIST, [](qorEventBase *) {});
-  m_Handlers.Set(INDICATOR_EVENT, [this](qorEventBase *) { OnIndicatorEvent(); });
-  m_Handlers.Set(DISTANCE_EVENT,
-                 [this](qorEventBase *e)
-                 { OnDistanceEvent(static_cast<qorEvent *>(e)->GetDouble()); });
-  m_Handlers.Set(ANGLE_EVENT,
-                 [this](qorEventBase *e)
-                 { OnAngleEvent(static_cast<qorEvent *>(e)->GetDouble()); });
+  m_Handlers.Set(wxOK, [this](qorEvent &) { CancelUnlessLabelPending(); });
+  m_Handlers.Set(wxCANCEL, [this](qorEvent &) { CancelUnlessLabelPending(); });
+  m_Handlers.Set(OP_RUN_OK, [this](qorEvent &) { CancelUnlessLabelPending(); });
+  m_Handlers.Set(OP_RUN_CANCEL, [this](qorEvent &) { CancelUnlessLabelPending(); });
+  m_Handlers.Set(ID_MEASURE_TYPE, [this](qorEvent &) { OnMeasureTypeChosen(); });
+  m_Handlers.Set(ID_PLOT_PROFILE, [this](qorEvent &) { OnPlotProfile(); });
+  m_Handlers.Set(ID_DISTANCE_ENTRY, [this](qorEvent &) { OnDistanceEntry(); });
+  m_Handlers.Set(ID_ANGLE_ENTRY, [this](qorEvent &) { OnAngleEntry(); });
+  m_Handlers.Set(ID_INDICATOR_ENTRY, [this](qorEvent &) { OnIndicatorEntry(); });
+  m_Handlers.Set(ID_UNDO_MEASURE, [this](qorEvent &) { OnUndoMeasure(); });
+  m_Handlers.Set(ID_STORE, [this](qorEvent &) { StoreDescription(); });
+  m_Handlers.Set(ID_REMOVE, [this](qorEvent &) { OnRemove(); });
+  m_Handlers.Set(ID_MEASURE_LIST, [](qorEvent &) {});
+  m_Handlers.Set(INDICATOR_EVENT, [this](qorEvent &) { OnIndicatorEvent(); });
+  m_Handlers.Set(DISTANCE_EVENT, [this](qorEvent &e) { OnDistanceEvent(e.GetDouble()); });
+  m_Handlers.Set(ANGLE_EVENT, [this](qorEvent &e) { OnAngleEvent(e.GetDouble()); });
 }
 
 qorOp2DMeasure::~qorOp2DMeasure() = default;
+
+void qorOp2DMeasure::CancelUnlessLabelPending()
+{
+  if (!LabelPendingTold())
+  {
+    OpStop(OP_RUN_CANCEL);
+  }
+}
+
+void qorOp2DMeasure::OnPlotProfile()
+{
+  if (m_DistanceInteractor)
+  {
+    m_DistanceInteractor->GenerateHistogram(m_GenerateHistogram != 0);
+  }
+}
+
+void qorOp2DMeasure::OnIndicatorEntry()
+{
+  if (LabelPendingTold())
+  {
+    return;
+  }
+  if (m_IndicatorInteractor)
+  {
+    m_IndicatorInteractor->SetLabel(m_IndicatorText);
+  }
+  Refresh();
+}
 
 void qorOp2DMeasure::OnEvent(qorEventBase *event)
 {

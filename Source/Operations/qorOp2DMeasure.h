@@ -152,6 +152,10 @@ protected:
   std::vector<int> m_History;
 
 private:
+  /** "ok", "cancel" and the ends of run: the run is cancelled unless a label is awaited. */
+  void CancelUnlessLabelPending();
+  void OnPlotProfile();
+  void OnIndicatorEntry();
   void OnDistanceEntry();
   void OnAngleEntry();
   void OnUndoMeasure();

@@ -140,51 +140,54 @@ qorOpImporterDicomOffis::qorOpImporterDicomOffis(const char *label, bool restric
 {
   m_OpKind = OPTYPE_IMPORTER;
   m_CanUndo = true;
-  m_Handlers.Set(ID_SUBRANGE_CHANGED, [this](qorEventBase *) { OnZCropChanged(); });
-  m_Handlers.Set(ID_WIZARD_PAGE_CHANGING, [this](qorEventBase *) { OnCropPage(); });
-  m_Handlers.Set(ID_WIZARD_PAGE_CHANGED,
-                 [this](qorEventBase *)
-                 {
-                   wxWizardPage *page = m_Wizard ? m_Wizard->GetCurrentPage() : nullptr;
-                   if (page)
-                   {
-                     page->Show();
-                     page->Layout();
-                   }
-                   // The wizard names its Next button anew on every page.
-                   wxWindow *next = m_Wizard ? m_Wizard->FindWindow(wxID_FORWARD) : nullptr;
-                   if (next && page == m_SeriesPage)
-                   {
-                     next->SetLabel(_("Crop >"));
-                   }
-                   UpdateWindowing();
-                 });
-  m_Handlers.Set(ID_STUDY, [this](qorEventBase *) { OnStudySelected(); });
-  m_Handlers.Set(ID_SERIES,
-                 [this](qorEventBase *)
-                 {
-                   qorDicomStudy *study =
-                     m_Importer ? m_Importer->GetStudyList()->GetStudy(m_CurrentStudy) : nullptr;
-                   if (study && m_SeriesListBox)
-                   {
-                     SelectSeries(study->GetSeries(m_SeriesListBox->GetSelection()));
-                   }
-                 });
-  m_Handlers.Set(ID_TIME, [this](qorEventBase *) { OnSliceChanged(); });
-  m_Handlers.Set(ID_SLICE, [this](qorEventBase *) { OnSliceChanged(); });
-  m_Handlers.Set(ID_SHOW_POSITION,
-                 [this](qorEventBase *)
-                 {
-                   if (m_TextActor)
-                   {
-                     m_TextActor->SetVisibility(m_ShowPosition);
-                   }
-                   if (m_SeriesPage && m_SeriesPage->GetRWI())
-                   {
-                     m_SeriesPage->GetRWI()->CameraUpdate();
-                   }
-                 });
-  m_Handlers.Set(ID_NAME_PART, [this](qorEventBase *) { UpdateName(); });
+  m_Handlers.Set(ID_SUBRANGE_CHANGED, [this](qorEvent &) { OnZCropChanged(); });
+  m_Handlers.Set(ID_WIZARD_PAGE_CHANGING, [this](qorEvent &) { OnCropPage(); });
+  m_Handlers.Set(ID_WIZARD_PAGE_CHANGED, [this](qorEvent &) { OnPageChanged(); });
+  m_Handlers.Set(ID_STUDY, [this](qorEvent &) { OnStudySelected(); });
+  m_Handlers.Set(ID_SERIES, [this](qorEvent &) { OnSeriesSelected(); });
+  m_Handlers.Set(ID_TIME, [this](qorEvent &) { OnSliceChanged(); });
+  m_Handlers.Set(ID_SLICE, [this](qorEvent &) { OnSliceChanged(); });
+  m_Handlers.Set(ID_SHOW_POSITION, [this](qorEvent &) { OnShowPosition(); });
+  m_Handlers.Set(ID_NAME_PART, [this](qorEvent &) { UpdateName(); });
+}
+
+void qorOpImporterDicomOffis::OnPageChanged()
+{
+  wxWizardPage *page = m_Wizard ? m_Wizard->GetCurrentPage() : nullptr;
+  if (page)
+  {
+    page->Show();
+    page->Layout();
+  }
+  // The wizard names its Next button anew on every page.
+  wxWindow *next = m_Wizard ? m_Wizard->FindWindow(wxID_FORWARD) : nullptr;
+  if (next && page == m_SeriesPage)
+  {
+    next->SetLabel(_("Crop >"));
+  }
+  UpdateWindowing();
+}
+
+void qorOpImporterDicomOffis::OnSeriesSelected()
+{
+  qorDicomStudy *study =
+    m_Importer ? m_Importer->GetStudyList()->GetStudy(m_CurrentStudy) : nullptr;
+  if (study && m_SeriesListBox)
+  {
+    SelectSeries(study->GetSeries(m_SeriesListBox->GetSelection()));
+  }
+}
+
+void qorOpImporterDicomOffis::OnShowPosition()
+{
+  if (m_TextActor)
+  {
+    m_TextActor->SetVisibility(m_ShowPosition);
+  }
+  if (m_SeriesPage && m_SeriesPage->GetRWI())
+  {
+    m_SeriesPage->GetRWI()->CameraUpdate();
+  }
 }
 
 qorOpImporterDicomOffis::~qorOpImporterDicomOffis()

@@ -143,7 +143,9 @@ private:
   vtkSmartPointer<vtkActor> MakePreviewActor() const;
   qorGUIWizardPageNew *CreatePage(bool zCrop);
   void FillStudyListBox();
+  void OnPageChanged();
   void OnStudySelected();
+  void OnSeriesSelected();
   void SelectSeries(qorDicomSeries *series);
   void CreateSliders();
   void CreateOutputTypePanel();
@@ -153,6 +155,7 @@ private:
   void UpdateWindowing();
   void OnCropPage();
   void OnZCropChanged();
+  void OnShowPosition();
   void UpdateName();
   /** The panels of both pages, null where not made. */
   std::array<qorGUI *, 6> Panels() const;
