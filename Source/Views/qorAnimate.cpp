@@ -73,67 +73,15 @@ qorAnimate::qorAnimate(vtkRenderer *renderer, qorVME *node)
   m_Gui->Divider(0);
   m_Gui->Update();
 
-  m_Handlers.Set(TIME_SET,
-                 [this](qorEventBase *event)
-                 {
-                   SelectPosition(static_cast<int>(static_cast<qorEvent *>(event)->GetDouble()));
-                   FlyTo();
-                 });
-  const auto store = [this](qorEventBase *)
-  {
-    StorePosition();
-    UpdateList(false);
-    EnableWidgets();
-  };
-  m_Handlers.Set(ID_ADD, store);
-  m_Handlers.Set(MOVIE_RECORD, store);
-  m_Handlers.Set(ID_LIST,
-                 [this](qorEventBase *)
-                 {
-                   FlyTo();
-                   EnableWidgets();
-                 });
-  m_Handlers.Set(ID_REMOVE,
-                 [this](qorEventBase *)
-                 {
-                   DeletePosition(m_List->GetSelection());
-                   UpdateList(false);
-                   EnableWidgets();
-                 });
-  m_Handlers.Set(ID_RENAME,
-                 [this](qorEventBase *)
-                 {
-                   RenamePosition();
-                   UpdateList(false);
-                 });
-  m_Handlers.Set(ID_REFRESH,
-                 [this](qorEventBase *)
-                 {
-                   m_List->Clear();
-                   UpdateList(true);
-                   EnableWidgets();
-                 });
-  m_Handlers.Set(ID_IMPORT,
-                 [this](qorEventBase *)
-                 {
-                   const std::string file =
-                     qorGetOpenFile(qorGetLastUserFolder().c_str(), CamWildcard, "Open File");
-                   if (!file.empty())
-                   {
-                     Import(file.c_str());
-                   }
-                   EnableWidgets();
-                 });
-  m_Handlers.Set(ID_EXPORT,
-                 [this](qorEventBase *)
-                 {
-                   const std::string file =
-                     qorGetSaveFile(qorGetLastUserFolder().c_str(), CamWildcard, "Save File");
-                   if (!file.empty())
-                   {
-                     Export(file.c_str());
-                   }
-                 });
+  m_Handlers.Set(TIME_SET, [this](qorEvent &e) { OnTimeSet(e.GetDouble()); });
+  m_Handlers.Set(ID_ADD, [this](qorEvent &) { OnStore(); });
+  m_Handlers.Set(MOVIE_RECORD, [this](qorEvent &) { OnStore(); });
+  m_Handlers.Set(ID_LIST, [this](qorEvent &) { OnListSelected(); });
+  m_Handlers.Set(ID_REMOVE, [this](qorEvent &) { OnRemove(); });
+  m_Handlers.Set(ID_RENAME, [this](qorEvent &) { OnRename(); });
+  m_Handlers.Set(ID_REFRESH, [this](qorEvent &) { OnRefresh(); });
+  m_Handlers.Set(ID_IMPORT, [this](qorEvent &) { OnImport(); });
+  m_Handlers.Set(ID_EXPORT, [this](qorEvent &) { OnExport(); });
 
   if (node)
   {
@@ -167,9 +115,67 @@ void qorAnimate::OnEvent(qorEventBase *event)
     }
     return;
   }
-  if (m_Gui && qorEvent::SafeDownCast(event))
+  if (qorEvent *e = qorEvent::SafeDownCast(event); m_Gui && e)
   {
-    m_Handlers.Dispatch(event);
+    m_Handlers.Dispatch(*e);
+  }
+}
+
+void qorAnimate::OnTimeSet(double position)
+{
+  SelectPosition(static_cast<int>(position));
+  FlyTo();
+}
+
+void qorAnimate::OnStore()
+{
+  StorePosition();
+  UpdateList(false);
+  EnableWidgets();
+}
+
+void qorAnimate::OnListSelected()
+{
+  FlyTo();
+  EnableWidgets();
+}
+
+void qorAnimate::OnRemove()
+{
+  DeletePosition(m_List->GetSelection());
+  UpdateList(false);
+  EnableWidgets();
+}
+
+void qorAnimate::OnRename()
+{
+  RenamePosition();
+  UpdateList(false);
+}
+
+void qorAnimate::OnRefresh()
+{
+  m_List->Clear();
+  UpdateList(true);
+  EnableWidgets();
+}
+
+void qorAnimate::OnImport()
+{
+  const std::string file = qorGetOpenFile(qorGetLastUserFolder().c_str(), CamWildcard, "Open File");
+  if (!file.empty())
+  {
+    Import(file.c_str());
+  }
+  EnableWidgets();
+}
+
+void qorAnimate::OnExport()
+{
+  const std::string file = qorGetSaveFile(qorGetLastUserFolder().c_str(), CamWildcard, "Save File");
+  if (!file.empty())
+  {
+    Export(file.c_str());
   }
 }
 

@@ -1,12 +1,13 @@
 #ifndef qorAnimate_h
 #define qorAnimate_h
 
-#include "qorEventHandlerTable.h"
 #include "qorGUIViewKit.h"
 #include "qorIds.h"
 #include "qorSmartPointer.h"
 #include "qorString.h"
+#include "qorTypedEventHandlerTable.h"
 
+class qorEvent;
 class qorGUIMovieCtrl;
 class qorTagArray;
 class qorTagItem;
@@ -91,6 +92,16 @@ public:
   static bool IsPose(const qorTagItem &tag);
 
 private:
+  /** The movie control's time: the pose at that list index, flown to. */
+  void OnTimeSet(double position);
+  /** "add" and the movie's record: stores the camera as a new pose. */
+  void OnStore();
+  void OnListSelected();
+  void OnRemove();
+  void OnRename();
+  void OnRefresh();
+  void OnImport();
+  void OnExport();
   /** Observes the root, forgetting the one before. */
   void SetRoot(qorVME *root);
   /** The root's tag array; null without root. */
@@ -110,7 +121,7 @@ private:
   wxListBox *m_List = nullptr;
   qorGUIMovieCtrl *m_Movie = nullptr;
   int m_Interpolate = 1;
-  qorEventHandlerTable m_Handlers;
+  qorTypedEventHandlerTable<qorEvent> m_Handlers;
 };
 
 #endif
