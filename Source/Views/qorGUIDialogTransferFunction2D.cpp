@@ -676,9 +676,8 @@ void qorGUIDialogTransferFunction2D::FillHandlers()
   m_Handlers.Set(MINID + ID_COLOUR, [this](qorEventBase *) { OnColourChanged(); });
   m_Handlers.Set(MINID + ID_OPACITY, [this](qorEventBase *) { OnOpacityChanged(); });
   m_Handlers.Set(MINID + ID_DIFFUSE, [this](qorEventBase *) { OnDiffuseChanged(); });
-  m_Handlers.SetRange(MINID + ID_VALUE_RANGE,
-                      MINID + ID_GRADIENT_HIGH,
-                      [this](qorEventBase *e) { OnRangeMoved(e->GetId() - MINID); });
+  const auto rangeMoved = [this](qorEventBase *e) { OnRangeMoved(e->GetId() - MINID); };
+  m_Handlers.SetRange(MINID + ID_VALUE_RANGE, MINID + ID_GRADIENT_HIGH, rangeMoved);
   m_Handlers.Set(MINID + ID_INTERPOLATION, [this](qorEventBase *) { OnInterpolationChanged(); });
   m_Handlers.Set(MINID + ID_ADD, [this](qorEventBase *) { OnAddWidget(); });
   m_Handlers.Set(MINID + ID_REMOVE, [this](qorEventBase *) { OnRemoveWidget(); });
