@@ -67,21 +67,9 @@ qorTextKit::qorTextKit(wxWindow *parent, vtkRenderer *renderer)
   m_Gui->Update();
 
   m_Handlers.Set(ID_TEXT, [this](qorEventBase *) { m_TextMapper->SetInput(m_Text.GetCStr()); });
-  m_Handlers.Set(ID_EDIT,
-                 [this](qorEventBase *)
-                 {
-                   wxString text = wxString::FromUTF8(m_Text.GetCStr());
-                   if (qorGUIChooser::GetChooser()->AskText(nullptr, "", "Edit text", text, true))
-                   {
-                     m_Text = text;
-                     m_TextMapper->SetInput(m_Text.GetCStr());
-                     m_Gui->Update();
-                   }
-                 });
+  m_Handlers.Set(ID_EDIT, [this](qorEventBase *) { EditText(); });
   m_Handlers.Set(ID_SHOW, [this](qorEventBase *) { m_TextActor->SetVisibility(m_ShowText); });
-  m_Handlers.Set(ID_COLOR,
-                 [this](qorEventBase *)
-                 { SetTextColor(m_TextColour.Red(), m_TextColour.Green(), m_TextColour.Blue()); });
+  m_Handlers.Set(ID_COLOR, [this](qorEventBase *) { ApplyTextColour(); });
   m_Handlers.Set(ID_ALIGN, [this](qorEventBase *) { SetTextPosition(m_Alignment); });
   m_Handlers.Set(ID_FONT_SIZE, [this](qorEventBase *) { SetTextSize(m_FontSize); });
 }
@@ -92,6 +80,22 @@ qorTextKit::~qorTextKit()
   {
     m_Renderer->RemoveActor2D(m_TextActor);
   }
+}
+
+void qorTextKit::EditText()
+{
+  wxString text = wxString::FromUTF8(m_Text.GetCStr());
+  if (qorGUIChooser::GetChooser()->AskText(nullptr, "", "Edit text", text, true))
+  {
+    m_Text = text;
+    m_TextMapper->SetInput(m_Text.GetCStr());
+    m_Gui->Update();
+  }
+}
+
+void qorTextKit::ApplyTextColour()
+{
+  SetTextColor(m_TextColour.Red(), m_TextColour.Green(), m_TextColour.Blue());
 }
 
 void qorTextKit::OnEvent(qorEventBase *event)

@@ -65,6 +65,11 @@ public:
   vtkTextMapper *GetTextMapper() const;
 
 private:
+  /** "edit": the text in a many-line editor. */
+  void EditText();
+  /** The colour row's colour onto the text. */
+  void ApplyTextColour();
+
   int m_ShowText = 1;
   int m_Alignment = UPPER_LEFT;
   int m_FontSize = 12;
