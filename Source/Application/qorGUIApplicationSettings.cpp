@@ -26,21 +26,29 @@ qorGUIApplicationSettings::qorGUIApplicationSettings(qorObserver *listener, cons
   InitializeSettings();
   m_ShowLogFolder = true;
 
-  m_Handlers.Set(ID_LOG_TO_FILE,
-                 [this](qorEventBase *)
-                 { m_Config->Write(LOG_TO_FILE_KEY, static_cast<long>(m_LogToFile)); });
-  m_Handlers.Set(ID_LOG_DIR,
-                 [this](qorEventBase *) { m_Config->Write(LOG_FOLDER_KEY, m_LogFolder.ToWx()); });
-  m_Handlers.Set(ID_WARN_UI,
-                 [this](qorEventBase *)
-                 {
-                   m_Config->Write(WARN_USER_KEY, static_cast<long>(m_WarnUser));
-                   if (m_Listener)
-                   {
-                     qorEvent changed(this, MENU_OPTION_APPLICATION_SETTINGS);
-                     m_Listener->OnEvent(&changed);
-                   }
-                 });
+  m_Handlers.Set(ID_LOG_TO_FILE, [this](qorEventBase *) { StoreLogToFile(); });
+  m_Handlers.Set(ID_LOG_DIR, [this](qorEventBase *) { StoreLogFolder(); });
+  m_Handlers.Set(ID_WARN_UI, [this](qorEventBase *) { StoreWarnUser(); });
+}
+
+void qorGUIApplicationSettings::StoreLogToFile()
+{
+  m_Config->Write(LOG_TO_FILE_KEY, static_cast<long>(m_LogToFile));
+}
+
+void qorGUIApplicationSettings::StoreLogFolder()
+{
+  m_Config->Write(LOG_FOLDER_KEY, m_LogFolder.ToWx());
+}
+
+void qorGUIApplicationSettings::StoreWarnUser()
+{
+  m_Config->Write(WARN_USER_KEY, static_cast<long>(m_WarnUser));
+  if (m_Listener)
+  {
+    qorEvent changed(this, MENU_OPTION_APPLICATION_SETTINGS);
+    m_Listener->OnEvent(&changed);
+  }
 }
 
 qorGUIApplicationSettings::~qorGUIApplicationSettings()

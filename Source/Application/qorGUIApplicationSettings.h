@@ -47,6 +47,10 @@ public:
 
 private:
   void EnableLogFolderRow();
+  /** Each row's value into the settings; the warning row also tells the listener. */
+  void StoreLogToFile();
+  void StoreLogFolder();
+  void StoreWarnUser();
 
   qorEventHandlerTable m_Handlers;
   int m_LogToFile = 1;
