@@ -657,86 +657,92 @@ void qorInteractionManager::Relay(qorEventBase *event)
 
 void qorInteractionManager::FillHandlers()
 {
-  m_Handlers.Set(qorAction::GetDeviceBindId(),
-                 [this](qorEventBase *event)
-                 {
-                   if (auto *e = qorEvent::SafeDownCast(event))
-                   {
-                     OnBindDevice(e);
-                   }
-                   else
-                   {
-                     Relay(event);
-                   }
-                 });
-  const auto relayNode = [this](qorEventBase *event)
-  {
-    qorEvent relay(event->GetSender(), event->GetId(), qorInteractionManagerNode(event));
-    Relay(&relay);
-  };
-  m_Handlers.Set(VME_SELECT, relayNode);
-  m_Handlers.Set(VME_DCLICKED, relayNode);
-  m_Handlers.Set(VIEW_SELECT,
-                 [this](qorEventBase *event)
-                 {
-                   if (auto *e = qorEvent::SafeDownCast(event))
-                   {
-                     ViewSelected(e);
-                     return;
-                   }
-                   qorEvent selection(event->GetSender(), VIEW_SELECT);
-                   ViewSelected(&selection);
-                 });
-  m_Handlers.Set(qorDeviceManager::GetDispatchStartId(),
-                 [this](qorEventBase *) { HoldCameraUpdates(); });
-  m_Handlers.Set(qorDeviceManager::GetDispatchEndId(),
-                 [this](qorEventBase *) { FlushCameraUpdates(); });
-  m_Handlers.Set(CAMERA_UPDATE, [this](qorEventBase *event) { CameraUpdate(event); });
-  m_Handlers.Set(SHOW_VIEW_CONTEXTUAL_MENU,
-                 [this](qorEventBase *event)
-                 {
-                   // Gizmos have no contextual menu.
-                   qorVME *node = qorInteractionManagerNode(event);
-                   qorEvent menu(
-                     event->GetSender(), event->GetId(), node && !node->IsATypeName("qorVMEGizmo"));
-                   Relay(&menu);
-                 });
-  m_Handlers.Set(qorDevice::GetDeviceNameChangedId(),
-                 [this](qorEventBase *event) { OnDeviceNameChanged(event); });
-  m_Handlers.Set(qorDeviceSet::GetDeviceAddedId(),
-                 [this](qorEventBase *event) { OnDeviceAdded(event); });
-  m_Handlers.Set(qorDeviceSet::GetDeviceRemovingId(),
-                 [this](qorEventBase *event) { OnDeviceRemoving(event); });
-  m_Handlers.Set(AVATAR_ADDED, [this](qorEventBase *event) { AddAvatar(event); });
-  m_Handlers.Set(AVATAR_REMOVED, [this](qorEventBase *event) { RemoveAvatar(event); });
+  const int bindId = qorAction::GetDeviceBindId();
+  const int dispatchStartId = qorDeviceManager::GetDispatchStartId();
+  const int dispatchEndId = qorDeviceManager::GetDispatchEndId();
+  const int nameChangedId = qorDevice::GetDeviceNameChangedId();
+  const int addedId = qorDeviceSet::GetDeviceAddedId();
+  const int removingId = qorDeviceSet::GetDeviceRemovingId();
+  m_Handlers.Set(bindId, [this](qorEventBase *e) { OnBindRequest(e); });
+  m_Handlers.Set(VME_SELECT, [this](qorEventBase *e) { RelayNode(e); });
+  m_Handlers.Set(VME_DCLICKED, [this](qorEventBase *e) { RelayNode(e); });
+  m_Handlers.Set(VIEW_SELECT, [this](qorEventBase *e) { OnViewSelect(e); });
+  m_Handlers.Set(dispatchStartId, [this](qorEventBase *) { HoldCameraUpdates(); });
+  m_Handlers.Set(dispatchEndId, [this](qorEventBase *) { FlushCameraUpdates(); });
+  m_Handlers.Set(CAMERA_UPDATE, [this](qorEventBase *e) { CameraUpdate(e); });
+  m_Handlers.Set(SHOW_VIEW_CONTEXTUAL_MENU, [this](qorEventBase *e) { RelayContextualMenu(e); });
+  m_Handlers.Set(nameChangedId, [this](qorEventBase *e) { OnDeviceNameChanged(e); });
+  m_Handlers.Set(addedId, [this](qorEventBase *e) { OnDeviceAdded(e); });
+  m_Handlers.Set(removingId, [this](qorEventBase *e) { OnDeviceRemoving(e); });
+  m_Handlers.Set(AVATAR_ADDED, [this](qorEventBase *e) { AddAvatar(e); });
+  m_Handlers.Set(AVATAR_REMOVED, [this](qorEventBase *e) { RemoveAvatar(e); });
 
-  m_PanelHandlers.Set(ID_ADD_DEVICE,
-                      [this](qorEventBase *)
-                      {
-                        qorString typeName;
-                        qorString description;
-                        if (ChooseDeviceType(typeName, description) >= 0)
-                        {
-                          m_DeviceManager->AddDevice(typeName.GetCStr(), false);
-                        }
-                      });
-  m_PanelHandlers.Set(ID_REMOVE_DEVICE,
-                      [this](qorEventBase *)
-                      {
-                        if (!m_SelectedDevice)
-                        {
-                          return;
-                        }
-                        // A persistent device stays in its set, so it was not removed either.
-                        if (m_SelectedDevice->IsPersistent() ||
-                            m_DeviceManager->RemoveDevice(m_SelectedDevice, false) != 0)
-                        {
-                          qorMessagePresenter::GetPresenter()->Show(
-                            "Cannot remove device: I/O manager error", "Message", wxOK);
-                        }
-                      });
+  m_PanelHandlers.Set(ID_ADD_DEVICE, [this](qorEventBase *) { OnAddDevice(); });
+  m_PanelHandlers.Set(ID_REMOVE_DEVICE, [this](qorEventBase *) { OnRemoveDevice(); });
   m_PanelHandlers.Set(ID_SAVE, [this](qorEventBase *) { ChooseSettingsFile(true); });
   m_PanelHandlers.Set(ID_LOAD, [this](qorEventBase *) { ChooseSettingsFile(false); });
+}
+
+void qorInteractionManager::OnBindRequest(qorEventBase *event)
+{
+  if (auto *e = qorEvent::SafeDownCast(event))
+  {
+    OnBindDevice(e);
+  }
+  else
+  {
+    Relay(event);
+  }
+}
+
+void qorInteractionManager::RelayNode(qorEventBase *event)
+{
+  qorEvent relay(event->GetSender(), event->GetId(), qorInteractionManagerNode(event));
+  Relay(&relay);
+}
+
+void qorInteractionManager::OnViewSelect(qorEventBase *event)
+{
+  if (auto *e = qorEvent::SafeDownCast(event))
+  {
+    ViewSelected(e);
+    return;
+  }
+  qorEvent selection(event->GetSender(), VIEW_SELECT);
+  ViewSelected(&selection);
+}
+
+void qorInteractionManager::RelayContextualMenu(qorEventBase *event)
+{
+  // Gizmos have no contextual menu.
+  qorVME *node = qorInteractionManagerNode(event);
+  qorEvent menu(event->GetSender(), event->GetId(), node && !node->IsATypeName("qorVMEGizmo"));
+  Relay(&menu);
+}
+
+void qorInteractionManager::OnAddDevice()
+{
+  qorString typeName;
+  qorString description;
+  if (ChooseDeviceType(typeName, description) >= 0)
+  {
+    m_DeviceManager->AddDevice(typeName.GetCStr(), false);
+  }
+}
+
+void qorInteractionManager::OnRemoveDevice()
+{
+  if (!m_SelectedDevice)
+  {
+    return;
+  }
+  // A persistent device stays in its set, so it was not removed either.
+  if (m_SelectedDevice->IsPersistent() ||
+      m_DeviceManager->RemoveDevice(m_SelectedDevice, false) != 0)
+  {
+    qorMessagePresenter::GetPresenter()->Show(
+      "Cannot remove device: I/O manager error", "Message", wxOK);
+  }
 }
 
 bool qorInteractionManager::IsPanel(void *sender) const

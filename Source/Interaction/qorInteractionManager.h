@@ -168,6 +168,17 @@ protected:
   void SelectDevice(qorDevice *device);
   /** Hands the event to the listener, when there is one. */
   void Relay(qorEventBase *event);
+  /** A bind request: an action's is bound, any other kind relayed. */
+  void OnBindRequest(qorEventBase *event);
+  /** Relays a node selection or double click as a framework event carrying the node. */
+  void RelayNode(qorEventBase *event);
+  /** A view selection; one without a view deselects. */
+  void OnViewSelect(qorEventBase *event);
+  /** Relays a view's request for its contextual menu, refused for gizmos. */
+  void RelayContextualMenu(qorEventBase *event);
+  /** The panel's "add" and "remove" device buttons. */
+  void OnAddDevice();
+  void OnRemoveDevice();
   /** Renders what is held back once the interval has passed since the last update. */
   void ScheduleTrailingUpdate();
   /** Asks the listener to update every view's camera. */
