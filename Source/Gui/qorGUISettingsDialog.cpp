@@ -50,7 +50,7 @@ qorGUISettingsDialog::qorGUISettingsDialog(const qorString &title)
   m_Pages.push_back(std::make_unique<Page>(Page{ nullptr, "General", m_RootPanel }));
   m_Tree->AddNode(reinterpret_cast<uintptr_t>(m_Pages.front().get()), 0, "General", 0);
 
-  m_Handlers.Set(VME_SELECT, [this](qorEventBase *event) { ShowPage(event); });
+  m_Handlers.Set(VME_SELECT, [this](qorEvent &e) { ShowPage(e); });
 }
 
 qorGUISettingsDialog::~qorGUISettingsDialog()
@@ -107,9 +107,9 @@ bool qorGUISettingsDialog::ShowModal()
   return m_Dialog->ShowModal() != 0;
 }
 
-void qorGUISettingsDialog::ShowPage(qorEventBase *event)
+void qorGUISettingsDialog::ShowPage(qorEvent &event)
 {
-  const auto key = static_cast<uintptr_t>(static_cast<qorEvent *>(event)->GetArg());
+  const auto key = static_cast<uintptr_t>(event.GetArg());
   for (const auto &page : m_Pages)
   {
     if (reinterpret_cast<uintptr_t>(page.get()) == key && page->Panel)
@@ -122,7 +122,7 @@ void qorGUISettingsDialog::ShowPage(qorEventBase *event)
 void qorGUISettingsDialog::OnEvent(qorEventBase *event)
 {
   qorEvent *e = qorEvent::SafeDownCast(event);
-  if (e && !m_Handlers.Dispatch(e))
+  if (e && !m_Handlers.Dispatch(*e))
   {
     e->Log();
   }

@@ -1,15 +1,16 @@
 #ifndef qorGUISettingsDialog_h
 #define qorGUISettingsDialog_h
 
-#include "qorEventHandlerTable.h"
 #include "qorObserver.h"
 #include "qorString.h"
+#include "qorTypedEventHandlerTable.h"
 
 #include <wx/weakref.h>
 
 #include <memory>
 #include <vector>
 
+class qorEvent;
 class qorGUI;
 class qorGUIDialog;
 class qorGUIHolder;
@@ -63,9 +64,9 @@ private:
 
   Page *FindPage(const qorString &label) const;
   /** Shows the panel of the page chosen in the tree. */
-  void ShowPage(qorEventBase *event);
+  void ShowPage(qorEvent &event);
 
-  qorEventHandlerTable m_Handlers;
+  qorTypedEventHandlerTable<qorEvent> m_Handlers;
   std::vector<std::unique_ptr<Page>> m_Pages;
   qorGUIDialog *m_Dialog = nullptr;
   qorGUITree *m_Tree = nullptr;
