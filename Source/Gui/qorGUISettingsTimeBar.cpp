@@ -21,19 +21,35 @@ qorGUISettingsTimeBar::qorGUISettingsTimeBar(qorObserver *listener, const char *
   : qorGUISettings(listener, label)
 {
   m_Handlers.Set(ID_REAL_TIME, [this](qorEventBase *) { SetRealTimeMode(m_RealTimeMode); });
-  m_Handlers.Set(ID_TIME_SPEED,
-                 [this](qorEventBase *) { m_Config->Write("TimeMultiplier", m_TimeMultiplier); });
+  m_Handlers.Set(ID_TIME_SPEED, [this](qorEventBase *) { StoreTimeMultiplier(); });
   m_Handlers.Set(ID_TIME_SCALE, [this](qorEventBase *) { SetTimeScale(m_TimeScale); });
   m_Handlers.Set(ID_TIME_STEP, [this](qorEventBase *) { SetTimeStep(m_TimeStep); });
   m_Handlers.Set(ID_NUMBER_OF_FRAMES, [this](qorEventBase *) { SetFrames(m_Frames); });
-  m_Handlers.Set(ID_ANIMATE_IN_SUBRANGE,
-                 [this](qorEventBase *) { SetAnimateInSubrange(m_AnimateInSubrange); });
-  m_Handlers.Set(ID_SUBRANGE,
-                 [this](qorEventBase *) { SetSubRange(m_SubRange[0], m_SubRange[1]); });
+  m_Handlers.Set(ID_ANIMATE_IN_SUBRANGE, [this](qorEventBase *) { ApplyAnimateInSubrange(); });
+  m_Handlers.Set(ID_SUBRANGE, [this](qorEventBase *) { ApplySubRange(); });
   m_Handlers.Set(ID_LOOP, [this](qorEventBase *) { SetLoop(m_Loop); });
-  m_Handlers.Set(ID_PLAY_IN_ACTIVE_VIEWPORT,
-                 [this](qorEventBase *) { SetPlayInActiveViewport(m_PlayInActiveViewport); });
+  m_Handlers.Set(ID_PLAY_IN_ACTIVE_VIEWPORT, [this](qorEventBase *) { ApplyPlayInViewport(); });
   InitializeSettings();
+}
+
+void qorGUISettingsTimeBar::StoreTimeMultiplier()
+{
+  m_Config->Write("TimeMultiplier", m_TimeMultiplier);
+}
+
+void qorGUISettingsTimeBar::ApplyAnimateInSubrange()
+{
+  SetAnimateInSubrange(m_AnimateInSubrange);
+}
+
+void qorGUISettingsTimeBar::ApplySubRange()
+{
+  SetSubRange(m_SubRange[0], m_SubRange[1]);
+}
+
+void qorGUISettingsTimeBar::ApplyPlayInViewport()
+{
+  SetPlayInActiveViewport(m_PlayInActiveViewport);
 }
 
 void qorGUISettingsTimeBar::OnEvent(qorEventBase *event)

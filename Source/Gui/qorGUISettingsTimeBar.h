@@ -81,6 +81,11 @@ private:
   /** Copies the values into the panel and enables its rows, when the panel exists. */
   void UpdateGui();
   void WriteSubRange();
+  /** The panel rows' values, which their validators have set, applied or stored. */
+  void StoreTimeMultiplier();
+  void ApplyAnimateInSubrange();
+  void ApplySubRange();
+  void ApplyPlayInViewport();
   /** Sets the field, writes it under the key, refreshes the panel and flushes. */
   template <class T>
   void StoreValue(const char *key, T &field, T value);
