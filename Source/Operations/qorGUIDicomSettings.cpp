@@ -38,10 +38,13 @@ qorGUIDicomSettings::qorGUIDicomSettings(qorObserver *listener, const char *labe
   };
   for (const auto &[id, key] : keys)
   {
-    m_Handlers.Set(id,
-                   [this, key = key](qorEventBase *)
-                   { m_Config->Write(key.first, static_cast<long>(*key.second)); });
+    m_Handlers.Set(id, [this, key = key](qorEventBase *) { StoreKey(key.first, *key.second); });
   }
+}
+
+void qorGUIDicomSettings::StoreKey(const char *key, int value)
+{
+  m_Config->Write(key, static_cast<long>(value));
 }
 
 qorGUIDicomSettings::~qorGUIDicomSettings()

@@ -52,6 +52,8 @@ public:
 private:
   /** Greys the output type unless the importer takes it without asking. */
   void EnableOutputType();
+  /** Writes a control's value under its key. */
+  void StoreKey(const char *key, int value);
 
   qorEventHandlerTable m_Handlers;
   int m_StepOfBuild = 0;
