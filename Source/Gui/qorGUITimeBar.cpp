@@ -42,49 +42,54 @@ qorGUITimeBar::qorGUITimeBar(wxWindow *parent, wxWindowID id)
   TransferDataToWindow();
 
   const auto noMove = [](qorEventBase *) {};
-  m_Moves.Set(TIME_PLAY,
-              [this](qorEventBase *)
-              {
-                double low = 0, high = 0;
-                GetPlayRange(low, high);
-                if (m_Time >= high || m_Time <= low)
-                {
-                  m_Time = low;
-                }
-                StartPlaying();
-                m_PlayStartTime = m_Time;
-                m_PlayStartClock = wxGetLocalTimeMillis().GetValue();
-              });
-  m_Moves.Set(TIME_PREV,
-              [this](qorEventBase *)
-              {
-                double low = 0, high = 0;
-                GetPlayRange(low, high);
-                m_Time = std::max(low, m_Time - m_TimeStep);
-              });
-  m_Moves.Set(TIME_NEXT,
-              [this](qorEventBase *)
-              {
-                double low = 0, high = 0;
-                GetPlayRange(low, high);
-                m_Time = std::min(high, m_Time + m_TimeStep);
-              });
-  m_Moves.Set(TIME_BEGIN,
-              [this](qorEventBase *)
-              {
-                double high = 0;
-                GetPlayRange(m_Time, high);
-              });
-  m_Moves.Set(TIME_END,
-              [this](qorEventBase *)
-              {
-                double low = 0;
-                GetPlayRange(low, m_Time);
-              });
+  m_Moves.Set(TIME_PLAY, [this](qorEventBase *) { Play(); });
+  m_Moves.Set(TIME_PREV, [this](qorEventBase *) { StepBack(); });
+  m_Moves.Set(TIME_NEXT, [this](qorEventBase *) { StepForward(); });
+  m_Moves.Set(TIME_BEGIN, [this](qorEventBase *) { GoToBegin(); });
+  m_Moves.Set(TIME_END, [this](qorEventBase *) { GoToEnd(); });
   // The entry and the slider have written the time already.
   m_Moves.Set(TIME_STOP, noMove);
   m_Moves.Set(ID_TIME_ENTRY, noMove);
   m_Moves.Set(ID_TIME_SLIDER, noMove);
+}
+
+void qorGUITimeBar::Play()
+{
+  double low = 0, high = 0;
+  GetPlayRange(low, high);
+  if (m_Time >= high || m_Time <= low)
+  {
+    m_Time = low;
+  }
+  StartPlaying();
+  m_PlayStartTime = m_Time;
+  m_PlayStartClock = wxGetLocalTimeMillis().GetValue();
+}
+
+void qorGUITimeBar::StepBack()
+{
+  double low = 0, high = 0;
+  GetPlayRange(low, high);
+  m_Time = std::max(low, m_Time - m_TimeStep);
+}
+
+void qorGUITimeBar::StepForward()
+{
+  double low = 0, high = 0;
+  GetPlayRange(low, high);
+  m_Time = std::min(high, m_Time + m_TimeStep);
+}
+
+void qorGUITimeBar::GoToBegin()
+{
+  double high = 0;
+  GetPlayRange(m_Time, high);
+}
+
+void qorGUITimeBar::GoToEnd()
+{
+  double low = 0;
+  GetPlayRange(low, m_Time);
 }
 
 void qorGUITimeBar::OnEvent(qorEventBase *event)

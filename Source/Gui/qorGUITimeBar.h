@@ -58,6 +58,13 @@ private:
   void UpdateTimeStep();
   /** The page's sub-range when it animates in one, else the bar's range. */
   void GetPlayRange(double &low, double &high) const;
+  /** The play buttons' moves of the time within the play range; play starts from its low end
+   * when the time is at or past an end. */
+  void Play();
+  void StepBack();
+  void StepForward();
+  void GoToBegin();
+  void GoToEnd();
   /** Binds the entry to the time within the range, two decimals. */
   void BindEntry();
   bool IsFrameByFrame() const;
