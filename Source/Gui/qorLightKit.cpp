@@ -22,22 +22,23 @@ qorLightKit::qorLightKit(wxWindow *parent, vtkRenderer *renderer)
   EnableWidgets(false);
   m_Gui->Update();
 
-  const auto edit = [this](qorEventBase *)
-  {
-    if (m_Current)
-    {
-      m_Current->OnOff = m_OnOff;
-      m_Current->Azimuth = static_cast<float>(m_Azimuth);
-      m_Current->Elevation = static_cast<float>(m_Elevation);
-      m_Current->Intensity = static_cast<float>(m_Intensity);
-      m_Current->Colour = m_Colour;
-      ApplyEntry(*m_Current);
-    }
-  };
   m_Handlers.Set(ID_ADD, [this](qorEventBase *) { AddLight(); });
   m_Handlers.Set(ID_REMOVE, [this](qorEventBase *) { RemoveLight(m_List->GetSelection()); });
   m_Handlers.Set(ID_LIST, [this](qorEventBase *) { SelectLight(m_List->GetSelection()); });
-  m_Handlers.SetRange(ID_AZIMUTH, ID_ON_OFF, edit);
+  m_Handlers.SetRange(ID_AZIMUTH, ID_ON_OFF, [this](qorEventBase *) { EditCurrent(); });
+}
+
+void qorLightKit::EditCurrent()
+{
+  if (m_Current)
+  {
+    m_Current->OnOff = m_OnOff;
+    m_Current->Azimuth = static_cast<float>(m_Azimuth);
+    m_Current->Elevation = static_cast<float>(m_Elevation);
+    m_Current->Intensity = static_cast<float>(m_Intensity);
+    m_Current->Colour = m_Colour;
+    ApplyEntry(*m_Current);
+  }
 }
 
 qorLightKit::~qorLightKit()

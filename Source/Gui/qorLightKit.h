@@ -80,6 +80,8 @@ private:
   /** The entry of the selected list item becomes current and its values are shown. */
   void SelectLight(int index);
   LightEntry *GetEntry(int index) const;
+  /** The panel's values into the selected entry and its light. */
+  void EditCurrent();
   /** Gives the light the entry's switch, direction, intensity and colour. */
   static void ApplyEntry(const LightEntry &entry);
 
