@@ -113,8 +113,19 @@ std::string qorGetSaveFile(const char *initialPath,
 {
   qorFileChooser::Request request;
   request.Type = qorFileChooser::SAVE_FILE;
-  request.Folder = Text(initialPath);
-  request.FileName = "NewFile";
+  const wxString initial = FromText(initialPath);
+  if (initial.empty() || IsFolder(initial))
+  {
+    request.Folder = initial.utf8_string();
+    request.FileName = "NewFile";
+  }
+  else
+  {
+    // A file to save again, or a name to start from: shown in its folder under its own name.
+    const wxFileName proposal(initial);
+    request.Folder = proposal.GetPath().utf8_string();
+    request.FileName = proposal.GetFullName().utf8_string();
+  }
   request.Filter = Filter(wildcard);
   request.Message = Text(message);
   request.Parent = parent;

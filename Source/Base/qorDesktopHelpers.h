@@ -30,7 +30,11 @@ void qorGetOpenMultiFiles(const char *initialPath,
                           std::vector<std::string> &files,
                           const char *message = nullptr,
                           wxWindow *parent = nullptr);
-/** A file to write ("NewFile" preset), or the empty text when cancelled. */
+/**
+  A file to write, or the empty text when cancelled. The chooser starts in `initialPath` with
+  "NewFile" preset when it is a folder or empty; any other path is proposed as the file: its
+  folder shown and its name preset.
+*/
 std::string qorGetSaveFile(const char *initialPath,
                            const char *wildcard,
                            const char *message = nullptr,
