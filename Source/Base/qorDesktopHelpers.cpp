@@ -114,7 +114,9 @@ std::string qorGetSaveFile(const char *initialPath,
   qorFileChooser::Request request;
   request.Type = qorFileChooser::SAVE_FILE;
   const wxString initial = FromText(initialPath);
-  if (initial.empty() || IsFolder(initial))
+  const wxFileName proposal(initial);
+  // A folder may not exist yet (the documents folder): only a name with an extension is a file.
+  if (IsFolder(initial) || !proposal.HasExt())
   {
     request.Folder = initial.utf8_string();
     request.FileName = "NewFile";
@@ -122,7 +124,6 @@ std::string qorGetSaveFile(const char *initialPath,
   else
   {
     // A file to save again, or a name to start from: shown in its folder under its own name.
-    const wxFileName proposal(initial);
     request.Folder = proposal.GetPath().utf8_string();
     request.FileName = proposal.GetFullName().utf8_string();
   }

@@ -31,9 +31,9 @@ void qorGetOpenMultiFiles(const char *initialPath,
                           const char *message = nullptr,
                           wxWindow *parent = nullptr);
 /**
-  A file to write, or the empty text when cancelled. The chooser starts in `initialPath` with
-  "NewFile" preset when it is a folder or empty; any other path is proposed as the file: its
-  folder shown and its name preset.
+  A file to write, or the empty text when cancelled. A path with an extension that is not a
+  folder is proposed as the file: its folder shown and its name preset. Any other path is the
+  folder the chooser starts in, with "NewFile" preset.
 */
 std::string qorGetSaveFile(const char *initialPath,
                            const char *wildcard,

@@ -108,7 +108,8 @@ TEST_F(qorDesktopHelpersTest, MultiAndSaveChoosers)
   EXPECT_EQ(qorGetLastUserFolder(), m_Sandbox.Home().string());
 }
 
-// A folder starts an unnamed file; a file, existing or not, is proposed again under its name.
+// A folder, even a missing one, starts an unnamed file; a file, existing or not, is proposed
+// again under its name.
 TEST_F(qorDesktopHelpersTest, SaveChooserProposesTheGivenFile)
 {
   const struct
@@ -121,7 +122,8 @@ TEST_F(qorDesktopHelpersTest, SaveChooserProposesTheGivenFile)
     { m_Scans, m_Scans, "NewFile" },
     { m_Scans + "/Case1.zhip", m_Scans, "Case1.zhip" },
     { m_Scans + "/Case1/Case1.hip", m_Scans + "/Case1", "Case1.hip" },
-    { "Frontal view", "", "Frontal view" },
+    { m_Scans + "/missing", m_Scans + "/missing", "NewFile" },
+    { "view.png", "", "view.png" },
   };
   for (const auto &c : cases)
   {
