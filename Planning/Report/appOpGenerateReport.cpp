@@ -3,6 +3,7 @@
 #include "appPlanningLookups.h"
 #include "appVMEProsthesis.h"
 #include "appVMEProsthesisComponent.h"
+#include "qorAbsLogicManager.h"
 #include "qorDesktopHelpers.h"
 #include "qorEvent.h"
 #include "qorFileChooser.h"
@@ -328,7 +329,11 @@ bool appOpGenerateReport::GenerateReport()
 {
   qorFileChooser::Request request;
   request.Type = qorFileChooser::SAVE_FILE;
-  request.Folder = qorGetDocumentsDirectory();
+  // Beside the project it reports on; the documents folder for a project never saved.
+  qorAbsLogicManager *logic = GetLogicManager();
+  const wxString project = wxString::FromUTF8(logic ? logic->GetProjectFileName() : "");
+  request.Folder =
+    project.empty() ? qorGetDocumentsDirectory() : wxFileName(project).GetPath().utf8_string();
   request.FileName = "NewReport.rtf";
   request.Filter = "Report file (*.rtf)|*.rtf|Report file (*.csv)|*.csv";
   request.Message = _("Save File").utf8_string();

@@ -127,15 +127,27 @@ bool qorLogicProjectFiles::OpenRecent(int menuId)
   return true;
 }
 
-bool qorLogicProjectFiles::Save()
+qorVMEManager *qorLogicProjectFiles::PrepareSave()
 {
   qorVMEManager *manager = m_Logic.GetVMEManager();
+  if (manager)
+  {
+    const char *project = ProjectFile(*manager);
+    manager->SetSaveDialogStart(*project ? qorString(project)
+                                         : qorString(qorGetLastUserFolder().c_str()));
+  }
+  return manager;
+}
+
+bool qorLogicProjectFiles::Save()
+{
+  qorVMEManager *manager = PrepareSave();
   return manager && manager->SaveProject() == qorVMEManager::PROJECT_OK;
 }
 
 bool qorLogicProjectFiles::SaveAs()
 {
-  qorVMEManager *manager = m_Logic.GetVMEManager();
+  qorVMEManager *manager = PrepareSave();
   return manager && manager->SaveProjectAs() == qorVMEManager::PROJECT_OK;
 }
 

@@ -30,7 +30,10 @@ public:
   bool Open(const char *fileName);
   /** Opens the recent file of the command `menuId` (5050 to 5058); false when the user stayed. */
   bool OpenRecent(int menuId);
-  /** @name Saving; the node manager tells the user why a save failed */
+  /**
+    @name Saving; the node manager tells the user why a save failed. Its dialog proposes the
+    project's own file, or starts in the last user folder for a project never saved.
+  */
   ///@{
   bool Save();
   bool SaveAs();
@@ -58,6 +61,9 @@ public:
   static const char *ProjectFile(const qorVMEManager &manager);
 
 private:
+  /** The node manager with its save dialog's start set; null without one. */
+  qorVMEManager *PrepareSave();
+
   qorLogicWithManagers &m_Logic;
 };
 

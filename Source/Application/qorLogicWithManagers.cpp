@@ -807,6 +807,11 @@ void qorLogicWithManagers::SetPrintManager(std::unique_ptr<qorPrintManager> mana
   m_PrintManager = std::move(manager);
 }
 
+const char *qorLogicWithManagers::GetProjectFileName()
+{
+  return m_VMEManager ? qorLogicProjectFiles::ProjectFile(*m_VMEManager) : "";
+}
+
 void qorLogicWithManagers::OpenWebPage(const char *address)
 {
   qorLogicHelp::OpenWebPage(address);

@@ -182,6 +182,7 @@ public:
   bool IsWizardRunning() const { return m_RunningWizard; }
   void RunOperation(qorOp *op) override;
   const char *GetFileExtension() override { return m_Extension.GetCStr(); }
+  const char *GetProjectFileName() override;
   /** Prints the image node through the print manager. */
   void PrintImage(qorVMEImage *image) override;
   /** Opens the address in the desktop's browser (`qorLogicHelp::OpenWebPage`). */

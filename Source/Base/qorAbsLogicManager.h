@@ -43,6 +43,11 @@ public:
   virtual void RunOperation(qorOp *op) = 0;
   /** The project file extension, without the dot ("xdl" unless the application sets its own). */
   virtual const char *GetFileExtension() = 0;
+  /**
+    The file the project was opened from or saved to (a compressed project's archive); empty
+    for a project never saved and in a logic without projects.
+  */
+  virtual const char *GetProjectFileName() { return ""; }
   /** Prints the image node; nothing in a logic without printing. */
   virtual void PrintImage(qorVMEImage *image) {}
   /** Opens the page in the desktop's browser; nothing in a logic without one. */

@@ -113,8 +113,20 @@ std::string qorGetSaveFile(const char *initialPath,
 {
   qorFileChooser::Request request;
   request.Type = qorFileChooser::SAVE_FILE;
-  request.Folder = Text(initialPath);
-  request.FileName = "NewFile";
+  const wxString initial = FromText(initialPath);
+  const wxFileName proposal(initial);
+  // A folder may not exist yet (the documents folder): only a name with an extension is a file.
+  if (IsFolder(initial) || !proposal.HasExt())
+  {
+    request.Folder = initial.utf8_string();
+    request.FileName = "NewFile";
+  }
+  else
+  {
+    // A file to save again, or a name to start from: shown in its folder under its own name.
+    request.Folder = proposal.GetPath().utf8_string();
+    request.FileName = proposal.GetFullName().utf8_string();
+  }
   request.Filter = Filter(wildcard);
   request.Message = Text(message);
   request.Parent = parent;

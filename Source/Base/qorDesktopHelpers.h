@@ -30,7 +30,11 @@ void qorGetOpenMultiFiles(const char *initialPath,
                           std::vector<std::string> &files,
                           const char *message = nullptr,
                           wxWindow *parent = nullptr);
-/** A file to write ("NewFile" preset), or the empty text when cancelled. */
+/**
+  A file to write, or the empty text when cancelled. A path with an extension that is not a
+  folder is proposed as the file: its folder shown and its name preset. Any other path is the
+  folder the chooser starts in, with "NewFile" preset.
+*/
 std::string qorGetSaveFile(const char *initialPath,
                            const char *wildcard,
                            const char *message = nullptr,

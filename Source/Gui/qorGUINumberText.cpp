@@ -52,6 +52,12 @@ wxString qorGUINumberText::FormatReal(double value, const char *format)
 {
   char buffer[64];
   qorFormatDouble(buffer, sizeof(buffer), value, format);
+  // A negative zero, or a small negative rounded away, reads as zero: no "-0".
+  double shown = 0;
+  if (buffer[0] == '-' && Parse(wxString::FromUTF8(buffer + 1), shown) && shown == 0)
+  {
+    return wxString::FromUTF8(buffer + 1);
+  }
   return wxString::FromUTF8(buffer);
 }
 

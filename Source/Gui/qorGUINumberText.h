@@ -17,11 +17,14 @@ public:
   */
   static bool Parse(const wxString &text, long &value);
   static bool Parse(const wxString &text, double &value);
-  /** A value as a number entry shows it: rounded to `digits` decimals, unless digits is -1. */
+  /**
+    A value as a number entry shows it: rounded to `digits` decimals, unless digits is -1, and
+    written by `FormatReal`.
+  */
   static wxString Format(int value, int digits);
   static wxString Format(float value, int digits);
   static wxString Format(double value, int digits);
-  /** The value written with a printf format. */
+  /** The value written with a printf format; a text that reads as zero has no minus sign. */
   static wxString FormatReal(double value, const char *format = "%g");
   /** Whether an entry of integers, or of reals, takes the key. */
   static bool TakesKey(int key, bool integers);

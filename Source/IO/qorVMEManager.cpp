@@ -206,7 +206,7 @@ qorVMEManager::DataVectorAccess qorVMEManager::SetDataVectorAccess(const DataVec
 
 qorVMEManager::qorVMEManager()
   : m_FileHistory(std::make_unique<qorGUIFileHistory>())
-  , m_LastUserFolder(qorGetLastUserFolder().c_str())
+  , m_SaveDialogStart(qorGetLastUserFolder().c_str())
 {
 }
 
@@ -754,7 +754,7 @@ qorVMEManager::SaveTarget qorVMEManager::ChooseDocumentFile()
     ManagerTranslated(("Project file (*." + extension + ")|*." + extension +
                        "|Compressed file (*." + compressed + ")|*." + compressed)
                         .c_str());
-  const std::string chosen = qorGetSaveFile(m_LastUserFolder.GetCStr(),
+  const std::string chosen = qorGetSaveFile(m_SaveDialogStart.GetCStr(),
                                             filter.GetCStr(),
                                             ManagerTranslated("Save File").GetCStr(),
                                             nullptr,

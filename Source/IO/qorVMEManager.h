@@ -149,6 +149,11 @@ public:
   void SetModified(bool modified) { m_Modified = modified; }
   /** The recent-files list. */
   qorGUIFileHistory &GetFileHistory() const { return *m_FileHistory; }
+  /**
+    Where the save dialog starts: a folder, or a file it proposes under its own name (see
+    `qorGetSaveFile`); the last user folder when the manager is made.
+  */
+  void SetSaveDialogStart(const qorString &path) { m_SaveDialogStart = path; }
 
 private:
   /** Sends an event with the manager as sender to the listener. */
@@ -183,7 +188,7 @@ private:
   std::unique_ptr<qorGUIFileHistory> m_FileHistory;
   int m_FileHistoryIdx = -1;
   bool m_MakeBakFile = true;
-  qorString m_LastUserFolder;
+  qorString m_SaveDialogStart;
   std::vector<qorString> m_AppStamps;
   qorString m_DocumentFile;
   qorString m_ZipFile;

@@ -200,7 +200,7 @@ public:
   void OpRun() override {}
 };
 
-/** Answers every file chooser with one path. */
+/** Answers every file chooser with one path and remembers what it was asked. */
 class qorAnsweringChooser : public qorFileChooser
 {
 public:
@@ -210,7 +210,13 @@ public:
     qorFileChooser::SetChooser(this);
   }
   ~qorAnsweringChooser() override { qorFileChooser::SetChooser(nullptr); }
-  std::vector<std::string> Choose(const Request &) override { return { m_Path }; }
+  std::vector<std::string> Choose(const Request &request) override
+  {
+    Requests.push_back(request);
+    return { m_Path };
+  }
+
+  std::vector<Request> Requests;
 
 private:
   std::string m_Path;
@@ -882,6 +888,39 @@ TEST_F(qorLogicWithManagersTest, EveryRecentFileOpensItsProjectAndTheTitleNamesT
     Command(c.Command);
     EXPECT_EQ(Logic->GetVMEManager()->GetRoot()->GetNumberOfChildren(), 1);
     EXPECT_EQ(Logic->GetMainFrame()->GetTitle().utf8_string(), c.Title);
+  }
+}
+
+// A named project is proposed again under its own name; a new one starts where the user last was.
+TEST_F(qorLogicWithManagersTest, SaveAsProposesTheProjectsOwnFile)
+{
+  Start();
+  const std::filesystem::path cases = Sandbox.Root() / "cases";
+  std::filesystem::create_directories(cases);
+  qorSetLastUserFolder(qorString(cases.c_str()));
+  const struct
+  {
+    std::string Chosen;
+    std::string Folder;
+    std::string FileName;
+  } saves[] = {
+    { (cases / "packed.zxdl").string(), cases.string(), "packed.zxdl" },
+    // A new plain project is written into a folder of its own.
+    { (cases / "plain.xdl").string(), (cases / "plain").string(), "plain.xdl" },
+  };
+  for (const auto &save : saves)
+  {
+    SCOPED_TRACE(save.Chosen);
+    Command(MENU_FILE_NEW);
+    AddSelectedNode();
+    qorAnsweringChooser chooser(save.Chosen);
+    Command(MENU_FILE_SAVEAS);
+    Command(MENU_FILE_SAVEAS);
+    ASSERT_EQ(chooser.Requests.size(), 2u);
+    EXPECT_EQ(chooser.Requests[0].Folder, cases.string());
+    EXPECT_EQ(chooser.Requests[0].FileName, "NewFile");
+    EXPECT_EQ(chooser.Requests[1].Folder, save.Folder);
+    EXPECT_EQ(chooser.Requests[1].FileName, save.FileName);
   }
 }
 

@@ -108,6 +108,31 @@ TEST_F(qorDesktopHelpersTest, MultiAndSaveChoosers)
   EXPECT_EQ(qorGetLastUserFolder(), m_Sandbox.Home().string());
 }
 
+// A folder, even a missing one, starts an unnamed file; a file, existing or not, is proposed
+// again under its name.
+TEST_F(qorDesktopHelpersTest, SaveChooserProposesTheGivenFile)
+{
+  const struct
+  {
+    std::string Initial;
+    std::string Folder;
+    std::string FileName;
+  } cases[] = {
+    { "", "", "NewFile" },
+    { m_Scans, m_Scans, "NewFile" },
+    { m_Scans + "/Case1.zhip", m_Scans, "Case1.zhip" },
+    { m_Scans + "/Case1/Case1.hip", m_Scans + "/Case1", "Case1.hip" },
+    { m_Scans + "/missing", m_Scans + "/missing", "NewFile" },
+    { "view.png", "", "view.png" },
+  };
+  for (const auto &c : cases)
+  {
+    qorGetSaveFile(c.Initial.c_str(), nullptr);
+    EXPECT_EQ(m_Chooser.Requests.back().Folder, c.Folder) << c.Initial;
+    EXPECT_EQ(m_Chooser.Requests.back().FileName, c.FileName) << c.Initial;
+  }
+}
+
 TEST_F(qorDesktopHelpersTest, SetLastUserFolderKeepsOnlyExistingFolders)
 {
   struct Case

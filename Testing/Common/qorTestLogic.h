@@ -32,6 +32,7 @@ public:
     }
   }
   const char *GetFileExtension() override { return Extension.c_str(); }
+  const char *GetProjectFileName() override { return ProjectFileName.c_str(); }
   void PrintImage(qorVMEImage *image) override { Printed.push_back(image); }
   void OpenWebPage(const char *address) override { Pages.emplace_back(address); }
 
@@ -52,6 +53,7 @@ public:
   /** What a test does with an operation handed over, an operation manager's run for one. */
   std::function<void(qorOp *)> RunAction;
   std::string Extension = "xdl";
+  std::string ProjectFileName;
 };
 
 #endif

@@ -3,6 +3,7 @@
 #include "appPlanningLookups.h"
 #include "appPlanningTestFixture.h"
 #include "appVMEProsthesisComponent.h"
+#include "qorDesktopHelpers.h"
 #include "qorEvent.h"
 #include "qorEventRecorder.h"
 #include "qorFileChooser.h"
@@ -504,6 +505,30 @@ TEST_F(appOpGenerateReportTest, NoReportIsOpenedWhenNoneWasWritten)
     {
       EXPECT_FALSE(std::filesystem::exists(m_Sandbox->Root() / c.FileName));
     }
+  }
+}
+
+TEST_F(appOpGenerateReportTest, TheReportIsProposedBesideTheProject)
+{
+  const std::filesystem::path cases = m_Sandbox->Root() / "cases";
+  const struct
+  {
+    std::string Project;
+    std::string Folder;
+  } rows[] = {
+    { "", qorGetDocumentsDirectory() },
+    { (cases / "hip.zhip").string(), cases.string() },
+    { (cases / "plain" / "plain.hip").string(), (cases / "plain").string() },
+  };
+  for (const auto &row : rows)
+  {
+    SCOPED_TRACE(row.Project);
+    m_Logic.ProjectFileName = row.Project;
+    Run();
+    PressOk(nullptr);
+    ASSERT_FALSE(m_Chooser.Requests.empty());
+    EXPECT_EQ(m_Chooser.Requests.back().Folder, row.Folder);
+    EXPECT_EQ(m_Chooser.Requests.back().FileName, "NewReport.rtf");
   }
 }
 
