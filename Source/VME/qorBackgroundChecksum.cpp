@@ -1,38 +1,11 @@
 #include "qorBackgroundChecksum.h"
 
+#include "qorByteOrder.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <system_error>
-
-namespace
-{
-std::uint16_t qorTurnWord(std::uint16_t v)
-{
-  return __builtin_bswap16(v);
-}
-std::uint32_t qorTurnWord(std::uint32_t v)
-{
-  return __builtin_bswap32(v);
-}
-std::uint64_t qorTurnWord(std::uint64_t v)
-{
-  return __builtin_bswap64(v);
-}
-
-/** The bytes of each Word of `from` in reverse order into `to`. */
-template<typename Word>
-void qorTurnWords(const char *from, std::size_t size, char *to)
-{
-  for (std::size_t i = 0; i + sizeof(Word) <= size; i += sizeof(Word))
-  {
-    Word word;
-    std::memcpy(&word, from + i, sizeof(Word));
-    word = qorTurnWord(word);
-    std::memcpy(to + i, &word, sizeof(Word));
-  }
-}
-} // namespace
 
 qorBackgroundChecksum::qorBackgroundChecksum()
 {
@@ -120,18 +93,7 @@ void qorBackgroundChecksum::Sum(const Chunk &chunk)
   for (std::size_t at = 0; at < chunk.Size; at += sizeof(turned))
   {
     const std::size_t n = std::min(sizeof(turned), chunk.Size - at);
-    switch (chunk.Word)
-    {
-      case 2:
-        qorTurnWords<std::uint16_t>(chunk.Bytes + at, n, turned);
-        break;
-      case 4:
-        qorTurnWords<std::uint32_t>(chunk.Bytes + at, n, turned);
-        break;
-      default:
-        qorTurnWords<std::uint64_t>(chunk.Bytes + at, n, turned);
-        break;
-    }
+    qorTurnWords(chunk.Word, chunk.Bytes + at, n / chunk.Word, turned);
     m_Sum.Update(turned, n);
   }
 }

@@ -1,6 +1,7 @@
 #include "qorVTKLegacyReader.h"
 
 #include "qorBackgroundChecksum.h"
+#include "qorByteOrder.h"
 #include "vtkQORVolumeMemory.h"
 
 #include <vtkDataArray.h>
@@ -179,44 +180,8 @@ private:
     }
     char *begin = to + swapped;
     const std::size_t count = static_cast<std::size_t>((end - swapped) / word);
-    switch (word)
-    {
-      case 2:
-        SwapWords<std::uint16_t>(begin, count);
-        break;
-      case 4:
-        SwapWords<std::uint32_t>(begin, count);
-        break;
-      case 8:
-        SwapWords<std::uint64_t>(begin, count);
-        break;
-      default:
-        break;
-    }
+    qorTurnWords(word, begin, count, begin);
     swapped = end;
-  }
-
-  template<class Word>
-  static void SwapWords(char *values, std::size_t count)
-  {
-    for (std::size_t i = 0; i < count; ++i)
-    {
-      Word w;
-      std::memcpy(&w, values + i * sizeof(Word), sizeof(Word));
-      if constexpr (sizeof(Word) == 2)
-      {
-        w = __builtin_bswap16(w);
-      }
-      else if constexpr (sizeof(Word) == 4)
-      {
-        w = __builtin_bswap32(w);
-      }
-      else
-      {
-        w = __builtin_bswap64(w);
-      }
-      std::memcpy(values + i * sizeof(Word), &w, sizeof(Word));
-    }
   }
 
   int m_File;

@@ -1,6 +1,7 @@
 #include "qorVTKLegacyWriter.h"
 
 #include "qorBackgroundChecksum.h"
+#include "qorByteOrder.h"
 
 #include <vtkCellArray.h>
 #include <vtkCellArrayIterator.h>
@@ -173,7 +174,7 @@ public:
     {
       const std::size_t at = m_Text->size();
       m_Text->resize(at + count * sizeof(Word));
-      TurnRound<Word>(from, count, &(*m_Text)[at]);
+      qorTurnWords<Word>(from, count, &(*m_Text)[at]);
       return;
     }
     // A large array is summed from its own values, turned round by the summer, so writing and
@@ -189,7 +190,7 @@ public:
     while (count > 0)
     {
       const std::size_t n = std::min(count, (ChunkSize - m_Used) / sizeof(Word));
-      TurnRound<Word>(from, n, m_Buffers[m_Current].get() + m_Used);
+      qorTurnWords<Word>(from, n, m_Buffers[m_Current].get() + m_Used);
       m_Used += n * sizeof(Word);
       from += n * sizeof(Word);
       count -= n;
@@ -225,22 +226,6 @@ private:
   // Small enough that the buffers, new memory at every write, cost little to fault in.
   static constexpr std::size_t ChunkSize = std::size_t(1) << 20;
   static constexpr std::size_t BufferCount = 4;
-
-  static std::uint16_t Swap(std::uint16_t v) { return __builtin_bswap16(v); }
-  static std::uint32_t Swap(std::uint32_t v) { return __builtin_bswap32(v); }
-  static std::uint64_t Swap(std::uint64_t v) { return __builtin_bswap64(v); }
-
-  template<typename Word>
-  static void TurnRound(const char *from, std::size_t count, char *to)
-  {
-    for (std::size_t i = 0; i < count; ++i)
-    {
-      Word word;
-      std::memcpy(&word, from + i * sizeof(Word), sizeof(Word));
-      word = Swap(word);
-      std::memcpy(to + i * sizeof(Word), &word, sizeof(Word));
-    }
-  }
 
   /**
     Writes the current chunk, hands it to the summer when `sum` (else its bytes are summed
