@@ -450,17 +450,11 @@ std::string MissingDecoder(DcmDataset &dataset)
   return "";
 }
 
-/** The file's size and modification time in ns; false when it cannot be asked. */
-bool FileStamp(int descriptor, std::int64_t &size, std::int64_t &time)
+/** The file's size and modification time in ns. */
+void FileStamp(const struct stat &status, std::int64_t &size, std::int64_t &time)
 {
-  struct stat status;
-  if (fstat(descriptor, &status) != 0)
-  {
-    return false;
-  }
   size = status.st_size;
   time = std::int64_t(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
-  return true;
 }
 
 /**
@@ -485,17 +479,17 @@ void FindStoredSamples(DcmDataset &dataset, const std::string &path, qorDicomSli
   {
     return;
   }
-  const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0)
+  // The scan visits every file of a folder: the stamp needs no open file.
+  struct stat status;
+  if (stat(path.c_str(), &status) != 0)
   {
     return;
   }
-  if (FileStamp(descriptor, pixels.FileSize, pixels.FileTime) &&
-      stream->getOffset() + std::int64_t(bytes) <= pixels.FileSize)
+  FileStamp(status, pixels.FileSize, pixels.FileTime);
+  if (stream->getOffset() + std::int64_t(bytes) <= pixels.FileSize)
   {
     pixels.SampleOffset = stream->getOffset();
   }
-  close(descriptor);
 }
 
 /**
@@ -516,9 +510,14 @@ bool ReadStoredSamples(const qorDicomSlice::Pixels &pixels,
   {
     return false;
   }
+  struct stat status;
   std::int64_t size = 0, time = 0;
-  bool read =
-    FileStamp(descriptor, size, time) && size == pixels.FileSize && time == pixels.FileTime;
+  const bool stamped = fstat(descriptor, &status) == 0;
+  if (stamped)
+  {
+    FileStamp(status, size, time);
+  }
+  bool read = stamped && size == pixels.FileSize && time == pixels.FileTime;
   for (size_t done = 0; read && done < bytes;)
   {
     const ssize_t got = pread(
