@@ -132,9 +132,7 @@ qorVMEManager *qorLogicProjectFiles::PrepareSave()
   qorVMEManager *manager = m_Logic.GetVMEManager();
   if (manager)
   {
-    const char *project = ProjectFile(*manager);
-    manager->SetSaveDialogStart(*project ? qorString(project)
-                                         : qorString(qorGetLastUserFolder().c_str()));
+    manager->SetSaveDialogFolder(qorString(qorGetLastUserFolder().c_str()));
   }
   return manager;
 }

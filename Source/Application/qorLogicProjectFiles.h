@@ -61,7 +61,7 @@ public:
   static const char *ProjectFile(const qorVMEManager &manager);
 
 private:
-  /** The node manager with its save dialog's start set; null without one. */
+  /** The node manager with its save dialog's folder brought up to date; null without one. */
   qorVMEManager *PrepareSave();
 
   qorLogicWithManagers &m_Logic;

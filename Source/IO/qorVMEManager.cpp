@@ -206,7 +206,7 @@ qorVMEManager::DataVectorAccess qorVMEManager::SetDataVectorAccess(const DataVec
 
 qorVMEManager::qorVMEManager()
   : m_FileHistory(std::make_unique<qorGUIFileHistory>())
-  , m_SaveDialogStart(qorGetLastUserFolder().c_str())
+  , m_SaveDialogFolder(qorGetLastUserFolder().c_str())
 {
 }
 
@@ -383,6 +383,11 @@ qorResult qorVMEManager::StoreCopy(const qorString &fileName)
 
 qorResult qorVMEManager::SaveProject()
 {
+  return SaveProject(qorString());
+}
+
+qorResult qorVMEManager::SaveProject(const qorString &proposed)
+{
   if (!m_Storage)
   {
     return PROJECT_FAILED;
@@ -399,7 +404,7 @@ qorResult qorVMEManager::SaveProject()
       m_Listener->OnEvent(&question);
     }
     m_SingleFileMode = question.GetBool();
-    const SaveTarget target = ChooseDocumentFile();
+    const SaveTarget target = ChooseDocumentFile(proposed);
     if (target.DocumentFile.IsEmpty())
     {
       return PROJECT_FAILED;
@@ -487,7 +492,7 @@ qorResult qorVMEManager::SaveProjectAs()
   m_ZipFile = "";
   // Saves under the new name never back up; the old document stays as it was.
   m_MakeBakFile = false;
-  const qorResult result = SaveProject();
+  const qorResult result = SaveProject(previousZipFile.IsEmpty() ? previous : previousZipFile);
   if (m_DocumentFile.IsEmpty())
   {
     m_DocumentFile = previous;
@@ -745,7 +750,7 @@ bool qorVMEManager::AcceptApplicationStamp()
            wxYES_NO | wxICON_QUESTION) == wxYES;
 }
 
-qorVMEManager::SaveTarget qorVMEManager::ChooseDocumentFile()
+qorVMEManager::SaveTarget qorVMEManager::ChooseDocumentFile(const qorString &proposed)
 {
   SaveTarget target;
   const std::string extension = m_DocumentExtension.GetCStr();
@@ -754,7 +759,8 @@ qorVMEManager::SaveTarget qorVMEManager::ChooseDocumentFile()
     ManagerTranslated(("Project file (*." + extension + ")|*." + extension +
                        "|Compressed file (*." + compressed + ")|*." + compressed)
                         .c_str());
-  const std::string chosen = qorGetSaveFile(m_SaveDialogStart.GetCStr(),
+  const qorString &start = proposed.IsEmpty() ? m_SaveDialogFolder : proposed;
+  const std::string chosen = qorGetSaveFile(start.GetCStr(),
                                             filter.GetCStr(),
                                             ManagerTranslated("Save File").GetCStr(),
                                             nullptr,

@@ -150,10 +150,10 @@ public:
   /** The recent-files list. */
   qorGUIFileHistory &GetFileHistory() const { return *m_FileHistory; }
   /**
-    Where the save dialog starts: a folder, or a file it proposes under its own name (see
-    `qorGetSaveFile`); the last user folder when the manager is made.
+    The folder the save dialog starts in for a project never saved; the last user folder when
+    the manager is made.
   */
-  void SetSaveDialogStart(const qorString &path) { m_SaveDialogStart = path; }
+  void SetSaveDialogFolder(const qorString &folder) { m_SaveDialogFolder = folder; }
 
 private:
   /** Sends an event with the manager as sender to the listener. */
@@ -173,9 +173,12 @@ private:
   };
   /**
     Asks for the name and makes the document's folder, a fresh working folder for a compressed
-    project; no document when cancelled or failed.
+    project; no document when cancelled or failed. The dialog proposes `proposed` (see
+    `qorGetSaveFile`), or "NewFile" in the save dialog's folder when it is empty.
   */
-  SaveTarget ChooseDocumentFile();
+  SaveTarget ChooseDocumentFile(const qorString &proposed);
+  /** `SaveProject`, the dialog proposing `proposed` when it asks for a name. */
+  qorResult SaveProject(const qorString &proposed);
   /** Whether the node goes into the document: neither it nor a parent is hidden from traversal. */
   static bool IsSaved(const qorVME *node);
   /** Whether the name ends in the compressed extension (letter case counts). */
@@ -188,7 +191,7 @@ private:
   std::unique_ptr<qorGUIFileHistory> m_FileHistory;
   int m_FileHistoryIdx = -1;
   bool m_MakeBakFile = true;
-  qorString m_SaveDialogStart;
+  qorString m_SaveDialogFolder;
   std::vector<qorString> m_AppStamps;
   qorString m_DocumentFile;
   qorString m_ZipFile;

@@ -441,6 +441,25 @@ TEST_F(qorVMEManagerTest, SaveDialogAndProjectFolders)
   EXPECT_TRUE(Recorder().Boxes.empty());
 }
 
+TEST_F(qorVMEManagerTest, SaveAsProposesTheProjectAndLaterNewProjectsDoNot)
+{
+  const std::string document = SaveTree("Case1");
+  m_Chooser.Answer.clear();
+  EXPECT_EQ(m_Manager->SaveProjectAs(), qorVMEManager::PROJECT_FAILED);
+  EXPECT_EQ(m_Chooser.Requests.back().Folder, fs::path(document).parent_path().string());
+  EXPECT_EQ(m_Chooser.Requests.back().FileName, "Case1.xdl");
+
+  // The project's name stays with its own Save As: a new project's save, asked for when it is
+  // left, proposes a new file.
+  m_Manager->NewProject();
+  qorVMEManagerTestNode::Make("A", m_Manager->GetRoot());
+  Recorder().Answer = wxYES;
+  EXPECT_FALSE(m_Manager->AskConfirmAndSave());
+  EXPECT_EQ(m_Chooser.Requests.back().Folder, (m_Sandbox.Home() / "Documents").string());
+  EXPECT_EQ(m_Chooser.Requests.back().FileName, "NewFile");
+  Recorder().Answer = wxOK;
+}
+
 TEST_F(qorVMEManagerTest, CancelledSaveWritesNothing)
 {
   m_Manager->NewProject();
