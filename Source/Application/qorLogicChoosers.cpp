@@ -2,6 +2,7 @@
 
 #include "qorAbsSideBar.h"
 #include "qorEvent.h"
+#include "qorEventText.h"
 #include "qorGUIMaterialChooser.h"
 #include "qorLogicWithManagers.h"
 #include "qorString.h"
@@ -28,8 +29,8 @@ void qorLogicChoosers::ChooseNodes(qorEvent &event)
   {
     return;
   }
-  const qorString *text = event.GetString();
-  const qorString title = text && !text->IsEmpty() ? *text : qorString(_("Choose Node"));
+  const char *text = qorEventText(event);
+  const qorString title = text ? qorString(text) : qorString(_("Choose Node"));
   std::vector<qorVME *> chosen = sideBar->VmeChoose(
     event.GetAcceptFunction(), 0, title.GetCStr(), event.GetBool(), event.GetVme());
   if (event.GetBool())

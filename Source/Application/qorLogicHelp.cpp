@@ -59,12 +59,6 @@ qorLogicHelp::qorLogicHelp(qorLogicWithManagers &logic)
 {
 }
 
-const char *qorLogicHelp::OperationOf(const qorEvent &event)
-{
-  const qorString *text = event.GetString();
-  return text && !text->IsEmpty() ? text->GetCStr() : nullptr;
-}
-
 void qorLogicHelp::ShowHelp()
 {
   if (qorHelpIndex *help = m_Logic.GetHelpIndex())
@@ -73,16 +67,14 @@ void qorLogicHelp::ShowHelp()
   }
 }
 
-void qorLogicHelp::AnswerHelpQuery(qorEvent &event)
+bool qorLogicHelp::HasHelpEntry(const char *type)
 {
-  const char *type = OperationOf(event);
   qorHelpIndex *help = m_Logic.GetHelpIndex();
-  event.SetArg(type && help && help->HasHelp(type) ? 1 : 0);
+  return type && help && help->HasHelp(type);
 }
 
-void qorLogicHelp::OpenHelpEntry(const qorEvent &event)
+void qorLogicHelp::OpenHelpEntry(const char *type)
 {
-  const char *type = OperationOf(event);
   if (qorHelpIndex *help = m_Logic.GetHelpIndex(); type && help)
   {
     help->ShowHelpEntry(type);

@@ -18,10 +18,10 @@ public:
   qorLogicHelp &operator=(const qorLogicHelp &) = delete;
 
   void ShowHelp();
-  /** The event's argument is set to 1 when the help has an entry for the operation of its text. */
-  void AnswerHelpQuery(qorEvent &event);
-  /** Opens the help at the entry of the operation named by the event's text. */
-  void OpenHelpEntry(const qorEvent &event);
+  /** Whether the help has an entry for the operation type (null: none). */
+  bool HasHelpEntry(const char *type);
+  /** Opens the help at the entry of the operation type (null: nothing happens). */
+  void OpenHelpEntry(const char *type);
   /**
     Opens the address in the desktop's browser and logs it. The browser may drop the anchor
     of a local page ("#..."): such an address is reached through a small page in the user's
@@ -32,9 +32,6 @@ public:
   static std::string GetRedirectPageName();
 
 private:
-  /** The operation type named by the event's text; null without one. */
-  static const char *OperationOf(const qorEvent &event);
-
   qorLogicWithManagers &m_Logic;
 };
 

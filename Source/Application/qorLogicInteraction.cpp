@@ -2,6 +2,7 @@
 
 #include "qorDevice.h"
 #include "qorEvent.h"
+#include "qorEventText.h"
 #include "qorInteractionManager.h"
 #include "qorInteractor.h"
 #include "qorInteractorPER.h"
@@ -43,8 +44,7 @@ void qorLogicInteraction::AnswerRouter(qorEvent &event)
 void qorLogicInteraction::BindInteractor(const qorEvent &event, bool bind)
 {
   qorInteractionManager *interaction = m_Logic.GetInteractionManager();
-  const qorString *text = event.GetString();
-  const char *action = text && !text->IsEmpty() ? text->GetCStr() : nullptr;
+  const char *action = qorEventText(event);
   auto *bound = qorInteractor::SafeDownCast(event.GetQorObject());
   if (!interaction || !action || !bound)
   {

@@ -34,7 +34,6 @@ public:
   /** @name Null before `Create` and after `Close` */
   ///@{
   wxTextCtrl *GetLogBar() const { return m_LogBar; }
-  qorWXLog *GetLog() const { return m_Log; }
   ///@}
 
   /** The log file's name for a frame title and a local time: "<title>_YYYY_MM_D_HH_MM.log". */

@@ -42,11 +42,7 @@ public:
   /** Null until built (and after `Forget`); the export menu only where the file menu has it. */
   wxMenuBar *GetMenuBar() const { return m_MenuBar; }
   wxToolBar *GetToolBar() const { return m_ToolBar; }
-  wxMenu *GetImportMenu() const { return m_ImportMenu; }
-  wxMenu *GetExportMenu() const { return m_ExportMenu; }
-  wxMenu *GetRecentFileMenu() const { return m_RecentFileMenu; }
   wxMenu *GetOperationsMenu() const { return m_OpMenu; }
-  wxMenu *GetViewMenu() const { return m_ViewMenu; }
   wxMenu *GetWizardMenu() const { return m_WizardMenu; }
   ///@}
 

@@ -5,11 +5,12 @@
 #include "qorDesktopHelpers.h"
 #include "qorDeviceButtonsPadMouse.h"
 #include "qorEvent.h"
+#include "qorEventText.h"
 #include "qorGUIAboutDialog.h"
 #include "qorGUIApplicationSettings.h"
-#include "qorGUIPanel.h"
 #include "qorGUIMDIChild.h"
 #include "qorGUIMDIFrame.h"
+#include "qorGUIPanel.h"
 #include "qorGUISettingsDialog.h"
 #include "qorGUISettingsTimeBar.h"
 #include "qorHelpIndex.h"
@@ -23,8 +24,8 @@
 #include "qorLogicLandmarks.h"
 #include "qorLogicLogs.h"
 #include "qorLogicMenuBuilder.h"
-#include "qorLogicProjectFiles.h"
 #include "qorLogicOperations.h"
+#include "qorLogicProjectFiles.h"
 #include "qorLogicQuitting.h"
 #include "qorLogicStartUp.h"
 #include "qorLogicTimeBar.h"
@@ -42,14 +43,14 @@
 #include "qorTagArray.h"
 #include "qorTagItem.h"
 #include "qorUser.h"
+#include "qorView.h"
+#include "qorViewIds.h"
+#include "qorViewManager.h"
 #include "qorVME.h"
 #include "qorVMELandmark.h"
 #include "qorVMELandmarkCloud.h"
 #include "qorVMEManager.h"
 #include "qorVMERoot.h"
-#include "qorView.h"
-#include "qorViewIds.h"
-#include "qorViewManager.h"
 #include "qorWizard.h"
 #include "qorWizardManager.h"
 
@@ -65,12 +66,8 @@ namespace
 constexpr int RECENT_FILE_FIRST = 5050;
 constexpr int RECENT_FILE_LAST = 5058;
 
-/** The event's text, or null when it carries none. */
-const char *TextOf(const qorEvent &event)
-{
-  const qorString *text = event.GetString();
-  return text && !text->IsEmpty() ? text->GetCStr() : nullptr;
-}
+/** Short for the rows. */
+constexpr auto &TextOf = qorEventText;
 
 /** A node is kept out of the data tree by the tag VISIBLE_IN_THE_TREE with the number 0. */
 bool VisibleInTree(qorVME *node)
@@ -337,11 +334,6 @@ wxTextCtrl *qorLogicWithManagers::GetLogBar() const
   return m_Logs->GetLogBar();
 }
 
-qorWXLog *qorLogicWithManagers::GetLog() const
-{
-  return m_Logs->GetLog();
-}
-
 wxMenu *qorLogicWithManagers::GetWizardMenu() const
 {
   return m_MenuBuilder->GetWizardMenu();
@@ -350,11 +342,6 @@ wxMenu *qorLogicWithManagers::GetWizardMenu() const
 wxGauge *qorLogicWithManagers::GetWizardGauge() const
 {
   return m_WizardSteps->GetGauge();
-}
-
-wxStaticText *qorLogicWithManagers::GetWizardLabel() const
-{
-  return m_WizardSteps->GetLabel();
 }
 
 qorGUITimeBar *qorLogicWithManagers::GetTimeBar() const
@@ -491,8 +478,8 @@ void qorLogicWithManagers::SetHandlers()
   rows.Set(OP_HIDE_GUI, [this](qorEvent &e) { OpHideGui(e.GetBool()); });
   rows.Set(OP_FORCE_STOP, [this](qorEvent &) { m_Operations->StopAll(); });
   rows.Set(CLEAR_UNDO_STACK, [this](qorEvent &) { m_Operations->ClearUndoStack(); });
-  rows.Set(OP_HELP_QUERY, [this](qorEvent &e) { m_Help->AnswerHelpQuery(e); });
-  rows.Set(OP_HELP_OPEN, [this](qorEvent &e) { m_Help->OpenHelpEntry(e); });
+  rows.Set(OP_HELP_QUERY, [this](qorEvent &e) { e.SetArg(m_Help->HasHelpEntry(TextOf(e))); });
+  rows.Set(OP_HELP_OPEN, [this](qorEvent &e) { m_Help->OpenHelpEntry(TextOf(e)); });
 
   // Progress and status; the wizard manager's progress goes to the wizard gauge
   rows.Set(PROGRESSBAR_BIND, [this](qorEvent &e) { m_Win->BindToProgressBar(e.GetVtkObj()); });

@@ -13,7 +13,6 @@
 class qorAbsSideBar;
 class qorDeviceButtonsPadMouse;
 class qorEvent;
-class qorWXLog;
 class wxTextCtrl;
 class qorGUIAboutDialog;
 class qorGUIApplicationSettings;
@@ -52,7 +51,6 @@ class wxBitmap;
 class wxGauge;
 class wxMenu;
 class wxMenuBar;
-class wxStaticText;
 class wxToolBar;
 class wxWindow;
 
@@ -144,9 +142,6 @@ public:
   qorLogicProjectFiles &GetProjectFiles() const { return *m_ProjectFiles; }
   ///@}
 
-  /** The main frame's layout, kept in "layout.mly" of the user's data folder. */
-  qorLogicWindowLayout &GetWindowLayout() const { return *m_Layout; }
-
   /**
     After an exception the program cannot go on from: the first time the user is asked
     whether to keep the work, which is then written as a recovery copy beside the project;
@@ -224,7 +219,6 @@ public:
   ///@{
   wxMenu *GetWizardMenu() const;
   wxGauge *GetWizardGauge() const;
-  wxStaticText *GetWizardLabel() const;
   ///@}
 
   void SetUseSideBar(bool use) { m_UseSideBar = use; }                       ///< [on]
@@ -255,7 +249,6 @@ public:
   wxToolBar *GetToolBar() const;
   qorAbsSideBar *GetSideBar() const { return m_SideBar.get(); }
   wxTextCtrl *GetLogBar() const;
-  qorWXLog *GetLog() const;
   ///@}
 
 protected:

@@ -29,7 +29,6 @@ public:
   void Forget();
   /** Null until made (and after `Forget`). */
   wxGauge *GetGauge() const { return m_Gauge; }
-  wxStaticText *GetLabel() const { return m_Label; }
   ///@}
 
   /** @name Progress reports */
