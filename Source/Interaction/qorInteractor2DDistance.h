@@ -58,7 +58,11 @@ public:
   /** The current distance. */
   double GetDistance() const { return m_Value; }
   const std::vector<double> &GetDistances() const { return m_Values; }
-  const std::vector<int> &GetMeasureKinds() const { return m_MeasureKinds; }
+  /** The kind of each stored distance. */
+  std::vector<int> GetMeasureKinds() const
+  {
+    return std::vector<int>(m_Values.size(), m_ValueKind);
+  }
   /** The state of the measure in progress, 0 to 3, shared by the class. */
   static int GetClickCounter();
 

@@ -190,7 +190,6 @@ void qorInteractor2DMeasure::TrackMeasurePoint(double x, double y)
       if (m_ValueKind != NO_VALUE)
       {
         m_Values.push_back(m_Value);
-        m_MeasureKinds.push_back(m_ValueKind);
       }
       m_MeasureCompleted = true;
       OnMeasureStored();
@@ -477,20 +476,12 @@ void qorInteractor2DMeasure::UndoMeasure()
   if (m_ValueKind != NO_VALUE)
   {
     m_Values.pop_back();
-    m_MeasureKinds.pop_back();
-    if (!m_MeasureKinds.empty() && m_MeasureKinds.back() == m_ValueKind)
+    if (!m_Values.empty())
     {
       m_Value = m_Values.back();
     }
     OnMeasureUndone();
-    if (m_MeasureKinds.empty())
-    {
-      NotifyValue(m_ValueKind, 0);
-    }
-    else
-    {
-      NotifyValue(m_MeasureKinds.back(), m_Values.back());
-    }
+    NotifyValue(m_ValueKind, m_Values.empty() ? 0 : m_Values.back());
   }
   Notify(CAMERA_UPDATE);
 }

@@ -230,9 +230,8 @@ protected:
   const bool m_FrontLayer;
   const bool m_EveryButton;
   const int m_ValueKind;
-  /** The values of the finished measures with their kinds, and the current value. */
+  /** The values of the finished measures, all of kind `m_ValueKind`, and the current value. */
   std::vector<double> m_Values;
-  std::vector<int> m_MeasureKinds;
   double m_Value = 0;
 
   LinePiece m_Line1;
