@@ -177,11 +177,16 @@ void qorVisualPipeCollisionDetection::OnOtherEvent(qorEventBase *event)
     UpdateCollisions(false);
     return;
   }
+  if (id != NODE_DETACHED_FROM_TREE && id != NODE_DESTROYED)
+  {
+    Superclass::OnOtherEvent(event);
+    return;
+  }
   const auto gone = std::find_if(m_Surfaces.begin(),
                                  m_Surfaces.end(),
                                  [event](const Surface &surface)
                                  { return surface.Node == event->GetSender(); });
-  if ((id != NODE_DETACHED_FROM_TREE && id != NODE_DESTROYED) || gone == m_Surfaces.end())
+  if (gone == m_Surfaces.end())
   {
     Superclass::OnOtherEvent(event);
     return;
