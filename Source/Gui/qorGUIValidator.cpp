@@ -155,7 +155,8 @@ public:
   {
   }
   wxTextCtrl *GetTypedEntry() const override { return m_Entry; }
-  bool ConfirmsOnEnter() const override { return true; }
+  // In a multi-line entry Return starts a new line and Tab moves on.
+  bool ConfirmsOnEnter() const override { return !m_Entry || !m_Entry->IsMultiLine(); }
 
 protected:
   wxTextCtrl *m_Entry;

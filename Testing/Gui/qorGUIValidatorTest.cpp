@@ -105,6 +105,31 @@ TEST_F(qorGUIValidatorTest, TextEnterEventConfirmsLikeTheEnterKey)
   EXPECT_EQ(m_Owner.Events.size(), 1u);
 }
 
+TEST_F(qorGUIValidatorTest, ReturnInAMultiLineTextStartsANewLine)
+{
+  for (const bool multiline : { false, true })
+  {
+    SCOPED_TRACE(multiline ? "multi-line" : "one line");
+    qorString text("first");
+    wxTextCtrl *entry = new wxTextCtrl(m_Window.Frame,
+                                       WidgetId,
+                                       "",
+                                       wxDefaultPosition,
+                                       wxDefaultSize,
+                                       multiline ? wxTE_MULTILINE : wxTE_PROCESS_ENTER);
+    entry->SetValidator(qorGUIValidator(&m_Owner, WidgetId, entry, &text));
+    entry->TransferDataToWindow();
+    m_Owner.Events.clear();
+    // A key the validator skips reaches the entry, which takes it as a line break.
+    EXPECT_EQ(qorSendChar(entry, WXK_RETURN), multiline);
+    EXPECT_EQ(m_Owner.Events.size(), multiline ? 0u : 1u);
+    entry->ChangeValue("first\nsecond");
+    qorSendKillFocus(entry);
+    EXPECT_STREQ(text.GetCStr(), "first\nsecond");
+    entry->Destroy();
+  }
+}
+
 TEST_F(qorGUIValidatorTest, RealEntriesShowPercentGAndTakeTheShownValue)
 {
   struct Case
