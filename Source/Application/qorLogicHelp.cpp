@@ -118,5 +118,19 @@ void qorLogicHelp::OpenWebPage(const char *address)
       qorLogMessage("The page %s could not be written.", redirect.c_str());
     }
   }
-  qorWebBrowser::Open(page.c_str());
+  if (qorWebBrowser::Open(page.c_str()))
+  {
+    return;
+  }
+  // Without a browser the user can still open the page by hand, given where it lies.
+  std::string where = address;
+  const std::string local = std::string(where, 0, where.find('#'));
+  if (local.rfind("file:", 0) == 0)
+  {
+    where = wxFileName::URLToFileName(wxString::FromUTF8(local)).GetFullPath().utf8_string();
+  }
+  qorLogMessage("No web browser could be started for %s", address);
+  qorErrorMessage("No web browser could be started to open the page\n%s\n\nIt lies at:\n%s",
+                  address,
+                  where.c_str());
 }

@@ -1449,6 +1449,33 @@ TEST_F(qorLogicWithManagersTest, AnAddressWithAnAnchorIsOpenedThroughASafeRedire
   }
 }
 
+TEST_F(qorLogicWithManagersTest, APageNoBrowserCanOpenIsNamedWithWhereItLies)
+{
+  qorWebBrowser::SetLauncher([](const char *) { return false; });
+  const struct
+  {
+    const char *Address;
+    const char *Where;
+  } cases[] = {
+    { "file:///opt/kavor/Help/app_help.html#qorOpCopy", "/opt/kavor/Help/app_help.html" },
+    { "file:///opt/kavor/Help/app%20help.html", "/opt/kavor/Help/app help.html" },
+    { "https://example.org/guide.html", "https://example.org/guide.html" },
+  };
+  for (const auto &c : cases)
+  {
+    SCOPED_TRACE(c.Address);
+    Boxes().Boxes.clear();
+    Logic->OpenWebPage(c.Address);
+    ASSERT_EQ(Boxes().Boxes.size(), 1u);
+    EXPECT_NE(Boxes().Boxes[0].Message.find(c.Address), std::string::npos)
+      << Boxes().Boxes[0].Message;
+    EXPECT_NE(Boxes().Boxes[0].Message.find(std::string("It lies at:\n") + c.Where),
+              std::string::npos)
+      << Boxes().Boxes[0].Message;
+  }
+  qorWebBrowser::SetLauncher(nullptr);
+}
+
 TEST_F(qorLogicWithManagersTest, CameraResetsReachEveryDeviceAndNeverComeBack)
 {
   Start();
