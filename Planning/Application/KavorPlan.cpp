@@ -16,6 +16,7 @@
 #include "qorFrameworkInitialize.h"
 #include "qorGUIDicomSettings.h"
 #include "qorGUIMDIFrame.h"
+#include "qorLogicStartUp.h"
 #include "qorOpImporterDicomOffis.h"
 #include "qorPictureFactory.h"
 #include "qorServiceClient.h"
@@ -26,9 +27,11 @@
 #include <wx/config.h>
 #include <wx/event.h>
 #include <wx/intl.h>
-#include <wx/log.h>
 #include <wx/textentry.h>
 #include <wx/window.h>
+
+#include <string>
+#include <vector>
 
 #include "pictures/ACETABULAR_ICON.xpm"
 #include "pictures/ARROW_DOWN.xpm"
@@ -172,15 +175,23 @@ bool KavorPlan::OnInit()
   SetTopWindow(qorGetFrame());
   PlugOperations(*m_Logic);
   PlugViews(*m_Logic);
-  {
-    // A missing picture only means no splash; the GUI library need not report it.
-    wxLogNull quiet;
-    m_Logic->ShowSplashScreen(wxBitmap(wxString::FromUTF8(GetSplashFileName()), wxBITMAP_TYPE_BMP));
-  }
+  m_Logic->ShowSplashScreen(qorLogicStartUp::ReadSplashPicture(GetSplashFileName()));
 
   wxHandleFatalExceptions(true);
   m_Logic->Show();
-  m_Logic->Init(argc, argv);
+  // The toolkit's own narrow arguments are ASCII: every other letter of a file name is lost.
+  std::vector<std::string> words;
+  for (const wxString &word : argv.GetArguments())
+  {
+    words.push_back(word.utf8_string());
+  }
+  std::vector<char *> arguments;
+  for (std::string &word : words)
+  {
+    arguments.push_back(word.data());
+  }
+  arguments.push_back(nullptr);
+  m_Logic->Init(static_cast<int>(words.size()), arguments.data());
   return true;
 }
 

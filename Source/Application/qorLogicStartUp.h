@@ -21,6 +21,11 @@ public:
 
   /** A splash screen with the picture, on top in the middle of the screen for 2 seconds. */
   static void ShowSplashScreen(const wxBitmap &picture);
+  /**
+    The BMP picture of the file for a splash screen; an empty bitmap when the file is missing,
+    is not a regular file, or declares a picture that is not one or does not fit the screen.
+  */
+  static wxBitmap ReadSplashPicture(const std::string &file);
   /** Lets the command line run operations of this type name. [none] */
   void AllowOperation(const char *typeName) { m_AllowedOperations.insert(typeName); }
   /**

@@ -29,6 +29,7 @@
 #include "qorPumpEventsUntil.h"
 #include "qorServiceClient.h"
 #include "qorSplashScreenRecorder.h"
+#include "qorTestRecorders.h"
 #include "qorTestSandbox.h"
 #include "qorTransform.h"
 #include "qorVMEOutput.h"
@@ -49,14 +50,23 @@
 #include <wx/splash.h>
 #include <wx/textctrl.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -68,7 +78,8 @@ namespace
 class qorSecondApp
 {
 public:
-  qorSecondApp()
+  /** The program started with `words` after its name, as the toolkit's entry hands them on. */
+  explicit qorSecondApp(std::vector<std::wstring> words = {})
     : m_TestApp(wxAppConsole::GetInstance())
     , App(std::make_unique<KavorPlan>())
   {
@@ -77,10 +88,15 @@ public:
     wxApp::SetInstance(m_TestApp);
     // Only the program's entry sets the command line: without it the count is whatever memory
     // held, and start-up would read arguments that are not there.
-    char program[] = "Kavor-Plan";
-    char *arguments[] = { program, nullptr };
-    App->argc = 1;
-    App->argv.Init(App->argc, arguments);
+    words.insert(words.begin(), L"Kavor-Plan");
+    std::vector<wchar_t *> arguments;
+    for (std::wstring &word : words)
+    {
+      arguments.push_back(word.data());
+    }
+    arguments.push_back(nullptr);
+    App->argc = static_cast<int>(words.size());
+    App->argv.Init(App->argc, arguments.data());
   }
   ~qorSecondApp()
   {
@@ -157,6 +173,35 @@ TEST(KavorPlan, StartUpShowsTheMainFrameWithANewProject)
   EXPECT_EQ(app.OnExit(), 0);
   EXPECT_EQ(app.GetLogic(), nullptr);
   EXPECT_EQ(qorServiceClient::GetDefaultLogicManager(), nullptr);
+  EXPECT_TRUE(qorPumpEventsUntil([] { return qorGetFrame() == nullptr; }));
+}
+
+TEST(KavorPlan, AProjectNamedBeyondAsciiOnTheCommandLineOpens)
+{
+  qorTestSandbox sandbox;
+  const std::filesystem::path folder = sandbox.Root() / u8"pl\u00e4n \u00fc \u20ac";
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path document = folder / u8"pl\u00e4n \u00fc \u20ac.hip";
+  // A file of the name the arguments' ASCII form gives must not be opened instead.
+  const std::filesystem::path mangled = sandbox.Root() / "pl_n _ _" / "pl_n _ _.hip";
+  {
+    qorSecondApp first;
+    ASSERT_TRUE(first.App->OnInit());
+    qorVMEManager *nodes = first.App->GetLogic()->GetVMEManager();
+    ASSERT_EQ(nodes->StoreCopy(document.u8string().c_str()), qorVMEManager::PROJECT_OK);
+    EXPECT_EQ(first.App->OnExit(), 0);
+    ASSERT_TRUE(qorPumpEventsUntil([] { return qorGetFrame() == nullptr; }));
+  }
+  std::filesystem::create_directories(mangled.parent_path());
+  std::filesystem::copy_file(document, mangled);
+
+  qorMessageRecorder::Installed().Boxes.clear();
+  qorSecondApp second({ wxString::FromUTF8(document.u8string()).ToStdWstring() });
+  ASSERT_TRUE(second.App->OnInit());
+  EXPECT_EQ(std::string(second.App->GetLogic()->GetVMEManager()->GetFileName()),
+            document.u8string());
+  EXPECT_TRUE(qorMessageRecorder::Installed().Boxes.empty());
+  EXPECT_EQ(second.App->OnExit(), 0);
   EXPECT_TRUE(qorPumpEventsUntil([] { return qorGetFrame() == nullptr; }));
 }
 
@@ -345,41 +390,63 @@ TEST(KavorPlan, ExitReleasesVTKsTimerLogForTheRendersThatFollow)
   EXPECT_STREQ(vtkTimerLog::GetEventString(0), "after the exit");
 }
 
-TEST(KavorPlan, StartUpShowsTheSplashPictureOfTheConfigurationFolder)
+namespace
 {
-  // The build ships the picture in its configuration folder.
-  const std::filesystem::path shipped =
-    std::filesystem::path(APP_DEMO_DATABASE_FOLDER).parent_path() / "KavorCTSplash.bmp";
-  const wxBitmap picture(wxString::FromUTF8(shipped.string()), wxBITMAP_TYPE_BMP);
-  ASSERT_TRUE(picture.IsOk()) << shipped;
-
-  // The test program's configuration folder holds it while the program starts.
-  const std::filesystem::path splash = KavorPlan::GetSplashFileName();
-  ASSERT_EQ(splash.filename(), "KavorCTSplash.bmp");
-  ASSERT_FALSE(std::filesystem::exists(splash)) << "a picture is in the way: " << splash;
-  std::filesystem::path made = splash.parent_path();
-  while (!std::filesystem::exists(made.parent_path()))
+/** Holds `bytes`, or a named pipe, at the splash picture's place while it lives. */
+class qorSplashFile
+{
+public:
+  explicit qorSplashFile(const std::string &bytes, bool pipe = false)
+    : Path(KavorPlan::GetSplashFileName())
   {
-    made = made.parent_path();
+    // What a run that died left there would hold this one.
+    std::error_code ignored;
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(Path, ignored)))
+      << "a picture is in the way: " << Path;
+    std::filesystem::remove(Path, ignored);
+    m_Made = Path.parent_path();
+    while (!std::filesystem::exists(m_Made.parent_path()))
+    {
+      m_Made = m_Made.parent_path();
+    }
+    m_FolderMade = !std::filesystem::exists(m_Made);
+    std::filesystem::create_directories(Path.parent_path());
+    if (pipe)
+    {
+      EXPECT_EQ(mkfifo(Path.c_str(), 0600), 0);
+    }
+    else
+    {
+      std::ofstream(Path, std::ios::binary) << bytes;
+    }
   }
-  const bool folderMade = !std::filesystem::exists(made);
-  std::filesystem::create_directories(splash.parent_path());
-  std::filesystem::copy_file(shipped, splash);
+  ~qorSplashFile()
+  {
+    std::error_code ignored;
+    std::filesystem::remove(Path, ignored);
+    if (m_FolderMade)
+    {
+      std::filesystem::remove_all(m_Made, ignored);
+    }
+  }
+  qorSplashFile(const qorSplashFile &) = delete;
+  qorSplashFile &operator=(const qorSplashFile &) = delete;
 
-  qorTestSandbox sandbox;
-  qorSecondApp second;
+  const std::filesystem::path Path;
+
+private:
+  std::filesystem::path m_Made;
+  bool m_FolderMade = false;
+};
+
+/** The splash screens the program shows while it starts, its own closed after. */
+std::vector<qorSplashScreenRecorder::Shown> StartAndRecordSplashes(KavorPlan &app, bool &started)
+{
   std::vector<qorSplashScreenRecorder::Shown> shown;
-  bool started = false;
   {
     qorSplashScreenRecorder splashes;
-    started = second.App->OnInit();
+    started = app.OnInit();
     shown = splashes.Screens;
-  }
-  std::error_code ignored;
-  std::filesystem::remove(splash, ignored);
-  if (folderMade)
-  {
-    std::filesystem::remove_all(made, ignored);
   }
   for (wxWindow *window : wxTopLevelWindows)
   {
@@ -388,8 +455,80 @@ TEST(KavorPlan, StartUpShowsTheSplashPictureOfTheConfigurationFolder)
       open->Destroy();
     }
   }
-  EXPECT_EQ(second.App->OnExit(), 0);
+  EXPECT_EQ(app.OnExit(), 0);
   EXPECT_TRUE(qorPumpEventsUntil([] { return qorGetFrame() == nullptr; }));
+  return shown;
+}
+
+/** A BMP file's headers declaring the picture, a palette for 8 bits and `payload` bytes. */
+std::string DeclaredBmp(int32_t width, int32_t height, uint16_t bits, uint32_t compression,
+                        size_t payload)
+{
+  std::string bytes;
+  auto put = [&bytes](uint32_t value, int size) {
+    for (int i = 0; i < size; ++i)
+    {
+      bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+    }
+  };
+  const uint32_t palette = bits == 8 ? 256 * 4 : 0;
+  const uint32_t offset = 14 + 40 + palette;
+  bytes += "BM";
+  put(static_cast<uint32_t>(offset + payload), 4);
+  put(0, 4);
+  put(offset, 4);
+  put(40, 4);
+  put(static_cast<uint32_t>(width), 4);
+  put(static_cast<uint32_t>(height), 4);
+  put(1, 2);
+  put(bits, 2);
+  put(compression, 4);
+  put(static_cast<uint32_t>(payload), 4);
+  put(2835, 4);
+  put(2835, 4);
+  put(bits == 8 ? 256 : 0, 4);
+  put(0, 4);
+  bytes.append(palette, '\x40');
+  // Run-length codes of 255 samples each, or plain samples.
+  for (size_t i = 0; i < payload; i += 2)
+  {
+    bytes += compression == 1 ? "\xff\x20" : "\x20\x20";
+  }
+  bytes.resize(offset + payload);
+  return bytes;
+}
+
+int &FailedAssertions()
+{
+  static int count = 0;
+  return count;
+}
+
+void CountFailedAssertion(const wxString &, int, const wxString &, const wxString &,
+                          const wxString &)
+{
+  ++FailedAssertions();
+}
+} // namespace
+
+TEST(KavorPlan, StartUpShowsTheSplashPictureOfTheConfigurationFolder)
+{
+  // The build ships the picture in its configuration folder.
+  const std::filesystem::path shipped =
+    std::filesystem::path(APP_DEMO_DATABASE_FOLDER).parent_path() / "KavorCTSplash.bmp";
+  const wxBitmap picture(wxString::FromUTF8(shipped.string()), wxBITMAP_TYPE_BMP);
+  ASSERT_TRUE(picture.IsOk()) << shipped;
+  std::ifstream in(shipped, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+
+  // The test program's configuration folder holds it while the program starts.
+  ASSERT_EQ(std::filesystem::path(KavorPlan::GetSplashFileName()).filename(), "KavorCTSplash.bmp");
+  qorSplashFile splash(bytes);
+  qorTestSandbox sandbox;
+  qorSecondApp second;
+  bool started = false;
+  const std::vector<qorSplashScreenRecorder::Shown> shown =
+    StartAndRecordSplashes(*second.App, started);
 
   ASSERT_TRUE(started);
   ASSERT_EQ(shown.size(), 1u);
@@ -400,6 +539,63 @@ TEST(KavorPlan, StartUpShowsTheSplashPictureOfTheConfigurationFolder)
     std::equal(shown[0].Picture.GetData(),
                shown[0].Picture.GetData() + 3 * expected.GetWidth() * expected.GetHeight(),
                expected.GetData()));
+}
+
+TEST(KavorPlan, ASplashPictureThatDoesNotFitTheScreenOrIsNoFileOnlyMeansNoSplash)
+{
+  const struct
+  {
+    const char *Name;
+    std::string Bytes;
+    bool Pipe;
+  } cases[] = {
+    { "30000 x 30000", DeclaredBmp(30000, 30000, 24, 0, 64), false },
+    { "32767 x 32767", DeclaredBmp(32767, 32767, 24, 0, 64), false },
+    { "-5 x 10", DeclaredBmp(-5, 10, 24, 0, 64), false },
+    { "run-length coded 20000 x 20000 in 1.3 KB", DeclaredBmp(20000, 20000, 8, 1, 1300), false },
+    { "a named pipe", "", true },
+  };
+  for (const auto &c : cases)
+  {
+    SCOPED_TRACE(c.Name);
+    qorSplashFile splash(c.Bytes, c.Pipe);
+    qorTestSandbox sandbox;
+    qorSecondApp second;
+    // A start held by the pipe is let go after a while, and it is known that it waited.
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    bool readerWaited = false;
+    std::thread writer([&] {
+      std::unique_lock<std::mutex> lock(mutex);
+      if (c.Pipe && !ended.wait_for(lock, std::chrono::seconds(10), [&] { return done; }))
+      {
+        const int end = open(splash.Path.c_str(), O_WRONLY | O_NONBLOCK);
+        readerWaited = end >= 0;
+        if (end >= 0)
+        {
+          close(end);
+        }
+      }
+    });
+    FailedAssertions() = 0;
+    const wxAssertHandler_t previous = wxSetAssertHandler(&CountFailedAssertion);
+    bool started = false;
+    const std::vector<qorSplashScreenRecorder::Shown> shown =
+      StartAndRecordSplashes(*second.App, started);
+    wxSetAssertHandler(previous);
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      done = true;
+    }
+    ended.notify_one();
+    writer.join();
+
+    EXPECT_TRUE(started);
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(FailedAssertions(), 0);
+    EXPECT_FALSE(readerWaited);
+  }
 }
 
 TEST(KavorPlan, PicturesHaveTheirSizes)
