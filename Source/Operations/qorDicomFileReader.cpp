@@ -183,6 +183,12 @@ int NestingOf(DcmFileFormat &file)
 */
 std::string Parse(DcmFileFormat &file, const std::string &path, size_t byteBudget)
 {
+  // A named pipe or a device put in a file's place would keep the parser waiting for good.
+  struct stat status;
+  if (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+  {
+    return Format("File <%s> is not a regular file and is not read", path.c_str());
+  }
   GuardedFileStream stream(path, byteBudget);
   if (!stream.good())
   {
@@ -239,6 +245,37 @@ bool GetNumber(DcmItem &dataset, const DcmTagKey &tag, unsigned long index, doub
   }
   value = number;
   return true;
+}
+
+/** The image position, the origin when the file has none; false then. */
+bool GetPosition(DcmItem &dataset, double position[3])
+{
+  std::fill(position, position + 3, 0.0);
+  if (!GetNumber(dataset, DCM_ImagePositionPatient, 0, position[0]))
+  {
+    return false;
+  }
+  for (unsigned long i = 1; i < 3; ++i)
+  {
+    GetNumber(dataset, DCM_ImagePositionPatient, i, position[i]);
+  }
+  return true;
+}
+
+/**
+  The elements that tell which image of which series the file holds, and its orientation and
+  time; those missing keep the header's values.
+*/
+void GetIdentity(DcmItem &dataset, qorDicomSlice::Header &header)
+{
+  header.StudyInstanceUid = GetText(dataset, DCM_StudyInstanceUID);
+  header.SeriesInstanceUid = GetText(dataset, DCM_SeriesInstanceUID);
+  header.SopInstanceUid = GetText(dataset, DCM_SOPInstanceUID);
+  for (unsigned long i = 0; i < 6; ++i)
+  {
+    GetNumber(dataset, DCM_ImageOrientationPatient, i, header.Orientation[i]);
+  }
+  GetNumber(dataset, DCM_TriggerTime, 0, header.TriggerTime);
 }
 
 /**
@@ -437,6 +474,50 @@ bool IsOrientation(const double orientation[6])
          std::abs(dot(row, column)) < tolerance;
 }
 
+/**
+  The element by which the data set, with the image description `pixels`, no longer gives the
+  slice its header was read as; null when it still does.
+*/
+const char *ChangedElement(DcmItem &dataset,
+                           const qorDicomSlice::Pixels &pixels,
+                           const qorDicomSlice &slice)
+{
+  qorDicomSlice::Header header;
+  GetIdentity(dataset, header);
+  double position[3];
+  const bool hasPosition = GetPosition(dataset, position);
+  const qorDicomSlice::Header &read = slice.GetHeader();
+  const qorDicomSlice::Pixels &p = slice.GetPixels();
+  const std::pair<bool, const char *> elements[] = {
+    { header.StudyInstanceUid == read.StudyInstanceUid, "Study Instance UID" },
+    { header.SeriesInstanceUid == read.SeriesInstanceUid, "Series Instance UID" },
+    { header.SopInstanceUid == read.SopInstanceUid, "SOP Instance UID" },
+    { hasPosition == read.HasPosition && std::equal(position, position + 3, slice.GetPosition()),
+      "Image Position (Patient)" },
+    { std::equal(header.Orientation, header.Orientation + 6, read.Orientation),
+      "Image Orientation (Patient)" },
+    { header.TriggerTime == read.TriggerTime, "Trigger Time" },
+    { pixels.Columns == p.Columns, "Columns" },
+    { pixels.Rows == p.Rows, "Rows" },
+    { pixels.BitsAllocated == p.BitsAllocated, "Bits Allocated" },
+    { pixels.BitsStored == p.BitsStored, "Bits Stored" },
+    { pixels.HighBit == p.HighBit, "High Bit" },
+    { pixels.Signed == p.Signed, "Pixel Representation" },
+    { std::equal(pixels.Spacing, pixels.Spacing + 2, p.Spacing), "Pixel Spacing" },
+    { pixels.Slope == p.Slope, "Rescale Slope" },
+    { pixels.Intercept == p.Intercept, "Rescale Intercept" },
+    { pixels.HasPadding == p.HasPadding && pixels.Padding == p.Padding, "Pixel Padding Value" },
+  };
+  for (const auto &[same, name] : elements)
+  {
+    if (!same)
+    {
+      return name;
+    }
+  }
+  return nullptr;
+}
+
 /** Whether the file's pixel data, as read, needs a decoder this installation lacks. */
 std::string MissingDecoder(DcmDataset &dataset)
 {
@@ -505,14 +586,15 @@ bool ReadStoredSamples(const qorDicomSlice::Pixels &pixels,
   {
     return false;
   }
-  const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without waiting: a named pipe may have taken the file's place since the scan.
+  const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (descriptor < 0)
   {
     return false;
   }
   struct stat status;
   std::int64_t size = 0, time = 0;
-  const bool stamped = fstat(descriptor, &status) == 0;
+  const bool stamped = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
   if (stamped)
   {
     FileStamp(status, size, time);
@@ -532,7 +614,6 @@ bool ReadStoredSamples(const qorDicomSlice::Pixels &pixels,
 /** Reads the samples through the parser and its decoders; false with the reason in `log`. */
 bool DecodeSamples(const qorDicomSlice &slice, void *samples, size_t bytes, std::string &log)
 {
-  const qorDicomSlice::Pixels &expected = slice.GetPixels();
   const std::string &path = slice.GetFileName();
   DcmFileFormat file;
   // Compressed pixel data may take a little more than the samples it holds.
@@ -544,10 +625,18 @@ bool DecodeSamples(const qorDicomSlice &slice, void *samples, size_t bytes, std:
   }
   DcmDataset &dataset = *file.getDataset();
   qorDicomSlice::Pixels pixels;
-  if (!ReadPixels(dataset, path, pixels).empty() || pixels.Columns != expected.Columns ||
-      pixels.Rows != expected.Rows || pixels.BitsAllocated != expected.BitsAllocated)
+  const std::string refusal = ReadPixels(dataset, path, pixels);
+  if (!refusal.empty())
   {
-    log = Format("Image <%s> changed since the folder was read.\nSkip Slice.", path.c_str());
+    log = refusal;
+    return false;
+  }
+  // The samples are taken with the scanned header: only a file that still gives it is read.
+  if (const char *changed = ChangedElement(dataset, pixels, slice))
+  {
+    log = Format("Image <%s> changed since the folder was read (%s differs).\nSkip Slice.",
+                 path.c_str(),
+                 changed);
     return false;
   }
   DcmElement *element = nullptr;
@@ -716,8 +805,7 @@ qorDicomFileReader::Result qorDicomFileReader::ReadSlice(const std::string &path
   ConvertToUtf8(dataset);
 
   qorDicomSlice::Header header;
-  header.StudyInstanceUid = GetText(dataset, DCM_StudyInstanceUID);
-  header.SeriesInstanceUid = GetText(dataset, DCM_SeriesInstanceUID);
+  GetIdentity(dataset, header);
   result.SeriesUid = header.SeriesInstanceUid;
   const std::string missing = MissingDecoder(dataset);
   if (!missing.empty())
@@ -739,8 +827,8 @@ qorDicomFileReader::Result qorDicomFileReader::ReadSlice(const std::string &path
   header.StudyDate = GetText(dataset, DCM_StudyDate);
   header.StudyDescription = GetText(dataset, DCM_StudyDescription);
 
-  double position[3] = { 0, 0, 0 };
-  if (!GetNumber(dataset, DCM_ImagePositionPatient, 0, position[0]))
+  double position[3];
+  if (!GetPosition(dataset, position))
   {
     if (m_ImagePositionChoice != DEFAULT_POSITION)
     {
@@ -753,13 +841,6 @@ qorDicomFileReader::Result qorDicomFileReader::ReadSlice(const std::string &path
       "Cannot read Dicom tag ImagePositionPatient on %s\nUse default position.", path.c_str()));
     header.HasPosition = false;
   }
-  else
-  {
-    for (unsigned long i = 1; i < 3; ++i)
-    {
-      GetNumber(dataset, DCM_ImagePositionPatient, i, position[i]);
-    }
-  }
   if (std::any_of(position, position + 3, [](double p) { return std::abs(p) > MaximumPosition; }))
   {
     result.Log.push_back(Format("The Image Position (Patient) of %s (%g, %g, %g) lies further "
@@ -770,10 +851,6 @@ qorDicomFileReader::Result qorDicomFileReader::ReadSlice(const std::string &path
                                 position[2],
                                 MaximumPosition));
     return result;
-  }
-  for (unsigned long i = 0; i < 6; ++i)
-  {
-    GetNumber(dataset, DCM_ImageOrientationPatient, i, header.Orientation[i]);
   }
   if (!IsOrientation(header.Orientation))
   {
@@ -789,7 +866,6 @@ qorDicomFileReader::Result qorDicomFileReader::ReadSlice(const std::string &path
                                 o[5]));
     return result;
   }
-  GetNumber(dataset, DCM_TriggerTime, 0, header.TriggerTime);
   Sint32 frames = 0;
   dataset.findAndGetSint32(DCM_CardiacNumberOfImages, frames);
   header.NumberOfFrames = std::max<Sint32>(1, frames);

@@ -68,8 +68,9 @@ public:
   /**
     Reads the slice's samples as stored, Columns x Rows of BitsAllocated / 8 bytes each in the
     machine's byte order, into `samples`, and sets the slice's sample range. False, with the
-    reason naming the file in `log`, when they cannot be read or the file is no longer the
-    one the header was read from.
+    reason naming the file in `log`, when they cannot be read, the file is no regular file
+    any more (it is not waited on), or it changed since its header was read and no longer
+    gives the slice's series, instance, position, orientation, time or image description.
   */
   static bool ReadSamples(qorDicomSlice &slice, void *samples, std::string &log);
 

@@ -95,6 +95,7 @@ void qorDicomSlice::Print(std::ostream &os) const
   os << "FileName: " << m_FileName << "\n"
      << "StudyInstanceUid: " << h.StudyInstanceUid << "\n"
      << "SeriesInstanceUid: " << h.SeriesInstanceUid << "\n"
+     << "SopInstanceUid: " << h.SopInstanceUid << "\n"
      << "SeriesDescription: " << h.SeriesDescription << "\n"
      << "PatientName: " << h.PatientName << "\n"
      << "Modality: " << h.Modality << "\n"

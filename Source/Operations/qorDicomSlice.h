@@ -23,6 +23,7 @@ public:
   {
     std::string StudyInstanceUid;
     std::string SeriesInstanceUid;
+    std::string SopInstanceUid;
     std::string SeriesDescription;
     std::string PatientName;
     std::string Modality;

@@ -40,6 +40,7 @@
 #include <vtkTextMapper.h>
 #include <vtkTextProperty.h>
 #include <vtkTexture.h>
+#include <wx/arrstr.h>
 #include <wx/button.h>
 #include <wx/intl.h>
 #include <wx/listbox.h>
@@ -73,6 +74,30 @@ std::string ListLines(const std::vector<std::string> &lines)
       "\n";
   }
   return text;
+}
+
+/**
+  The text broken at blanks into lines no wider than `width` on the window, which a label
+  shows as they are: the page keeps its width whatever the file's path.
+*/
+wxString WrappedText(const wxWindow *window, const wxString &text, int width)
+{
+  wxString wrapped;
+  wxString line;
+  for (const wxString &word : wxSplit(text, ' ', '\0'))
+  {
+    const wxString longer = line.empty() ? word : line + ' ' + word;
+    if (!line.empty() && window->GetTextExtent(longer).x > width)
+    {
+      wrapped += line + '\n';
+      line = word;
+    }
+    else
+    {
+      line = longer;
+    }
+  }
+  return wrapped + line;
 }
 } // namespace
 
@@ -379,15 +404,10 @@ int qorOpImporterDicomOffis::BuildVME()
       m_Importer->SetCropBounds(bounds);
     }
   }
-  if (m_Restrict && series && m_Importer->GetFirstSlice() == m_Importer->GetLastSlice() &&
-      series->GetSlice(m_Importer->GetFirstSlice()))
+  const std::string refusal = SingleSliceRefusal();
+  if (!refusal.empty())
   {
-    // The programs that restrict the import plan on a grey volume, which one slice cannot be.
-    Tell(wxString::Format(
-           _("%s is the only slice to build: a grey volume needs two slices or "
-             "more. Nothing was imported."),
-           wxString::FromUTF8(series->GetSlice(m_Importer->GetFirstSlice())->GetFileName()))
-           .utf8_string());
+    Tell(refusal);
     return OP_RUN_CANCEL;
   }
   const int type = OutputTypeFor(series);
@@ -413,6 +433,22 @@ int qorOpImporterDicomOffis::BuildVME()
          "\n\n" + ListLines(notes));
   }
   return OP_RUN_OK;
+}
+
+std::string qorOpImporterDicomOffis::SingleSliceRefusal() const
+{
+  const qorDicomSeries *series = m_Importer ? m_Importer->GetSeries() : nullptr;
+  const int first = m_Importer ? m_Importer->GetFirstSlice() : 0;
+  const qorDicomSlice *slice = series ? series->GetSlice(first) : nullptr;
+  // The programs that restrict the import plan on a grey volume, which one slice cannot be.
+  if (!m_Restrict || !slice || first != m_Importer->GetLastSlice())
+  {
+    return "";
+  }
+  return wxString::Format(_("%s is the only slice to build: a grey volume needs two slices or "
+                            "more. Nothing was imported."),
+                          wxString::FromUTF8(slice->GetFileName()))
+    .utf8_string();
 }
 
 void qorOpImporterDicomOffis::OpDo()
@@ -573,6 +609,11 @@ void qorOpImporterDicomOffis::SelectSeries(qorDicomSeries *series)
   }
   CreateSliders();
   CreateOutputTypePanel();
+  // A series the build would refuse is said so here, and the user cannot go on with it.
+  if (wxWindow *next = m_Wizard->FindWindow(wxID_FORWARD))
+  {
+    next->Enable(SingleSliceRefusal().empty());
+  }
   m_CropPage->UpdateZCrop(m_Importer->GetFirstSlice(), m_Importer->GetLastSlice());
   series->GetScalarRange(m_Range);
   m_SubRange[0] = m_Range[0];
@@ -628,7 +669,14 @@ void qorOpImporterDicomOffis::CreateOutputTypePanel()
   const qorDicomSeries *series = m_Importer->GetSeries();
   const qorGUIDicomSettings *settings = GetDicomSettings();
   const bool automatic = settings && settings->GetAutoVMEType() == 1;
-  if (series->GetNumberOfSlices() > 1 && !automatic)
+  const std::string refusal = SingleSliceRefusal();
+  if (!refusal.empty())
+  {
+    const int width = m_OutputTypeGui->FromDIP(qorGUI::GetMetrics(7));
+    m_OutputTypeGui->Label(
+      qorString(WrappedText(m_OutputTypeGui, wxString::FromUTF8(refusal), width)), false, true);
+  }
+  else if (series->GetNumberOfSlices() > 1 && !automatic)
   {
     const wxString choices[] = { _("Volume"), _("Images") };
     m_OutputTypeGui->Radio(ID_OUTPUT_TYPE, _("VME output"), &m_OutputType, 2, choices, 1);

@@ -47,7 +47,8 @@ public:
   qorOpImporterDicomOffis();
   /**
     With `restrict`, for programs that work on one grey volume: the operation only accepts
-    trees that hold no grey volume and refuses to build a single slice.
+    trees that hold no grey volume and refuses to build a single slice; the wizard's first
+    page says so for a series of one slice and keeps its Next button off.
   */
   qorOpImporterDicomOffis(const char *label, bool restrict);
   ~qorOpImporterDicomOffis() override;
@@ -128,6 +129,11 @@ private:
   bool OpenDir(const std::string &folder);
   /** "No study found!" with the files the scan refused and why, and the setting that helps. */
   std::string NoStudyMessage() const;
+  /**
+    With the restriction on, why the chosen series cannot be built when its slice range is a
+    single slice, naming it; else empty.
+  */
+  std::string SingleSliceRefusal() const;
   /** Logs the message and, outside test mode, shows it. */
   void Tell(const std::string &message) const;
   /** Runs the wizard (outside test mode), then builds the chosen series; OP_RUN_OK, or

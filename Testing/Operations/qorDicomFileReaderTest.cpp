@@ -645,6 +645,10 @@ TEST_F(qorDicomFileReaderTest, ReadsLargeSlicesFromWhereTheScanFoundThem)
     s.Signed = true;
     s.RescaleSlope = 1;
     s.RescaleIntercept = 0;
+    // Written again below as the same image.
+    writer.SetCustomizer(
+      [](DcmItem &dataset, int, int)
+      { dataset.putAndInsertString(DCM_SOPInstanceUID, "1.2.826.0.1.3680043.2.1125.9"); });
     const auto first = [](int i, int j, int, int) { return float((i + 7 * j) % 200 - 100); };
     const std::string folder = Folder(c.Name);
     ASSERT_TRUE(qorWriteTestSeries(writer, folder, first)) << writer.GetError();

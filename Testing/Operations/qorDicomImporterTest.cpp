@@ -34,11 +34,16 @@
 #include <vtkNew.h>
 #include <vtkRectilinearGrid.h>
 
+#include <atomic>
 #include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -629,6 +634,142 @@ TEST_F(qorDicomImporterTest, NamesTheFilesOfTheSeriesItCannotRead)
   qorSmartPointer<qorVMEVolumeGray> volume = Importer.BuildVolume();
   ASSERT_TRUE(volume);
   EXPECT_EQ(GridValue(GridAt(volume, 0), 5, 4, 2), qorDicomTestValue(5, 4, 4, 0));
+}
+
+// A file rewritten between the scan and the read is read only while its header still gives
+// the slice the scan found: one of another series or instance, at another place or rescaled
+// otherwise is left out and named, whether its samples were found in place by the scan
+// (64 x 48) or are decoded (8 x 6). The files rewritten as they were are read.
+TEST_F(qorDicomImporterTest, LeavesOutFilesChangedSinceTheScan)
+{
+  struct Case
+  {
+    const char *Name;
+    std::function<void(DcmItem &)> Change;
+    const char *Element;
+  };
+  const Case cases[] = {
+    { "series",
+      [](DcmItem &d)
+      { d.putAndInsertString(DCM_SeriesInstanceUID, "1.2.826.0.1.3680043.2.1125.77"); },
+      "Series Instance UID" },
+    { "instance",
+      [](DcmItem &d) { d.putAndInsertString(DCM_SOPInstanceUID, "1.2.826.0.1.3680043.2.1125.78"); },
+      "SOP Instance UID" },
+    { "position",
+      [](DcmItem &d) { d.putAndInsertString(DCM_ImagePositionPatient, "10\\20\\-25"); },
+      "Image Position (Patient)" },
+    { "orientation",
+      [](DcmItem &d) { d.putAndInsertString(DCM_ImageOrientationPatient, "0\\1\\0\\-1\\0\\0"); },
+      "Image Orientation (Patient)" },
+    { "intercept",
+      [](DcmItem &d) { d.putAndInsertString(DCM_RescaleIntercept, "-1000"); },
+      "Rescale Intercept" },
+    { "slope", [](DcmItem &d) { d.putAndInsertString(DCM_RescaleSlope, "2"); }, "Rescale Slope" },
+  };
+  // Each slice keeps its instance when written again.
+  const auto instance = [](DcmItem &dataset, int slice)
+  {
+    const std::string uid = "1.2.826.0.1.3680043.2.1125.5." + std::to_string(slice);
+    dataset.putAndInsertString(DCM_SOPInstanceUID, uid.c_str());
+  };
+  for (const Case &c : cases)
+  {
+    for (const int columns : { 8, 64 })
+    {
+      SCOPED_TRACE(testing::Message() << c.Name << " " << columns);
+      const std::string folder = Folder(c.Name + std::to_string(columns));
+      qorDicomSeriesWriter writer;
+      qorDicomTestSettings(writer);
+      writer.GetSettings().Columns = columns;
+      writer.GetSettings().Rows = columns * 3 / 4;
+      writer.SetCustomizer([&instance](DcmItem &dataset, int slice, int)
+                           { instance(dataset, slice); });
+      ASSERT_TRUE(qorWriteTestSeries(writer, folder)) << writer.GetError();
+      ASSERT_TRUE(Importer.ReadDirectory(folder));
+      qorDicomSeries *series = Importer.GetStudyList()->GetStudy(0)->GetSeries(0);
+      EXPECT_EQ(series->GetSlice(0)->GetPixels().SampleOffset >= 0, columns == 64);
+
+      writer.SetCustomizer(
+        [&instance, &c](DcmItem &dataset, int slice, int)
+        {
+          instance(dataset, slice);
+          if (slice == 2)
+          {
+            c.Change(dataset);
+          }
+        });
+      ASSERT_TRUE(qorWriteTestSeries(writer, folder)) << writer.GetError();
+      // Written later than the scan, as a user would change them.
+      for (const auto &file : fs::directory_iterator(folder))
+      {
+        fs::last_write_time(file.path(), fs::file_time_type::clock::now() + std::chrono::hours(1));
+      }
+      EXPECT_TRUE(Importer.SelectSeries(series));
+      EXPECT_EQ(series->GetNumberOfSlices(), 4);
+      const std::vector<std::string> notes = Importer.GetSeriesNotes();
+      ASSERT_EQ(notes.size(), 1u);
+      EXPECT_EQ(notes[0],
+                "Image <" + folder + "/IM00003.dcm> changed since the folder was read (" +
+                  c.Element + " differs).\nSkip Slice.");
+      qorSmartPointer<qorVMEVolumeGray> volume = Importer.BuildVolume();
+      ASSERT_TRUE(volume);
+      EXPECT_EQ(ZCoordinates(GridAt(volume, 0)).size(), 4u);
+      EXPECT_EQ(GridValue(GridAt(volume, 0), 5, 4, 2), qorDicomTestValue(5, 4, 3, 0));
+    }
+  }
+}
+
+// A slice replaced by a named pipe after the scan is left out at once, never waited on. A read
+// still waiting after a few seconds is let go, so that the test fails rather than hangs.
+TEST_F(qorDicomImporterTest, LeavesOutASliceReplacedByAPipe)
+{
+  for (const int columns : { 8, 64 })
+  {
+    SCOPED_TRACE(columns);
+    const std::string folder = Folder("pipe" + std::to_string(columns));
+    Write(folder,
+          [columns](auto &s)
+          {
+            s.Columns = columns;
+            s.Rows = columns * 3 / 4;
+          });
+    ASSERT_TRUE(Importer.ReadDirectory(folder));
+    const std::string pipe = folder + "/IM00003.dcm";
+    ASSERT_TRUE(fs::remove(pipe));
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+
+    std::atomic<bool> done{ false };
+    std::future<bool> waited =
+      std::async(std::launch::async,
+                 [&done, &pipe]()
+                 {
+                   const auto start = std::chrono::steady_clock::now();
+                   bool stuck = false;
+                   while (!done)
+                   {
+                     std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                     if (std::chrono::steady_clock::now() - start > std::chrono::seconds(5))
+                     {
+                       stuck = true;
+                       const int writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                       if (writer >= 0)
+                       {
+                         close(writer);
+                       }
+                     }
+                   }
+                   return stuck;
+                 });
+    qorDicomSeries *series = Importer.GetStudyList()->GetStudy(0)->GetSeries(0);
+    Importer.SelectSeries(series);
+    done = true;
+    EXPECT_FALSE(waited.get()) << "the read waited on the pipe";
+    EXPECT_EQ(series->GetNumberOfSlices(), 4);
+    const std::vector<std::string> notes = Importer.GetSeriesNotes();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0], "File <" + pipe + "> is not a regular file and is not read");
+  }
 }
 
 // Slices that do not lie one above the other (two cardiac phases without their count) make

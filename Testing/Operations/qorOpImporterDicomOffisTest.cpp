@@ -41,6 +41,7 @@
 #include <vtkRendererCollection.h>
 #include <wx/app.h>
 #include <wx/listbox.h>
+#include <wx/stattext.h>
 #include <wx/wizard.h>
 
 #include <algorithm>
@@ -215,6 +216,24 @@ int RedPixels(qorGUIWizardPageNew *page)
     red += p[3 * i] > 150 && p[3 * i + 1] < 60 && p[3 * i + 2] < 60;
   }
   return red;
+}
+
+/** The texts of the labels shown on the window, one a line, each on one row. */
+std::string ShownText(wxWindow *window)
+{
+  std::string text;
+  for (wxWindow *child : window->GetChildren())
+  {
+    text += ShownText(child);
+  }
+  auto *label = dynamic_cast<wxStaticText *>(window);
+  if (label && label->IsShownOnScreen())
+  {
+    std::string line = label->GetLabel().utf8_string();
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    text += line + "\n";
+  }
+  return text;
 }
 
 /** A mouse event of `type` at the fraction (fx, fy) of the window, the left button held. */
@@ -629,24 +648,55 @@ TEST_F(qorOpImporterDicomOffisTest, NoStudyMessageSaysWhyAndWhatHelps)
   EXPECT_EQ(imported->GetNumberOfChildren(), 7);
 }
 
-// An import for a program that plans on a grey volume refuses a single slice, saying which,
-// and leaves the tree as it was; the framework's import builds it as an image.
+// An import for a program that plans on a grey volume refuses a single slice, saying which: on
+// the first page, where Next stays off while such a series is chosen, and at Finish for a range
+// of one slice; the tree stays as it was. The framework's import builds it as an image.
 TEST_F(qorOpImporterDicomOffisTest, RestrictedImportRefusesASingleSlice)
 {
-  WriteSeries([](qorDicomSeriesWriter::Settings &s) { s.Slices = 1; });
+  qorDicomSeriesWriter single;
+  qorDicomTestSettings(single);
+  single.GetSettings().Slices = 1;
+  ASSERT_TRUE(qorWriteTestSeries(single, SeriesFolder() + "/a")) << single.GetError();
+  qorDicomSeriesWriter five;
+  qorDicomTestSettings(five);
+  five.GetSettings().StudyUid = single.GetStudyUid();
+  ASSERT_TRUE(qorWriteTestSeries(five, SeriesFolder() + "/b")) << five.GetError();
+  const auto refusal = [this](const std::string &file)
+  {
+    return SeriesFolder() + file +
+           " is the only slice to build: a grey volume needs two slices or more. Nothing was "
+           "imported.";
+  };
   const int children = Root->GetNumberOfChildren();
-  EXPECT_EQ(ImportWithWizard(
-              [](qorOpImporterDicomOffis *op)
-              {
-                Press(op, wxID_FORWARD);
-                Press(op, wxID_FORWARD);
-              }),
-            nullptr);
+  EXPECT_EQ(
+    ImportWithWizard(
+      [&refusal](qorOpImporterDicomOffis *op)
+      {
+        wxWindow *next = op->GetWizard()->FindWindow(wxID_FORWARD);
+        const std::string single = refusal("/a/IM00001.dcm");
+        ASSERT_EQ(op->GetImporter()->GetSeries()->GetNumberOfSlices(), 1);
+        EXPECT_FALSE(next->IsEnabled());
+        EXPECT_NE(ShownText(op->GetSeriesPage()).find(single), std::string::npos)
+          << ShownText(op->GetSeriesPage());
+        for (int series : { 1, 0, 1 })
+        {
+          op->GetSeriesListBox()->SetSelection(series);
+          qorSendCommand(op->GetSeriesListBox(), wxEVT_LISTBOX, series);
+          EXPECT_EQ(next->IsEnabled(), series == 1) << series;
+          EXPECT_EQ(ShownText(op->GetSeriesPage()).find(single) == std::string::npos, series == 1)
+            << series;
+        }
+        Press(op, wxID_FORWARD);
+        op->GetCropPage()->GetZCropSlider()->SetSubRange(1.6, 2.4);
+        qorEvent zCrop(op->GetCropPage()->GetZCropSlider(), ID_SUBRANGE_CHANGED);
+        op->OnEvent(&zCrop);
+        Press(op, wxID_FORWARD);
+      }),
+    nullptr);
   EXPECT_EQ(Root->GetNumberOfChildren(), children);
   ASSERT_EQ(Boxes().Boxes.size(), 1u);
-  EXPECT_EQ(Boxes().Boxes[0].Message,
-            SeriesFolder() + "/IM00001.dcm is the only slice to build: a grey volume needs two "
-                             "slices or more. Nothing was imported.");
+  EXPECT_EQ(Boxes().Boxes[0].Message, refusal("/b/IM00003.dcm"));
+
   qorVME *imported = Import(PlugImporter("", true, false));
   ASSERT_TRUE(imported);
   EXPECT_TRUE(qorVMEImage::SafeDownCast(imported->GetChild(0)));
