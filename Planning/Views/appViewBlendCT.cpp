@@ -17,6 +17,7 @@
 #include "qorInteractorPER.h"
 #include "qorLog.h"
 #include "qorLogicIds.h"
+#include "qorObserverPointer.h"
 #include "qorPipeSurfaceSlice.h"
 #include "qorSceneGraph.h"
 #include "qorVMEGizmo.h"
@@ -53,6 +54,8 @@ struct appBlendCTSavedState
   double BlendHeights[2] = {};
   double RXRanges[2][2] = {};
   double CTRange[2] = {};
+  /** The volume the windowing was set on; any other volume keeps its own range. */
+  qorObserverPointer WindowedVolume;
 };
 
 appBlendCTSavedState &SavedState()
@@ -933,6 +936,7 @@ void appViewBlendCT::SaveState()
 {
   appBlendCTSavedState &state = SavedState();
   state.Saved = true;
+  state.WindowedVolume = m_CurrentVolume;
   SortSlices();
   std::copy(m_Heights.begin(), m_Heights.end(), state.Heights);
   if (appViewSliceBlend *blend = GetSliceBlendView())
@@ -979,20 +983,24 @@ void appViewBlendCT::RestoreState()
   SortSlices();
   PlaceGizmo(NUMBER_OF_SLICES, state.BlendHeights[0], false);
   PlaceGizmo(NUMBER_OF_SLICES + 1, state.BlendHeights[1], false);
-  for (int i = 0; i < 2; ++i)
+  // Another volume's windowing would saturate this one: it keeps the range it was shown with.
+  if (state.WindowedVolume.Get() == m_CurrentVolume)
   {
-    if (qorGUILutSlider *slider = GetWindowingSlider(i))
+    for (int i = 0; i < 2; ++i)
     {
-      slider->SetSubRange(state.RXRanges[i][0], state.RXRanges[i][1]);
+      if (qorGUILutSlider *slider = GetWindowingSlider(i))
+      {
+        slider->SetSubRange(state.RXRanges[i][0], state.RXRanges[i][1]);
+      }
+      if (appViewRX *rx = GetRXView(i))
+      {
+        rx->SetLutRange(state.RXRanges[i][0], state.RXRanges[i][1]);
+      }
     }
-    if (appViewRX *rx = GetRXView(i))
+    if (qorGUILutSlider *slider = GetWindowingSlider(2))
     {
-      rx->SetLutRange(state.RXRanges[i][0], state.RXRanges[i][1]);
+      slider->SetSubRange(state.CTRange[0], state.CTRange[1]);
     }
-  }
-  if (qorGUILutSlider *slider = GetWindowingSlider(2))
-  {
-    slider->SetSubRange(state.CTRange[0], state.CTRange[1]);
   }
   RenderAll();
 }

@@ -1,5 +1,6 @@
 #include "appViewBlendCT.h"
 
+#include "appPlanningViewPixels.h"
 #include "appPlanningViewsTestScene.h"
 #include "appViewRX.h"
 #include "appViewSlice.h"
@@ -14,10 +15,12 @@
 #include "qorVMESurface.h"
 
 #include <vtkCubeSource.h>
+#include <vtkLookupTable.h>
 #include <vtkPoints.h>
 
 #include <array>
 #include <cmath>
+#include <set>
 
 namespace
 {
@@ -39,6 +42,24 @@ protected:
 
   /** A volume of 8 x 8 x 71 points: z from 0 to 70. */
   qorVMEVolumeGray *AddCT() { return AddVolume(8, 8, 71); }
+
+  /** A volume of 32 x 8 x 40 points whose values rise along x from low to high. */
+  qorVMEVolumeGray *AddRamp(double low, double high)
+  {
+    vtkNew<vtkImageData> image;
+    image->SetDimensions(32, 8, 40);
+    image->AllocateScalars(VTK_SHORT, 1);
+    auto *values = static_cast<short *>(image->GetScalarPointer());
+    for (vtkIdType i = 0; i < image->GetNumberOfPoints(); ++i)
+    {
+      values[i] = static_cast<short>(std::lround(low + (high - low) * (i % 32) / 31.0));
+    }
+    qorVMEVolumeGray *volume = qorVMEVolumeGray::New();
+    volume->SetName("Ramp");
+    EXPECT_EQ(volume->SetData(image, 0), 0);
+    EXPECT_EQ(Root->AddChild(volume), QOR_OK);
+    return volume;
+  }
 
   static double GizmoZ(qorGizmoSlice *gizmo)
   {
@@ -248,6 +269,9 @@ TEST_F(appViewBlendCTTest, TheNextViewOfTheSessionTakesTheSavedState)
   auto *first = Open<appViewBlendCT>(Template);
   first->VmeShow(volume, true);
   Drag(first, 0, 66);
+  qorGUILutSlider *windowing = first->GetWindowingSlider(0);
+  windowing->SetSubRange(100, 400);
+  windowing->OnButtonReleased();
   first->SaveState();
   first->VmeShow(volume, false);
 
@@ -255,6 +279,84 @@ TEST_F(appViewBlendCTTest, TheNextViewOfTheSessionTakesTheSavedState)
   second->VmeShow(volume, true);
   ExpectHeights(Heights(second), { 66, 50, 40, 30, 20, 10 });
   EXPECT_NEAR(GizmoZ(second->GetGizmo(0)), 66, 1e-6);
+  // The same volume comes back with its windowing.
+  double range[2];
+  second->GetRXView(0)->GetLutRange(range);
+  EXPECT_DOUBLE_EQ(range[0], 100);
+  EXPECT_DOUBLE_EQ(range[1], 400);
+  second->GetWindowingSlider(0)->GetSubRange(range);
+  EXPECT_DOUBLE_EQ(range[0], 100);
+  EXPECT_DOUBLE_EQ(range[1], 400);
+}
+
+TEST_F(appViewBlendCTTest, AnotherVolumeTakesItsOwnWindowingNotTheSavedOne)
+{
+  // The volume shown before stays in the tree, hidden, or leaves with its project (File > New).
+  for (const bool gone : { false, true })
+  {
+    SCOPED_TRACE(gone ? "the CT is gone" : "the CT is hidden");
+    appViewBlendCT::ForgetSavedState();
+    qorSmartPointer<qorVMEVolumeGray> ct = AddRamp(-888, 85);
+    auto *view = Open<appViewBlendCT>(Template);
+    view->VmeShow(ct, true);
+    // As the planning does after each import.
+    view->SaveState();
+    view->VmeShow(ct, false);
+    if (gone)
+    {
+      for (qorView *open : Views)
+      {
+        open->VmeRemove(ct);
+      }
+      Root->RemoveChild(ct);
+      ct = nullptr;
+    }
+    qorVMEVolumeGray *mr = AddRamp(0, 4095);
+    Announce(mr);
+    view->VmeShow(mr, true);
+
+    const auto expectOwn = [](const double range[2], const char *what)
+    {
+      EXPECT_DOUBLE_EQ(range[0], 0) << what;
+      EXPECT_DOUBLE_EQ(range[1], 4095) << what;
+    };
+    double range[2];
+    for (int i = 0; i < 3; ++i)
+    {
+      SCOPED_TRACE(i);
+      view->GetWindowingSlider(i)->GetRange(range);
+      expectOwn(range, "windowing range");
+      view->GetWindowingSlider(i)->GetSubRange(range);
+      expectOwn(range, "windowing value");
+    }
+    for (int i = 0; i < 2; ++i)
+    {
+      view->GetRXView(i)->GetLutRange(range);
+      expectOwn(range, i == 0 ? "front projection" : "lateral projection");
+    }
+    view->GetCTLookupTable()->GetTableRange(range);
+    expectOwn(range, "CT slices");
+
+    // The ramp shows as grey levels across the frontal projection, not as a white block.
+    const appPlanningViewPixels pixels(view->GetRXView(0));
+    double bounds[6];
+    mr->GetOutput()->GetBoundsArray(bounds);
+    const appPlanningViewPixels::Area area = pixels.AreaOf(bounds);
+    std::set<int> levels;
+    int white = 0;
+    for (int y = area.Y0; y < area.Y1; ++y)
+    {
+      for (int x = area.X0; x < area.X1; ++x)
+      {
+        const auto *p = static_cast<unsigned char *>(pixels.GetImage()->GetScalarPointer(x, y, 0));
+        levels.insert(p[0]);
+        white += p[0] > 250;
+      }
+    }
+    ASSERT_GT(area.Size(), 100);
+    EXPECT_GT(levels.size(), 16u);
+    EXPECT_LT(white, area.Size() / 10);
+  }
 }
 
 TEST_F(appViewBlendCTTest, WorksWithoutPanelOrAnAnsweringListener)
