@@ -135,42 +135,85 @@ void qorPipe::ObserveNode()
   }
 }
 
+qorPipe::Kind qorPipe::Sort(qorEventBase *event) const
+{
+  if (m_Vme && event->GetSender() == m_Vme)
+  {
+    return Kind::Node;
+  }
+  return event->GetChannel() != MCH_NODE && qorEvent::SafeDownCast(event) ? Kind::Row : Kind::Other;
+}
+
 void qorPipe::OnEvent(qorEventBase *event)
 {
   if (!event)
   {
     return;
   }
-  if (m_Vme && event->GetSender() == m_Vme)
+  // A handler may raise another event through the panel, or have the pipe let go.
+  const qorObserverPointer alive(this);
+  qorEventBase *outer = std::exchange(m_Event, event);
+  switch (Sort(event))
   {
-    OnNodeEvent(event->GetId());
+    case Kind::Node:
+      OnNodeEvent(event->GetId());
+      break;
+    case Kind::Row:
+      OnPanelEvent(event->GetId());
+      break;
+    case Kind::Other:
+      OnOtherEvent(event);
+      break;
   }
-  else if (qorEvent *e = event->GetChannel() != MCH_NODE ? qorEvent::SafeDownCast(event) : nullptr)
+  if (alive)
   {
-    // A row's handler may raise another event through the panel, or have the pipe let go.
-    const qorObserverPointer alive(this);
-    qorEvent *outer = std::exchange(m_PanelEvent, e);
-    OnPanelEvent(e->GetId());
-    if (alive)
-    {
-      m_PanelEvent = outer;
-    }
+    m_Event = outer;
   }
-  else
-  {
-    OnOtherEvent(event);
-  }
+}
+
+qorEvent *qorPipe::GetPanelEvent() const
+{
+  return m_Event && Sort(m_Event) == Kind::Row ? qorEvent::SafeDownCast(m_Event) : nullptr;
+}
+
+void qorPipe::OnNodeEvent(int id)
+{
+  PassUnhandled(m_Event);
 }
 
 void qorPipe::OnPanelEvent(int id)
 {
-  PassToListener(m_PanelEvent);
+  PassUnhandled(m_Event);
 }
 
 void qorPipe::OnOtherEvent(qorEventBase *event)
 {
-  // What an observed node relays from elsewhere was meant for its observers alone.
-  if (event->GetChannel() != MCH_NODE)
+  PassUnhandled(event);
+}
+
+void qorPipe::PassUnhandled(qorEventBase *event)
+{
+  if (!event)
+  {
+    return;
+  }
+  bool passes = false;
+  switch (GetUnhandled())
+  {
+    case Unhandled::Drop:
+      break;
+    case Unhandled::PassRows:
+      passes = Sort(event) == Kind::Row;
+      break;
+    case Unhandled::PassForeign:
+      // What an observed node relays from elsewhere was meant for its observers alone.
+      passes = Sort(event) != Kind::Node && event->GetChannel() != MCH_NODE;
+      break;
+    case Unhandled::PassAll:
+      passes = true;
+      break;
+  }
+  if (passes)
   {
     PassToListener(event);
   }

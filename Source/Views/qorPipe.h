@@ -32,8 +32,9 @@ class vtkRenderer;
 
   Events take one way through `OnEvent`: those of the pipe's own node go to `OnNodeEvent` (a
   pipe that asks for them in `Create` observes its node), the rows of a panel to
-  `OnPanelEvent`, and anything else to `OnOtherEvent`, which passes it on to the listener.
-  Concrete pipes override the handlers, not `OnEvent`.
+  `OnPanelEvent`, and anything else to `OnOtherEvent`. Concrete pipes override the handlers,
+  not `OnEvent`; what they leave to the base's handlers goes on to the listener or not as the
+  pipe says (`GetUnhandled`).
 */
 class qorPipe
   : public qorReferenceCounted
@@ -85,6 +86,22 @@ public:
   vtkRenderer *GetAlwaysVisibleRenderer() const { return m_AlwaysVisibleRenderer; }
 
 protected:
+  /** What becomes of the events a pipe's handlers leave to the base. */
+  enum class Unhandled
+  {
+    /** None goes on. */
+    Drop,
+    /** The rows of a panel go on; the rest are dropped. */
+    PassRows,
+    /**
+      The rows and the events of other senders go on; the node's own are dropped, and so is
+      what a node delivers to its observers (channel MCH_NODE).
+    */
+    PassForeign,
+    /** Every event goes on, the node's own included. */
+    PassAll
+  };
+
   qorPipe();
   /** Takes out every prop the pipe added and deletes the panel. */
   ~qorPipe() override;
@@ -115,23 +132,24 @@ protected:
     What `OnEvent` sorts the events into.
   */
   ///@{
+  /** What the base does with the events this pipe's handlers leave to it. */
+  virtual Unhandled GetUnhandled() const { return Unhandled::PassForeign; }
   /**
     Observes the node, so that its events reach `OnNodeEvent`: called in `Create`, once the
     pipe has its node; nothing before.
   */
   void ObserveNode();
-  /** An event of the pipe's node; the base ignores it. */
-  virtual void OnNodeEvent(int id) {}
-  /** A row of a panel; the base passes the event on to the listener. */
+  /** An event of the pipe's node; the base passes it on as `GetUnhandled` says. */
+  virtual void OnNodeEvent(int id);
+  /** A row of a panel; the base passes it on as `GetUnhandled` says. */
   virtual void OnPanelEvent(int id);
   /**
     An event neither of the node nor of a panel, such as one of another node the pipe
-    observes; the base passes it on to the listener, unless a node delivered it to its
-    observers (channel MCH_NODE).
+    observes; the base passes it on as `GetUnhandled` says.
   */
   virtual void OnOtherEvent(qorEventBase *event);
   /** The panel event `OnPanelEvent` handles, for its argument and sender; null outside it. */
-  qorEvent *GetPanelEvent() const { return m_PanelEvent; }
+  qorEvent *GetPanelEvent() const;
   /** Passes an event the pipe does not handle on to the listener, if there is one. */
   void PassToListener(qorEventBase *event);
   ///@}
@@ -151,10 +169,22 @@ protected:
 private:
   /** One prop the pipe added, with the assembly or renderer that holds it. */
   struct AddedProp;
+  /** The handler `OnEvent` gives an event to. */
+  enum class Kind
+  {
+    Node,
+    Row,
+    Other
+  };
+
+  Kind Sort(qorEventBase *event) const;
+  /** Passes an event a handler left to the base on, if `GetUnhandled` lets it go. */
+  void PassUnhandled(qorEventBase *event);
 
   wxWeakRef<qorGUI> m_Gui;
   std::vector<AddedProp> m_AddedProps;
-  qorEvent *m_PanelEvent = nullptr;
+  /** The event `OnEvent` is handing out; null outside it. */
+  qorEventBase *m_Event = nullptr;
 };
 
 #endif

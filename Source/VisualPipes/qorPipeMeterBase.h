@@ -22,7 +22,8 @@ class vtkQORTubeFilter;
   tube, coloured by the node's material or by where the measure falls in the distance range,
   a numeric label next to the start point, the white corners of the line while selected and
   the panel of the node's meter settings ("MeterAttributes"). The node computes the line; the
-  pipe shows it. Panel events it has no row for climb the node tree.
+  pipe shows it. Panel events it has no row for climb the node tree; no event goes to the
+  listener.
 */
 class qorPipeMeterBase : public qorPipe
 {
@@ -68,6 +69,8 @@ public:
 protected:
   qorPipeMeterBase();
   ~qorPipeMeterBase() override;
+
+  Unhandled GetUnhandled() const override { return Unhandled::Drop; }
 
   /** Panel rows change the drawing or the measure; other rows go up the node tree. */
   void OnPanelEvent(int id) override;

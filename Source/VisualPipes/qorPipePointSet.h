@@ -11,7 +11,7 @@ class vtkPolyDataMapper;
 /**
   Draws the points of a point-set node with the material of its output, and the white corners
   of their box while selected. The drawing follows the node's data through VTK alone: the pipe
-  handles no event.
+  ignores every event.
 */
 class qorPipePointSet : public qorPipe
 {
@@ -30,6 +30,8 @@ public:
 protected:
   qorPipePointSet();
   ~qorPipePointSet() override;
+
+  Unhandled GetUnhandled() const override { return Unhandled::Drop; }
 
   vtkSmartPointer<vtkPolyDataMapper> m_Mapper;
   vtkSmartPointer<vtkActor> m_Actor;

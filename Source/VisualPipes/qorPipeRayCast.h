@@ -72,6 +72,8 @@ protected:
                  double blood = 0.8,
                  double bone = 0.2);
 
+  Unhandled GetUnhandled() const override { return Unhandled::Drop; }
+
   /** CT for a "CT" tag, MR for "MR", else by the sign of the volume's minimum. */
   void ChooseModality();
   /** The tissue band limits of the modality. */
@@ -87,7 +89,7 @@ protected:
   /**
     Sliders rebuild the transfer functions, the layer applies its preset, the modality
     rebuilds the pipeline with its bands; each re-renders. Other rows are ignored, and so is
-    everything before `Create`.
+    everything before `Create`: no event goes to the listener.
   */
   void OnPanelEvent(int id) override;
   /** A data update of the node rebuilds the pipeline, unless the pipe itself asked for it. */

@@ -52,7 +52,12 @@ protected:
   qorPipeTrajectories();
   ~qorPipeTrajectories() override;
 
-  /** The window row rebuilds the path and re-renders; other rows go to the listener. */
+  Unhandled GetUnhandled() const override { return Unhandled::PassRows; }
+
+  /**
+    The window row rebuilds the path and re-renders; other rows go to the listener, and no
+    other event does.
+  */
   void OnPanelEvent(int id) override;
   /** An output update of the landmark rebuilds the path. */
   void OnNodeEvent(int id) override;

@@ -108,9 +108,12 @@ public:
 protected:
   qorPipeVolumeSliceBlend();
 
+  Unhandled GetUnhandled() const override { return Unhandled::PassAll; }
+
   /**
     The lookup-table row makes the material read the edited table back, the opacity row
-    applies the opacity; both re-render. Other rows go to the listener.
+    applies the opacity; both re-render. Other rows go to the listener, and so does every other
+    event, the node's own included.
   */
   void OnPanelEvent(int id) override;
 

@@ -62,7 +62,8 @@ protected:
 
 /**
   A pipe that writes down where its events went, observing its node when `Observe` is set at
-  `Create`; with `Own` it keeps the panel rows from the base.
+  `Create`; with `Own` it keeps the panel rows from the base, and it leaves the base to pass on
+  what `Passing` says.
 */
 class qorPipeTestFlow : public qorPipe
 {
@@ -80,15 +81,23 @@ public:
 
   bool Observe = false;
   bool Own = false;
+  Unhandled Passing = Unhandled::PassForeign;
   std::vector<int> NodeIds;
   std::vector<int> PanelIds;
   std::vector<qorEvent *> PanelEvents;
   using qorPipe::GetPanelEvent;
+  using qorPipe::Unhandled;
 
 protected:
   qorPipeTestFlow() = default;
 
-  void OnNodeEvent(int id) override { NodeIds.push_back(id); }
+  Unhandled GetUnhandled() const override { return Passing; }
+
+  void OnNodeEvent(int id) override
+  {
+    NodeIds.push_back(id);
+    qorPipe::OnNodeEvent(id);
+  }
   // The event in hand is written down before and after the base passes it on.
   void OnPanelEvent(int id) override
   {
@@ -318,6 +327,48 @@ TEST_F(qorPipeTest, EventsGoToTheNodeThePanelOrTheListener)
   pipe->Own = true;
   pipe->OnEvent(&row);
   EXPECT_EQ(listener.Events.size(), 2u);
+}
+
+TEST_F(qorPipeTest, APipeSaysWhichEventsItLeavesGoOn)
+{
+  using Unhandled = qorPipeTestFlow::Unhandled;
+  int stranger = 0;
+  qorEventBase node(Node, VME_OUTPUT_DATA_UPDATE);
+  qorEvent row(nullptr, 13300);
+  qorEventBase foreign(&stranger, VME_OUTPUT_DATA_UPDATE);
+  qorEventBase relayed(&stranger, VME_MATRIX_UPDATE, nullptr, MCH_NODE);
+  const struct
+  {
+    Unhandled Passing;
+    std::vector<const void *> Passed;
+  } cases[] = {
+    { Unhandled::Drop, {} },
+    { Unhandled::PassRows, { &row } },
+    { Unhandled::PassForeign, { &row, &foreign } },
+    { Unhandled::PassAll, { &node, &row, &foreign, &relayed } },
+  };
+  for (const auto &c : cases)
+  {
+    qorSmartPointer<qorPipeTestFlow> pipe = qorPipeTestFlow::New();
+    pipe->Passing = c.Passing;
+    pipe->Create(SceneNode);
+    qorEventRecorder listener;
+    pipe->SetListener(&listener);
+    for (qorEventBase *event : std::vector<qorEventBase *>{ &node, &row, &foreign, &relayed })
+    {
+      pipe->OnEvent(event);
+    }
+    std::vector<const void *> passed;
+    for (const qorEventRecorder::Record &record : listener.Events)
+    {
+      passed.push_back(record.Event);
+    }
+    EXPECT_EQ(passed, c.Passed) << static_cast<int>(c.Passing);
+    // The handlers saw every event all the same.
+    EXPECT_EQ(pipe->NodeIds, (std::vector<int>{ VME_OUTPUT_DATA_UPDATE }));
+    EXPECT_EQ(pipe->PanelIds, (std::vector<int>{ 13300 }));
+    SceneNode->DeletePipe();
+  }
 }
 
 TEST_F(qorPipeTest, APanelEventRaisedInsideARowLeavesTheOuterOneInHand)

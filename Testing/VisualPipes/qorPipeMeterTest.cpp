@@ -3,6 +3,7 @@
 #include "jyaMaterial.h"
 #include "jyaMeter.h"
 #include "qorEvent.h"
+#include "qorEventRecorder.h"
 #include "qorGUI.h"
 #include "qorGUIMaterialButton.h"
 #include "qorMeterPipesTestScene.h"
@@ -254,6 +255,8 @@ TEST(qorPipeMeterTest, OtherPanelEventsClimbTheNodeTree)
   qorMeterTestNodes nodes;
   nodes.Link(2);
   qorPipeMeter *pipe = nodes.Show<qorPipeMeter>();
+  qorEventRecorder listener;
+  pipe->SetListener(&listener);
   qorGUI *gui = pipe->CreateGui();
   nodes.Parent->Heard.clear();
   const int renders = nodes.Scene.Logic.CameraUpdates;
@@ -264,11 +267,17 @@ TEST(qorPipeMeterTest, OtherPanelEventsClimbTheNodeTree)
   EXPECT_EQ(nodes.Parent->Heard,
             (std::vector<int>{ qorGUIMaterialButton::ID_CHOOSE_MATERIAL, 13300 }));
   EXPECT_EQ(nodes.Scene.Logic.CameraUpdates, renders + 2);
-  // Events of other senders change nothing.
+  // Events of other senders, and the node's own but its update, change nothing and stay here.
   qorEventBase foreign(nodes.Ends[0], VME_OUTPUT_DATA_UPDATE);
+  qorEventBase relayed(nodes.Ends[0], VME_OUTPUT_DATA_UPDATE, nullptr, MCH_NODE);
+  qorEventBase own(nodes.Meter, VME_TIME_SET);
   nodes.Meter->GetMeterAttributes()->m_LabelVisibility = 0;
-  pipe->OnEvent(&foreign);
+  for (qorEventBase *event : std::vector<qorEventBase *>{ &foreign, &relayed, &own })
+  {
+    pipe->OnEvent(event);
+  }
   EXPECT_TRUE(pipe->GetCaption()->GetVisibility());
+  EXPECT_TRUE(listener.Events.empty());
 }
 
 TEST(qorPipeMeterTest, SelectionAndTeardown)

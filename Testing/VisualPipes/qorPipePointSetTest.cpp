@@ -107,18 +107,22 @@ TEST(qorPipePointSetTest, SelectionShowsTheOutlineOnlyOnVisiblePoints)
   EXPECT_EQ(bounds[3], 4);
 }
 
-TEST(qorPipePointSetTest, HandlesNoEventItself)
+TEST(qorPipePointSetTest, IgnoresEveryEvent)
 {
   qorPointSetTestScene scene;
   qorPipePointSet *pipe = scene.Scene.MakePipe<qorPipePointSet>(scene.Node);
   qorEventRecorder listener;
   pipe->SetListener(&listener);
+  int stranger = 0;
   qorEvent panel(pipe, 13300);
-  pipe->OnEvent(&panel);
   qorEventBase update(scene.Node, VME_OUTPUT_DATA_UPDATE);
-  pipe->OnEvent(&update);
-  // A row goes on as every pipe's does; the node's update is left to VTK.
-  EXPECT_EQ(listener.Ids(), (std::vector<int>{ 13300 }));
+  qorEventBase foreign(&stranger, VME_OUTPUT_DATA_UPDATE);
+  qorEventBase relayed(&stranger, VME_OUTPUT_DATA_UPDATE, nullptr, MCH_NODE);
+  for (qorEventBase *event : std::vector<qorEventBase *>{ &panel, &update, &foreign, &relayed })
+  {
+    pipe->OnEvent(event);
+  }
+  EXPECT_TRUE(listener.Events.empty());
   EXPECT_EQ(scene.Scene.Logic.CameraUpdates, 0);
   // The data reaches the drawing through VTK.
   EXPECT_EQ(scene.Node->AppendPoint(20, 0, 0, 0), 3);

@@ -1,6 +1,7 @@
 #include "qorPipeRayCast.h"
 
 #include "qorEvent.h"
+#include "qorEventRecorder.h"
 #include "qorGUI.h"
 #include "qorGUITestHelpers.h"
 #include "qorIds.h"
@@ -17,6 +18,8 @@
 
 #include <wx/combobox.h>
 #include <wx/textctrl.h>
+
+#include <vector>
 
 namespace
 {
@@ -180,17 +183,25 @@ TEST(qorPipeRayCast, BloodFocusShapesTheMRBloodBand)
   EXPECT_DOUBLE_EQ(scene.Opacity(400), blood);
 }
 
-TEST(qorPipeRayCast, RebuildsOnlyForItsOwnNodesDataUpdates)
+TEST(qorPipeRayCast, RebuildsOnlyForItsOwnNodesDataUpdatesAndPassesNothingOn)
 {
   qorPipeRayCastScene scene(qorPipeRayCastCT());
+  qorEventRecorder listener;
+  scene.Pipe->SetListener(&listener);
   vtkVolumeProperty *built = scene.Pipe->GetVolume()->GetProperty();
   qorPipeRayCastScene other(qorPipeRayCastCT());
   qorEventBase foreign(other.Volume, VME_OUTPUT_DATA_UPDATE);
-  scene.Pipe->OnEvent(&foreign);
+  qorEventBase relayed(other.Volume, VME_OUTPUT_DATA_UPDATE, nullptr, MCH_NODE);
+  qorEvent row(scene.Pipe, 13300);
+  for (qorEventBase *event : std::vector<qorEventBase *>{ &foreign, &relayed, &row })
+  {
+    scene.Pipe->OnEvent(event);
+  }
   EXPECT_EQ(scene.Pipe->GetVolume()->GetProperty(), built);
 
   qorEventBase own(scene.Volume, VME_OUTPUT_DATA_UPDATE);
   scene.Pipe->OnEvent(&own);
   EXPECT_NE(scene.Pipe->GetVolume()->GetProperty(), built);
   EXPECT_EQ(scene.Scene.Logic.CameraUpdates, 0);
+  EXPECT_TRUE(listener.Events.empty());
 }

@@ -160,11 +160,11 @@ TEST(qorPipeTrajectoriesTest, FollowsItsNodesOutputAndItsPanel)
   pipe->UpdateProperty();
   pipe->SetInterval(1);
 
-  // Another node's update is not the pipe's: it goes on to the listener.
+  // Another node's update is not the pipe's, nor the listener's: only rows go on.
   qorEventBase stranger(scene.Cloud, VME_OUTPUT_DATA_UPDATE);
   pipe->OnEvent(&stranger);
   EXPECT_EQ(qorTrajectoriesTestScene::Xs(pipe), (std::vector<double>{ 0 }));
-  EXPECT_EQ(listener.Ids(), (std::vector<int>{ VME_OUTPUT_DATA_UPDATE }));
+  EXPECT_TRUE(listener.Events.empty());
   qorEventBase own(scene.Landmark, VME_OUTPUT_DATA_UPDATE);
   pipe->OnEvent(&own);
   EXPECT_EQ(qorTrajectoriesTestScene::Xs(pipe), (std::vector<double>{ -10, 0 }));
@@ -177,7 +177,9 @@ TEST(qorPipeTrajectoriesTest, FollowsItsNodesOutputAndItsPanel)
   EXPECT_EQ(scene.Scene.Logic.CameraUpdates, renders + 1);
   qorEvent other(pipe, 13300);
   pipe->OnEvent(&other);
-  EXPECT_EQ(listener.Ids(), (std::vector<int>{ VME_OUTPUT_DATA_UPDATE, 13300 }));
+  qorEvent otherNodes(scene.Cloud, 13301);
+  pipe->OnEvent(&otherNodes);
+  EXPECT_EQ(listener.Ids(), (std::vector<int>{ 13300, 13301 }));
 }
 
 TEST(qorPipeTrajectoriesTest, AStampWhosePoseWentIsLeftOut)

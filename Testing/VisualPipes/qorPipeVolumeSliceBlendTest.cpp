@@ -279,12 +279,23 @@ TEST_F(qorPipeVolumeSliceBlendTest, PanelRowsAndOtherEventsGoToTheListener)
   EXPECT_EQ(Logic.CameraUpdates, renders + 2);
   EXPECT_TRUE(listener.Events.empty());
 
-  // Other rows go on; the pipe does not follow its node's data updates.
+  // The pipe does not follow its node: every other event goes on, of any sender and kind.
+  int stranger = 0;
   qorEvent other(gui, qorPipeVolumeSliceBlend::ID_OPACITY + 1);
-  Pipe->OnEvent(&other);
   qorEventBase update(Volume, VME_OUTPUT_DATA_UPDATE);
-  Pipe->OnEvent(&update);
-  EXPECT_EQ(listener.Ids(), (std::vector<int>{ qorPipeVolumeSliceBlend::ID_OPACITY + 1 }));
+  qorEvent nodeRow(Volume, qorPipeVolumeSliceBlend::ID_OPACITY + 2);
+  qorEventBase foreign(&stranger, VME_TIME_SET);
+  qorEventBase relayed(&stranger, VME_ABSMATRIX_UPDATE, nullptr, MCH_NODE);
+  const std::vector<qorEventBase *> events{ &other, &update, &nodeRow, &foreign, &relayed };
+  for (qorEventBase *event : events)
+  {
+    Pipe->OnEvent(event);
+  }
+  ASSERT_EQ(listener.Events.size(), events.size());
+  for (size_t i = 0; i < events.size(); ++i)
+  {
+    EXPECT_EQ(listener.Events[i].Event, events[i]) << i;
+  }
   EXPECT_EQ(Logic.CameraUpdates, renders + 2);
 }
 
