@@ -351,12 +351,16 @@ void Extract(const std::string &archivePath,
   // wx reports stream problems through the log, and a GUI log would show them in a box.
   wxLogNull quiet;
 
-  wxFFileInputStream file(wxString::FromUTF8(archivePath));
-  if (!file.IsOk())
+  // Opened by its bytes: the toolkit would convert the name through the locale's charset, and
+  // in a Latin-1 locale miss the file.
+  const int fd = open(archivePath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
   {
     return;
   }
-  wxZipInputStream zip(file);
+  wxFileInputStream file(fd);
+  // Entry names are read as UTF-8 whatever the locale, as the project archives store them.
+  wxZipInputStream zip(file, wxConvUTF8);
   std::vector<qorZipListedEntry> entries;
   if (!ListZipEntries(fs::u8path(archivePath), zip, entries))
   {
