@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -450,20 +452,23 @@ std::vector<qorString> qorZipExtract(qorString archive,
   std::vector<qorString> extracted;
   folder = "";
   const std::string path = archive.GetCStr() ? archive.GetCStr() : "";
-  const size_t separator = path.find_last_of("/\\");
+  const size_t separator = path.rfind('/');
   if (separator == std::string::npos || !qorIsRegularFile(path.c_str()))
   {
     return extracted;
   }
   // A folder of its own that nobody else can reach: no file there to overwrite, no link to
-  // follow, and no name of the archive can touch the files beside it.
+  // follow, and no name of the archive can touch the files beside it. Its name is made of the
+  // archive's, which may be too long for it or hold what a folder name should not.
   const std::string parent = separator == 0 ? "/" : path.substr(0, separator);
-  std::string stem = path.substr(separator + 1);
-  stem = stem.substr(0, stem.find_last_of('.'));
-  std::string target = parent + (parent.back() == '/' ? "" : "/") + stem + ".XXXXXX";
+  const std::string suffix = ".XXXXXX";
+  std::string target = parent + (parent.back() == '/' ? "" : "/") +
+                       qorSafeFolderName(path.substr(separator + 1), NAME_MAX - suffix.size()) +
+                       suffix;
   if (!mkdtemp(target.data()))
   {
-    qorErrorMacro("Cannot make a folder to unpack " << path << " into");
+    const int reason = errno;
+    qorErrorMacro("Cannot make a folder to unpack " << path << " into: " << std::strerror(reason));
     return extracted;
   }
   folder = target.c_str();
