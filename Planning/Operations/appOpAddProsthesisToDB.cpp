@@ -22,7 +22,10 @@
 #include <vtkSmartPointer.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -223,10 +226,47 @@ bool IsDatabaseFileName(const std::string &name)
   return wxString::FromUTF8(name).IsSameAs(appProsthesisDB::FILE_NAME, false);
 }
 
+/**
+  Copies the archive into a new folder of its own that only the user may enter, which `work`
+  receives, and unpacks it there, appending the documents found: nothing is written beside
+  the user's archive or into the database yet. Why it could not be unpacked, else empty.
+*/
+wxString UnpackArchive(const char *archive, std::string &work, std::vector<std::string> &documents)
+{
+  std::string folder = (fs::temp_directory_path() / "appProsthesisXXXXXX").string();
+  if (!mkdtemp(folder.data()))
+  {
+    const wxString reason = wxString::FromUTF8(std::strerror(errno));
+    return wxString::Format(_("no folder could be made to unpack it into (%s)"), reason);
+  }
+  work = folder;
+  const fs::path copy = fs::u8path(work) / fs::u8path(archive).filename();
+  std::error_code error;
+  if (!fs::copy_file(fs::u8path(archive), copy, error))
+  {
+    return wxString::Format(_("it could not be copied (%s)"), wxString::FromUTF8(error.message()));
+  }
+  qorString extracted;
+  if (qorZipExtract(qorString(copy.u8string().c_str()), extracted).empty())
+  {
+    return extracted.IsEmpty() ? _("no folder could be made to unpack it into") : wxString();
+  }
+  for (const fs::directory_entry &entry :
+       fs::directory_iterator(fs::u8path(extracted.GetCStr()), error))
+  {
+    if (entry.is_regular_file() && entry.path().extension() == ".xdl")
+    {
+      documents.push_back(entry.path().u8string());
+    }
+  }
+  return wxString();
+}
+
 /** A new folder in the database folder named after the archive, with a number when taken. */
 fs::path NewModelFolder(const fs::path &database, const fs::path &archive)
 {
-  std::string base = archive.stem().u8string();
+  // Room is left for the number of the last folder tried, "-9999".
+  std::string base = qorSafeFolderName(archive.filename().u8string(), NAME_MAX - 5);
   if (!appProsthesisDB::IsFileName(base) || base[0] == '.' || IsDatabaseFileName(base))
   {
     base = "Archive";
@@ -273,7 +313,13 @@ void appOpAddProsthesisToDB::OpRun()
                                    _("Choose prosthesis file").utf8_str())
                       .c_str();
   }
-  OpStop(AddArchive(m_ArchiveName) == QOR_OK ? OP_RUN_OK : OP_RUN_CANCEL);
+  wxString present;
+  const int result = AddArchive(m_ArchiveName, present);
+  if (result == QOR_OK && !present.empty())
+  {
+    AddToDBMessage(present);
+  }
+  OpStop(result == QOR_OK ? OP_RUN_OK : OP_RUN_CANCEL);
 }
 
 void appOpAddProsthesisToDB::OpStop(int result)
@@ -285,7 +331,8 @@ void appOpAddProsthesisToDB::OpStop(int result)
 bool appOpAddProsthesisToDB::ImportArchive(const char *archiveName)
 {
   m_ArchiveName = archiveName;
-  return AddArchive(m_ArchiveName) == QOR_OK;
+  wxString present;
+  return AddArchive(m_ArchiveName, present) == QOR_OK;
 }
 
 std::vector<std::string> appOpAddProsthesisToDB::ExtractArchive(const char *archive,
@@ -298,36 +345,24 @@ std::vector<std::string> appOpAddProsthesisToDB::ExtractArchive(const char *arch
   {
     busy.emplace(wxBusyInfoFlags().Label(_("Please wait - Opening ZIP file")));
   }
-  // The archive is copied into a folder of its own that only the user may enter, and
-  // unpacked there: nothing is written beside the user's archive or into the database yet.
-  std::string work = (fs::temp_directory_path() / "appProsthesisXXXXXX").string();
-  if (archive && qorIsRegularFile(archive) && mkdtemp(work.data()))
-  {
-    folder = work;
-    const fs::path copy = fs::u8path(work) / fs::u8path(archive).filename();
-    std::error_code error;
-    qorString extracted;
-    if (fs::copy_file(fs::u8path(archive), copy, error) &&
-        !qorZipExtract(qorString(copy.u8string().c_str()), extracted).empty())
-    {
-      for (const fs::directory_entry &entry : fs::directory_iterator(fs::u8path(extracted.GetCStr()), error))
-      {
-        if (entry.is_regular_file() && entry.path().extension() == ".xdl")
-        {
-          documents.push_back(entry.path().u8string());
-        }
-      }
-    }
-  }
+  const wxString problem =
+    archive && qorIsRegularFile(archive) ? UnpackArchive(archive, folder, documents) : wxString();
   std::sort(documents.begin(), documents.end());
-  if (documents.empty())
+  if (!problem.empty())
+  {
+    AddToDBMessage(wxString::Format(_("The prosthesis archive %s cannot be unpacked: %s."),
+                                    wxString::FromUTF8(fs::u8path(archive).filename().u8string()),
+                                    problem),
+                   _("Error"));
+  }
+  else if (documents.empty())
   {
     AddToDBMessage(_("compressed archive is not a valid xdl file!"), _("Error"));
   }
   return documents;
 }
 
-int appOpAddProsthesisToDB::AddArchive(const qorString &archive)
+int appOpAddProsthesisToDB::AddArchive(const qorString &archive, wxString &present)
 {
   if (archive.IsEmpty() || !qorIsRegularFile(archive))
   {
@@ -396,6 +431,10 @@ int appOpAddProsthesisToDB::AddArchive(const qorString &archive)
         return QOR_ERROR;
       }
       qorLogMessage("Model: %s already added", model.Name.c_str());
+      present << (present.empty() ? "" : "\n")
+              << wxString::Format(_("The model \"%s\" of %s is in the database already."),
+                                  wxString::FromUTF8(model.Name),
+                                  wxString::FromUTF8(model.Manufacturer));
       continue;
     }
     const wxString problem = ModelProblem(model, extracted);

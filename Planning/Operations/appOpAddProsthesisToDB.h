@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class wxString;
+
 /**
   Adds the prosthesis models of a model archive to the user's prosthesis database: each
   model of each document of the archive is listed under its manufacturer and type, with the
@@ -28,7 +30,10 @@ public:
 
   /** The same label and archive. */
   std::unique_ptr<qorOp> Copy() override;
-  /** Asks for an archive when none is set, adds it and ends with OK, or with cancel. */
+  /**
+    Asks for an archive when none is set, adds it and ends with OK, or with cancel. Models
+    the database lists already are told to the user at the end.
+  */
   void OpRun() override;
   /** The database is changed by the run already. */
   void OpDo() override {}
@@ -50,13 +55,16 @@ public:
     Unpacks the archive into a new private folder that `folder` receives (empty when none
     could be made): the entries of its folder named like the archive, else its top-level
     entries, each under its bare name. Answers the storage documents (".xdl"), sorted;
-    none, after telling the user, when there is no document.
+    none, after telling the user why, when there is no document.
   */
   static std::vector<std::string> ExtractArchive(const char *archive, std::string &folder);
 
 private:
-  /** The whole addition; QOR_OK when the database was saved with the archive's models. */
-  int AddArchive(const qorString &archive);
+  /**
+    The whole addition; QOR_OK when the database was saved with the archive's models. The
+    models it lists already are left alone and named in `present`, one line each.
+  */
+  int AddArchive(const qorString &archive, wxString &present);
 
   qorString m_ArchiveName;
 };

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <functional>
 #include <sys/stat.h>
+#include <utility>
 
 namespace
 {
@@ -69,6 +70,42 @@ wxBitmap MapPixels(const wxBitmap &bitmap, const std::function<void(unsigned cha
     map(rgb + 3 * i);
   }
   return wxBitmap(image);
+}
+
+/**
+  The character starting at `at` and its length in bytes; a length of 0 when no valid UTF-8
+  character starts there.
+*/
+std::pair<char32_t, size_t> Utf8Character(const std::string &text, size_t at)
+{
+  const unsigned char lead = static_cast<unsigned char>(text[at]);
+  if (lead < 0x80)
+  {
+    return { lead, 1 };
+  }
+  const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+  if (length == 0 || lead > 0xF4 || at + length > text.size())
+  {
+    return { 0, 0 };
+  }
+  char32_t character = lead & (0x7F >> length);
+  for (size_t i = 1; i < length; ++i)
+  {
+    const unsigned char next = static_cast<unsigned char>(text[at + i]);
+    if ((next & 0xC0) != 0x80)
+    {
+      return { 0, 0 };
+    }
+    character = character << 6 | (next & 0x3F);
+  }
+  // Overlong forms, surrogates and values beyond the last code point are no characters.
+  const char32_t smallest[] = { 0, 0, 0x80, 0x800, 0x10000 };
+  if (character < smallest[length] || (character >= 0xD800 && character <= 0xDFFF) ||
+      character > 0x10FFFF)
+  {
+    return { 0, 0 };
+  }
+  return { character, length };
 }
 } // namespace
 
@@ -169,6 +206,40 @@ bool qorIsRegularFile(const char *path)
 {
   struct stat info;
   return path && stat(path, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::string qorSafeFolderName(const std::string &fileName, size_t length)
+{
+  const size_t dot = fileName.rfind('.');
+  const std::string stem =
+    dot == 0 || dot == std::string::npos ? fileName : fileName.substr(0, dot);
+  std::string name;
+  for (size_t at = 0; at < stem.size();)
+  {
+    const auto [character, size] = Utf8Character(stem, at);
+    const bool control = character < 0x20 || (character >= 0x7F && character < 0xA0);
+    if (size == 0 || control || character == '/' || character == '\\')
+    {
+      name += '_';
+      at += std::max<size_t>(size, 1);
+    }
+    else
+    {
+      name.append(stem, at, size);
+      at += size;
+    }
+  }
+  if (name.size() > length)
+  {
+    // Cut before the character that would not fit whole.
+    size_t end = length;
+    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80)
+    {
+      --end;
+    }
+    name.resize(end);
+  }
+  return name;
 }
 
 bool qorHasGUIApplication()

@@ -63,6 +63,13 @@ std::string qorGetDocumentsDirectory();
 */
 bool qorIsRegularFile(const char *path);
 /**
+  A name for a folder made after the file `fileName`: the name without its extension, with
+  each byte that is not part of valid UTF-8, each control character, '/' and the backslash
+  replaced by '_', cut at the end of a character to at most `length` bytes. A name that
+  needs none of this stays as it is.
+*/
+std::string qorSafeFolderName(const std::string &fileName, size_t length);
+/**
   True when the program runs a GUI application object. A console program has none, or only
   a console one, and must not be treated as a GUI one (wxTheApp would cast it to one).
 */

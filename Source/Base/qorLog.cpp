@@ -6,6 +6,7 @@
 #include <wx/app.h>
 #include <wx/defs.h>
 #include <wx/log.h>
+#include <wx/strconv.h>
 
 #include <chrono>
 #include <cmath>
@@ -44,8 +45,11 @@ std::string FormatText(const char *format, va_list args)
 
 void WriteToLog(const char *text, size_t length)
 {
+  // A file name that is not UTF-8 must not take the whole message with it: its stray bytes
+  // are kept as characters of their own.
+  static wxMBConvUTF8 lenient(wxMBConvUTF8::MAP_INVALID_UTF8_TO_PUA);
   // Always a "%s" format: logged text is never taken as a format again.
-  wxLogGeneric(wxLOG_Message, "%s", wxString::FromUTF8(text, length));
+  wxLogGeneric(wxLOG_Message, "%s", wxString(text, lenient, length));
 }
 } // namespace
 

@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -351,12 +353,16 @@ void Extract(const std::string &archivePath,
   // wx reports stream problems through the log, and a GUI log would show them in a box.
   wxLogNull quiet;
 
-  wxFFileInputStream file(wxString::FromUTF8(archivePath));
-  if (!file.IsOk())
+  // Opened by its bytes: the toolkit would convert the name through the locale's charset, and
+  // in a Latin-1 locale miss the file.
+  const int fd = open(archivePath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
   {
     return;
   }
-  wxZipInputStream zip(file);
+  wxFileInputStream file(fd);
+  // Entry names are read as UTF-8 whatever the locale, as the project archives store them.
+  wxZipInputStream zip(file, wxConvUTF8);
   std::vector<qorZipListedEntry> entries;
   if (!ListZipEntries(fs::u8path(archivePath), zip, entries))
   {
@@ -446,20 +452,23 @@ std::vector<qorString> qorZipExtract(qorString archive,
   std::vector<qorString> extracted;
   folder = "";
   const std::string path = archive.GetCStr() ? archive.GetCStr() : "";
-  const size_t separator = path.find_last_of("/\\");
+  const size_t separator = path.rfind('/');
   if (separator == std::string::npos || !qorIsRegularFile(path.c_str()))
   {
     return extracted;
   }
   // A folder of its own that nobody else can reach: no file there to overwrite, no link to
-  // follow, and no name of the archive can touch the files beside it.
+  // follow, and no name of the archive can touch the files beside it. Its name is made of the
+  // archive's, which may be too long for it or hold what a folder name should not.
   const std::string parent = separator == 0 ? "/" : path.substr(0, separator);
-  std::string stem = path.substr(separator + 1);
-  stem = stem.substr(0, stem.find_last_of('.'));
-  std::string target = parent + (parent.back() == '/' ? "" : "/") + stem + ".XXXXXX";
+  const std::string suffix = ".XXXXXX";
+  std::string target = parent + (parent.back() == '/' ? "" : "/") +
+                       qorSafeFolderName(path.substr(separator + 1), NAME_MAX - suffix.size()) +
+                       suffix;
   if (!mkdtemp(target.data()))
   {
-    qorErrorMacro("Cannot make a folder to unpack " << path << " into");
+    const int reason = errno;
+    qorErrorMacro("Cannot make a folder to unpack " << path << " into: " << std::strerror(reason));
     return extracted;
   }
   folder = target.c_str();

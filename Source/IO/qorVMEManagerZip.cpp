@@ -51,14 +51,19 @@ int ZipCreateTemporary(const fs::path &archive, std::string &name)
 /** Writes one file into the archive as an entry of its bare name; the problem, or empty. */
 std::string ZipAddFile(wxZipOutputStream &zip, const fs::path &file, const struct stat &info)
 {
+  const wxString name = wxString::FromUTF8(file.filename().c_str());
+  if (name.empty())
+  {
+    // It would be stored without a name, and lost when the archive is unpacked.
+    return "has a name that is not UTF-8";
+  }
   const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0)
   {
     return "cannot be read";
   }
-  auto *entry = new wxZipEntry(wxString::FromUTF8(file.filename().c_str()),
-                               wxDateTime(static_cast<time_t>(info.st_mtime)),
-                               static_cast<wxFileOffset>(info.st_size));
+  auto *entry = new wxZipEntry(
+    name, wxDateTime(static_cast<time_t>(info.st_mtime)), static_cast<wxFileOffset>(info.st_size));
   std::string problem;
   if (!zip.PutNextEntry(entry))
   {
@@ -183,13 +188,15 @@ bool qorVMEManager::MakeZip(const qorString &archive, const std::vector<qorStrin
     qorErrorMacro("Cannot write the archive " << target.string());
     return false;
   }
-  // wx reports stream problems through the log, and a GUI log would show them in a box.
-  wxLogNull quiet;
   std::string problem;
   {
+    // wx reports stream problems through the log, and a GUI log would show them in a box; the
+    // problem found is logged below, once the log is back.
+    wxLogNull quiet;
     wxFileOutputStream out(fd);
     // The fastest deflate: CT data packs hardly smaller at higher levels, only many times slower.
-    wxZipOutputStream zip(out, 1);
+    // Names go in as UTF-8, marked so, whatever the locale: any locale reads them back.
+    wxZipOutputStream zip(out, 1, wxConvUTF8);
     std::set<std::string> names;
     for (const qorString &name : files)
     {

@@ -220,6 +220,33 @@ TEST(qorDesktopHelpers, RoundToPrecision)
   EXPECT_FLOAT_EQ(qorRoundToPrecisionFloat(3.0e9f, 1), 3.0e9f);
 }
 
+TEST(qorDesktopHelpers, SafeFolderNames)
+{
+  struct Case
+  {
+    const char *What;
+    std::string FileName;
+    size_t Length;
+    std::string Folder;
+  };
+  const Case cases[] = {
+    { "safe", "DemoProsthesis.zip", 200, "DemoProsthesis" },
+    { "safe, not ASCII", "Prothèse Ж 2.0.zip", 200, "Prothèse Ж 2.0" },
+    { "no extension", "Models", 200, "Models" },
+    { "separators", "a/b\\c.zip", 200, "a_b_c" },
+    { "controls", "a\tb\x7f\u0085c.zip", 200, "a_b__c" },
+    { "not UTF-8", "Proth\xe8se.zip", 200, "Proth_se" },
+    { "cut sequence", "ab\xe2\x82.zip", 200, "ab__" },
+    { "overlong and surrogate", "\xc0\xaf\xed\xa0\x80.zip", 200, "_____" },
+    { "fits exactly", "xüü.zip", 5, "xüü" },
+    { "cut before a character", "xüü.zip", 4, "xü" },
+  };
+  for (const Case &c : cases)
+  {
+    EXPECT_EQ(qorSafeFolderName(c.FileName, c.Length), c.Folder) << c.What;
+  }
+}
+
 TEST(qorDesktopHelpers, BitmapTintAndFade)
 {
   if (!wxTheApp || !wxTheApp->IsGUI())

@@ -180,6 +180,41 @@ TEST_F(qorZipExtractTest, ChoosesTheArchiveFolderElseTheTopLevel)
   }
 }
 
+TEST_F(qorZipExtractTest, ArchivesOfAnyNameUnpackIntoAFolderOfASafeName)
+{
+  std::string umlauts;
+  for (int i = 0; i < 125; ++i)
+  {
+    umlauts += "ü";
+  }
+  struct Case
+  {
+    const char *What;
+    std::string FileName;
+    std::string Folder;
+  };
+  // The folder's name with ".XXXXXX" after it must fit into 255 bytes.
+  const std::vector<Case> cases = {
+    { "backslash", "Proth\\ese.zip", "Proth_ese" },
+    { "255 bytes", "x" + umlauts + ".zip", "x" + umlauts.substr(0, 246) },
+    { "not UTF-8", "Proth\xe8se.zip", "Proth_se" },
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.What);
+    const fs::path archive = m_Folder / c.FileName;
+    fs::rename(MakeArchive("items.zip", { { "a.vtk", "A" } }), archive);
+    qorLogCapture log;
+    EXPECT_EQ(Extract(archive), ZipNames{ "a" });
+    EXPECT_EQ(log.Text(), "");
+    EXPECT_EQ(m_Target.parent_path(), m_Folder);
+    const std::string folder = m_Target.filename().string();
+    EXPECT_EQ(folder.substr(0, folder.size() - 6), c.Folder + ".");
+    EXPECT_EQ(qorReadFile(m_Target / "a.vtk"), "A");
+    Clean();
+  }
+}
+
 TEST_F(qorZipExtractTest, NeverWritesBesideTheArchiveNorTwiceToOneName)
 {
   // An entry named like the project beside the archive leaves the project alone.

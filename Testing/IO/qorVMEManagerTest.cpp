@@ -25,11 +25,15 @@
 #include <wx/zipstrm.h>
 
 #include <algorithm>
+#include <clocale>
 #include <filesystem>
+#include <langinfo.h>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -177,6 +181,41 @@ public:
   bool AnswerStorage = true;
 };
 
+/**
+  File names handled as in a program started in a Latin-1 locale: the character type set to
+  such a locale when the system has one, and the toolkit's file-name conversion, which it
+  takes from the locale once at start, made Latin-1 in any case.
+*/
+class qorVMEManagerTestLatin1Names
+{
+public:
+  qorVMEManagerTestLatin1Names()
+    : m_Before(std::setlocale(LC_CTYPE, nullptr))
+    , m_Conversion(std::exchange(wxConvFileName, &m_Latin1))
+  {
+    for (const char *name : { "de_DE.ISO-8859-1", "en_US.ISO-8859-1", "fr_FR.ISO-8859-1" })
+    {
+      if (std::setlocale(LC_CTYPE, name) && std::string(nl_langinfo(CODESET)) == "ISO-8859-1")
+      {
+        return;
+      }
+    }
+    std::setlocale(LC_CTYPE, m_Before.c_str());
+  }
+  ~qorVMEManagerTestLatin1Names()
+  {
+    wxConvFileName = m_Conversion;
+    std::setlocale(LC_CTYPE, m_Before.c_str());
+  }
+  qorVMEManagerTestLatin1Names(const qorVMEManagerTestLatin1Names &) = delete;
+  qorVMEManagerTestLatin1Names &operator=(const qorVMEManagerTestLatin1Names &) = delete;
+
+private:
+  wxConvBrokenFileNames m_Latin1{ "ISO-8859-1" };
+  const std::string m_Before;
+  wxMBConv *const m_Conversion;
+};
+
 class qorVMEManagerTest : public ::testing::Test
 {
 protected:
@@ -279,6 +318,24 @@ protected:
       delete entry;
     }
     std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  /** The entry names of an archive as stored, each with whether it is marked UTF-8. */
+  static std::vector<std::pair<std::string, bool>> StoredNames(const fs::path &archive)
+  {
+    const std::string bytes = qorReadFile(archive);
+    const auto u16 = [&bytes](size_t at)
+    {
+      return static_cast<unsigned>(static_cast<unsigned char>(bytes[at]) |
+                                   static_cast<unsigned char>(bytes[at + 1]) << 8);
+    };
+    std::vector<std::pair<std::string, bool>> names;
+    for (size_t at = bytes.find("PK\1\2"); at != std::string::npos && at + 46 <= bytes.size();
+         at = bytes.find("PK\1\2", at + 46))
+    {
+      names.emplace_back(bytes.substr(at + 46, u16(at + 28)), (u16(at + 8) & 0x800) != 0);
+    }
     return names;
   }
 
@@ -1089,19 +1146,36 @@ TEST_F(qorVMEManagerTest, FailedPackingKeepsThePreviousArchive)
   const std::string previous = qorReadFile(archive);
   const fs::path working = m_Manager->GetTmpDirectory();
 
-  // Two files of one name would come back as one: the archive is not written.
-  fs::create_directories(working / "sub");
-  qorWriteFile(working / "sub" / "Case1.xdl", "other");
-  qorVMEManagerTestNode::Make("B", m_Manager->GetRoot());
-  Recorder().Boxes.clear();
-  EXPECT_EQ(m_Manager->SaveProject(), qorVMEManager::PROJECT_FAILED);
-  EXPECT_EQ(BoxMessages(), std::vector<std::string>{ "Failed to create compressed archive!" });
-  EXPECT_TRUE(m_Manager->IsModified());
-  EXPECT_EQ(qorReadFile(archive), previous);
-  EXPECT_EQ(FilesIn(m_Folder), Sorted({ "Case1.zxdl", working.filename().string() }));
+  // Two files of one name would come back as one, and a name that has no UTF-8 form without
+  // a name: the archive is not written.
+  struct Case
+  {
+    const char *What;
+    fs::path File;
+    const char *Reason;
+  };
+  const std::vector<Case> cases = {
+    { "one name twice", working / "sub" / "Case1.xdl", "has the name of a file packed before" },
+    { "not UTF-8", working / "Proth\xe8se.vtk", "has a name that is not UTF-8" },
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.What);
+    fs::create_directories(c.File.parent_path());
+    qorWriteFile(c.File, "other");
+    qorVMEManagerTestNode::Make("B", m_Manager->GetRoot());
+    Recorder().Boxes.clear();
+    qorLogCapture log;
+    EXPECT_EQ(m_Manager->SaveProject(), qorVMEManager::PROJECT_FAILED);
+    EXPECT_EQ(BoxMessages(), std::vector<std::string>{ "Failed to create compressed archive!" });
+    EXPECT_NE(log.Text().find(c.Reason), std::string::npos) << log.Text();
+    EXPECT_TRUE(m_Manager->IsModified());
+    EXPECT_EQ(qorReadFile(archive), previous);
+    EXPECT_EQ(FilesIn(m_Folder), Sorted({ "Case1.zxdl", working.filename().string() }));
+    fs::remove(c.File);
+  }
 
   // Once the folder is fit again the next save packs it; the subfolder goes with the project.
-  fs::remove_all(working / "sub" / "Case1.xdl");
   Recorder().Boxes.clear();
   EXPECT_EQ(m_Manager->SaveProject(), qorVMEManager::PROJECT_OK);
   EXPECT_NE(qorReadFile(archive), previous);
@@ -1166,4 +1240,42 @@ TEST_F(qorVMEManagerTest, CompressedProjectNamesNeedNotBeAscii)
   ASSERT_EQ(m_Manager->OpenProject(archive.c_str()), 0);
   EXPECT_EQ(fs::path(m_Manager->GetFileName()).filename().string(), "Fall Müller.xdl");
   EXPECT_EQ(m_Manager->GetRoot()->GetNumberOfChildren(), 1);
+}
+
+TEST_F(qorVMEManagerTest, CompressedProjectsReopenWhateverTheLocale)
+{
+  const std::vector<std::string> names = { "Fall Müller", "plän жёлтый compressed/Patiént Ж plan" };
+  for (const std::string &name : names)
+  {
+    fs::create_directories((m_Folder / name).parent_path());
+    for (const bool savedInLatin1 : { true, false })
+    {
+      SCOPED_TRACE(name + (savedInLatin1 ? ", saved in Latin-1" : ", saved in UTF-8"));
+      fs::path archive;
+      {
+        std::optional<qorVMEManagerTestLatin1Names> latin1;
+        if (savedInLatin1)
+        {
+          latin1.emplace();
+        }
+        archive = SaveCompressed(name);
+      }
+      const std::string document = fs::path(name).filename().string() + ".xdl";
+      EXPECT_EQ(StoredNames(archive),
+                (std::vector<std::pair<std::string, bool>>{ { document, true } }));
+      for (const bool openedInLatin1 : { true, false })
+      {
+        SCOPED_TRACE(openedInLatin1 ? "opened in Latin-1" : "opened in UTF-8");
+        std::optional<qorVMEManagerTestLatin1Names> latin1;
+        if (openedInLatin1)
+        {
+          latin1.emplace();
+        }
+        ASSERT_EQ(m_Manager->OpenProject(archive.c_str()), 0);
+        EXPECT_EQ(fs::path(m_Manager->GetFileName()).filename().string(), document);
+        EXPECT_EQ(m_Manager->GetRoot()->GetNumberOfChildren(), 1);
+      }
+    }
+  }
+  EXPECT_TRUE(Recorder().Boxes.empty());
 }

@@ -14,6 +14,8 @@
 #include <wx/zipstrm.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -171,6 +173,12 @@ protected:
   fs::path Database;
 };
 
+/** The box that ends adding the demonstration models once more. */
+const std::string DemoModelsListed =
+  "The model \"Demo Cup\" of Demo Implants is in the database already.\n"
+  "The model \"Demo Stem Right\" of Demo Implants is in the database already.\n"
+  "The model \"Demo Stem Left\" of Demo Implants is in the database already.";
+
 /** The demonstration models as the database lists them, their files in the folder. */
 std::vector<std::string> DemoModels(const std::string &folder)
 {
@@ -199,13 +207,47 @@ TEST_F(appOpAddProsthesisToDBTest, FolderAndTopLevelArchivesGiveTheSameDatabase)
       << "nothing is unpacked beside the archive";
   }
 
-  // Adding it again changes nothing.
+  // Adding it again changes nothing, and the box that ends it says why.
   const std::map<std::string, std::string> installed = ReadTree(DataBase());
   qorLogCapture log;
   EXPECT_EQ(Run(m_Sandbox->Root() / "Models.zip"), OP_RUN_OK);
   EXPECT_EQ(ReadTree(DataBase()), installed);
   EXPECT_NE(log.Text().find("Model: Demo Cup already added"), std::string::npos);
-  EXPECT_TRUE(NewBoxes().empty());
+  EXPECT_EQ(NewBoxes(), std::vector<std::string>{ DemoModelsListed });
+}
+
+TEST_F(appOpAddProsthesisToDBTest, ArchivesOfAnyNameImportIntoAFolderOfASafeName)
+{
+  std::string umlauts;
+  for (int i = 0; i < 125; ++i)
+  {
+    umlauts += "ü";
+  }
+  struct Case
+  {
+    const char *What;
+    std::string FileName;
+    std::string Folder;
+  };
+  // The models' folder's name with a number after it ("-9999") must fit into 255 bytes.
+  const std::vector<Case> cases = {
+    { "backslash", "Proth\\ese.zip", "Proth_ese" },
+    { "255 bytes", "x" + umlauts + ".zip", "x" + umlauts.substr(0, 248) },
+    { "not UTF-8", "Proth\xe8se.zip", "Proth_se" },
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.What);
+    fs::remove_all(DataBase());
+    const fs::path archive = m_Sandbox->Root() / c.FileName;
+    WriteArchive(m_Sandbox->Root() / "Models.zip", Demo);
+    fs::rename(m_Sandbox->Root() / "Models.zip", archive);
+    EXPECT_EQ(Run(archive), OP_RUN_OK);
+    EXPECT_EQ(Models(), DemoModels(c.Folder));
+    EXPECT_EQ(ReadTree(DataBase() / c.Folder), Demo);
+    EXPECT_TRUE(NewBoxes().empty());
+    fs::remove(archive);
+  }
 }
 
 TEST_F(appOpAddProsthesisToDBTest, AnotherArchiveReusingFileNamesLeavesTheInstalledModelsAlone)
@@ -245,7 +287,8 @@ TEST_F(appOpAddProsthesisToDBTest, AnotherArchiveReusingFileNamesLeavesTheInstal
   fs::remove_all(DataBase() / "DemoProsthesis");
   const std::map<std::string, std::string> listed = ReadTree(DataBase());
   EXPECT_EQ(Run(fs::path(APP_DEMO_DATABASE_FOLDER) / "DemoProsthesis.zip"), OP_RUN_OK);
-  EXPECT_EQ(NewBoxes().size(), 1u);
+  EXPECT_EQ(NewBoxes().size(), 2u);
+  EXPECT_EQ(NewBoxes().back(), DemoModelsListed);
   EXPECT_EQ(ReadTree(DataBase()), listed);
 }
 
@@ -325,6 +368,35 @@ TEST_F(appOpAddProsthesisToDBTest, AFailedSaveOrAMissingArchiveCancels)
   EXPECT_EQ(Run(archive), OP_RUN_CANCEL);
   EXPECT_EQ(NewBoxes().back(), "The prosthesis database could not be saved.");
   EXPECT_TRUE(fs::is_directory(Database));
+
+  // No folder can be made to unpack into, here for a temporary folder so deep that no name
+  // fits into it: the box says so, not that the archive is unfit.
+  fs::path temporary = m_Sandbox->Root() / "tmp";
+  while (temporary.string().size() < PATH_MAX - 10)
+  {
+    temporary /= std::string(std::min<size_t>(200, PATH_MAX - 10 - temporary.string().size()), 't');
+  }
+  fs::create_directories(temporary);
+  const std::string previous = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
+  setenv("TMPDIR", temporary.c_str(), 1);
+  const size_t boxes = NewBoxes().size();
+  EXPECT_EQ(Run(archive), OP_RUN_CANCEL);
+  if (previous.empty())
+  {
+    unsetenv("TMPDIR");
+  }
+  else
+  {
+    setenv("TMPDIR", previous.c_str(), 1);
+  }
+  const std::vector<std::string> shown = NewBoxes();
+  ASSERT_EQ(shown.size(), boxes + 2);
+  EXPECT_EQ(shown[boxes].rfind("The prosthesis archive Models.zip cannot be unpacked: no folder "
+                               "could be made to unpack it into (",
+                               0),
+            0u)
+    << shown[boxes];
+  EXPECT_EQ(shown.back(), "Error Open DB!");
 
   for (const fs::path &missing : { m_Sandbox->Root() / "missing.zip", fs::path() })
   {
