@@ -285,6 +285,10 @@ void appSideBar::UpdateVmePanel()
   panel->Label("");
   panel->FitGui();
   panel->Update();
+  // Before the move into the page: GTK takes the list's window away when it moves it and gives
+  // it back only when the page shows it, and a list scrolled in between shows and fades its
+  // scroll bar through the gone window.
+  ShowSelectedItem();
   m_ProsthesisHolder->Put(panel);
   m_ProsthesisPanel = panel;
   m_Pages.FitWidth();
@@ -368,10 +372,16 @@ void appSideBar::MarkSelectedItem()
     m_ProsthesisList->SetItemState(static_cast<long>(item),
                                    listed[item] == m_SelectedVme ? wxLIST_STATE_SELECTED : 0,
                                    wxLIST_STATE_SELECTED);
-    if (listed[item] == m_SelectedVme)
-    {
-      m_ProsthesisList->EnsureVisible(static_cast<long>(item));
-    }
+  }
+}
+
+void appSideBar::ShowSelectedItem()
+{
+  const std::vector<qorVME *> listed = ListedProstheses();
+  const auto selected = std::find(listed.begin(), listed.end(), m_SelectedVme);
+  if (m_ProsthesisList && selected != listed.end())
+  {
+    m_ProsthesisList->EnsureVisible(static_cast<long>(selected - listed.begin()));
   }
   ShowListStart();
 }

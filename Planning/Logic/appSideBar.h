@@ -106,8 +106,10 @@ private:
   void FillProsthesisList(qorGUI *panel);
   /** The offset rows, read-only. */
   qorGUI *MakeOffsetPanel();
-  /** Marks the selected node's item, and only it, in sight. */
+  /** Marks the selected node's item, and only it. */
   void MarkSelectedItem();
+  /** Brings the selected node's item in sight, the list at its left edge. */
+  void ShowSelectedItem();
   /** Scrolls the list back to its left edge. */
   void ShowListStart();
   /** Gives the hosted prosthesis's own panel back before the page goes. */

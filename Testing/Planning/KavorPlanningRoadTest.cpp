@@ -57,10 +57,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -128,12 +130,38 @@ protected:
     KavorPlan::PlugViews(*Logic);
     Logic->Show();
     Logic->Init(0, nullptr);
+    // GTK tells of a widget used after it lost its window only on the standard error.
+    testing::internal::CaptureStderr();
+    m_Capturing = true;
   }
 
   void TearDown() override
   {
+    if (m_Capturing)
+    {
+      std::cerr << testing::internal::GetCapturedStderr();
+    }
     qorWebBrowser::SetLauncher(nullptr);
     qorLogicFixture::TearDown();
+  }
+
+  /** The GTK and GDK criticals printed since the set-up; what was printed is passed on. */
+  std::vector<std::string> GtkCriticals()
+  {
+    const std::string printed = testing::internal::GetCapturedStderr();
+    m_Capturing = false;
+    std::cerr << printed;
+    std::vector<std::string> criticals;
+    std::istringstream lines(printed);
+    for (std::string line; std::getline(lines, line);)
+    {
+      if (line.find("Gtk-CRITICAL") != std::string::npos ||
+          line.find("Gdk-CRITICAL") != std::string::npos)
+      {
+        criticals.push_back(line);
+      }
+    }
+    return criticals;
   }
 
   void Send(int id, long arg = 0)
@@ -405,6 +433,9 @@ protected:
 
   qorTestSandbox Sandbox;
   appRoadChooser Chooser;
+
+private:
+  bool m_Capturing = false;
 };
 } // namespace
 
@@ -597,6 +628,8 @@ TEST_F(KavorPlanningRoadTest, FromTheCTToTheReopenedProjectThePlanStaysTheSame)
   {
     EXPECT_EQ(box.Message.rfind("The report was written to", 0), 0u) << box.Message;
   }
+  // Adding the prostheses, the drag, the selections and the reopened projects left GTK whole.
+  EXPECT_EQ(GtkCriticals(), std::vector<std::string>{});
 }
 
 TEST_F(KavorPlanningRoadTest, UndoOfARestartGivesThePlanBack)
@@ -718,4 +751,5 @@ TEST_F(KavorPlanningRoadTest, UndoOfARestartGivesThePlanBack)
   Logic->VmeSelect(cup);
   EXPECT_EQ(ShownSizeLists(),
             std::vector<std::string>{ "44 mm,48 mm,52 mm,56 mm, selected 44 mm" });
+  EXPECT_EQ(GtkCriticals(), std::vector<std::string>{});
 }
