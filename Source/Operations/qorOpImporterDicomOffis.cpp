@@ -49,6 +49,7 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <array>
 #include <cmath>
 #include <string>
@@ -240,7 +241,17 @@ std::string qorOpImporterDicomOffis::StartFolder() const
   const qorGUIDicomSettings *settings = GetDicomSettings();
   const std::string last =
     settings ? settings->GetLastDicomDir().GetCStr() : qorGUIDicomSettings::UndefinedFolder;
-  return last == qorGUIDicomSettings::UndefinedFolder ? qorGetLastUserFolder() : last;
+  // A folder that is not there (a new user's documents, a last folder since removed) would
+  // open the desktop's chooser on its recent files, which typing a path upsets: the nearest
+  // folder above it that is there is opened instead.
+  std::filesystem::path folder =
+    last == qorGUIDicomSettings::UndefinedFolder ? qorGetLastUserFolder() : last;
+  std::error_code error;
+  while (folder.has_relative_path() && !std::filesystem::is_directory(folder, error))
+  {
+    folder = folder.parent_path();
+  }
+  return folder.string();
 }
 
 int qorOpImporterDicomOffis::OutputTypeFor(const qorDicomSeries *series) const

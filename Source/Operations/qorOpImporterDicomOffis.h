@@ -123,7 +123,10 @@ public:
 private:
   /** The settings page, or null. */
   qorGUIDicomSettings *GetDicomSettings() const;
-  /** The folder to start the chooser in: the last one, or the user's folder. */
+  /**
+    The folder to start the chooser in: the last one, or the user's folder; of a folder that
+    is not there, the nearest one above it that is.
+  */
   std::string StartFolder() const;
   /** Scans the folder; false, after telling the user, when no study was found. */
   bool OpenDir(const std::string &folder);

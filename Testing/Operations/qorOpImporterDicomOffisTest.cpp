@@ -267,7 +267,9 @@ TEST_F(qorOpImporterDicomOffisTest, ImportsTheFirstSeriesAndUndoTakesItOut)
   EXPECT_DOUBLE_EQ(bounds[5] - bounds[4], 8.0);
 
   ASSERT_EQ(Chooser.Starts.size(), 1u);
-  EXPECT_EQ(Chooser.Starts[0].utf8_string(), qorGetLastUserFolder());
+  // A new user's documents folder is not there yet: the chooser starts above it.
+  EXPECT_EQ(Chooser.Starts[0].utf8_string(),
+            std::filesystem::path(qorGetLastUserFolder()).parent_path().string());
   EXPECT_EQ(Settings->GetLastDicomDir(), SeriesFolder());
 
   Manager->OpUndo();
@@ -285,6 +287,40 @@ TEST_F(qorOpImporterDicomOffisTest, ImportsTheFirstSeriesAndUndoTakesItOut)
   Manager->OpRun(op);
   ASSERT_EQ(Chooser.Starts.size(), 2u);
   EXPECT_EQ(Chooser.Starts[1].utf8_string(), SeriesFolder());
+}
+
+// The chooser never starts in a folder that is not there: the desktop's would show its recent
+// files instead, where typing a path upsets it.
+TEST_F(qorOpImporterDicomOffisTest, TheChooserStartsInTheNearestFolderThatIsThere)
+{
+  WriteSeries();
+  const std::filesystem::path series(SeriesFolder());
+  const std::string gone = (series / "removed" / "since").string();
+  const std::string documents = qorGetLastUserFolder();
+  ASSERT_FALSE(std::filesystem::exists(documents)) << "a new user has no " << documents;
+  const struct
+  {
+    std::string Last;
+    std::string Start;
+  } cases[] = {
+    { gone, series.string() },
+    { series.string(), series.string() },
+    { qorGUIDicomSettings::UndefinedFolder, std::filesystem::path(documents).parent_path().string() },
+  };
+  qorOpImporterDicomOffis *op = PlugImporter();
+  for (const auto &c : cases)
+  {
+    SCOPED_TRACE(c.Last);
+    Settings->SetLastDicomDir(c.Last.c_str());
+    Chooser.Starts.clear();
+    qorVME *imported = Import(op);
+    ASSERT_EQ(Chooser.Starts.size(), 1u);
+    EXPECT_EQ(Chooser.Starts[0].utf8_string(), c.Start);
+    if (imported)
+    {
+      Manager->OpUndo();
+    }
+  }
 }
 
 // The output type of a test-mode run follows the settings; a single slice always gives images.
