@@ -182,24 +182,8 @@ TEST_F(qorZipExtractTest, ChoosesTheArchiveFolderElseTheTopLevel)
 
 TEST_F(qorZipExtractTest, ArchivesOfAnyNameUnpackIntoAFolderOfASafeName)
 {
-  std::string umlauts;
-  for (int i = 0; i < 125; ++i)
-  {
-    umlauts += "ü";
-  }
-  struct Case
-  {
-    const char *What;
-    std::string FileName;
-    std::string Folder;
-  };
   // The folder's name with ".XXXXXX" after it must fit into 255 bytes.
-  const std::vector<Case> cases = {
-    { "backslash", "Proth\\ese.zip", "Proth_ese" },
-    { "255 bytes", "x" + umlauts + ".zip", "x" + umlauts.substr(0, 246) },
-    { "not UTF-8", "Proth\xe8se.zip", "Proth_se" },
-  };
-  for (const Case &c : cases)
+  for (const qorOddArchiveName &c : qorOddArchiveNames(246))
   {
     SCOPED_TRACE(c.What);
     const fs::path archive = m_Folder / c.FileName;

@@ -33,4 +33,28 @@ inline std::vector<std::string> qorListFolder(const std::filesystem::path &folde
   return names;
 }
 
+/** An archive's file name that a folder cannot take as it stands, and the folder it gives. */
+struct qorOddArchiveName
+{
+  const char *What;
+  std::string FileName;
+  std::string Folder;
+};
+
+/**
+  A name with a backslash, one of 255 bytes and one that is not UTF-8; a folder named after
+  the second keeps `kept` bytes of it, so that what is put after the name still fits.
+*/
+inline std::vector<qorOddArchiveName> qorOddArchiveNames(size_t kept)
+{
+  std::string umlauts;
+  for (int i = 0; i < 125; ++i)
+  {
+    umlauts += "\xC3\xBC";
+  }
+  return { { "backslash", "Proth\\ese.zip", "Proth_ese" },
+           { "255 bytes", "x" + umlauts + ".zip", "x" + umlauts.substr(0, kept) },
+           { "not UTF-8", "Proth\xe8se.zip", "Proth_se" } };
+}
+
 #endif

@@ -218,24 +218,8 @@ TEST_F(appOpAddProsthesisToDBTest, FolderAndTopLevelArchivesGiveTheSameDatabase)
 
 TEST_F(appOpAddProsthesisToDBTest, ArchivesOfAnyNameImportIntoAFolderOfASafeName)
 {
-  std::string umlauts;
-  for (int i = 0; i < 125; ++i)
-  {
-    umlauts += "ü";
-  }
-  struct Case
-  {
-    const char *What;
-    std::string FileName;
-    std::string Folder;
-  };
   // The models' folder's name with a number after it ("-9999") must fit into 255 bytes.
-  const std::vector<Case> cases = {
-    { "backslash", "Proth\\ese.zip", "Proth_ese" },
-    { "255 bytes", "x" + umlauts + ".zip", "x" + umlauts.substr(0, 248) },
-    { "not UTF-8", "Proth\xe8se.zip", "Proth_se" },
-  };
-  for (const Case &c : cases)
+  for (const qorOddArchiveName &c : qorOddArchiveNames(248))
   {
     SCOPED_TRACE(c.What);
     fs::remove_all(DataBase());
