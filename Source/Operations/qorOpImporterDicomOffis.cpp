@@ -40,7 +40,6 @@
 #include <vtkTextMapper.h>
 #include <vtkTextProperty.h>
 #include <vtkTexture.h>
-#include <wx/arrstr.h>
 #include <wx/button.h>
 #include <wx/intl.h>
 #include <wx/listbox.h>
@@ -75,30 +74,6 @@ std::string ListLines(const std::vector<std::string> &lines)
       "\n";
   }
   return text;
-}
-
-/**
-  The text broken at blanks into lines no wider than `width` on the window, which a label
-  shows as they are: the page keeps its width whatever the file's path.
-*/
-wxString WrappedText(const wxWindow *window, const wxString &text, int width)
-{
-  wxString wrapped;
-  wxString line;
-  for (const wxString &word : wxSplit(text, ' ', '\0'))
-  {
-    const wxString longer = line.empty() ? word : line + ' ' + word;
-    if (!line.empty() && window->GetTextExtent(longer).x > width)
-    {
-      wrapped += line + '\n';
-      line = word;
-    }
-    else
-    {
-      line = longer;
-    }
-  }
-  return wrapped + line;
 }
 } // namespace
 
@@ -683,9 +658,7 @@ void qorOpImporterDicomOffis::CreateOutputTypePanel()
   const std::string refusal = SingleSliceRefusal();
   if (!refusal.empty())
   {
-    const int width = m_OutputTypeGui->FromDIP(qorGUI::GetMetrics(7));
-    m_OutputTypeGui->Label(
-      qorString(WrappedText(m_OutputTypeGui, wxString::FromUTF8(refusal), width)), false, true);
+    m_OutputTypeGui->Label(qorString(refusal.c_str()), false, true);
   }
   else if (series->GetNumberOfSlices() > 1 && !automatic)
   {
