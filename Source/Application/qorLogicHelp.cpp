@@ -52,6 +52,21 @@ std::string HtmlSafe(const char *text)
   }
   return safe;
 }
+
+/** Without a browser the user can still open the page by hand, given where it lies. */
+void ReportNoBrowser(const char *address)
+{
+  std::string where = address;
+  const std::string local = std::string(where, 0, where.find('#'));
+  if (local.rfind("file:", 0) == 0)
+  {
+    where = wxFileName::URLToFileName(wxString::FromUTF8(local)).GetFullPath().utf8_string();
+  }
+  qorLogMessage("No web browser could be started for %s", address);
+  qorErrorMessage("No web browser could be started to open the page\n%s\n\nIt lies at:\n%s",
+                  address,
+                  where.c_str());
+}
 } // namespace
 
 qorLogicHelp::qorLogicHelp(qorLogicWithManagers &logic)
@@ -118,19 +133,11 @@ void qorLogicHelp::OpenWebPage(const char *address)
       qorLogMessage("The page %s could not be written.", redirect.c_str());
     }
   }
-  if (qorWebBrowser::Open(page.c_str()))
+  // The desktop's opener may also fail once started, later: the same box then.
+  const std::string shown = address;
+  if (qorWebBrowser::Open(page.c_str(), [shown] { ReportNoBrowser(shown.c_str()); }))
   {
     return;
   }
-  // Without a browser the user can still open the page by hand, given where it lies.
-  std::string where = address;
-  const std::string local = std::string(where, 0, where.find('#'));
-  if (local.rfind("file:", 0) == 0)
-  {
-    where = wxFileName::URLToFileName(wxString::FromUTF8(local)).GetFullPath().utf8_string();
-  }
-  qorLogMessage("No web browser could be started for %s", address);
-  qorErrorMessage("No web browser could be started to open the page\n%s\n\nIt lies at:\n%s",
-                  address,
-                  where.c_str());
+  ReportNoBrowser(address);
 }

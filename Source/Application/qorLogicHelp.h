@@ -25,8 +25,8 @@ public:
   /**
     Opens the address in the desktop's browser and logs it. The browser may drop the anchor
     of a local page ("#..."): such an address is reached through a small page in the user's
-    data folder that leads the browser on to it. When no browser can be started, a box names
-    the page and where it lies.
+    data folder that leads the browser on to it. When no browser can be started, or the
+    desktop's opener ends with a failure later, a box names the page and where it lies.
   */
   static void OpenWebPage(const char *address);
   /** The page that leads the browser on to an address with an anchor. */

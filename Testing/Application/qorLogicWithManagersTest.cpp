@@ -57,6 +57,7 @@
 #include "qorWizardTestBlock.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <vtkNew.h>
 #include <vtkOutputWindow.h>
@@ -73,6 +74,8 @@
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -1246,6 +1249,93 @@ public:
   const std::vector<std::string> &Pages() const { return LaunchedPages(); }
 };
 
+/**
+  The desktop's opener of a machine without a browser while it lives: an `xdg-open` first on
+  `PATH` that says it found no method and ends with status 3, with `BROWSER` naming no program.
+  It writes each call as the count of its arguments and each argument in brackets, one line a
+  call; an address with "fine" in it is opened: the opener writes its process id and ends well.
+*/
+class qorNoBrowserOpener
+{
+public:
+  explicit qorNoBrowserOpener(const std::filesystem::path &folder)
+    : m_Calls(folder / "opener-calls")
+    , m_FinePid(folder / "opener-fine-pid")
+  {
+    const std::filesystem::path bin = folder / "opener-bin";
+    std::filesystem::create_directories(bin);
+    std::ofstream(bin / "xdg-open", std::ios::binary)
+      << "#!/bin/sh\n"
+      << "{ printf '%s' \"$#\"; printf ' [%s]' \"$@\"; echo; } >> '" << m_Calls.string() << "'\n"
+      << "case \"$1\" in *fine*) echo $$ > '" << m_FinePid.string() << "'; exit 0;; esac\n"
+      << "echo \"xdg-open: no method available for opening '$1'\" >&2\n"
+      << "exit 3\n";
+    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+    Swap("PATH", bin.string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : ""), m_Path);
+    Swap("BROWSER", "qor-no-such-browser", m_Browser);
+  }
+  ~qorNoBrowserOpener()
+  {
+    Restore("PATH", m_Path);
+    Restore("BROWSER", m_Browser);
+  }
+  qorNoBrowserOpener(const qorNoBrowserOpener &) = delete;
+  qorNoBrowserOpener &operator=(const qorNoBrowserOpener &) = delete;
+
+  /** The calls so far, one line each. */
+  std::vector<std::string> Calls() const
+  {
+    std::vector<std::string> calls;
+    std::ifstream in(m_Calls);
+    for (std::string line; std::getline(in, line);)
+    {
+      calls.push_back(line);
+    }
+    return calls;
+  }
+
+  /** Whether the opener of a "fine" address has been there and its end has been heard. */
+  bool FineOpenerEnded() const
+  {
+    std::ifstream in(m_FinePid);
+    pid_t pid = 0;
+    return (in >> pid) && pid > 0 && kill(pid, 0) == -1 && errno == ESRCH;
+  }
+
+private:
+  struct Saved
+  {
+    bool Set = false;
+    std::string Value;
+  };
+
+  static void Swap(const char *name, const std::string &value, Saved &saved)
+  {
+    if (const char *old = std::getenv(name))
+    {
+      saved = { true, old };
+    }
+    setenv(name, value.c_str(), 1);
+  }
+
+  static void Restore(const char *name, const Saved &saved)
+  {
+    if (saved.Set)
+    {
+      setenv(name, saved.Value.c_str(), 1);
+    }
+    else
+    {
+      unsetenv(name);
+    }
+  }
+
+  std::filesystem::path m_Calls;
+  std::filesystem::path m_FinePid;
+  Saved m_Path;
+  Saved m_Browser;
+};
+
 /** A device that keeps the camera notices it hears, with their renderer. */
 class qorCameraNoticeDevice : public qorDevice
 {
@@ -1474,6 +1564,56 @@ TEST_F(qorLogicWithManagersTest, APageNoBrowserCanOpenIsNamedWithWhereItLies)
       << Boxes().Boxes[0].Message;
   }
   qorWebBrowser::SetLauncher(nullptr);
+}
+
+TEST_F(qorLogicWithManagersTest, APageTheDesktopsOpenerFailsOnIsNamedWithWhereItLies)
+{
+  // The real launcher: the desktop's opener starts, finds no browser and ends with status 3.
+  qorNoBrowserOpener opener(Sandbox.Root());
+  const std::string redirect = qorLogicHelp::GetRedirectPageName();
+
+  // An opener that ends well is no failure.
+  Logic->OpenWebPage("https://example.org/fine.html");
+  ASSERT_TRUE(qorPumpEventsUntil([&] { return opener.FineOpenerEnded(); }, 10000));
+  EXPECT_EQ(opener.Calls(), std::vector<std::string>{ "1 [https://example.org/fine.html]" });
+
+  const struct
+  {
+    const char *Address;
+    std::string Opened;
+    const char *Where;
+  } cases[] = {
+    // The anchor reaches the browser through the redirect page, as with a browser.
+    { "file:///opt/kavor/Help/app_help.html#qorOpCopy",
+      "file://" + redirect,
+      "/opt/kavor/Help/app_help.html" },
+    { "file:///opt/kavor/Help/app%20help.html",
+      "file:///opt/kavor/Help/app%20help.html",
+      "/opt/kavor/Help/app help.html" },
+    // One argument, whatever a shell would make of it.
+    { "https://example.org/it's a \"guide\"; $(false) `false` *.html",
+      "https://example.org/it's a \"guide\"; $(false) `false` *.html",
+      "https://example.org/it's a \"guide\"; $(false) `false` *.html" },
+  };
+  for (const auto &c : cases)
+  {
+    SCOPED_TRACE(c.Address);
+    Boxes().Boxes.clear();
+    Logic->OpenWebPage(c.Address);
+    // The opener is not waited for: its end is heard from the event loop.
+    EXPECT_TRUE(Boxes().Boxes.empty());
+    ASSERT_TRUE(qorPumpEventsUntil([&] { return !Boxes().Boxes.empty(); }, 10000));
+    ASSERT_EQ(Boxes().Boxes.size(), 1u);
+    EXPECT_NE(Boxes().Boxes[0].Message.find(c.Address), std::string::npos)
+      << Boxes().Boxes[0].Message;
+    EXPECT_NE(Boxes().Boxes[0].Message.find(std::string("It lies at:\n") + c.Where),
+              std::string::npos)
+      << Boxes().Boxes[0].Message;
+    EXPECT_EQ(opener.Calls().back(), "1 [" + c.Opened + "]");
+  }
+  EXPECT_NE(ReadFile(redirect).find("url=file:///opt/kavor/Help/app_help.html#qorOpCopy\""),
+            std::string::npos);
+  EXPECT_EQ(opener.Calls().size(), 4u);
 }
 
 TEST_F(qorLogicWithManagersTest, CameraResetsReachEveryDeviceAndNeverComeBack)
