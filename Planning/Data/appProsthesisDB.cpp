@@ -46,6 +46,7 @@ struct appProsthesisDBCache
   std::string Bytes;
   appProsthesisList Acetabular;
   appProsthesisList Femoral;
+  int Parses = 0;
 };
 
 appProsthesisDBCache &appProsthesisDBLoaded()
@@ -284,6 +285,7 @@ qorResult appProsthesisDB::LoadDB()
       qorLogMessage("%s", _("DB Loaded").utf8_str().data());
       return QOR_OK;
     }
+    ++cache.Parses;
   }
   DOMImplementation *implementation =
     DOMImplementationRegistry::getDOMImplementation(qorXMLString("LS"));
@@ -363,6 +365,13 @@ qorResult appProsthesisDB::LoadDB()
   }
   qorLogMessage("%s", _("DB Loaded").utf8_str().data());
   return QOR_OK;
+}
+
+int appProsthesisDB::GetNumberOfParses()
+{
+  appProsthesisDBCache &cache = appProsthesisDBLoaded();
+  const std::lock_guard<std::mutex> lock(cache.Lock);
+  return cache.Parses;
 }
 
 qorResult appProsthesisDB::SaveDB()

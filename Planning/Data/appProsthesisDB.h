@@ -35,6 +35,11 @@ public:
   */
   [[nodiscard]] qorResult LoadDB();
   /**
+    How many times the databases of this process have parsed their file: a load of the bytes
+    parsed last takes the lists read then and parses nothing.
+  */
+  static int GetNumberOfParses();
+  /**
     Writes the two lists to a new file beside the database file, then puts it in place of
     the old one; QOR_ERROR, with the old file untouched, when anything fails.
   */

@@ -12,8 +12,10 @@
 #include "qorGUIValidator.h"
 #include "qorLog.h"
 
+#include <wx/arrstr.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/dcclient.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
@@ -82,6 +84,55 @@ WidgetIdPool &Pool()
 }
 
 const int PanelWidth = 201;
+
+/**
+  The text broken into lines no wider than `width` on the label: at blanks, and a word wider
+  than a line (a file's path) after its last '/' that fits, else after its last character that
+  does. The library's own wrapping leaves such a word, and all that follows it, on one line.
+*/
+wxString WrappedText(wxWindow *label, const wxString &text, int width)
+{
+  wxClientDC dc(label);
+  dc.SetFont(label->GetFont());
+  const auto fits = [&dc, width](const wxString &line)
+  { return dc.GetTextExtent(line).x <= width; };
+  wxArrayString lines;
+  for (const wxString &paragraph : wxSplit(text, '\n', '\0'))
+  {
+    wxString line;
+    bool started = false;
+    for (wxString word : wxSplit(paragraph, ' ', '\0'))
+    {
+      if (started && fits(line + ' ' + word))
+      {
+        line += ' ' + word;
+        continue;
+      }
+      if (started)
+      {
+        lines.Add(line);
+      }
+      while (word.length() > 1 && !fits(word))
+      {
+        wxArrayInt ends;
+        dc.GetPartialTextExtents(word, ends);
+        size_t cut = std::upper_bound(ends.begin(), ends.end(), width) - ends.begin();
+        cut = std::max<size_t>(cut, 1);
+        const size_t slash = word.rfind('/', cut - 1);
+        if (slash != wxString::npos && slash > 0)
+        {
+          cut = slash + 1;
+        }
+        lines.Add(word.Left(cut));
+        word = word.Mid(cut);
+      }
+      line = word;
+      started = true;
+    }
+    lines.Add(line);
+  }
+  return wxJoin(lines, '\n', '\0');
+}
 } // namespace
 
 // clang-format off
@@ -435,7 +486,7 @@ void qorGUI::Label(const qorString &text, bool bold, bool multiline)
   Tint(label);
   if (multiline)
   {
-    label->Wrap(FromDIP(GetMetrics(7)));
+    label->SetLabel(WrappedText(label, text.ToWx(), FromDIP(GetMetrics(7))));
   }
   else
   {

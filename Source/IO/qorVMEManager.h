@@ -130,9 +130,12 @@ public:
   /**
     Writes the files into the archive, each under its bare file name with its time and length;
     false when a file cannot be read or two have one name. The archive is written beside its
-    place and moved there only once complete.
+    place and moved there only once complete. On failure `reason`, when given, says which file
+    or step failed and why, in UTF-8 whatever the bytes of the names.
   */
-  [[nodiscard]] static bool MakeZip(const qorString &archive, const std::vector<qorString> &files);
+  [[nodiscard]] static bool MakeZip(const qorString &archive,
+                                    const std::vector<qorString> &files,
+                                    qorString *reason = nullptr);
   /** Deletes the working folder of a compressed project with everything in it. */
   void RemoveTempDirectory();
   ///@}

@@ -10,8 +10,11 @@
 #include <wx/colour.h>
 #include <wx/event.h>
 #include <wx/frame.h>
+#include <wx/string.h>
 #include <wx/window.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 /**
@@ -93,6 +96,17 @@ public:
   std::vector<wxString> Starts;
   int ColourCalls = 0;
 };
+
+/** The text without its blanks and line breaks, which a multi-line label adds and takes. */
+inline std::string qorUnwrapped(const wxString &text)
+{
+  std::string unwrapped = text.utf8_string();
+  unwrapped.erase(std::remove_if(unwrapped.begin(),
+                                 unwrapped.end(),
+                                 [](char c) { return c == ' ' || c == '\n'; }),
+                  unwrapped.end());
+  return unwrapped;
+}
 
 /** The window loses the focus, as when the user leaves it. */
 inline void qorSendKillFocus(wxWindow *w)

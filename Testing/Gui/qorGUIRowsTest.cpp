@@ -13,10 +13,12 @@
 #include <gtest/gtest.h>
 #include <vtkLookupTable.h>
 #include <vtkNew.h>
+#include <wx/arrstr.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/checklst.h>
 #include <wx/combobox.h>
+#include <wx/dcclient.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/radiobox.h>
@@ -26,6 +28,7 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <string>
 #include <vector>
 
 namespace
@@ -158,6 +161,43 @@ TEST_F(qorGUIRowsTest, LabelRows)
   bound = "changed";
   m_Gui->Update();
   EXPECT_EQ(static_cast<wxStaticText *>(controls[2])->GetLabel(), "changed");
+}
+
+// A multi-line label keeps to the panel's width, also where a word (a file's path) is wider
+// than the panel: the path breaks after a folder, a word without one between two characters.
+TEST_F(qorGUIRowsTest, MultiLineLabelsBreakWordsWiderThanThePanel)
+{
+  const std::string folder = "/a/folder/whose/path/alone/is/far/wider/than/the/panel/";
+  const std::string word(80, 'm');
+  const struct
+  {
+    std::string Text;
+    std::string FirstLineEnd;
+  } cases[] = {
+    { folder + "IM00001.dcm is the only slice to build.", "/" },
+    { "a word " + word + " among others", "a word" },
+    { "two paragraphs\n" + word, "two paragraphs" },
+  };
+  for (const auto &c : cases)
+  {
+    SCOPED_TRACE(c.Text);
+    m_Gui->Label(c.Text.c_str(), false, true);
+    m_Gui->FitGui();
+    auto *label = static_cast<wxStaticText *>(NewControls().at(0));
+    const wxString shown = label->GetLabel();
+    EXPECT_EQ(qorUnwrapped(shown), qorUnwrapped(wxString::FromUTF8(c.Text))) << "nothing is lost";
+    const wxArrayString lines = wxSplit(shown, '\n', '\0');
+    EXPECT_GT(lines.size(), 2u);
+    EXPECT_TRUE(lines[0].EndsWith(wxString::FromUTF8(c.FirstLineEnd))) << lines[0];
+    wxClientDC dc(label);
+    dc.SetFont(label->GetFont());
+    for (const wxString &line : lines)
+    {
+      EXPECT_LE(dc.GetTextExtent(line).x, 199) << line;
+    }
+    EXPECT_GE(label->GetSize().y, dc.GetMultiLineTextExtent(shown).y);
+    EXPECT_EQ(m_Gui->GetSize().GetWidth(), 201);
+  }
 }
 
 TEST_F(qorGUIRowsTest, EntriesReportUnderTheirModuleIdAndEnableDimsOneRow)

@@ -1147,32 +1147,58 @@ TEST_F(qorVMEManagerTest, FailedPackingKeepsThePreviousArchive)
   const fs::path working = m_Manager->GetTmpDirectory();
 
   // Two files of one name would come back as one, and a name that has no UTF-8 form without
-  // a name: the archive is not written.
+  // a name: the archive is not written. The box says which file (the last one made) and why,
+  // the bytes of a name that are not UTF-8 as \xNN, also those of an encoded surrogate, which
+  // passes the GUI library's own check but not the toolkit's.
   struct Case
   {
     const char *What;
-    fs::path File;
+    std::vector<fs::path> Files;
+    std::string Shown;
     const char *Reason;
   };
   const std::vector<Case> cases = {
-    { "one name twice", working / "sub" / "Case1.xdl", "has the name of a file packed before" },
-    { "not UTF-8", working / "Proth\xe8se.vtk", "has a name that is not UTF-8" },
+    { "one name twice",
+      { working / "sub" / "Case1.xdl" },
+      (working / "sub" / "Case1.xdl").string(),
+      "has the name of a file packed before" },
+    { "not UTF-8",
+      { working / "Proth\xe8se.vtk" },
+      (working / "Proth\\xE8se.vtk").string(),
+      "has a name that is not UTF-8" },
+    { "UTF-8 cut short",
+      { working / "M\xc3\xbcller \xc3.vtk" },
+      (working / "M\xc3\xbcller \\xC3.vtk").string(),
+      "has a name that is not UTF-8" },
+    { "a surrogate twice",
+      { working / "x\xed\xa0\x80.vtk", working / "sub" / "x\xed\xa0\x80.vtk" },
+      (working / "sub" / "x\\xED\\xA0\\x80.vtk").string(),
+      "has the name of a file packed before" },
   };
   for (const Case &c : cases)
   {
     SCOPED_TRACE(c.What);
-    fs::create_directories(c.File.parent_path());
-    qorWriteFile(c.File, "other");
+    for (const fs::path &file : c.Files)
+    {
+      fs::create_directories(file.parent_path());
+      qorWriteFile(file, "other");
+    }
     qorVMEManagerTestNode::Make("B", m_Manager->GetRoot());
     Recorder().Boxes.clear();
     qorLogCapture log;
     EXPECT_EQ(m_Manager->SaveProject(), qorVMEManager::PROJECT_FAILED);
-    EXPECT_EQ(BoxMessages(), std::vector<std::string>{ "Failed to create compressed archive!" });
+    EXPECT_EQ(BoxMessages(),
+              std::vector<std::string>{ "Failed to create compressed archive!\n\nThe archive " +
+                                        archive.string() + " was not written: \"" + c.Shown +
+                                        "\" " + c.Reason });
     EXPECT_NE(log.Text().find(c.Reason), std::string::npos) << log.Text();
     EXPECT_TRUE(m_Manager->IsModified());
     EXPECT_EQ(qorReadFile(archive), previous);
     EXPECT_EQ(FilesIn(m_Folder), Sorted({ "Case1.zxdl", working.filename().string() }));
-    fs::remove(c.File);
+    for (const fs::path &file : c.Files)
+    {
+      fs::remove(file);
+    }
   }
 
   // Once the folder is fit again the next save packs it; the subfolder goes with the project.

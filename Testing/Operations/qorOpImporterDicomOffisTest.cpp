@@ -40,11 +40,14 @@
 #include <vtkRenderer.h>
 #include <vtkRendererCollection.h>
 #include <wx/app.h>
+#include <wx/arrstr.h>
+#include <wx/dcclient.h>
 #include <wx/listbox.h>
 #include <wx/stattext.h>
 #include <wx/wizard.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -218,22 +221,30 @@ int RedPixels(qorGUIWizardPageNew *page)
   return red;
 }
 
-/** The texts of the labels shown on the window, one a line, each on one row. */
-std::string ShownText(wxWindow *window)
+/** The window's place and size: x, y, width and height. */
+std::array<int, 4> Placement(const wxWindow *window)
 {
-  std::string text;
+  const wxRect r = window->GetRect();
+  return { r.x, r.y, r.width, r.height };
+}
+
+/** The label shown on the window, or under it, that reads `text` once unwrapped; or null. */
+wxStaticText *ShownLabel(wxWindow *window, const std::string &text)
+{
+  auto *label = dynamic_cast<wxStaticText *>(window);
+  if (label && label->IsShownOnScreen() &&
+      qorUnwrapped(label->GetLabel()) == qorUnwrapped(wxString::FromUTF8(text)))
+  {
+    return label;
+  }
   for (wxWindow *child : window->GetChildren())
   {
-    text += ShownText(child);
+    if (wxStaticText *found = ShownLabel(child, text))
+    {
+      return found;
+    }
   }
-  auto *label = dynamic_cast<wxStaticText *>(window);
-  if (label && label->IsShownOnScreen())
-  {
-    std::string line = label->GetLabel().utf8_string();
-    std::replace(line.begin(), line.end(), '\n', ' ');
-    text += line + "\n";
-  }
-  return text;
+  return nullptr;
 }
 
 /** A mouse event of `type` at the fraction (fx, fy) of the window, the left button held. */
@@ -712,15 +723,13 @@ TEST_F(qorOpImporterDicomOffisTest, RestrictedImportRefusesASingleSlice)
         const std::string single = refusal("/a/IM00001.dcm");
         ASSERT_EQ(op->GetImporter()->GetSeries()->GetNumberOfSlices(), 1);
         EXPECT_FALSE(next->IsEnabled());
-        EXPECT_NE(ShownText(op->GetSeriesPage()).find(single), std::string::npos)
-          << ShownText(op->GetSeriesPage());
+        EXPECT_TRUE(ShownLabel(op->GetSeriesPage(), single));
         for (int series : { 1, 0, 1 })
         {
           op->GetSeriesListBox()->SetSelection(series);
           qorSendCommand(op->GetSeriesListBox(), wxEVT_LISTBOX, series);
           EXPECT_EQ(next->IsEnabled(), series == 1) << series;
-          EXPECT_EQ(ShownText(op->GetSeriesPage()).find(single) == std::string::npos, series == 1)
-            << series;
+          EXPECT_EQ(ShownLabel(op->GetSeriesPage(), single) == nullptr, series == 1) << series;
         }
         Press(op, wxID_FORWARD);
         op->GetCropPage()->GetZCropSlider()->SetSubRange(1.6, 2.4);
@@ -736,6 +745,65 @@ TEST_F(qorOpImporterDicomOffisTest, RestrictedImportRefusesASingleSlice)
   qorVME *imported = Import(PlugImporter("", true, false));
   ASSERT_TRUE(imported);
   EXPECT_TRUE(qorVMEImage::SafeDownCast(imported->GetChild(0)));
+}
+
+// The refusal wraps inside the first page, a path wider than the page included, so choosing
+// the single slice leaves the wizard as large and where it was.
+TEST_F(qorOpImporterDicomOffisTest, SingleSliceRefusalWrapsInsideTheFirstPage)
+{
+  qorDicomSeriesWriter five;
+  qorDicomTestSettings(five);
+  ASSERT_TRUE(qorWriteTestSeries(five, SeriesFolder() + "/a")) << five.GetError();
+  const std::string file =
+    SeriesFolder() + "/b/a-folder-whose-name-alone-is-wider-than-the-first-page-of-the-wizard/"
+                     "IM00001.dcm";
+  qorDicomSeriesWriter single;
+  qorDicomTestSettings(single);
+  single.GetSettings().StudyUid = five.GetStudyUid();
+  single.GetSettings().Slices = 1;
+  ASSERT_TRUE(qorWriteTestSeries(single, fs::path(file).parent_path().string()))
+    << single.GetError();
+  const std::string refusal =
+    file + " is the only slice to build: a grey volume needs two slices or more. Nothing was "
+           "imported.";
+  const auto drive = [&refusal](qorOpImporterDicomOffis *op)
+  {
+    qorGUIWizard *wizard = op->GetWizard();
+    ASSERT_TRUE(qorPumpEventsUntil([wizard] { return wizard->IsShownOnScreen(); }));
+    ASSERT_EQ(op->GetSeriesListBox()->GetCount(), 2u);
+    const std::array<int, 4> opened = Placement(wizard);
+    for (int series : { 1, 0, 1 })
+    {
+      SCOPED_TRACE(testing::Message() << "series " << series);
+      op->GetSeriesListBox()->SetSelection(series);
+      qorSendCommand(op->GetSeriesListBox(), wxEVT_LISTBOX, series);
+      wxTheApp->ProcessIdle();
+      EXPECT_EQ(Placement(wizard), opened);
+      wxStaticText *label = ShownLabel(op->GetSeriesPage(), refusal);
+      if (series == 0)
+      {
+        EXPECT_FALSE(label);
+        continue;
+      }
+      ASSERT_TRUE(label);
+      // Every line lies inside the label, and the label inside the dialog.
+      const wxRect client(wizard->GetClientSize());
+      const wxRect shown = qorRectIn(label, wizard);
+      EXPECT_TRUE(client.Contains(shown))
+        << shown.x << "," << shown.y << " " << shown.width << "x" << shown.height;
+      wxClientDC dc(label);
+      dc.SetFont(label->GetFont());
+      for (const wxString &line : wxSplit(label->GetLabel(), '\n', '\0'))
+      {
+        EXPECT_LE(dc.GetTextExtent(line).x, shown.width) << line;
+      }
+      const wxSize all = dc.GetMultiLineTextExtent(label->GetLabel());
+      EXPECT_GE(label->GetBestSize().y, all.y);
+      EXPECT_GE(shown.height, all.y);
+    }
+    Press(op, wxID_CANCEL);
+  };
+  EXPECT_EQ(ImportWithWizard(drive), nullptr);
 }
 
 // After an import that left files out the user learns which and why.

@@ -297,22 +297,18 @@ TEST_F(appProsthesisDBTest, ALargeDatabaseIsListedInLinearTime)
 
 TEST_F(appProsthesisDBTest, AnUnchangedFileIsNotParsedAgain)
 {
-  for (int i = 0; i < 20000; ++i)
+  for (const char *model : { "Unchanged A", "Unchanged B", "Unchanged C" })
   {
-    const std::string model = "Model " + std::to_string(i);
-    m_DB->AddModel("Maker", model.c_str(), (model + ".xdl").c_str(), appProsthesisDB::FEMORAL);
+    m_DB->AddModel("Maker", model, "m.xdl", appProsthesisDB::FEMORAL);
   }
   ASSERT_EQ(m_DB->SaveDB(), QOR_OK);
-  const auto seconds = [](appProsthesisDB *db) {
-    const double start = ProcessorSeconds();
-    EXPECT_EQ(db->LoadDB(), QOR_OK);
-    return ProcessorSeconds() - start;
-  };
+  const int parses = appProsthesisDB::GetNumberOfParses();
   qorSmartPointer<appProsthesisDB> first = appProsthesisDB::New();
-  const double parsed = seconds(first);
+  ASSERT_EQ(first->LoadDB(), QOR_OK);
+  EXPECT_EQ(appProsthesisDB::GetNumberOfParses(), parses + 1);
   qorSmartPointer<appProsthesisDB> again = appProsthesisDB::New();
-  const double reloaded = seconds(again);
-  EXPECT_LT(reloaded, parsed / 4) << parsed << " s, then " << reloaded << " s";
+  ASSERT_EQ(again->LoadDB(), QOR_OK);
+  EXPECT_EQ(appProsthesisDB::GetNumberOfParses(), parses + 1);
   EXPECT_EQ(Listing(again->GetList(appProsthesisDB::FEMORAL)), Listing(m_DB->GetList(appProsthesisDB::FEMORAL)));
 
   // A changed file is read again, even one of the same size.
@@ -324,4 +320,5 @@ TEST_F(appProsthesisDBTest, AnUnchangedFileIsNotParsedAgain)
     EXPECT_EQ(Listing(again->GetList(appProsthesisDB::FEMORAL)),
               (std::vector<std::string>{ std::string(maker) + "/M=m.xdl" }));
   }
+  EXPECT_EQ(appProsthesisDB::GetNumberOfParses(), parses + 3);
 }
