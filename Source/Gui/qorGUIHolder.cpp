@@ -48,7 +48,12 @@ bool qorGUIHolder::Put(qorGUI *panel)
   panel->Show();
   panel->Update();
   m_Panel->Layout();
-  panel->SetFocus();
+  // Out of sight (a page not chosen, a frame not shown yet) the panel could not be realised:
+  // keys sent to it would be lost, and with them the accelerators.
+  if (m_Panel->IsShownOnScreen())
+  {
+    panel->SetFocus();
+  }
   return true;
 }
 

@@ -1,0 +1,272 @@
+// The program as a user starts it: its own process with its own arguments and locale, on the
+// test's display, typed at through the display's keyboard.
+#include "qorTestSandbox.h"
+
+#include <gtest/gtest.h>
+#include <wx/uiaction.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+// Last: the window-system header defines macros (None, Bool, Status) that clash with names in
+// the headers above.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+extern char **environ;
+
+namespace
+{
+bool WaitFor(const std::function<bool()> &done, std::chrono::seconds timeout)
+{
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (!done())
+  {
+    if (std::chrono::steady_clock::now() >= end)
+    {
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+/**
+  The program started in a process of its own, in the test's sandboxed home; what it prints
+  goes to a file. The process is killed if it is still there at the end.
+*/
+class KavorProcess
+{
+public:
+  explicit KavorProcess(const qorTestSandbox &sandbox)
+    : m_Sandbox(sandbox)
+  {
+  }
+
+  ~KavorProcess()
+  {
+    if (m_Pid > 0)
+    {
+      kill(m_Pid, SIGKILL);
+      waitpid(m_Pid, nullptr, 0);
+    }
+    if (m_Display)
+    {
+      XCloseDisplay(m_Display);
+    }
+  }
+
+  /** Starts the program with `arguments` after its name, under the locale `lang`. */
+  void Start(const std::vector<std::string> &arguments, const std::string &lang)
+  {
+    m_Display = XOpenDisplay(nullptr);
+    ASSERT_NE(m_Display, nullptr);
+    std::vector<std::string> words{ KAVOR_PROGRAM };
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char *> argv;
+    for (std::string &word : words)
+    {
+      argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+
+    std::vector<std::string> settings;
+    for (char **entry = environ; *entry; ++entry)
+    {
+      const std::string setting = *entry;
+      if (setting.rfind("LANG", 0) != 0 && setting.rfind("LC_", 0) != 0)
+      {
+        settings.push_back(setting);
+      }
+    }
+    settings.push_back("LANG=" + lang);
+    std::vector<char *> envp;
+    for (std::string &setting : settings)
+    {
+      envp.push_back(setting.data());
+    }
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(
+      &files, STDOUT_FILENO, PrintedFile().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&files, STDOUT_FILENO, STDERR_FILENO);
+    const int failed =
+      posix_spawn(&m_Pid, argv[0], &files, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&files);
+    ASSERT_EQ(failed, 0) << std::strerror(failed);
+  }
+
+  /**
+    The program's main window once it is the one window of the program on the screen (the
+    splash picture has gone); 0 when it is not there within the time.
+  */
+  Window WaitForMainWindow()
+  {
+    Window main = 0;
+    WaitFor(
+      [this, &main]
+      {
+        const std::vector<Window> shown = ShownWindows();
+        main = shown.size() == 1 && Title(shown[0]).rfind("Kavor-Plan", 0) == 0 ? shown[0] : 0;
+        return main != 0;
+      },
+      std::chrono::seconds(60));
+    return main;
+  }
+
+  /** The program's windows that are on the screen. */
+  std::vector<Window> ShownWindows()
+  {
+    std::vector<Window> shown;
+    Window root = 0;
+    Window parent = 0;
+    Window *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(m_Display, DefaultRootWindow(m_Display), &root, &parent, &children, &count))
+    {
+      return shown;
+    }
+    for (unsigned int i = 0; i < count; ++i)
+    {
+      XWindowAttributes attributes;
+      if (XGetWindowAttributes(m_Display, children[i], &attributes) &&
+          attributes.map_state == IsViewable && Pid(children[i]) == m_Pid)
+      {
+        shown.push_back(children[i]);
+      }
+    }
+    XFree(children);
+    return shown;
+  }
+
+  /** The window's title, as the program set it (UTF-8). */
+  std::string Title(Window window) { return Property(window, "_NET_WM_NAME", "UTF8_STRING"); }
+
+  /** Gives the window the keyboard, as a click into it does. */
+  void Focus(Window window)
+  {
+    XRaiseWindow(m_Display, window);
+    XSetInputFocus(m_Display, window, RevertToParent, CurrentTime);
+    XSync(m_Display, False);
+  }
+
+  /** Whether the program ended by itself within the time, with status 0. */
+  bool Ended(std::chrono::seconds timeout)
+  {
+    int status = -1;
+    const bool ended = WaitFor([this, &status] { return waitpid(m_Pid, &status, WNOHANG) == m_Pid; },
+                               timeout);
+    if (ended)
+    {
+      m_Pid = -1;
+    }
+    return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+
+  /** What the program printed on its terminal. */
+  std::string Printed() const
+  {
+    std::ifstream file(PrintedFile());
+    return std::string(std::istreambuf_iterator<char>(file), {});
+  }
+
+  /** The lines of the toolkits' critical warnings among what the program printed. */
+  std::vector<std::string> Criticals() const
+  {
+    std::vector<std::string> found;
+    std::istringstream lines(Printed());
+    for (std::string line; std::getline(lines, line);)
+    {
+      if (line.find("-CRITICAL") != std::string::npos)
+      {
+        found.push_back(line);
+      }
+    }
+    return found;
+  }
+
+private:
+  std::filesystem::path PrintedFile() const { return m_Sandbox.Root() / "printed.txt"; }
+
+  long Pid(Window window)
+  {
+    const std::string value = Property(window, "_NET_WM_PID", "CARDINAL");
+    long pid = 0;
+    if (value.size() >= sizeof(long))
+    {
+      std::memcpy(&pid, value.data(), sizeof(long));
+    }
+    return pid;
+  }
+
+  std::string Property(Window window, const char *name, const char *type)
+  {
+    Atom actual = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char *data = nullptr;
+    std::string value;
+    if (XGetWindowProperty(m_Display,
+                           window,
+                           XInternAtom(m_Display, name, False),
+                           0,
+                           4096,
+                           False,
+                           XInternAtom(m_Display, type, False),
+                           &actual,
+                           &format,
+                           &items,
+                           &after,
+                           &data) == Success &&
+        data)
+    {
+      // Items of format 32 are longs on the client's side.
+      const size_t size = format == 32 ? sizeof(long) : static_cast<size_t>(format / 8);
+      value.assign(reinterpret_cast<const char *>(data), items * size);
+    }
+    if (data)
+    {
+      XFree(data);
+    }
+    return value;
+  }
+
+  const qorTestSandbox &m_Sandbox;
+  pid_t m_Pid = -1;
+  Display *m_Display = nullptr;
+};
+} // namespace
+
+TEST(KavorProgram, RealInputTypedNewNewQuitEndsTheProgramWithoutCriticals)
+{
+  qorTestSandbox sandbox;
+  KavorProcess program(sandbox);
+  program.Start({}, "C.UTF-8");
+  const Window main = program.WaitForMainWindow();
+  ASSERT_NE(main, 0u) << program.Printed();
+  program.Focus(main);
+  wxUIActionSimulator keys;
+  for (const int key : { 'N', 'N', 'Q' })
+  {
+    keys.Char(key, wxMOD_CONTROL);
+  }
+  EXPECT_TRUE(program.Ended(std::chrono::seconds(30))) << program.Printed();
+  EXPECT_TRUE(program.Criticals().empty()) << program.Printed();
+}
