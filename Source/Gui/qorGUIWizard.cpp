@@ -127,6 +127,17 @@ void qorGUIWizard::OnWizardPageShown(wxWizardEvent &event)
   CentreOnScreen();
   Layout();
   GetCurrentPage()->Layout();
+  // A window manager may place a dialog as it likes when it maps it (one puts every dialog
+  // after the first at the top left): once shown, the wizard goes back where it was put.
+  const wxPoint place = GetPosition();
+  CallAfter(
+    [this, place]
+    {
+      if (IsShown() && GetPosition() != place)
+      {
+        Move(place);
+      }
+    });
 }
 
 void qorGUIWizard::Send(int id, bool forward)

@@ -222,6 +222,32 @@ TEST_F(qorGUIWizardTest, RunKeepsEveryPageWholeAboveTheButtons)
   EXPECT_FALSE(m_Wizard->Run());
 }
 
+// A window manager that maps the dialog elsewhere (at the top left) does not keep it there.
+TEST_F(qorGUIWizardTest, RunOpensWhereItWasPutWhereverTheWindowManagerMapsIt)
+{
+  m_Wizard->SetFirstPage(NewPage(qorGUIWizardPageNew::PAGE_SUB_PANELS));
+  wxPoint put;
+  m_Wizard->Bind(wxEVT_SHOW,
+                 [this, &put](wxShowEvent &event)
+                 {
+                   event.Skip();
+                   if (event.IsShown())
+                   {
+                     put = m_Wizard->GetPosition();
+                     m_Wizard->Move(0, 0);
+                   }
+                 });
+  wxTheApp->CallAfter(
+    [this, &put]
+    {
+      qorPumpEventsUntil([this, &put] { return m_Wizard->GetPosition() == put; }, 2000);
+      EXPECT_NE(put, wxPoint(0, 0));
+      EXPECT_EQ(m_Wizard->GetPosition(), put);
+      m_Wizard->EndModal(wxID_CANCEL);
+    });
+  EXPECT_FALSE(m_Wizard->Run());
+}
+
 TEST_F(qorGUIWizardTest, DeferredWizardAndObserverSide)
 {
   qorGUIWizard deferred("Later", true);
