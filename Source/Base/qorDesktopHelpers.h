@@ -2,6 +2,7 @@
 #define qorDesktopHelpers_h
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class qorString;
@@ -62,6 +63,12 @@ std::string qorGetDocumentsDirectory();
   FIFO or a device would block the reader or never end.
 */
 bool qorIsRegularFile(const char *path);
+/**
+  The character starting at byte `at` of `text` and its length in bytes; a length of 0 when no
+  valid UTF-8 character starts there (overlong forms, surrogates and values beyond U+10FFFF
+  are none).
+*/
+std::pair<char32_t, size_t> qorUtf8Character(const std::string &text, size_t at);
 /**
   A name for a folder made after the file `fileName`: the name without its extension, with
   each byte that is not part of valid UTF-8, each control character, '/' and the backslash

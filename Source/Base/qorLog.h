@@ -9,7 +9,12 @@
 #define QOR_PRINTF_FORMAT(fmt, args)
 #endif
 
-/** Formats one message and writes it to the log. Safe from any thread. */
+/**
+  Formats one message and writes it to the log. Safe from any thread. Every log target gets the
+  same valid UTF-8: each byte that is not part of a valid UTF-8 character is shown as "\xF4",
+  a control character other than the line break and the tab as "\x1B", or as "\u0085" from
+  U+0080 on.
+*/
 void qorLogMessage(const char *format, ...) QOR_PRINTF_FORMAT(1, 2);
 /** Modal box captioned "Error Message". */
 void qorErrorMessage(const char *format, ...) QOR_PRINTF_FORMAT(1, 2);

@@ -57,4 +57,35 @@ inline std::vector<qorOddArchiveName> qorOddArchiveNames(size_t kept)
            { "not UTF-8", "Proth\xe8se.zip", "Proth_se" } };
 }
 
+/** A text as a file name or a message holds it, and as the log shows it. */
+struct qorLoggedText
+{
+  const char *What;
+  std::string Bytes;
+  std::string Shown;
+};
+
+/**
+  Bytes that are no UTF-8 character, control characters and valid text beyond ASCII; no text
+  holds a '/', so each can be a file name.
+*/
+inline std::vector<qorLoggedText> qorLoggedTexts()
+{
+  const std::string valid = "Müller € 中文 😀\tA\nB";
+  return { { "beyond U+10FFFF", "\xF4\x90\x80\x80", R"(\xF4\x90\x80\x80)" },
+           { "five bytes", "\xF8\x88\x80\x80\x80", R"(\xF8\x88\x80\x80\x80)" },
+           { "six bytes", "\xFC\x84\x80\x80\x80\x80", R"(\xFC\x84\x80\x80\x80\x80)" },
+           { "surrogate", "\xED\xA0\x80", R"(\xED\xA0\x80)" },
+           { "overlong two bytes", "\xC0\xAF", R"(\xC0\xAF)" },
+           { "overlong three bytes", "\xE0\x80\xAF", R"(\xE0\x80\xAF)" },
+           { "lone continuation", "a\x80z", R"(a\x80z)" },
+           { "cut character", "\xE2\x82 euro", R"(\xE2\x82 euro)" },
+           { "Latin-1", "Proth\xE8se", R"(Proth\xE8se)" },
+           { "escape sequence", "\x1B[31mred\x1B[0m", R"(\x1B[31mred\x1B[0m)" },
+           { "carriage return", "over\rwritten", R"(over\x0Dwritten)" },
+           { "backspace", "back\bspace", R"(back\x08space)" },
+           { "C1 control", "next\xC2\x85line", R"(next\u0085line)" },
+           { "valid", valid, valid } };
+}
+
 #endif

@@ -1,14 +1,19 @@
 #include "qorLog.h"
+#include "qorTestFiles.h"
 #include "qorWXLog.h"
 
 #include <gtest/gtest.h>
+#include <wx/debug.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 
 #include <fstream>
+#include <iconv.h>
 #include <regex>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -18,6 +23,20 @@ std::string ReadFile(const std::string &path)
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+/** True when the C library's converter takes the bytes as UTF-8 to their end. */
+bool IsUtf8(std::string bytes)
+{
+  const iconv_t converter = iconv_open("UTF-32LE", "UTF-8");
+  std::vector<char> out(4 * bytes.size() + 4);
+  char *in = bytes.data();
+  char *to = out.data();
+  size_t inLeft = bytes.size();
+  size_t outLeft = out.size();
+  const bool taken = iconv(converter, &in, &inLeft, &to, &outLeft) != static_cast<size_t>(-1);
+  iconv_close(converter);
+  return taken && inLeft == 0;
 }
 } // namespace
 
@@ -77,4 +96,52 @@ TEST(qorWXLog, UnwritableFileIsReported)
 {
   qorWXLog target;
   EXPECT_EQ(target.SetFileName("/nonexistent-folder/x.log"), 1);
+}
+
+// Text the toolkit cannot take reaches the log bar, the log file and the terminal with a
+// stand-in for each such byte or control character; valid text stays as it is.
+TEST(qorWXLog, ShowsEveryTextInAFormTheToolkitTakes)
+{
+  wxFrame *frame = new wxFrame(nullptr, wxID_ANY, "log");
+  wxTextCtrl *bar =
+    new wxTextCtrl(frame, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE);
+  const std::string path = wxFileName::CreateTempFileName("qorlog").utf8_string();
+  qorWXLog *target = new qorWXLog(bar);
+  ASSERT_EQ(target->SetFileName(path), 0);
+  target->LogToFile(true);
+  // A failed assertion would stop the program in a dialog.
+  static std::vector<std::string> asserted;
+  asserted.clear();
+  const wxAssertHandler_t previousHandler = wxSetAssertHandler(
+    [](const wxString &, int, const wxString &, const wxString &, const wxString &message)
+    { asserted.push_back(message.utf8_string()); });
+  // The chain passes every message on to the test's terminal target as well.
+  wxLogChain *chain = new wxLogChain(target);
+
+  const std::vector<qorLoggedText> texts = qorLoggedTexts();
+  testing::internal::CaptureStderr();
+  for (const qorLoggedText &text : texts)
+  {
+    qorLogMessage("<%s>", text.Bytes.c_str());
+  }
+  wxLog::FlushActive();
+  const std::string printed = testing::internal::GetCapturedStderr();
+  delete chain; // puts the terminal target back and deletes the log target, closing its file
+  wxSetAssertHandler(previousHandler);
+
+  EXPECT_TRUE(asserted.empty()) << asserted.front();
+  EXPECT_EQ(printed.find("CRITICAL"), std::string::npos) << printed;
+  const std::string shown = bar->GetValue().utf8_string();
+  const std::string written = ReadFile(path);
+  EXPECT_TRUE(IsUtf8(written));
+  for (const qorLoggedText &text : texts)
+  {
+    SCOPED_TRACE(text.What);
+    const std::string line = " <" + text.Shown + ">\n";
+    EXPECT_NE(shown.find(line), std::string::npos);
+    EXPECT_NE(written.find(line), std::string::npos);
+    EXPECT_NE(printed.find(line), std::string::npos);
+  }
+  wxRemoveFile(wxString::FromUTF8(path));
+  frame->Destroy();
 }

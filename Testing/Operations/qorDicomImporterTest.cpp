@@ -20,6 +20,7 @@
 #include "qorVMEOutput.h"
 #include "qorVMERoot.h"
 #include "qorVMEVolumeGray.h"
+#include "qorWXLog.h"
 
 #include <dcmtk/config/osconfig.h>
 
@@ -33,6 +34,9 @@
 #include <vtkLookupTable.h>
 #include <vtkNew.h>
 #include <vtkRectilinearGrid.h>
+#include <wx/debug.h>
+#include <wx/frame.h>
+#include <wx/textctrl.h>
 
 #include <atomic>
 #include <chrono>
@@ -832,4 +836,43 @@ TEST_F(qorDicomImporterTest, ReportsProgressRarelyToASlowReceiver)
   Importer.SetProgressDelay(std::chrono::seconds(60));
   ASSERT_TRUE(Importer.ReadDirectory(folder));
   EXPECT_TRUE(percents.empty());
+}
+
+// Files named with bytes the toolkit cannot take or with control characters are named in the
+// log bar, each with its stand-ins, and stop nothing.
+TEST_F(qorDicomImporterTest, NamesFilesOfAnyBytesInTheLogBar)
+{
+  const std::string folder = Folder("names");
+  fs::create_directory(folder);
+  const std::vector<qorLoggedText> names = qorLoggedTexts();
+  for (const qorLoggedText &name : names)
+  {
+    qorWriteFile(folder + "/" + name.Bytes, "no DICOM");
+  }
+  wxFrame *frame = new wxFrame(nullptr, wxID_ANY, "log");
+  wxTextCtrl *bar =
+    new wxTextCtrl(frame, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE);
+  wxLog *previous = wxLog::SetActiveTarget(new qorWXLog(bar));
+  static std::vector<std::string> asserted;
+  asserted.clear();
+  const wxAssertHandler_t previousHandler = wxSetAssertHandler(
+    [](const wxString &, int, const wxString &, const wxString &, const wxString &message)
+    { asserted.push_back(message.utf8_string()); });
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(Importer.ReadDirectory(folder));
+  wxLog::FlushActive();
+  const std::string printed = testing::internal::GetCapturedStderr();
+  wxSetAssertHandler(previousHandler);
+  delete wxLog::SetActiveTarget(previous);
+
+  EXPECT_TRUE(asserted.empty()) << asserted.front();
+  EXPECT_EQ(printed.find("CRITICAL"), std::string::npos) << printed;
+  const std::string shown = bar->GetValue().utf8_string();
+  for (const qorLoggedText &name : names)
+  {
+    SCOPED_TRACE(name.What);
+    EXPECT_NE(shown.find(" File <" + folder + "/" + name.Shown + "> can not be opened\n"),
+              std::string::npos);
+  }
+  frame->Destroy();
 }
