@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <sys/stat.h>
 #include <utility>
@@ -70,6 +71,43 @@ wxBitmap MapPixels(const wxBitmap &bitmap, const std::function<void(unsigned cha
     map(rgb + 3 * i);
   }
   return wxBitmap(image);
+}
+
+/**
+  The character starting at byte `at` of `text` and its length in bytes; a length of 0 when no
+  valid UTF-8 character starts there (overlong forms, surrogates and values beyond U+10FFFF
+  are none).
+*/
+std::pair<char32_t, size_t> Utf8Character(const std::string &text, size_t at)
+{
+  const unsigned char lead = static_cast<unsigned char>(text[at]);
+  if (lead < 0x80)
+  {
+    return { lead, 1 };
+  }
+  const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+  if (length == 0 || lead > 0xF4 || at + length > text.size())
+  {
+    return { 0, 0 };
+  }
+  char32_t character = lead & (0x7F >> length);
+  for (size_t i = 1; i < length; ++i)
+  {
+    const unsigned char next = static_cast<unsigned char>(text[at + i]);
+    if ((next & 0xC0) != 0x80)
+    {
+      return { 0, 0 };
+    }
+    character = character << 6 | (next & 0x3F);
+  }
+  // Overlong forms, surrogates and values beyond the last code point are no characters.
+  const char32_t smallest[] = { 0, 0, 0x80, 0x800, 0x10000 };
+  if (character < smallest[length] || (character >= 0xD800 && character <= 0xDFFF) ||
+      character > 0x10FFFF)
+  {
+    return { 0, 0 };
+  }
+  return { character, length };
 }
 } // namespace
 
@@ -172,36 +210,33 @@ bool qorIsRegularFile(const char *path)
   return path && stat(path, &info) == 0 && S_ISREG(info.st_mode);
 }
 
-std::pair<char32_t, size_t> qorUtf8Character(const std::string &text, size_t at)
+std::string qorPrintableText(const std::string &text)
 {
-  const unsigned char lead = static_cast<unsigned char>(text[at]);
-  if (lead < 0x80)
+  std::string printable;
+  printable.reserve(text.size());
+  for (size_t at = 0; at < text.size();)
   {
-    return { lead, 1 };
-  }
-  const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-  if (length == 0 || lead > 0xF4 || at + length > text.size())
-  {
-    return { 0, 0 };
-  }
-  char32_t character = lead & (0x7F >> length);
-  for (size_t i = 1; i < length; ++i)
-  {
-    const unsigned char next = static_cast<unsigned char>(text[at + i]);
-    if ((next & 0xC0) != 0x80)
+    const auto [character, size] = Utf8Character(text, at);
+    const bool control = (character < 0x20 && character != '\n' && character != '\t') ||
+                         (character >= 0x7F && character < 0xA0);
+    char escape[12];
+    if (size == 0 || (control && character < 0x80))
     {
-      return { 0, 0 };
+      std::snprintf(escape, sizeof(escape), "\\x%02X", static_cast<unsigned char>(text[at]));
+      printable += escape;
     }
-    character = character << 6 | (next & 0x3F);
+    else if (control)
+    {
+      std::snprintf(escape, sizeof(escape), "\\u%04X", static_cast<unsigned>(character));
+      printable += escape;
+    }
+    else
+    {
+      printable.append(text, at, size);
+    }
+    at += std::max<size_t>(size, 1);
   }
-  // Overlong forms, surrogates and values beyond the last code point are no characters.
-  const char32_t smallest[] = { 0, 0, 0x80, 0x800, 0x10000 };
-  if (character < smallest[length] || (character >= 0xD800 && character <= 0xDFFF) ||
-      character > 0x10FFFF)
-  {
-    return { 0, 0 };
-  }
-  return { character, length };
+  return printable;
 }
 
 std::string qorSafeFolderName(const std::string &fileName, size_t length)
@@ -212,7 +247,7 @@ std::string qorSafeFolderName(const std::string &fileName, size_t length)
   std::string name;
   for (size_t at = 0; at < stem.size();)
   {
-    const auto [character, size] = qorUtf8Character(stem, at);
+    const auto [character, size] = Utf8Character(stem, at);
     const bool control = character < 0x20 || (character >= 0x7F && character < 0xA0);
     if (size == 0 || control || character == '/' || character == '\\')
     {

@@ -2,7 +2,6 @@
 #define qorDesktopHelpers_h
 
 #include <string>
-#include <utility>
 #include <vector>
 
 class qorString;
@@ -64,11 +63,13 @@ std::string qorGetDocumentsDirectory();
 */
 bool qorIsRegularFile(const char *path);
 /**
-  The character starting at byte `at` of `text` and its length in bytes; a length of 0 when no
-  valid UTF-8 character starts there (overlong forms, surrogates and values beyond U+10FFFF
-  are none).
+  The text as a person can read it and the GUI toolkit takes it, valid UTF-8 whatever its
+  bytes: its UTF-8 characters as they are; each byte that is not part of one (overlong forms,
+  surrogates and values beyond U+10FFFF included) as "\xF4", a stand-in of its own, so names
+  stay apart; each control character other than the line break and the tab as "\x1B", or as
+  "\u0085" from U+0080 on, so no terminal runs it.
 */
-std::pair<char32_t, size_t> qorUtf8Character(const std::string &text, size_t at);
+std::string qorPrintableText(const std::string &text);
 /**
   A name for a folder made after the file `fileName`: the name without its extension, with
   each byte that is not part of valid UTF-8, each control character, '/' and the backslash

@@ -43,44 +43,11 @@ std::string FormatText(const char *format, va_list args)
   return g_MessageBuffer;
 }
 
-/**
-  The text as every log target takes it and shows it (see qorLogMessage): a file name that is
-  not UTF-8 keeps a stand-in of its own for each stray byte, and a terminal showing the log
-  file runs no control sequence.
-*/
-std::string Printable(const std::string &text)
-{
-  std::string printable;
-  printable.reserve(text.size());
-  for (size_t at = 0; at < text.size();)
-  {
-    const auto [character, size] = qorUtf8Character(text, at);
-    const bool control = (character < 0x20 && character != '\n' && character != '\t') ||
-                         (character >= 0x7F && character < 0xA0);
-    char escape[12];
-    if (size == 0 || (control && character < 0x80))
-    {
-      std::snprintf(escape, sizeof(escape), "\\x%02X", static_cast<unsigned char>(text[at]));
-      printable += escape;
-    }
-    else if (control)
-    {
-      std::snprintf(escape, sizeof(escape), "\\u%04X", static_cast<unsigned>(character));
-      printable += escape;
-    }
-    else
-    {
-      printable.append(text, at, size);
-    }
-    at += std::max<size_t>(size, 1);
-  }
-  return printable;
-}
-
 void WriteToLog(const char *text, size_t length)
 {
   // Always a "%s" format: logged text is never taken as a format again.
-  wxLogGeneric(wxLOG_Message, "%s", wxString::FromUTF8(Printable(std::string(text, length))));
+  wxLogGeneric(
+    wxLOG_Message, "%s", wxString::FromUTF8(qorPrintableText(std::string(text, length))));
 }
 } // namespace
 

@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <set>
@@ -46,74 +45,6 @@ int ZipCreateTemporary(const fs::path &archive, std::string &name)
     }
   }
   return -1;
-}
-
-/**
-  How many bytes the UTF-8 character at `at` takes; 0 where the bytes there are none (a stray
-  byte, a cut or overlong sequence, a surrogate or a code point above U+10FFFF).
-*/
-size_t Utf8Length(const std::string &text, size_t at)
-{
-  const auto byte = [&text](size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(at);
-  size_t length = 0;
-  if (lead < 0x80)
-  {
-    return 1;
-  }
-  if (lead >= 0xC2 && lead <= 0xDF)
-  {
-    length = 2;
-  }
-  else if (lead >= 0xE0 && lead <= 0xEF)
-  {
-    length = 3;
-  }
-  else if (lead >= 0xF0 && lead <= 0xF4)
-  {
-    length = 4;
-  }
-  if (length == 0 || at + length > text.size())
-  {
-    return 0;
-  }
-  for (size_t i = at + 1; i < at + length; ++i)
-  {
-    if ((byte(i) & 0xC0) != 0x80)
-    {
-      return 0;
-    }
-  }
-  // The lead byte's bounds on the next one rule out what the bits alone would let through.
-  const unsigned char next = byte(at + 1);
-  const bool outside = (lead == 0xE0 && next < 0xA0) || (lead == 0xED && next >= 0xA0) ||
-                       (lead == 0xF0 && next < 0x90) || (lead == 0xF4 && next >= 0x90);
-  return outside ? 0 : length;
-}
-
-/**
-  The path as a message box can show it: its UTF-8 characters as they are, every other byte
-  as \xNN. The GUI library refuses a whole text for one byte that is not UTF-8.
-*/
-std::string Shown(const fs::path &path)
-{
-  const std::string &bytes = path.native();
-  std::string shown;
-  for (size_t at = 0; at < bytes.size();)
-  {
-    const size_t length = Utf8Length(bytes, at);
-    if (length > 0)
-    {
-      shown.append(bytes, at, length);
-      at += length;
-      continue;
-    }
-    char escaped[5];
-    std::snprintf(escaped, sizeof(escaped), "\\x%02X", static_cast<unsigned char>(bytes[at]));
-    shown += escaped;
-    ++at;
-  }
-  return shown;
 }
 
 /** Writes one file into the archive as an entry of its bare name; the problem, or empty. */
@@ -236,8 +167,8 @@ bool qorVMEManager::ZipSave(const qorString &zipName)
   qorString reason;
   if (error)
   {
-    reason << "Cannot list the working folder " << Shown(m_TmpDir.GetCStr()).c_str() << ": "
-           << error.message().c_str();
+    reason << "Cannot list the working folder " << qorPrintableText(m_TmpDir.GetCStr()).c_str()
+           << ": " << error.message().c_str();
     qorErrorMacro(reason.GetCStr());
   }
   if (error || !MakeZip(m_ZipFile, files, &reason))
@@ -259,7 +190,7 @@ bool qorVMEManager::MakeZip(const qorString &archive,
   const int fd = ZipCreateTemporary(target, temporary);
   if (fd < 0)
   {
-    const std::string text = "Cannot write the archive " + Shown(target);
+    const std::string text = "Cannot write the archive " + qorPrintableText(target.native());
     qorErrorMacro(text);
     if (reason)
     {
@@ -288,19 +219,20 @@ bool qorVMEManager::MakeZip(const qorString &archive,
       }
       if (!found || !S_ISREG(info.st_mode))
       {
-        problem = "\"" + Shown(file) + "\" cannot be read";
+        problem = "\"" + qorPrintableText(file.native()) + "\" cannot be read";
       }
       else if (!names.insert(file.filename().string()).second)
       {
         // Both would be unpacked under one name, and one of them lost.
-        problem = "\"" + Shown(file) + "\" has the name of a file packed before";
+        problem =
+          "\"" + qorPrintableText(file.native()) + "\" has the name of a file packed before";
       }
       else
       {
         const std::string fileProblem = ZipAddFile(zip, file, info);
         if (!fileProblem.empty())
         {
-          problem = "\"" + Shown(file) + "\" " + fileProblem;
+          problem = "\"" + qorPrintableText(file.native()) + "\" " + fileProblem;
         }
       }
       if (!problem.empty())
@@ -330,7 +262,8 @@ bool qorVMEManager::MakeZip(const qorString &archive,
   if (!problem.empty())
   {
     std::remove(temporary.c_str());
-    const std::string text = "The archive " + Shown(target) + " was not written: " + problem;
+    const std::string text =
+      "The archive " + qorPrintableText(target.native()) + " was not written: " + problem;
     qorErrorMacro(text);
     if (reason)
     {
