@@ -31,6 +31,7 @@
 #include <wx/window.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pictures/ACETABULAR_ICON.xpm"
@@ -101,7 +102,10 @@ const Picture g_Pictures[] = {
 };
 } // namespace
 
-KavorPlan::KavorPlan() = default;
+KavorPlan::KavorPlan(std::vector<std::string> arguments)
+  : m_Arguments(std::move(arguments))
+{
+}
 
 KavorPlan::~KavorPlan() = default;
 
@@ -179,19 +183,13 @@ bool KavorPlan::OnInit()
 
   wxHandleFatalExceptions(true);
   m_Logic->Show();
-  // The toolkit's own narrow arguments are ASCII: every other letter of a file name is lost.
-  std::vector<std::string> words;
-  for (const wxString &word : argv.GetArguments())
-  {
-    words.push_back(word.utf8_string());
-  }
   std::vector<char *> arguments;
-  for (std::string &word : words)
+  for (std::string &word : m_Arguments)
   {
     arguments.push_back(word.data());
   }
   arguments.push_back(nullptr);
-  m_Logic->Init(static_cast<int>(words.size()), arguments.data());
+  m_Logic->Init(static_cast<int>(m_Arguments.size()), arguments.data());
   return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class KavorCTLogic;
 class wxKeyEvent;
@@ -17,11 +18,14 @@ class wxWindow;
   as top window, the splash picture for two seconds, then the main window and the start-up
   project. The logic lives until the
   program exits. The object also watches every key of the program for the planning hot keys.
+  Its command line is the bytes the program was started with, not the toolkit's converted
+  copy, so a file is found by its name whatever the locale.
 */
 class KavorPlan : public wxApp
 {
 public:
-  KavorPlan();
+  /** `arguments`: the program's name, then its arguments, as the bytes it was started with. */
+  explicit KavorPlan(std::vector<std::string> arguments = {});
   ~KavorPlan() override;
 
   /** The start-up routine; true. */
@@ -60,6 +64,7 @@ public:
   KavorCTLogic *GetLogic() const { return m_Logic.get(); }
 
 private:
+  std::vector<std::string> m_Arguments;
   std::unique_ptr<KavorCTLogic> m_Logic;
 };
 

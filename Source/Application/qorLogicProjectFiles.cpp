@@ -213,7 +213,7 @@ void qorLogicProjectFiles::OpenCommandLine(const char *file)
   manager->NewProject();
   const wxString message =
     wxString::Format(_("The project %s could not be opened: %s.\nA new project was started."),
-                     wxString::FromUTF8(file),
+                     wxString::FromUTF8(qorPrintableText(file)),
                      reason);
   qorMessagePresenter::GetPresenter()->Show(
     message.utf8_str(), _("Error Message").utf8_str(), wxOK | wxICON_ERROR);

@@ -972,7 +972,8 @@ void qorLogicWithManagers::UpdateFrameTitle()
     {
       title << "   " << (m_VMEManager ? qorLogicProjectFiles::ProjectFile(*m_VMEManager) : "");
     }
-    m_Win->SetTitle(title.ToWx());
+    // A project's name may be any bytes the file system took.
+    m_Win->SetTitle(wxString::FromUTF8(qorPrintableText(title.GetCStr())));
   }
 }
 

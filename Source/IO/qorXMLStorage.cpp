@@ -9,7 +9,6 @@
 #include "qorXMLString.h"
 
 #include <xercesc/dom/DOM.hpp>
-#include <xercesc/framework/LocalFileInputSource.hpp>
 #include <xercesc/framework/MemBufFormatTarget.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/framework/Wrapper4InputSource.hpp>
@@ -707,8 +706,17 @@ int qorXMLStorage::ParseDocument(const char *fileName)
   int result = IO_OK;
   try
   {
+    // Read by its bytes: the parser's own file access converts the name through the locale's
+    // character set, which cannot name every file.
+    std::string content;
+    if (!ReadWholeFile(fileName, content))
+    {
+      qorErrorMacro("XML parsing error: \"" << fileName << "\" cannot be read");
+      return IO_FILE_NOT_FOUND;
+    }
     const qorXMLString path(fileName);
-    LocalFileInputSource source(path.GetXMLString());
+    MemBufInputSource source(
+      reinterpret_cast<const XMLByte *>(content.data()), content.size(), path.GetXMLString());
     Wrapper4InputSource input(&source, false);
     DOMDocument *document = parser->parse(&input);
     if (reporter.GetSawErrors() || !document || !document->getDocumentElement())

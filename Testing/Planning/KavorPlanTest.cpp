@@ -78,25 +78,15 @@ namespace
 class qorSecondApp
 {
 public:
-  /** The program started with `words` after its name, as the toolkit's entry hands them on. */
-  explicit qorSecondApp(std::vector<std::wstring> words = {})
+  /** The program started with `words` after its name, as the bytes its entry hands on. */
+  explicit qorSecondApp(std::vector<std::string> words = {})
     : m_TestApp(wxAppConsole::GetInstance())
-    , App(std::make_unique<KavorPlan>())
   {
-    // No wxEntry runs for this application, so nothing else sets its command line.
+    words.insert(words.begin(), "Kavor-Plan");
+    App = std::make_unique<KavorPlan>(std::move(words));
+    // No wxEntry runs for this application, so nothing else sets the toolkit's command line.
     App->argc = 0;
     wxApp::SetInstance(m_TestApp);
-    // Only the program's entry sets the command line: without it the count is whatever memory
-    // held, and start-up would read arguments that are not there.
-    words.insert(words.begin(), L"Kavor-Plan");
-    std::vector<wchar_t *> arguments;
-    for (std::wstring &word : words)
-    {
-      arguments.push_back(word.data());
-    }
-    arguments.push_back(nullptr);
-    App->argc = static_cast<int>(words.size());
-    App->argv.Init(App->argc, arguments.data());
   }
   ~qorSecondApp()
   {
@@ -196,7 +186,7 @@ TEST(KavorPlan, AProjectNamedBeyondAsciiOnTheCommandLineOpens)
   std::filesystem::copy_file(document, mangled);
 
   qorMessageRecorder::Installed().Boxes.clear();
-  qorSecondApp second({ wxString::FromUTF8(document.u8string()).ToStdWstring() });
+  qorSecondApp second({ document.u8string() });
   ASSERT_TRUE(second.App->OnInit());
   EXPECT_EQ(std::string(second.App->GetLogic()->GetVMEManager()->GetFileName()),
             document.u8string());

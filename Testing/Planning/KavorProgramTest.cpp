@@ -1,6 +1,7 @@
 // The program as a user starts it: its own process with its own arguments and locale, on the
 // test's display, typed at through the display's keyboard.
 #include "qorTestSandbox.h"
+#include "qorVMEStorage.h"
 
 #include <gtest/gtest.h>
 #include <wx/uiaction.h>
@@ -43,6 +44,15 @@ bool WaitFor(const std::function<bool()> &done, std::chrono::seconds timeout)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return true;
+}
+
+/** Writes a project holding only its root to `file` (a name of any bytes). */
+void WriteProject(const std::filesystem::path &file)
+{
+  qorVMEStorage *storage = qorVMEStorage::New();
+  storage->SetURL(file.c_str());
+  EXPECT_EQ(storage->Store(), 0) << file;
+  storage->Delete();
 }
 
 /**
@@ -253,6 +263,53 @@ private:
   Display *m_Display = nullptr;
 };
 } // namespace
+
+TEST(KavorProgram, ProjectNamesAreTheBytesTheProgramWasGivenWhateverTheLocale)
+{
+  qorTestSandbox sandbox;
+  struct Case
+  {
+    const char *Lang;
+    std::string Name;
+    // The name the locale's reading of the bytes makes of it.
+    std::string Namesake;
+  };
+  const Case cases[] = {
+    // A name from an older system under a UTF-8 locale.
+    { "C.UTF-8", "pl\xe4n.hip", "" },
+    // A UTF-8 name under the plain locale, whose bytes read one by one name another file.
+    { "C", "pl\xc3\xa4n.hip", "pl\xc3\x83\xc2\xa4n.hip" },
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.Lang);
+    const std::filesystem::path folder = sandbox.Root() / c.Lang;
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path given = folder / c.Name;
+    WriteProject(given);
+    if (!c.Namesake.empty())
+    {
+      WriteProject(folder / c.Namesake);
+    }
+    KavorProcess program(sandbox);
+    program.Start({ given.string() }, c.Lang);
+    const Window main = program.WaitForMainWindow();
+    ASSERT_NE(main, 0u) << program.Printed();
+    // The title shows the name as best it can: the letter that is not UTF-8 may look
+    // otherwise, the rest of the path does not.
+    std::string title;
+    WaitFor([&] { return (title = program.Title(main)).find(".hip") != std::string::npos; },
+            std::chrono::seconds(20));
+    EXPECT_NE(title.find((folder / "pl").string()), std::string::npos) << title;
+    EXPECT_EQ(title.substr(title.size() - std::min<size_t>(title.size(), 5)), "n.hip") << title;
+    if (!c.Namesake.empty())
+    {
+      EXPECT_NE(title.find(given.string()), std::string::npos) << title;
+      EXPECT_EQ(title.find(c.Namesake), std::string::npos) << title;
+    }
+    EXPECT_EQ(program.ShownWindows().size(), 1u) << "a box was shown";
+  }
+}
 
 TEST(KavorProgram, RealInputTypedNewNewQuitEndsTheProgramWithoutCriticals)
 {
