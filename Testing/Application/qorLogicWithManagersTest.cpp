@@ -11,24 +11,16 @@
 #include "qorFileChooser.h"
 #include "qorFrame.h"
 #include "qorGUI.h"
+#include "qorGUIApplicationSettings.h"
 #include "qorGUICheckTree.h"
 #include "qorGUIFileHistory.h"
 #include "qorGUIMDIChild.h"
-#include "qorOpEdit.h"
-#include "qorServiceClient.h"
-#include "qorSideBar.h"
-#include "qorSplashScreenRecorder.h"
-#include "qorTagArray.h"
-#include "qorTagItem.h"
-#include "qorTestView.h"
-#include "qorViewManager.h"
-#include "qorGUIApplicationSettings.h"
 #include "qorGUIMDIFrame.h"
 #include "qorGUISettingsDialog.h"
-#include "qorGUIVMEChooser.h"
-#include "qorGUIVMEChooserTree.h"
 #include "qorGUISettingsTimeBar.h"
 #include "qorGUITimeBar.h"
+#include "qorGUIVMEChooser.h"
+#include "qorGUIVMEChooserTree.h"
 #include "qorHelpIndex.h"
 #include "qorInteractionIds.h"
 #include "qorInteractionManager.h"
@@ -38,20 +30,29 @@
 #include "qorLogicLogs.h"
 #include "qorLogicMenuBuilder.h"
 #include "qorLogicWindowLayout.h"
+#include "qorMatrix.h"
 #include "qorOp.h"
+#include "qorOpEdit.h"
 #include "qorOpManager.h"
+#include "qorPictureFactory.h"
 #include "qorPrintManager.h"
 #include "qorPumpEventsUntil.h"
+#include "qorServiceClient.h"
+#include "qorSideBar.h"
+#include "qorSplashScreenRecorder.h"
+#include "qorTagArray.h"
+#include "qorTagItem.h"
+#include "qorTestEnvironmentVariable.h"
 #include "qorTestRecorders.h"
 #include "qorTestSandbox.h"
+#include "qorTestView.h"
+#include "qorUser.h"
 #include "qorVMEGeneric.h"
 #include "qorVMEGroup.h"
 #include "qorVMEImage.h"
-#include "qorMatrix.h"
-#include "qorPictureFactory.h"
-#include "qorUser.h"
 #include "qorVMEManager.h"
 #include "qorVMERoot.h"
+#include "qorViewManager.h"
 #include "qorWebBrowser.h"
 #include "qorWizardManager.h"
 #include "qorWizardTestBlock.h"
@@ -1261,23 +1262,11 @@ public:
   explicit qorNoBrowserOpener(const std::filesystem::path &folder)
     : m_Calls(folder / "opener-calls")
     , m_FinePid(folder / "opener-fine-pid")
+    , m_Path("PATH",
+             WriteOpener(folder / "opener-bin") + ":" +
+               (std::getenv("PATH") ? std::getenv("PATH") : ""))
+    , m_Browser("BROWSER", "qor-no-such-browser")
   {
-    const std::filesystem::path bin = folder / "opener-bin";
-    std::filesystem::create_directories(bin);
-    std::ofstream(bin / "xdg-open", std::ios::binary)
-      << "#!/bin/sh\n"
-      << "{ printf '%s' \"$#\"; printf ' [%s]' \"$@\"; echo; } >> '" << m_Calls.string() << "'\n"
-      << "case \"$1\" in *fine*) echo $$ > '" << m_FinePid.string() << "'; exit 0;; esac\n"
-      << "echo \"xdg-open: no method available for opening '$1'\" >&2\n"
-      << "exit 3\n";
-    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
-    Swap("PATH", bin.string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : ""), m_Path);
-    Swap("BROWSER", "qor-no-such-browser", m_Browser);
-  }
-  ~qorNoBrowserOpener()
-  {
-    Restore("PATH", m_Path);
-    Restore("BROWSER", m_Browser);
   }
   qorNoBrowserOpener(const qorNoBrowserOpener &) = delete;
   qorNoBrowserOpener &operator=(const qorNoBrowserOpener &) = delete;
@@ -1303,38 +1292,34 @@ public:
   }
 
 private:
-  struct Saved
+  /** Writes the opener into `bin`; the folder. */
+  std::string WriteOpener(const std::filesystem::path &bin) const
   {
-    bool Set = false;
-    std::string Value;
-  };
-
-  static void Swap(const char *name, const std::string &value, Saved &saved)
-  {
-    if (const char *old = std::getenv(name))
-    {
-      saved = { true, old };
-    }
-    setenv(name, value.c_str(), 1);
-  }
-
-  static void Restore(const char *name, const Saved &saved)
-  {
-    if (saved.Set)
-    {
-      setenv(name, saved.Value.c_str(), 1);
-    }
-    else
-    {
-      unsetenv(name);
-    }
+    std::filesystem::create_directories(bin);
+    std::ofstream(bin / "xdg-open", std::ios::binary)
+      << "#!/bin/sh\n"
+      << "{ printf '%s' \"$#\"; printf ' [%s]' \"$@\"; echo; } >> '" << m_Calls.string() << "'\n"
+      << "case \"$1\" in *fine*) echo $$ > '" << m_FinePid.string() << "'; exit 0;; esac\n"
+      << "echo \"xdg-open: no method available for opening '$1'\" >&2\n"
+      << "exit 3\n";
+    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+    return bin.string();
   }
 
   std::filesystem::path m_Calls;
   std::filesystem::path m_FinePid;
-  Saved m_Path;
-  Saved m_Browser;
+  qorTestEnvironmentVariable m_Path;
+  qorTestEnvironmentVariable m_Browser;
 };
+
+/** The one box shown names the page and where it lies. */
+void ExpectNoBrowserBox(const std::string &address, const std::string &where)
+{
+  const std::vector<qorMessageRecorder::Box> &boxes = qorMessageRecorder::Installed().Boxes;
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].Message.find(address), std::string::npos) << boxes[0].Message;
+  EXPECT_NE(boxes[0].Message.find("It lies at:\n" + where), std::string::npos) << boxes[0].Message;
+}
 
 /** A device that keeps the camera notices it hears, with their renderer. */
 class qorCameraNoticeDevice : public qorDevice
@@ -1556,12 +1541,7 @@ TEST_F(qorLogicWithManagersTest, APageNoBrowserCanOpenIsNamedWithWhereItLies)
     SCOPED_TRACE(c.Address);
     Boxes().Boxes.clear();
     Logic->OpenWebPage(c.Address);
-    ASSERT_EQ(Boxes().Boxes.size(), 1u);
-    EXPECT_NE(Boxes().Boxes[0].Message.find(c.Address), std::string::npos)
-      << Boxes().Boxes[0].Message;
-    EXPECT_NE(Boxes().Boxes[0].Message.find(std::string("It lies at:\n") + c.Where),
-              std::string::npos)
-      << Boxes().Boxes[0].Message;
+    ExpectNoBrowserBox(c.Address, c.Where);
   }
   qorWebBrowser::SetLauncher(nullptr);
 }
@@ -1603,12 +1583,7 @@ TEST_F(qorLogicWithManagersTest, APageTheDesktopsOpenerFailsOnIsNamedWithWhereIt
     // The opener is not waited for: its end is heard from the event loop.
     EXPECT_TRUE(Boxes().Boxes.empty());
     ASSERT_TRUE(qorPumpEventsUntil([&] { return !Boxes().Boxes.empty(); }, 10000));
-    ASSERT_EQ(Boxes().Boxes.size(), 1u);
-    EXPECT_NE(Boxes().Boxes[0].Message.find(c.Address), std::string::npos)
-      << Boxes().Boxes[0].Message;
-    EXPECT_NE(Boxes().Boxes[0].Message.find(std::string("It lies at:\n") + c.Where),
-              std::string::npos)
-      << Boxes().Boxes[0].Message;
+    ExpectNoBrowserBox(c.Address, c.Where);
     EXPECT_EQ(opener.Calls().back(), "1 [" + c.Opened + "]");
   }
   EXPECT_NE(ReadFile(redirect).find("url=file:///opt/kavor/Help/app_help.html#qorOpCopy\""),

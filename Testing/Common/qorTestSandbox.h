@@ -1,6 +1,8 @@
 #ifndef qorTestSandbox_h
 #define qorTestSandbox_h
 
+#include "qorTestEnvironmentVariable.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -13,23 +15,15 @@ class qorTestSandbox
 {
 public:
   qorTestSandbox()
+    : m_Root(MakeRoot())
+    , m_Home("HOME", m_Root / "home")
+    , m_Config("XDG_CONFIG_HOME", m_Root / "config")
+    , m_Data("XDG_DATA_HOME", m_Root / "data")
   {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qorTestXXXXXX").string();
-    m_Root = mkdtemp(pattern.data());
-    for (const char *name : { "home", "config", "data" })
-    {
-      std::filesystem::create_directory(m_Root / name);
-    }
-    Swap("HOME", m_Root / "home", m_Home);
-    Swap("XDG_CONFIG_HOME", m_Root / "config", m_Config);
-    Swap("XDG_DATA_HOME", m_Root / "data", m_Data);
   }
 
   ~qorTestSandbox()
   {
-    Restore("HOME", m_Home);
-    Restore("XDG_CONFIG_HOME", m_Config);
-    Restore("XDG_DATA_HOME", m_Data);
     std::error_code ignored;
     std::filesystem::remove_all(m_Root, ignored);
   }
@@ -43,38 +37,21 @@ public:
   std::filesystem::path DataHome() const { return m_Root / "data"; }
 
 private:
-  struct Saved
+  static std::filesystem::path MakeRoot()
   {
-    bool Set = false;
-    std::string Value;
-  };
-
-  static void Swap(const char *name, const std::filesystem::path &value, Saved &saved)
-  {
-    if (const char *old = std::getenv(name))
+    std::string pattern = (std::filesystem::temp_directory_path() / "qorTestXXXXXX").string();
+    const std::filesystem::path root = mkdtemp(pattern.data());
+    for (const char *name : { "home", "config", "data" })
     {
-      saved.Set = true;
-      saved.Value = old;
+      std::filesystem::create_directory(root / name);
     }
-    setenv(name, value.c_str(), 1);
-  }
-
-  static void Restore(const char *name, const Saved &saved)
-  {
-    if (saved.Set)
-    {
-      setenv(name, saved.Value.c_str(), 1);
-    }
-    else
-    {
-      unsetenv(name);
-    }
+    return root;
   }
 
   std::filesystem::path m_Root;
-  Saved m_Home;
-  Saved m_Config;
-  Saved m_Data;
+  qorTestEnvironmentVariable m_Home;
+  qorTestEnvironmentVariable m_Config;
+  qorTestEnvironmentVariable m_Data;
 };
 
 #endif
