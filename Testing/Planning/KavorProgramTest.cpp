@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -168,6 +169,28 @@ public:
   /** The window's title, as the program set it (UTF-8). */
   std::string Title(Window window) { return Property(window, "_NET_WM_NAME", "UTF8_STRING"); }
 
+  /**
+    Waits until the program has done what its start-up left it to do, as a user waits to see
+    it settle before typing: its processor time stays still for half a second. False when it
+    does not within the time.
+  */
+  bool WaitUntilSettled()
+  {
+    long last = -1;
+    int still = 0;
+    return WaitFor(
+      [this, &last, &still]
+      {
+        const long used = ProcessorTime();
+        // A tick or two is what its timers take while it waits.
+        still = last >= 0 && used - last <= 2 ? still + 1 : 0;
+        last = used;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return still >= 5;
+      },
+      std::chrono::seconds(120));
+  }
+
   /** Gives the window the keyboard, as a click into it does. */
   void Focus(Window window)
   {
@@ -213,6 +236,30 @@ public:
 
 private:
   std::filesystem::path PrintedFile() const { return m_Sandbox.Root() / "printed.txt"; }
+
+  /** The processor time the program used so far, in clock ticks. */
+  long ProcessorTime() const
+  {
+    std::ifstream file("/proc/" + std::to_string(m_Pid) + "/stat");
+    const std::string stat(std::istreambuf_iterator<char>(file), {});
+    // The fields after the command's name, which may hold blanks, start after its ')'.
+    std::istringstream fields(stat.substr(stat.rfind(')') + 1));
+    std::string field;
+    long user = 0;
+    long system = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i)
+    {
+      if (i == 14)
+      {
+        user = std::atol(field.c_str());
+      }
+      else if (i == 15)
+      {
+        system = std::atol(field.c_str());
+      }
+    }
+    return user + system;
+  }
 
   long Pid(Window window)
   {
@@ -318,6 +365,7 @@ TEST(KavorProgram, RealInputTypedNewNewQuitEndsTheProgramWithoutCriticals)
   program.Start({}, "C.UTF-8");
   const Window main = program.WaitForMainWindow();
   ASSERT_NE(main, 0u) << program.Printed();
+  ASSERT_TRUE(program.WaitUntilSettled());
   program.Focus(main);
   wxUIActionSimulator keys;
   for (const int key : { 'N', 'N', 'Q' })
