@@ -53,24 +53,21 @@ void AddProsthesisDBRows()
   row.Task = "prosthesis database, loading a file parsed before";
   row.Anchor = "xercesc::DOMLSParser";
   row.Goal = 0.25;
+  const auto load = [db]()
+  {
+    wxLogNull quiet;
+    if (db->LoadDB() != QOR_OK)
+    {
+      std::fprintf(stderr, "the prosthesis database did not load\n");
+    }
+  };
   // The load here parses the file only when another database was parsed since.
-  row.Prepare = [db]()
+  row.Prepare = [db, load]()
   {
-    wxLogNull quiet;
     db->SetFileName(ProsthesisDBBenchmarkFile().c_str());
-    if (db->LoadDB() != QOR_OK)
-    {
-      std::fprintf(stderr, "the prosthesis database did not load\n");
-    }
+    load();
   };
-  row.Ours = [db]()
-  {
-    wxLogNull quiet;
-    if (db->LoadDB() != QOR_OK)
-    {
-      std::fprintf(stderr, "the prosthesis database did not load\n");
-    }
-  };
+  row.Ours = load;
   row.AnchorRun = []()
   {
     using namespace xercesc;

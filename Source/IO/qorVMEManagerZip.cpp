@@ -186,17 +186,20 @@ bool qorVMEManager::MakeZip(const qorString &archive,
                             qorString *reason)
 {
   const fs::path target(archive.GetCStr());
-  std::string temporary;
-  const int fd = ZipCreateTemporary(target, temporary);
-  if (fd < 0)
+  const auto refuse = [reason](const std::string &text)
   {
-    const std::string text = "Cannot write the archive " + qorPrintableText(target.native());
     qorErrorMacro(text);
     if (reason)
     {
       *reason = text.c_str();
     }
     return false;
+  };
+  std::string temporary;
+  const int fd = ZipCreateTemporary(target, temporary);
+  if (fd < 0)
+  {
+    return refuse("Cannot write the archive " + qorPrintableText(target.native()));
   }
   std::string problem;
   {
@@ -262,14 +265,8 @@ bool qorVMEManager::MakeZip(const qorString &archive,
   if (!problem.empty())
   {
     std::remove(temporary.c_str());
-    const std::string text =
-      "The archive " + qorPrintableText(target.native()) + " was not written: " + problem;
-    qorErrorMacro(text);
-    if (reason)
-    {
-      *reason = text.c_str();
-    }
-    return false;
+    return refuse("The archive " + qorPrintableText(target.native()) +
+                  " was not written: " + problem);
   }
   return true;
 }

@@ -1,9 +1,9 @@
+#include "qorWXLog.h"
+#include "qorAssertRecorder.h"
 #include "qorLog.h"
 #include "qorTestFiles.h"
-#include "qorWXLog.h"
 
 #include <gtest/gtest.h>
-#include <wx/debug.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
@@ -109,12 +109,7 @@ TEST(qorWXLog, ShowsEveryTextInAFormTheToolkitTakes)
   qorWXLog *target = new qorWXLog(bar);
   ASSERT_EQ(target->SetFileName(path), 0);
   target->LogToFile(true);
-  // A failed assertion would stop the program in a dialog.
-  static std::vector<std::string> asserted;
-  asserted.clear();
-  const wxAssertHandler_t previousHandler = wxSetAssertHandler(
-    [](const wxString &, int, const wxString &, const wxString &, const wxString &message)
-    { asserted.push_back(message.utf8_string()); });
+  const qorAssertRecorder asserts;
   // The chain passes every message on to the test's terminal target as well.
   wxLogChain *chain = new wxLogChain(target);
 
@@ -127,9 +122,8 @@ TEST(qorWXLog, ShowsEveryTextInAFormTheToolkitTakes)
   wxLog::FlushActive();
   const std::string printed = testing::internal::GetCapturedStderr();
   delete chain; // puts the terminal target back and deletes the log target, closing its file
-  wxSetAssertHandler(previousHandler);
 
-  EXPECT_TRUE(asserted.empty()) << asserted.front();
+  EXPECT_TRUE(asserts.Messages().empty()) << asserts.Messages().front();
   EXPECT_EQ(printed.find("CRITICAL"), std::string::npos) << printed;
   const std::string shown = bar->GetValue().utf8_string();
   const std::string written = ReadFile(path);

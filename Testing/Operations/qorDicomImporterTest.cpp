@@ -1,6 +1,7 @@
 #include "qorDicomImporter.h"
 
 #include "jyaMaterial.h"
+#include "qorAssertRecorder.h"
 #include "qorDataVector.h"
 #include "qorDicomSeries.h"
 #include "qorDicomSlice.h"
@@ -34,7 +35,6 @@
 #include <vtkLookupTable.h>
 #include <vtkNew.h>
 #include <vtkRectilinearGrid.h>
-#include <wx/debug.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 
@@ -853,19 +853,14 @@ TEST_F(qorDicomImporterTest, NamesFilesOfAnyBytesInTheLogBar)
   wxTextCtrl *bar =
     new wxTextCtrl(frame, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE);
   wxLog *previous = wxLog::SetActiveTarget(new qorWXLog(bar));
-  static std::vector<std::string> asserted;
-  asserted.clear();
-  const wxAssertHandler_t previousHandler = wxSetAssertHandler(
-    [](const wxString &, int, const wxString &, const wxString &, const wxString &message)
-    { asserted.push_back(message.utf8_string()); });
+  const qorAssertRecorder asserts;
   testing::internal::CaptureStderr();
   EXPECT_FALSE(Importer.ReadDirectory(folder));
   wxLog::FlushActive();
   const std::string printed = testing::internal::GetCapturedStderr();
-  wxSetAssertHandler(previousHandler);
   delete wxLog::SetActiveTarget(previous);
 
-  EXPECT_TRUE(asserted.empty()) << asserted.front();
+  EXPECT_TRUE(asserts.Messages().empty()) << asserts.Messages().front();
   EXPECT_EQ(printed.find("CRITICAL"), std::string::npos) << printed;
   const std::string shown = bar->GetValue().utf8_string();
   for (const qorLoggedText &name : names)

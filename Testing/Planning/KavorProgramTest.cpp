@@ -1,5 +1,6 @@
 // The program as a user starts it: its own process with its own arguments and locale, on the
 // test's display, typed at through the display's keyboard.
+#include "qorPumpEventsUntil.h"
 #include "qorTestSandbox.h"
 #include "qorVMEStorage.h"
 
@@ -17,7 +18,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -33,20 +33,6 @@ extern char **environ;
 
 namespace
 {
-bool WaitFor(const std::function<bool()> &done, std::chrono::seconds timeout)
-{
-  const auto end = std::chrono::steady_clock::now() + timeout;
-  while (!done())
-  {
-    if (std::chrono::steady_clock::now() >= end)
-    {
-      return false;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return true;
-}
-
 /** Writes a project holding only its root to `file` (a name of any bytes). */
 void WriteProject(const std::filesystem::path &file)
 {
@@ -130,14 +116,14 @@ public:
   Window WaitForMainWindow()
   {
     Window main = 0;
-    WaitFor(
+    qorPumpEventsUntil(
       [this, &main]
       {
         const std::vector<Window> shown = ShownWindows();
         main = shown.size() == 1 && Title(shown[0]).rfind("Kavor-Plan", 0) == 0 ? shown[0] : 0;
         return main != 0;
       },
-      std::chrono::seconds(60));
+      60000);
     return main;
   }
 
@@ -178,17 +164,17 @@ public:
   {
     long last = -1;
     int still = 0;
-    return WaitFor(
+    return qorPumpEventsUntil(
       [this, &last, &still]
       {
         const long used = ProcessorTime();
         // A tick or two is what its timers take while it waits.
         still = last >= 0 && used - last <= 2 ? still + 1 : 0;
         last = used;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         return still >= 5;
       },
-      std::chrono::seconds(120));
+      120000);
   }
 
   /** Gives the window the keyboard, as a click into it does. */
@@ -200,11 +186,11 @@ public:
   }
 
   /** Whether the program ended by itself within the time, with status 0. */
-  bool Ended(std::chrono::seconds timeout)
+  bool Ended(int timeoutMs)
   {
     int status = -1;
-    const bool ended = WaitFor([this, &status] { return waitpid(m_Pid, &status, WNOHANG) == m_Pid; },
-                               timeout);
+    const bool ended = qorPumpEventsUntil(
+      [this, &status] { return waitpid(m_Pid, &status, WNOHANG) == m_Pid; }, timeoutMs);
     if (ended)
     {
       m_Pid = -1;
@@ -345,8 +331,8 @@ TEST(KavorProgram, ProjectNamesAreTheBytesTheProgramWasGivenWhateverTheLocale)
     // The title shows the name as best it can: the letter that is not UTF-8 may look
     // otherwise, the rest of the path does not.
     std::string title;
-    WaitFor([&] { return (title = program.Title(main)).find(".hip") != std::string::npos; },
-            std::chrono::seconds(20));
+    qorPumpEventsUntil(
+      [&] { return (title = program.Title(main)).find(".hip") != std::string::npos; }, 20000);
     EXPECT_NE(title.find((folder / "pl").string()), std::string::npos) << title;
     EXPECT_EQ(title.substr(title.size() - std::min<size_t>(title.size(), 5)), "n.hip") << title;
     if (!c.Namesake.empty())
@@ -372,6 +358,6 @@ TEST(KavorProgram, RealInputTypedNewNewQuitEndsTheProgramWithoutCriticals)
   {
     keys.Char(key, wxMOD_CONTROL);
   }
-  EXPECT_TRUE(program.Ended(std::chrono::seconds(30))) << program.Printed();
+  EXPECT_TRUE(program.Ended(30000)) << program.Printed();
   EXPECT_TRUE(program.Criticals().empty()) << program.Printed();
 }
