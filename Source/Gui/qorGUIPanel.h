@@ -3,7 +3,10 @@
 
 #include <wx/panel.h>
 
-/** The panel base of every framework panel; panel stacks chain panels through `NextPanel`. */
+/**
+  The panel base of every framework panel; panel stacks chain panels through `NextPanel`. A
+  panel that is shown is on the screen at once, also right after it moved to another parent.
+*/
 class qorGUIPanel : public wxPanel
 {
 public:
@@ -13,6 +16,9 @@ public:
               const wxSize &size = wxDefaultSize,
               long style = wxTAB_TRAVERSAL,
               const wxString &name = "panel");
+
+  bool Reparent(wxWindowBase *parent) override;
+  bool Show(bool show = true) override;
 
   qorGUIPanel *GetNextPanel() const { return m_NextPanel; }
   void SetNextPanel(qorGUIPanel *panel) { m_NextPanel = panel; }

@@ -1,7 +1,11 @@
 // The program as a user starts it: its own process with its own arguments and locale, on the
 // test's display, typed at through the display's keyboard.
+#include "appProsthesisDB.h"
+#include "appVMEProsthesis.h"
 #include "qorPumpEventsUntil.h"
+#include "qorSmartPointer.h"
 #include "qorTestSandbox.h"
+#include "qorVMERoot.h"
 #include "qorVMEStorage.h"
 
 #include <gtest/gtest.h>
@@ -33,10 +37,23 @@ extern char **environ;
 
 namespace
 {
-/** Writes a project holding only its root to `file` (a name of any bytes). */
-void WriteProject(const std::filesystem::path &file)
+/**
+  Writes a project to `file` (a name of any bytes): only its root, or with `planned` a cup and
+  a stem, which the program shows in its side bar when it opens the project.
+*/
+void WriteProject(const std::filesystem::path &file, bool planned = false)
 {
   qorVMEStorage *storage = qorVMEStorage::New();
+  if (planned)
+  {
+    for (const int type : { appProsthesisDB::ACETABULAR, appProsthesisDB::FEMORAL })
+    {
+      qorSmartPointer<appVMEProsthesis> prosthesis = appVMEProsthesis::New();
+      prosthesis->SetName(type == appProsthesisDB::ACETABULAR ? "cup" : "stem");
+      prosthesis->SetProsthesisType(type);
+      EXPECT_EQ(prosthesis->ReparentTo(storage->GetRoot()), QOR_OK);
+    }
+  }
   storage->SetURL(file.c_str());
   EXPECT_EQ(storage->Store(), 0) << file;
   storage->Delete();
@@ -125,6 +142,27 @@ public:
       },
       60000);
     return main;
+  }
+
+  /** A box of the program once it is on the screen: a shown window kept above another; or 0. */
+  Window WaitForBox()
+  {
+    Window box = 0;
+    qorPumpEventsUntil(
+      [this, &box]
+      {
+        for (const Window window : ShownWindows())
+        {
+          Window owner = 0;
+          if (XGetTransientForHint(m_Display, window, &owner) && owner)
+          {
+            box = window;
+          }
+        }
+        return box != 0;
+      },
+      60000);
+    return box;
   }
 
   /** The program's windows that are on the screen. */
@@ -344,20 +382,52 @@ TEST(KavorProgram, ProjectNamesAreTheBytesTheProgramWasGivenWhateverTheLocale)
   }
 }
 
-TEST(KavorProgram, RealInputTypedNewNewQuitEndsTheProgramWithoutCriticals)
+TEST(KavorProgram, KeysTypedOnceItHasStartedReachTheMenusWithoutCriticals)
 {
   qorTestSandbox sandbox;
-  KavorProcess program(sandbox);
-  program.Start({}, "C.UTF-8");
-  const Window main = program.WaitForMainWindow();
-  ASSERT_NE(main, 0u) << program.Printed();
-  ASSERT_TRUE(program.WaitUntilSettled());
-  program.Focus(main);
-  wxUIActionSimulator keys;
-  for (const int key : { 'N', 'N', 'Q' })
+  const std::filesystem::path plan = sandbox.Root() / "plan.hip";
+  WriteProject(plan, true);
+  struct Case
   {
-    keys.Char(key, wxMOD_CONTROL);
+    const char *Name;
+    std::vector<std::string> Arguments;
+    // A box about the project comes first and is answered after a while.
+    bool Box;
+    std::vector<int> Keys;
+  };
+  const Case cases[] = {
+    { "no project", {}, false, { 'N', 'N', 'Q' } },
+    { "a saved plan", { plan.string() }, false, { 'Q' } },
+    { "a saved plan, New twice", { plan.string() }, false, { 'N', 'N', 'Q' } },
+    { "a project that is gone", { (sandbox.Root() / "gone.hip").string() }, true, { 'Q' } },
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.Name);
+    KavorProcess program(sandbox);
+    program.Start(c.Arguments, "C.UTF-8");
+    wxUIActionSimulator keys;
+    if (c.Box)
+    {
+      const Window box = program.WaitForBox();
+      ASSERT_NE(box, 0u) << program.Printed();
+      ASSERT_TRUE(program.WaitUntilSettled());
+      program.Focus(box);
+      keys.Char(WXK_RETURN);
+    }
+    const Window main = program.WaitForMainWindow();
+    ASSERT_NE(main, 0u) << program.Printed();
+    // Typed as soon as the box has gone, while the program finishes its start.
+    if (!c.Box)
+    {
+      ASSERT_TRUE(program.WaitUntilSettled());
+    }
+    program.Focus(main);
+    for (const int key : c.Keys)
+    {
+      keys.Char(key, wxMOD_CONTROL);
+    }
+    EXPECT_TRUE(program.Ended(30000)) << program.Printed();
+    EXPECT_TRUE(program.Criticals().empty()) << program.Printed();
   }
-  EXPECT_TRUE(program.Ended(30000)) << program.Printed();
-  EXPECT_TRUE(program.Criticals().empty()) << program.Printed();
 }
