@@ -3,6 +3,29 @@
 #include <cerrno>
 #include <unistd.h>
 
+ssize_t qorFileDescriptor::ReadAll(int fd, char *data, size_t size)
+{
+  size_t done = 0;
+  while (done < size)
+  {
+    const ssize_t n = read(fd, data + done, size - done);
+    if (n == 0)
+    {
+      break;
+    }
+    if (n < 0)
+    {
+      if (errno == EINTR)
+      {
+        continue;
+      }
+      return -1;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return static_cast<ssize_t>(done);
+}
+
 bool qorFileDescriptor::WriteAll(int fd, const char *data, size_t size)
 {
   while (size > 0)
@@ -27,18 +50,10 @@ bool qorFileDescriptor::CopyAll(int in, int out)
   char buffer[65536];
   for (;;)
   {
-    const ssize_t n = read(in, buffer, sizeof(buffer));
-    if (n == 0)
+    const ssize_t n = ReadAll(in, buffer, sizeof(buffer));
+    if (n <= 0)
     {
-      return true;
-    }
-    if (n < 0)
-    {
-      if (errno == EINTR)
-      {
-        continue;
-      }
-      return false;
+      return n == 0;
     }
     if (!WriteAll(out, buffer, static_cast<size_t>(n)))
     {

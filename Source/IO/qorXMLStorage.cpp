@@ -26,8 +26,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -176,16 +174,32 @@ bool IsDataFileOf(const std::string &documentName, const std::string &name)
          alphanumeric(rest.substr(dot + 1));
 }
 
-/** The whole content of a regular file; false when it cannot be read. */
+/**
+  The whole content of a regular file. False when it is no regular file or cannot be opened or
+  read, errno then telling why for the latter.
+*/
 bool ReadWholeFile(const std::string &path, std::string &content)
 {
   if (!qorIsRegularFile(path.c_str()))
   {
     return false;
   }
-  std::ifstream in(path, std::ios::binary);
-  content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+  {
+    return false;
+  }
+  content.clear();
+  char buffer[65536];
+  ssize_t got = 0;
+  while ((got = qorFileDescriptor::ReadAll(fd, buffer, sizeof(buffer))) > 0)
+  {
+    content.append(buffer, static_cast<size_t>(got));
+  }
+  const int reason = errno;
+  close(fd);
+  errno = reason;
+  return got == 0;
 }
 
 /**
@@ -711,8 +725,11 @@ int qorXMLStorage::ParseDocument(const char *fileName)
     std::string content;
     if (!ReadWholeFile(fileName, content))
     {
-      qorErrorMacro("XML parsing error: \"" << fileName << "\" cannot be read");
-      return IO_FILE_NOT_FOUND;
+      const int reason = errno;
+      qorErrorMessage("The file \"%s\" cannot be read: %s",
+                      qorPrintableText(fileName).c_str(),
+                      std::strerror(reason));
+      return IO_READ_ERROR;
     }
     const qorXMLString path(fileName);
     MemBufInputSource source(

@@ -482,6 +482,30 @@ TEST_F(qorXMLStorageTest, JournalsLeftBehindDeleteOnlyTheirOwnUnchangedDataFiles
   EXPECT_TRUE(fs::exists(m_Folder / goneJournal));
 }
 
+TEST_F(qorXMLStorageTest, ADocumentThatCannotBeReadKeepsTheFilesOfAKilledSave)
+{
+  const qorTestUnprivilegedChild child;
+  if (!child.Unavailable().empty())
+  {
+    GTEST_SKIP() << child.Unavailable();
+  }
+  m_Folder = child.Folder();
+  m_URL = (m_Folder / "doc.xdl").string();
+  m_Storage->SetURL(m_URL.c_str());
+  // Killed after its document, which names the data file, was in place.
+  const std::string goneJournal = "#new." + std::to_string(GoneProcess()) + ".0";
+  ASSERT_EQ(KilledSave({ "doc.1.vtk" }, "doc.1.vtk", goneJournal, QOR_OK), 0);
+  for (const auto &entry : fs::directory_iterator(m_Folder))
+  {
+    child.GiveToUser(entry.path());
+  }
+  ASSERT_EQ(chmod(m_URL.c_str(), 0), 0);
+
+  EXPECT_EQ(child.Run([&] { return std::to_string(Write(nullptr)); }), "0");
+  EXPECT_TRUE(fs::exists(m_Folder / "doc.1.vtk"));
+  EXPECT_TRUE(fs::exists(m_Folder / goneJournal));
+}
+
 TEST_F(qorXMLStorageTest, AKillRightAfterTheDocumentLeavesNoOldDataFileForEver)
 {
   // The document names its data file; the next save replaces it by another.
