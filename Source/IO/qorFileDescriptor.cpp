@@ -1,7 +1,28 @@
 #include "qorFileDescriptor.h"
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+int qorFileDescriptor::OpenForReading(const char *path, size_t &size)
+{
+  const int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+  {
+    return -1;
+  }
+  struct stat info;
+  if (fstat(fd, &info) != 0)
+  {
+    const int reason = errno;
+    close(fd);
+    errno = reason;
+    return -1;
+  }
+  size = static_cast<size_t>(info.st_size);
+  return fd;
+}
 
 ssize_t qorFileDescriptor::ReadAll(int fd, char *data, size_t size)
 {

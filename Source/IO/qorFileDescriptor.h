@@ -12,6 +12,11 @@ class qorFileDescriptor
 {
 public:
   /**
+    Opens a file for reading, closed on exec, and tells its size at that moment; the
+    descriptor, or -1 with errno telling why.
+  */
+  static int OpenForReading(const char *path, size_t &size);
+  /**
     Reads `size` bytes into `data`, fewer only where the file ends; the number read, or -1 on
     an error, errno telling which.
   */

@@ -72,6 +72,14 @@ qorResult qorTestItem::InternalRestore(qorStorageElement *element)
   return Name == "fail" ? QOR_ERROR : QOR_OK;
 }
 
+void qorWriteZeroPaddedDocument(const fs::path &path, const std::string &start, off_t size)
+{
+  std::ofstream(path, std::ios::binary) << start;
+  std::error_code error;
+  fs::resize_file(path, static_cast<std::uintmax_t>(size), error);
+  EXPECT_FALSE(error) << path << ": " << error.message();
+}
+
 qorTestUnprivilegedChild::qorTestUnprivilegedChild()
 {
   if (geteuid() != 0)

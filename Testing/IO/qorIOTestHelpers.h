@@ -69,6 +69,14 @@ public:
 };
 
 /**
+  Writes a document that starts with `start` and is zeros from there to `size` bytes, sparse so
+  it takes no disk space.
+*/
+void qorWriteZeroPaddedDocument(const std::filesystem::path &path,
+                                const std::string &start,
+                                off_t size);
+
+/**
   Runs steps in a child process that gave up root's rights for those of the user "nobody" (its
   group, no other groups), so file permissions hold as they do for any user. Gives that user a
   working folder and a home of its own, removed at the end.
