@@ -318,6 +318,13 @@ int qorVMEManager::OpenProject(const qorString &fileName)
   m_Storage->SetURL(m_DocumentFile.GetCStr());
   m_LoadingStorage = true;
   const int result = m_Storage->Restore();
+  if (result == qorXMLStorage::IO_READ_ERROR)
+  {
+    // Nothing was read; the storage's box named the file and the reason.
+    m_LoadingStorage = false;
+    NewProject();
+    return PROJECT_FAILED;
+  }
   if (result != 0)
   {
     qorErrorMessage(

@@ -68,8 +68,9 @@ public:
   void NewProject();
   /**
     Opens a project document or a compressed project: PROJECT_FAILED when the file is missing,
-    the archive holds no usable document or the user refuses a document of another
-    application, else the storage's result (0 when it parsed cleanly).
+    the document cannot be read (a new project is then open), the archive holds no usable
+    document or the user refuses a document of another application, else the storage's result
+    (0 when it parsed cleanly).
   */
   int OpenProject(const qorString &fileName);
   /** Opens the recent-files entry of the menu command `menuId`; as `OpenProject`. */

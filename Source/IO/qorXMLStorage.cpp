@@ -6,6 +6,7 @@
 #include "qorFileDescriptor.h"
 #include "qorStorable.h"
 #include "qorXMLElement.h"
+#include "qorXMLFileInputSource.h"
 #include "qorXMLString.h"
 
 #include <xercesc/dom/DOM.hpp>
@@ -26,8 +27,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -176,16 +175,24 @@ bool IsDataFileOf(const std::string &documentName, const std::string &name)
          alphanumeric(rest.substr(dot + 1));
 }
 
-/** The whole content of a regular file; false when it cannot be read. */
+/**
+  The content of a regular file up to the size it had when it was opened, so a file that grows
+  meanwhile still ends; false when it is no regular file or cannot be opened or read.
+*/
 bool ReadWholeFile(const std::string &path, std::string &content)
 {
-  if (!qorIsRegularFile(path.c_str()))
+  size_t size = 0;
+  const int fd =
+    qorIsRegularFile(path.c_str()) ? qorFileDescriptor::OpenForReading(path.c_str(), size) : -1;
+  if (fd < 0)
   {
     return false;
   }
-  std::ifstream in(path, std::ios::binary);
-  content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  content.resize(size);
+  const ssize_t got = qorFileDescriptor::ReadAll(fd, content.data(), size);
+  close(fd);
+  content.resize(got < 0 ? 0 : static_cast<size_t>(got));
+  return got >= 0;
 }
 
 /**
@@ -249,6 +256,36 @@ int ElementDepth(const DOMNode *top, int limit)
   }
   return deepest;
 }
+
+/** Shows the box of a document that cannot be opened or read, with the system's reason. */
+void ReportReadError(const char *fileName, int error)
+{
+  qorErrorMessage(
+    "The file \"%s\" cannot be read: %s", qorPrintableText(fileName).c_str(), std::strerror(error));
+}
+
+/**
+  Passes the parser's errors on until reading the file failed: what the parser says after that
+  is about the rest it could not read.
+*/
+class qorReportUntilReadFails : public DOMErrorHandler
+{
+public:
+  qorReportUntilReadFails(const qorXMLFileInputSource &source, DOMErrorHandler &reporter)
+    : m_Source(source)
+    , m_Reporter(reporter)
+  {
+  }
+
+  bool handleError(const DOMError &error) override
+  {
+    return m_Source.GetError() == 0 && m_Reporter.handleError(error);
+  }
+
+private:
+  const qorXMLFileInputSource &m_Source;
+  DOMErrorHandler &m_Reporter;
+};
 
 qorString ExceptionText(const XMLCh *message)
 {
@@ -668,6 +705,14 @@ int qorXMLStorage::InternalRestore()
 
 int qorXMLStorage::ParseDocument(const char *fileName)
 {
+  // Opened by its bytes: the parser's own file access converts the name through the locale's
+  // character set, which cannot name every file.
+  qorXMLFileInputSource source(fileName);
+  if (source.GetError() != 0)
+  {
+    ReportReadError(fileName, source.GetError());
+    return IO_READ_ERROR;
+  }
   DOMImplementation *implementation =
     DOMImplementationRegistry::getDOMImplementation(qorXMLString("LS"));
   DOMLSParser *parser = nullptr;
@@ -690,6 +735,7 @@ int qorXMLStorage::ParseDocument(const char *fileName)
     parser, [](DOMLSParser *p) { p->release(); });
 
   jyuDOMTreeErrorReporter reporter;
+  qorReportUntilReadFails errors(source, reporter);
   qorNoResourceResolver resolver;
   DOMConfiguration *config = parser->getDomConfig();
   config->setParameter(XMLUni::fgDOMNamespaces, false);
@@ -701,24 +747,18 @@ int qorXMLStorage::ParseDocument(const char *fileName)
   config->setParameter(XMLUni::fgDOMDisallowDoctype, true);
   config->setParameter(XMLUni::fgXercesLoadExternalDTD, false);
   config->setParameter(XMLUni::fgDOMResourceResolver, static_cast<DOMLSResourceResolver *>(&resolver));
-  config->setParameter(XMLUni::fgDOMErrorHandler, static_cast<DOMErrorHandler *>(&reporter));
+  config->setParameter(XMLUni::fgDOMErrorHandler, static_cast<DOMErrorHandler *>(&errors));
 
   int result = IO_OK;
   try
   {
-    // Read by its bytes: the parser's own file access converts the name through the locale's
-    // character set, which cannot name every file.
-    std::string content;
-    if (!ReadWholeFile(fileName, content))
-    {
-      qorErrorMacro("XML parsing error: \"" << fileName << "\" cannot be read");
-      return IO_FILE_NOT_FOUND;
-    }
-    const qorXMLString path(fileName);
-    MemBufInputSource source(
-      reinterpret_cast<const XMLByte *>(content.data()), content.size(), path.GetXMLString());
     Wrapper4InputSource input(&source, false);
     DOMDocument *document = parser->parse(&input);
+    if (source.GetError() != 0)
+    {
+      ReportReadError(fileName, source.GetError());
+      return IO_READ_ERROR;
+    }
     if (reporter.GetSawErrors() || !document || !document->getDocumentElement())
     {
       qorErrorMessage("Errors while parsing XML file");

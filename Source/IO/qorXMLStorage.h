@@ -39,7 +39,9 @@ public:
     /** The file to read does not exist. */
     IO_FILE_NOT_FOUND = 8,
     /** The parser could not be created. */
-    IO_NO_PARSER = 9
+    IO_NO_PARSER = 9,
+    /** The file could not be opened or read; a box named it with the reason. */
+    IO_READ_ERROR = 10
   };
 
   qorXMLStorage() = default;

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <sys/types.h>
 
 /** A document object whose store and restore are given by the test. */
 class qorTestDocument : public qorStorable
@@ -65,6 +66,47 @@ public:
   ~qorIOTestClassesFirst();
   qorIOTestClassesFirst(const qorIOTestClassesFirst &) = delete;
   qorIOTestClassesFirst &operator=(const qorIOTestClassesFirst &) = delete;
+};
+
+/**
+  Writes a document that starts with `start` and is zeros from there to `size` bytes, sparse so
+  it takes no disk space.
+*/
+void qorWriteZeroPaddedDocument(const std::filesystem::path &path,
+                                const std::string &start,
+                                off_t size);
+
+/**
+  Runs steps in a child process that gave up root's rights for those of the user "nobody" (its
+  group, no other groups), so file permissions hold as they do for any user. Gives that user a
+  working folder and a home of its own, removed at the end.
+*/
+class qorTestUnprivilegedChild
+{
+public:
+  qorTestUnprivilegedChild();
+  ~qorTestUnprivilegedChild();
+  qorTestUnprivilegedChild(const qorTestUnprivilegedChild &) = delete;
+  qorTestUnprivilegedChild &operator=(const qorTestUnprivilegedChild &) = delete;
+
+  /** Why no such child can run here (not root, no user "nobody"); empty when it can. */
+  const std::string &Unavailable() const { return m_Unavailable; }
+  /** A folder of the user's, in the temporary folder. */
+  const std::filesystem::path &Folder() const { return m_Folder; }
+  /** Makes the user the owner of the file. */
+  void GiveToUser(const std::filesystem::path &path) const;
+  /**
+    What `step` answered in the child, sent back through a pipe. A child that could not give up
+    root's rights or did not end normally fails the test.
+  */
+  std::string Run(const std::function<std::string()> &step) const;
+
+private:
+  std::string m_Unavailable;
+  std::filesystem::path m_Root;
+  std::filesystem::path m_Folder;
+  uid_t m_User = 0;
+  gid_t m_Group = 0;
 };
 
 /**

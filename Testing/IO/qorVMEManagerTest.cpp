@@ -1,8 +1,10 @@
 #include "qorVMEManager.h"
+#include "qorDesktopHelpers.h"
 #include "qorEvent.h"
 #include "qorFactorySingleton.h"
 #include "qorFileChooser.h"
 #include "qorGUIFileHistory.h"
+#include "qorIOTestHelpers.h"
 #include "qorLog.h"
 #include "qorSmartPointer.h"
 #include "qorObjectFactory.h"
@@ -848,6 +850,47 @@ TEST_F(qorVMEManagerTest, DamagedDocumentOpensWhatCouldBeRead)
   ASSERT_NE(m_Manager->GetRoot(), nullptr);
   EXPECT_EQ(Stamp(m_Manager->GetRoot()), "Kavor");
   EXPECT_EQ(m_Logic.Texts().back(), "CAMERA_RESET");
+}
+
+TEST_F(qorVMEManagerTest, AProjectThatCannotBeReadIsNamedWithTheReason)
+{
+  const qorTestUnprivilegedChild child;
+  if (!child.Unavailable().empty())
+  {
+    GTEST_SKIP() << child.Unavailable();
+  }
+  // Copied from another account: projects are written for their owner alone.
+  const fs::path document = child.Folder() / "copied\xE9.xdl";
+  fs::copy_file(WriteStampedDocument("Kavor"), document);
+  ASSERT_EQ(chmod(document.c_str(), 0600), 0);
+
+  // The result, the file name left and each box, apart by zero bytes.
+  const std::string answer = child.Run(
+    [&]
+    {
+      Recorder().Boxes.clear();
+      std::string found = std::to_string(m_Manager->OpenProject(document.c_str()));
+      found += '\0';
+      found += m_Manager->GetFileName();
+      for (const auto &box : Recorder().Boxes)
+      {
+        found += '\0' + box.Message;
+      }
+      return found;
+    });
+  std::vector<std::string> fields;
+  for (size_t at = 0; at <= answer.size();)
+  {
+    const size_t end = std::min(answer.find('\0', at), answer.size());
+    fields.push_back(answer.substr(at, end - at));
+    at = end + 1;
+  }
+  ASSERT_EQ(fields.size(), 3u) << answer;
+  EXPECT_EQ(fields[0], std::to_string(qorVMEManager::PROJECT_FAILED));
+  EXPECT_EQ(fields[1], "");
+  EXPECT_NE(fields[2].find("\"" + qorPrintableText(document.string()) + "\""), std::string::npos)
+    << fields[2];
+  EXPECT_NE(fields[2].find("Permission denied"), std::string::npos) << fields[2];
 }
 
 TEST_F(qorVMEManagerTest, TreeChangesAreRelayed)

@@ -3,10 +3,16 @@
 #include "qorTestRecorders.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <clocale>
+#include <cstring>
+#include <fcntl.h>
 #include <functional>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -82,6 +88,56 @@ public:
 protected:
   qorXMLStorageKilledAfterRename() = default;
 };
+
+/**
+  Runs `read` while another thread grows the file with zeros faster than anything reads it,
+  from before `read` starts and for three seconds at most, then cuts it back to its size
+  before, so a reader still at it comes to the end. True when `read` came back while the file
+  still grew.
+*/
+bool EndsWhileTheFileGrows(const std::string &path, const std::function<void()> &read)
+{
+  const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  struct stat info;
+  if (fd < 0 || fstat(fd, &info) != 0)
+  {
+    ADD_FAILURE() << path << ": " << std::strerror(errno);
+    return false;
+  }
+  auto grow = [fd, size = info.st_size]() mutable
+  {
+    size += 4 << 20;
+    EXPECT_EQ(ftruncate(fd, size), 0);
+  };
+  grow();
+  std::atomic<bool> done{ false };
+  std::atomic<bool> gaveUp{ false };
+  std::thread writer(
+    [&]
+    {
+      const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+      while (!done && !(gaveUp = std::chrono::steady_clock::now() > giveUp))
+      {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        grow();
+      }
+      EXPECT_EQ(ftruncate(fd, info.st_size), 0);
+    });
+  read();
+  const bool growing = !gaveUp;
+  done = true;
+  writer.join();
+  close(fd);
+  return growing;
+}
+
+/** The most memory the process has held so far. */
+long PeakMemoryKiB()
+{
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
 
 bool ContainsLine(const std::vector<std::string> &boxes, const std::string &text)
 {
@@ -230,6 +286,60 @@ TEST_F(qorXMLStorageTest, ReadErrorsAreReportedWithTheirCodes)
   // No document object.
   m_Storage->SetDocument(nullptr);
   EXPECT_EQ(m_Storage->Restore(), qorXMLStorage::IO_ERROR);
+}
+
+TEST_F(qorXMLStorageTest, AHugeDocumentIsRefusedAtItsFirstFault)
+{
+  // Well begun, then 1.5 GB of zeros.
+  qorWriteZeroPaddedDocument(m_URL, std::string(Header) + "<XDL Version=\"2.2\">\n", 1536ll << 20);
+  const long peakBefore = PeakMemoryKiB();
+  EXPECT_EQ(Read(nullptr), qorXMLStorage::IO_PARSE_ERROR);
+  EXPECT_LT(PeakMemoryKiB() - peakBefore, 256 << 10);
+  const auto boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].rfind("Fatal Error at file \"" + m_URL + "\", line 3, column ", 0), 0u)
+    << boxes[0];
+  EXPECT_EQ(m_Document.Restores, 0);
+}
+
+TEST_F(qorXMLStorageTest, ReadingADocumentThatKeepsGrowingEnds)
+{
+  // Its last save was killed, so the next save's clean-up reads it.
+  const std::string goneJournal = "#new." + std::to_string(GoneProcess()) + ".0";
+  ASSERT_EQ(KilledSave({ "doc.1.vtk" }, "doc.1.vtk", goneJournal, QOR_OK), 0);
+  int saved = -1;
+  EXPECT_TRUE(EndsWhileTheFileGrows(m_URL, [&] { saved = Write(nullptr); }))
+    << "the save came back only once the document stopped growing";
+  EXPECT_EQ(saved, 0);
+  EXPECT_TRUE(fs::exists(m_Folder / "doc.1.vtk"));
+
+  WriteFile(m_URL, std::string(Header) + "<XDL Version=\"2.2\">\n");
+  int restored = -1;
+  EXPECT_TRUE(EndsWhileTheFileGrows(m_URL, [&] { restored = Read(nullptr); }))
+    << "the restore came back only once the document stopped growing";
+  EXPECT_EQ(restored, qorXMLStorage::IO_PARSE_ERROR);
+}
+
+TEST_F(qorXMLStorageTest, AReadThatFailsIsReportedAloneWithItsReason)
+{
+  // A regular file of the kernel's that opens but answers every read with an error.
+  const std::string failing = "/sys/class/net/lo/speed";
+  const int fd = open(failing.c_str(), O_RDONLY | O_CLOEXEC);
+  char byte;
+  const int reason = fd >= 0 && read(fd, &byte, 1) < 0 ? errno : 0;
+  if (fd >= 0)
+  {
+    close(fd);
+  }
+  if (reason == 0)
+  {
+    GTEST_SKIP() << failing << " is not here or reads";
+  }
+  m_Storage->SetURL(failing.c_str());
+  EXPECT_EQ(Read(nullptr), qorXMLStorage::IO_READ_ERROR);
+  EXPECT_EQ(Boxes(),
+            std::vector<std::string>{ "The file \"" + failing +
+                                      "\" cannot be read: " + std::strerror(reason) });
 }
 
 TEST_F(qorXMLStorageTest, ParserLoadsNothingFromOutside)
@@ -479,6 +589,30 @@ TEST_F(qorXMLStorageTest, JournalsLeftBehindDeleteOnlyTheirOwnUnchangedDataFiles
   m_Storage->SetURL(m_URL.c_str());
   ASSERT_EQ(Write(nullptr), 0);
   EXPECT_TRUE(fs::exists(m_Folder / "doc.15.vtk"));
+  EXPECT_TRUE(fs::exists(m_Folder / goneJournal));
+}
+
+TEST_F(qorXMLStorageTest, ADocumentThatCannotBeReadKeepsTheFilesOfAKilledSave)
+{
+  const qorTestUnprivilegedChild child;
+  if (!child.Unavailable().empty())
+  {
+    GTEST_SKIP() << child.Unavailable();
+  }
+  m_Folder = child.Folder();
+  m_URL = (m_Folder / "doc.xdl").string();
+  m_Storage->SetURL(m_URL.c_str());
+  // Killed after its document, which names the data file, was in place.
+  const std::string goneJournal = "#new." + std::to_string(GoneProcess()) + ".0";
+  ASSERT_EQ(KilledSave({ "doc.1.vtk" }, "doc.1.vtk", goneJournal, QOR_OK), 0);
+  for (const auto &entry : fs::directory_iterator(m_Folder))
+  {
+    child.GiveToUser(entry.path());
+  }
+  ASSERT_EQ(chmod(m_URL.c_str(), 0), 0);
+
+  EXPECT_EQ(child.Run([&] { return std::to_string(Write(nullptr)); }), "0");
+  EXPECT_TRUE(fs::exists(m_Folder / "doc.1.vtk"));
   EXPECT_TRUE(fs::exists(m_Folder / goneJournal));
 }
 
