@@ -289,7 +289,8 @@ int qorVMEManager::OpenProject(const qorString &fileName)
   {
     qorWarningMessage(
       "%s",
-      qorString(wxString::Format(wxGetTranslation("File %s not found!"), fileName.ToWx()))
+      qorString(wxString::Format(wxGetTranslation("File %s not found!"),
+                                 wxString::FromUTF8(qorPrintableText(fileName.GetCStr()))))
         .GetCStr());
     if (historyIndex >= 0)
     {

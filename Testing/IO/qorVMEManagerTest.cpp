@@ -707,12 +707,18 @@ TEST_F(qorVMEManagerTest, OpeningAMissingFileKeepsTheProject)
   qorVMERoot *root = m_Manager->GetRoot();
   const std::string missing = (m_Folder / "gone.xdl").string();
   const size_t events = m_Logic.Events.size();
-  for (const std::string &name : { missing, m_Folder.string() })
+  // A name that is not UTF-8 is shown in its printable form.
+  const std::pair<std::string, std::string> names[] = {
+    { missing, missing },
+    { m_Folder.string(), m_Folder.string() },
+    { (m_Folder / "gone\xE4.xdl").string(), m_Folder.string() + R"(/gone\xE4.xdl)" },
+  };
+  for (const auto &[name, shown] : names)
   {
     Recorder().Boxes.clear();
     EXPECT_EQ(m_Manager->OpenProject(name.c_str()), qorVMEManager::PROJECT_FAILED);
     ASSERT_EQ(Recorder().Boxes.size(), 1u);
-    EXPECT_EQ(Recorder().Boxes[0].Message, "File " + name + " not found!");
+    EXPECT_EQ(Recorder().Boxes[0].Message, "File " + shown + " not found!");
     EXPECT_EQ(Recorder().Boxes[0].Caption, "Warning Message");
   }
   EXPECT_EQ(m_Logic.Events.size(), events);
