@@ -239,6 +239,20 @@ std::string qorPrintableText(const std::string &text)
   return printable;
 }
 
+bool qorIsValidUtf8(const std::string &text)
+{
+  for (size_t at = 0; at < text.size();)
+  {
+    const size_t size = Utf8Character(text, at).second;
+    if (size == 0)
+    {
+      return false;
+    }
+    at += size;
+  }
+  return true;
+}
+
 std::string qorSafeFolderName(const std::string &fileName, size_t length)
 {
   const size_t dot = fileName.rfind('.');

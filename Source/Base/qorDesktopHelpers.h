@@ -70,6 +70,8 @@ bool qorIsRegularFile(const char *path);
   "\u0085" from U+0080 on, so no terminal runs it.
 */
 std::string qorPrintableText(const std::string &text);
+/** True when every byte of the text is part of a valid UTF-8 character, as read above. */
+bool qorIsValidUtf8(const std::string &text);
 /**
   A name for a folder made after the file `fileName`: the name without its extension, with
   each byte that is not part of valid UTF-8, each control character, '/' and the backslash

@@ -289,7 +289,8 @@ int qorVMEManager::OpenProject(const qorString &fileName)
   {
     qorWarningMessage(
       "%s",
-      qorString(wxString::Format(wxGetTranslation("File %s not found!"), fileName.ToWx()))
+      qorString(wxString::Format(wxGetTranslation("File %s not found!"),
+                                 wxString::FromUTF8(qorPrintableText(fileName.GetCStr()))))
         .GetCStr());
     if (historyIndex >= 0)
     {
@@ -357,7 +358,7 @@ int qorVMEManager::OpenProject(const qorString &fileName)
   }
   // Announcing the restored tree is no change: the project is as it was stored.
   m_Modified = false;
-  m_FileHistory->AddFileToHistory((m_TmpDir.IsEmpty() ? m_DocumentFile : m_ZipFile).ToWx());
+  m_FileHistory->AddFile(m_TmpDir.IsEmpty() ? m_DocumentFile : m_ZipFile);
   SaveFileHistory();
   return result;
 }
@@ -369,7 +370,7 @@ int qorVMEManager::OpenRecentFile(int menuId)
   {
     return PROJECT_FAILED;
   }
-  const qorString file(m_FileHistory->GetHistoryFile(static_cast<size_t>(index)));
+  const qorString file = m_FileHistory->GetFile(static_cast<size_t>(index));
   m_FileHistoryIdx = index;
   return OpenProject(file);
 }
@@ -480,7 +481,7 @@ qorResult qorVMEManager::SaveProject(const qorString &proposed)
   const bool packed = m_ZipFile.IsEmpty() || ZipSave(m_ZipFile);
   if (packed)
   {
-    m_FileHistory->AddFileToHistory((m_ZipFile.IsEmpty() ? m_DocumentFile : m_ZipFile).ToWx());
+    m_FileHistory->AddFile(m_ZipFile.IsEmpty() ? m_DocumentFile : m_ZipFile);
     SaveFileHistory();
   }
   if (incomplete || !packed)

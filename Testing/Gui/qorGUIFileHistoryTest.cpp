@@ -1,4 +1,6 @@
 #include "qorGUIFileHistory.h"
+#include "qorString.h"
+#include "qorTestFiles.h"
 
 #include <gtest/gtest.h>
 #include <wx/fileconf.h>
@@ -24,6 +26,19 @@ std::vector<std::string> qorFileHistoryMenuItems(wxMenu &menu)
 std::string qorFileHistoryPath(int i)
 {
   return "/data/p" + std::to_string(i) + ".hip";
+}
+
+/** The list as a later run finds it: saved as the configuration file's text and loaded again. */
+void qorFileHistoryReload(qorGUIFileHistory &history, qorGUIFileHistory &reloaded)
+{
+  wxStringInputStream empty("");
+  wxFileConfig config(empty);
+  history.Save(config);
+  wxString text;
+  wxStringOutputStream out(&text);
+  ASSERT_TRUE(config.Save(out));
+  wxStringInputStream in(text);
+  reloaded.Load(wxFileConfig(in));
 }
 } // namespace
 
@@ -107,4 +122,74 @@ TEST(qorGUIFileHistoryTest, RemoveAndReload)
             (std::vector<std::string>{ "5050 &1 /data/p2.hip", "5051 &2 /data/p0.hip" }));
   reloaded.AddFilesToMenu(&other);
   EXPECT_EQ(other.GetMenuItemCount(), 2u);
+}
+
+TEST(qorGUIFileHistoryTest, NamesAreStoredAndShownWhateverTheirBytes)
+{
+  struct Case
+  {
+    const char *What;
+    std::string Name;
+    std::string Entry;
+    std::string Label;
+  };
+  const Case cases[] = {
+    { "ASCII", "/data/p1.hip", "/data/p1.hip", "&1 /data/p1.hip" },
+    { "UTF-8", "/data/Fall Müller.hip", "/data/Fall Müller.hip", "&1 /data/Fall Müller.hip" },
+    { "UTF-8 with a backslash",
+      R"(/tmp/a\xE4b.hip)",
+      R"(/tmp/a\xE4b.hip)",
+      R"(&1 /tmp/a\xE4b.hip)" },
+    { "Latin-1", "/tmp/pl\xE4n.hip", "file:///tmp/pl%E4n.hip", R"(&1 /tmp/pl\xE4n.hip)" },
+    { "Latin-1 with a percent sign and a space",
+      "/tmp/50% pl\xE4n.hip",
+      "file:///tmp/50%25%20pl%E4n.hip",
+      R"(&1 /tmp/50% pl\xE4n.hip)" },
+    { "UTF-8 with a control character",
+      "/tmp/a\x1B[0m.hip",
+      "/tmp/a\x1B[0m.hip",
+      R"(&1 /tmp/a\x1B[0m.hip)" },
+    { "control byte beside a stray one",
+      "/tmp/a\x01\xFF.hip",
+      "file:///tmp/a%01%FF.hip",
+      R"(&1 /tmp/a\x01\xFF.hip)" },
+    { "surrogate",
+      "/tmp/\xED\xA0\x80.hip",
+      "file:///tmp/%ED%A0%80.hip",
+      R"(&1 /tmp/\xED\xA0\x80.hip)" },
+    { "relative name that starts as a URI", "file:x.hip", "file://file:x.hip", "&1 file:x.hip" },
+  };
+  for (const Case &c : cases)
+  {
+    SCOPED_TRACE(c.What);
+    qorGUIFileHistory history;
+    wxMenu menu;
+    history.UseMenu(&menu);
+    history.AddFile(c.Name.c_str());
+    EXPECT_EQ(history.GetHistoryFile(0).utf8_string(), c.Entry);
+    EXPECT_EQ(menu.FindItem(qorGUIFileHistory::FIRST_ID)->GetItemLabel().utf8_string(), c.Label);
+
+    qorGUIFileHistory reloaded;
+    wxMenu other;
+    reloaded.UseMenu(&other);
+    qorFileHistoryReload(history, reloaded);
+    ASSERT_EQ(reloaded.GetCount(), 1u);
+    EXPECT_EQ(std::string(reloaded.GetFile(0).GetCStr()), c.Name);
+    EXPECT_EQ(other.FindItem(qorGUIFileHistory::FIRST_ID)->GetItemLabel().utf8_string(), c.Label);
+  }
+
+  // Every kind of stray byte and control character comes back as it went in.
+  for (const qorLoggedText &text : qorLoggedTexts())
+  {
+    SCOPED_TRACE(text.What);
+    const std::string name = "/tmp/" + text.Bytes;
+    qorGUIFileHistory history;
+    history.AddFile(name.c_str());
+    qorGUIFileHistory reloaded;
+    qorFileHistoryReload(history, reloaded);
+    ASSERT_EQ(reloaded.GetCount(), 1u);
+    EXPECT_EQ(std::string(reloaded.GetFile(0).GetCStr()), name);
+    EXPECT_EQ(qorGUIFileHistory::GetLabel(0, reloaded.GetHistoryFile(0)).utf8_string(),
+              "&1 /tmp/" + text.Shown);
+  }
 }

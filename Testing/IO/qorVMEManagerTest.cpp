@@ -1,4 +1,5 @@
 #include "qorVMEManager.h"
+#include "qorConfig.h"
 #include "qorDesktopHelpers.h"
 #include "qorEvent.h"
 #include "qorFactorySingleton.h"
@@ -263,10 +264,12 @@ protected:
     return (m_Folder / name / (name + ".xdl")).string();
   }
 
-  /** A document whose root carries `stamp` ("" for none) and one child node. */
-  std::string WriteStampedDocument(const std::string &stamp)
+  /** A document <folder>/<name> whose root carries `stamp` ("" for none) and one child node. */
+  std::string WriteStampedDocument(const std::string &stamp,
+                                   const std::string &name = "stamped.xdl")
   {
-    const fs::path file = m_Folder / "stamped.xdl";
+    const fs::path file = m_Folder / name;
+    fs::create_directories(file.parent_path());
     qorVMEStorage *storage = qorVMEStorage::New();
     storage->SetURL(file.c_str());
     if (!stamp.empty())
@@ -706,12 +709,18 @@ TEST_F(qorVMEManagerTest, OpeningAMissingFileKeepsTheProject)
   qorVMERoot *root = m_Manager->GetRoot();
   const std::string missing = (m_Folder / "gone.xdl").string();
   const size_t events = m_Logic.Events.size();
-  for (const std::string &name : { missing, m_Folder.string() })
+  // A name that is not UTF-8 is shown in its printable form.
+  const std::pair<std::string, std::string> names[] = {
+    { missing, missing },
+    { m_Folder.string(), m_Folder.string() },
+    { (m_Folder / "gone\xE4.xdl").string(), m_Folder.string() + R"(/gone\xE4.xdl)" },
+  };
+  for (const auto &[name, shown] : names)
   {
     Recorder().Boxes.clear();
     EXPECT_EQ(m_Manager->OpenProject(name.c_str()), qorVMEManager::PROJECT_FAILED);
     ASSERT_EQ(Recorder().Boxes.size(), 1u);
-    EXPECT_EQ(Recorder().Boxes[0].Message, "File " + name + " not found!");
+    EXPECT_EQ(Recorder().Boxes[0].Message, "File " + shown + " not found!");
     EXPECT_EQ(Recorder().Boxes[0].Caption, "Warning Message");
   }
   EXPECT_EQ(m_Logic.Events.size(), events);
@@ -762,6 +771,38 @@ TEST_F(qorVMEManagerTest, RecentFilesAreKeptInTheConfiguration)
   EXPECT_EQ(manager->OpenRecentFile(qorGUIFileHistory::FIRST_ID - 1),
             qorVMEManager::PROJECT_FAILED);
   EXPECT_EQ(manager->GetFileName(), first);
+}
+
+TEST_F(qorVMEManagerTest, RecentFilesOpenByTheirBytesAfterARestart)
+{
+  const std::string latin1 = WriteStampedDocument("Kavor", "pl\xE4n.hip");
+  // In a folder's name: the storage takes a backslash in a file's own name for a separator.
+  const std::string backslash = WriteStampedDocument("Kavor", R"(a\xE4b/plan.hip)");
+  ASSERT_EQ(m_Manager->OpenProject(backslash.c_str()), 0);
+  ASSERT_EQ(m_Manager->OpenProject(latin1.c_str()), 0);
+  const std::string settings =
+    "\n" + qorReadFile(m_Sandbox.ConfigHome() / (qorGetApplicationName() + ".conf"));
+  EXPECT_NE(settings.find("\nfile1=file://" + m_Folder.string() + "/pl%E4n.hip\n"),
+            std::string::npos)
+    << settings;
+  m_Manager.reset();
+
+  // The next run shows the names as a person reads them and opens the files they stand for.
+  qorVMEManagerTestLogic logic;
+  std::unique_ptr<qorVMEManager> manager = MakeManager(logic);
+  wxMenu menu;
+  manager->SetFileHistoryMenu(&menu);
+  ASSERT_EQ(menu.GetMenuItemCount(), 2u);
+  EXPECT_EQ(menu.FindItem(qorGUIFileHistory::FIRST_ID)->GetItemLabel().utf8_string(),
+            "&1 " + m_Folder.string() + R"(/pl\xE4n.hip)");
+  EXPECT_EQ(menu.FindItem(qorGUIFileHistory::FIRST_ID + 1)->GetItemLabel().utf8_string(),
+            "&2 " + backslash);
+  EXPECT_EQ(manager->OpenRecentFile(qorGUIFileHistory::FIRST_ID), 0);
+  EXPECT_EQ(manager->GetFileName(), latin1);
+  EXPECT_EQ(manager->GetRoot()->GetNumberOfChildren(), 1);
+  EXPECT_EQ(manager->OpenRecentFile(qorGUIFileHistory::FIRST_ID + 1), 0);
+  EXPECT_EQ(manager->GetFileName(), backslash);
+  EXPECT_TRUE(Recorder().Boxes.empty());
 }
 
 TEST_F(qorVMEManagerTest, ARefusedRecentFileStaysInTheList)
