@@ -17,13 +17,29 @@
 
 #include <wx/filename.h>
 #include <wx/intl.h>
+#include <wx/log.h>
 
+#include <cerrno>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
 namespace
 {
+/** 0 when the file opens for reading, else the system's error number. */
+int OpenError(const char *file)
+{
+  const int fd = open(file, O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+  {
+    return errno;
+  }
+  close(fd);
+  return 0;
+}
+
 /** The name of a new folder beside `folder` for the recovery copy of `base`. */
 std::string RecoveryFolder(const std::string &folder, const std::string &base)
 {
@@ -199,6 +215,11 @@ void qorLogicProjectFiles::OpenCommandLine(const char *file)
   {
     // Reading a pipe or a device would wait for a writer that never comes.
     reason = _("it is not a regular file");
+  }
+  else if (const int openError = OpenError(file))
+  {
+    // A project of another user's: the system's reason, where the storage would read nothing.
+    reason = wxSysErrorMsgStr(openError);
   }
   else if (manager->OpenProject(qorString(file)) == qorVMEManager::PROJECT_OK)
   {

@@ -45,6 +45,7 @@
 #include "qorTestEnvironmentVariable.h"
 #include "qorTestRecorders.h"
 #include "qorTestSandbox.h"
+#include "qorTestWithoutFileRights.h"
 #include "qorTestView.h"
 #include "qorUser.h"
 #include "qorVMEGeneric.h"
@@ -785,16 +786,25 @@ TEST_F(qorLogicWithManagersTest, AProjectOnTheCommandLineThatCannotBeOpenedIsNam
   std::ofstream(damaged) << "<?xml version=\"1.0\"?><MSF Version=\"2.0\"><Root";
   const std::string fifo = (folder / "pipe.xdl").string();
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // Copied from another user's account: not readable for this one.
+  const std::string foreign = (folder / "foreign.xdl").string();
+  std::ofstream(foreign) << "<?xml version=\"1.0\"?><MSF Version=\"2.0\"><Root/></MSF>";
+  ASSERT_EQ(chmod(foreign.c_str(), 0), 0);
+  qorTestWithoutFileRights user;
+  ASSERT_EQ(user.Unavailable(), "");
 
   const struct
   {
     std::string File;
     const char *Reason;
+    // Nothing was read, so nothing else was told.
+    bool Alone;
   } cases[] = {
-    { (folder / "missing.xdl").string(), "it does not exist" },
-    { folder.string(), "it is a folder" },
-    { fifo, "it is not a regular file" },
-    { damaged, "it is damaged or not a project of this program" },
+    { (folder / "missing.xdl").string(), "it does not exist", true },
+    { folder.string(), "it is a folder", true },
+    { fifo, "it is not a regular file", true },
+    { foreign, "Permission denied", true },
+    { damaged, "it is damaged or not a project of this program", false },
   };
   for (const auto &c : cases)
   {
@@ -810,6 +820,10 @@ TEST_F(qorLogicWithManagersTest, AProjectOnTheCommandLineThatCannotBeOpenedIsNam
     EXPECT_EQ(Boxes().Boxes.back().Message,
               "The project " + c.File + " could not be opened: " + c.Reason +
                 ".\nA new project was started.");
+    if (c.Alone)
+    {
+      EXPECT_EQ(Boxes().Boxes.size(), 1u);
+    }
     // A save of what is left must ask for a name, never write over the file named.
     EXPECT_STREQ(Logic->GetVMEManager()->GetFileName(), "");
     EXPECT_EQ(Logic->GetVMEManager()->GetRoot()->GetNumberOfChildren(), 0);
