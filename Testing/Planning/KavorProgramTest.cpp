@@ -382,7 +382,7 @@ TEST(KavorProgram, ProjectNamesAreTheBytesTheProgramWasGivenWhateverTheLocale)
   }
 }
 
-TEST(KavorProgram, KeysTypedOnceItHasStartedReachTheMenusWithoutCriticals)
+TEST(KavorProgram, RealInputTypedOnceItHasStartedReachesTheMenusWithoutCriticals)
 {
   qorTestSandbox sandbox;
   const std::filesystem::path plan = sandbox.Root() / "plan.hip";
